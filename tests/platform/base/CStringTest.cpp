@@ -1,0 +1,120 @@
+#include "platform/base/CString.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string Bytes(const CString& s) { return std::string(s.GetString(), s.GetLength()); }
+
+TEST(CStringTest, HoldsAnyByteAndCountsBytes) {
+    const char raw[] = {'a', '\0', 'b', '\xAE', '\0'};
+    CString s(raw, 5);
+    EXPECT_EQ(s.GetLength(), 5);
+    EXPECT_EQ(s[1], '\0');
+    EXPECT_EQ(Bytes(s), std::string(raw, 5));
+    CString copy(s);
+    EXPECT_EQ(copy, s);
+    EXPECT_EQ(Bytes(copy + s).size(), 10u);
+    EXPECT_NE(CString("a"), s);  // the NUL does not end the comparison
+}
+
+TEST(CStringTest, EmptyStringsShareNothingWritable) {
+    CString a, b;
+    EXPECT_TRUE(a.IsEmpty());
+    EXPECT_STREQ(a.GetString(), "");
+    a += 'x';
+    EXPECT_EQ(a, "x");
+    EXPECT_TRUE(b.IsEmpty());  // appending to one empty string leaves the others empty
+    a.Empty();
+    EXPECT_EQ(a.GetLength(), 0);
+    char* p = b.GetBuffer(0);
+    p[0] = 'z';
+    b.ReleaseBuffer(1);
+    EXPECT_EQ(b, "z");
+    EXPECT_TRUE(CString().IsEmpty());
+}
+
+TEST(CStringTest, AppendGrowsAndKeepsTheText) {
+    CString s;
+    std::string expect;
+    for (int i = 0; i < 100000; ++i) {
+        char c = static_cast<char>('a' + i % 26);
+        s.AppendChar(c);
+        expect += c;
+    }
+    EXPECT_EQ(Bytes(s), expect);
+    s.FreeExtra();
+    EXPECT_EQ(Bytes(s), expect);
+    CString self("ab");
+    self.Append(self.GetString(), self.GetLength());  // appending from its own buffer
+    EXPECT_EQ(self, "abab");
+}
+
+TEST(CStringTest, SubstringsClampTheirArguments) {
+    CString s("Hello, world");
+    EXPECT_EQ(s.Left(5), "Hello");
+    EXPECT_EQ(s.Left(99), s);
+    EXPECT_EQ(s.Left(-1), "");
+    EXPECT_EQ(s.Mid(7), "world");
+    EXPECT_EQ(s.Mid(7, 2), "wo");
+    EXPECT_EQ(s.Mid(50), "");
+    EXPECT_EQ(s.Right(5), "world");
+    EXPECT_EQ(s.Right(0), "");
+}
+
+TEST(CStringTest, FindAndReverseFind) {
+    CString s("a:b:c");
+    EXPECT_EQ(s.Find(':'), 1);
+    EXPECT_EQ(s.Find(':', 2), 3);
+    EXPECT_EQ(s.Find(':', 9), -1);
+    EXPECT_EQ(s.Find("b:c"), 2);
+    EXPECT_EQ(s.Find("zz"), -1);
+    EXPECT_EQ(s.ReverseFind(':'), 3);
+    EXPECT_EQ(s.ReverseFind('x'), -1);
+    EXPECT_EQ(CString("|*.csv;*.txt|").Find("|*.txt"), -1);
+}
+
+TEST(CStringTest, CaseChangesOnlyAsciiLetters) {
+    CString s("Ab\xC4z\x81@");
+    s.MakeLower();
+    EXPECT_EQ(s, "ab\xC4z\x81@");
+    s.MakeUpper();
+    EXPECT_EQ(s, "AB\xC4Z\x81@");
+    EXPECT_EQ(CString("WORK").CompareNoCase("work"), 0);
+    EXPECT_LT(CString("a").CompareNoCase("B"), 0);
+}
+
+TEST(CStringTest, ReplaceAndTrim) {
+    CString s("a\tb\tc");
+    EXPECT_EQ(s.Replace('\t', ' '), 2);
+    EXPECT_EQ(s, "a b c");
+    CString t("one\r\ntwo\r\n");
+    EXPECT_EQ(t.Replace("\r\n", "  "), 2);
+    EXPECT_EQ(t, "one  two  ");
+    EXPECT_EQ(CString("xx").Replace("x", "xyx"), 2);
+    CString u("  pad  ");
+    EXPECT_EQ(u.TrimLeft(), "pad  ");
+    EXPECT_EQ(u.TrimRight(), "pad");
+}
+
+TEST(CStringTest, FormatAndComparison) {
+    CString s;
+    s.Format("%d_%s", 3, "ImportOrder");
+    EXPECT_EQ(s, "3_ImportOrder");
+    EXPECT_LT(CString("abc"), CString("abd"));
+    EXPECT_LT(CString("ab"), CString("abc"));
+    EXPECT_TRUE("x" == CString("x"));
+}
+
+TEST(CStringTest, MoveLeavesTheSourceEmpty) {
+    CString a("moved text");
+    CString b(std::move(a));
+    EXPECT_EQ(b, "moved text");
+    EXPECT_TRUE(a.IsEmpty());  // NOLINT: a moved-from CString is a valid empty string
+    a = "again";
+    EXPECT_EQ(a, "again");
+}
+
+}  // namespace
