@@ -1,0 +1,311 @@
+#include "catalogue/FileTypes.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/base/TextStreamFaults.h"
+
+namespace {
+
+const char kAddressArchive[] = "Address Archive (*.aba)|*.aba|";
+const char kMemoArchive[] = "Memo Pad Archive (*.mpa)|*.mpa|";
+const char kDateBookArchive[] = "Date Book Archive (*.dba)|*.dba|";
+const char kToDoArchive[] = "To Do Archive (*.tda)|*.tda|";
+const char kCsvImport[] = "Comma Separated (*.csv; *.txt)|*.csv;*.txt|";
+const char kCsvExport[] = "Comma Separated (*.csv; *.txt)|*.csv|";
+const char kTsvImport[] = "Tab Separated Values (*.tab; *.tsv; *.txt)|*.tab;*.tsv;*.txt|";
+const char kTsvExport[] = "Tab Separated Values (*.tab; *.txt)|*.tab|";
+const char kText[] = "Text (*.txt)|*.txt|";
+const char kVCard[] = "vCard File (*.vcf)|*.vcf|";
+const char kVCal[] = "vCal File (*.vcs)|*.vcs|";
+
+// One entry as a test sees it.
+struct Entry {
+    int nFormat;
+    std::string strDesc;
+    std::string strFilename;
+    bool operator==(const Entry&) const = default;
+};
+
+void PrintTo(const Entry& e, std::ostream* os) {
+    *os << "{" << e.nFormat << ", \"" << e.strDesc << "\", \"" << e.strFilename << "\"}";
+}
+
+std::string Bytes(const CString& s) {
+    return std::string(s.GetString(), s.GetLength());
+}
+
+// The entries GetFileType reaches, which must be the whole list.
+std::vector<Entry> Entries(CAllTemplates& catalogue) {
+    std::vector<Entry> entries;
+    EXPECT_EQ(catalogue.m_types.GetSize(), catalogue.m_nCount);
+    for (int i = 0; i < catalogue.m_nCount; ++i) {
+        CFileTypes* pType = nullptr;
+        EXPECT_EQ(catalogue.GetFileType(i, pType), TplOK);
+        if (pType != nullptr) {
+            entries.push_back(
+                {pType->Format(), Bytes(pType->GetDesc()), Bytes(pType->GetFilename())});
+        }
+    }
+    return entries;
+}
+
+class FileTypesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string strTemplate = testing::TempDir() + "ferry-templates-XXXXXX";
+        std::vector<char> buf(strTemplate.begin(), strTemplate.end());
+        buf.push_back('\0');
+        ASSERT_NE(mkdtemp(buf.data()), nullptr);
+        m_strDir = buf.data();
+    }
+    void TearDown() override {
+        ClearTextStreamFaultForTesting();
+        std::filesystem::remove_all(m_strDir);
+    }
+
+    std::string Write(const std::string& strName, const std::string& strBytes) {
+        std::string strPath = m_strDir + "/" + strName;
+        FILE* f = fopen(strPath.c_str(), "wb");
+        EXPECT_NE(f, nullptr);
+        if (f != nullptr) {
+            fwrite(strBytes.data(), 1, strBytes.size(), f);
+            fclose(f);
+        }
+        return strPath;
+    }
+
+    std::string m_strDir;
+};
+
+TEST(BuiltInFileTypesTest, HoldsTheElevenRowsThenTheEnd) {
+    const FileTypeRow expected[] = {
+        {3, 4, 4006, 1}, {3, 5, 4007, 2}, {3, 6, 4008, 4}, {3, 7, 4009, 8},
+        {1, 0, 4001, 3}, {2, 0, 4014, 3}, {1, 1, 4002, 3}, {2, 1, 4005, 3},
+        {3, 3, 4004, 2}, {1, 8, 4050, 1}, {1, 9, 4051, 4}, {0, 0, 0, 0},
+    };
+    for (size_t i = 0; i < sizeof expected / sizeof expected[0]; ++i) {
+        const FileTypeRow& row = BuiltInFileTypes[i];
+        EXPECT_EQ(row.direction, expected[i].direction) << "row " << i;
+        EXPECT_EQ(row.format, expected[i].format) << "row " << i;
+        EXPECT_EQ(row.stringId, expected[i].stringId) << "row " << i;
+        EXPECT_EQ(row.appMask, expected[i].appMask) << "row " << i;
+    }
+    static_assert(sizeof(FileTypeRow) == 16, "four 32-bit ints");
+}
+
+TEST(CAllTemplatesTest, ListsTheBuiltInTypesOfTheMaskAndDirection) {
+    const struct {
+        int nMask;
+        int nDirection;
+        std::vector<Entry> expected;
+    } cases[] = {
+        {AppMaskAddress,
+         1,
+         {{4, kAddressArchive, ""}, {0, kCsvImport, ""}, {1, kTsvImport, ""}, {8, kVCard, ""}}},
+        {AppMaskAddress, 0, {{4, kAddressArchive, ""}, {0, kCsvExport, ""}, {1, kTsvExport, ""}}},
+        {AppMaskMemo,
+         1,
+         {{5, kMemoArchive, ""}, {0, kCsvImport, ""}, {1, kTsvImport, ""}, {3, kText, ""}}},
+        {AppMaskMemo,
+         0,
+         {{5, kMemoArchive, ""}, {0, kCsvExport, ""}, {1, kTsvExport, ""}, {3, kText, ""}}},
+        {AppMaskDateBook, 1, {{6, kDateBookArchive, ""}, {9, kVCal, ""}}},
+        {AppMaskDateBook, 0, {{6, kDateBookArchive, ""}}},
+        {AppMaskTaskList, 1, {{7, kToDoArchive, ""}}},
+        {AppMaskTaskList, 0, {{7, kToDoArchive, ""}}},
+        {AppMaskDateBook, 7, {{6, kDateBookArchive, ""}, {9, kVCal, ""}}},  // non-zero = import
+        {AppMaskAddress | AppMaskMemo,
+         1,
+         {{4, kAddressArchive, ""},
+          {5, kMemoArchive, ""},
+          {0, kCsvImport, ""},
+          {1, kTsvImport, ""},
+          {3, kText, ""},
+          {8, kVCard, ""}}},
+        {0, 1, {}},
+        {0, 0, {}},
+    };
+    for (const auto& c : cases) {
+        CAllTemplates catalogue(c.nMask);
+        EXPECT_EQ(catalogue.ReadTemplates("", "", c.nDirection), TplOK);
+        EXPECT_EQ(Entries(catalogue), c.expected)
+            << "mask " << c.nMask << " direction " << c.nDirection;
+    }
+}
+
+TEST_F(FileTypesTest, ReadsEachTemplatesHeaderLineInByteOrder) {
+    std::string strTab = Write("b.csv", "tsv,Tab file\n1,2\n");
+    std::string strComma = Write("A.CSV", "CSV,\"Mine, with comma\",extra,more\n0,1\n");
+    std::string strKeywordOnly = Write("c.Csv", "DBF");
+    Write("d.csv", "XLS,Not a template\n");
+    Write("e.csv", "");
+    Write("f.csv", "\nCSV,Starts with a line break\n");
+    Write("g.txt", "CSV,Another extension\n");
+    Write("h.csv", "   \n  \n");
+
+    CAllTemplates catalogue(AppMaskTaskList);
+    EXPECT_EQ(catalogue.ReadTemplates(m_strDir.c_str(), "csv", 1), TplOK);
+    const std::vector<Entry> expected = {
+        {7, kToDoArchive, ""},
+        {0, "Mine, with comma", strComma},
+        {1, "Tab file", strTab},
+        {2, "", strKeywordOnly},
+    };
+    EXPECT_EQ(Entries(catalogue), expected);
+}
+
+TEST_F(FileTypesTest, ReadsHeaderLinesWithWindowsLineEnds) {
+    std::string strPath = Write("crlf.csv", "Tsv,\"Two\r\nlines\"\r\n1,2\r\n");
+    CAllTemplates catalogue;
+    EXPECT_EQ(catalogue.ReadTemplates(m_strDir.c_str(), "CSV", 0), TplOK);
+    EXPECT_EQ(Entries(catalogue), (std::vector<Entry>{{1, "Two\nlines", strPath}}));
+}
+
+TEST_F(FileTypesTest, AnUnopenableTemplateEndsTheScanWithOpenFailed) {
+    std::string strFirst = Write("a.csv", "CSV,First\n");
+    Write("c.csv", "CSV,Never reached\n");
+    // Two honest ways to make an open fail, even for root: a folder that
+    // matches the pattern, and a link to nothing.
+    const char* const blockers[] = {"folder", "dangling"};
+    for (const char* pszKind : blockers) {
+        std::string strBlocker = m_strDir + "/b.csv";
+        std::filesystem::remove_all(strBlocker);
+        if (std::string(pszKind) == "folder") {
+            ASSERT_EQ(mkdir(strBlocker.c_str(), 0755), 0);
+        } else {
+            ASSERT_EQ(symlink("nowhere.csv", strBlocker.c_str()), 0);
+        }
+        CAllTemplates catalogue(AppMaskDateBook);
+        EXPECT_EQ(catalogue.ReadTemplates(m_strDir.c_str(), "csv", 0), TplOpenFailed) << pszKind;
+        EXPECT_EQ(Entries(catalogue),
+                  (std::vector<Entry>{{6, kDateBookArchive, ""}, {0, "First", strFirst}}))
+            << pszKind;
+    }
+}
+
+TEST_F(FileTypesTest, AReadErrorInAHeaderEndsTheScanLikeAnOpenFailure) {
+    Write("a.csv", "CSV,Cut short\n");
+    SetTextStreamFaultForTesting(TextStreamFaultRead, 0, EIO);
+    CAllTemplates catalogue;
+    EXPECT_EQ(catalogue.ReadTemplates(m_strDir.c_str(), "csv", 1), TplOpenFailed);
+    EXPECT_EQ(catalogue.m_nCount, 0);
+}
+
+TEST_F(FileTypesTest, AMissingOrUnnamedFolderListsTheBuiltInTypesAlone) {
+    Write("a.csv", "CSV,Template\n");
+    const struct {
+        std::string strDir;
+        const char* pszExt;
+    } cases[] = {
+        {m_strDir + "/missing", "csv"},
+        {"", "csv"},
+        {m_strDir, ""},
+        {m_strDir, "tpl"},
+    };
+    for (const auto& c : cases) {
+        CAllTemplates catalogue(AppMaskTaskList);
+        EXPECT_EQ(catalogue.ReadTemplates(c.strDir.c_str(), c.pszExt, 1), TplOK) << c.strDir;
+        EXPECT_EQ(Entries(catalogue), (std::vector<Entry>{{7, kToDoArchive, ""}})) << c.strDir;
+    }
+}
+
+TEST_F(FileTypesTest, ASecondReadStartsAFreshList) {
+    std::string strPath = Write("only.csv", "CSV,Template\n");
+    CAllTemplates catalogue(AppMaskMemo);
+    EXPECT_EQ(catalogue.ReadTemplates(m_strDir.c_str(), "csv", 1), TplOK);
+    EXPECT_EQ(catalogue.m_nCount, 5);
+    EXPECT_EQ(catalogue.ReadTemplates("", "", 0), TplOK);
+    EXPECT_EQ(
+        Entries(catalogue),
+        (std::vector<Entry>{
+            {5, kMemoArchive, ""}, {0, kCsvExport, ""}, {1, kTsvExport, ""}, {3, kText, ""}}));
+    CFileTypes* pType = nullptr;
+    EXPECT_EQ(catalogue.GetExtType("csv", pType), 30);
+    EXPECT_EQ(Bytes(pType->GetDesc()), kCsvExport);  // not the first call's import entry
+}
+
+TEST(CAllTemplatesTest, GetFileTypeRefusesIndicesOutsideTheCount) {
+    CAllTemplates catalogue(AppMaskAddress);
+    ASSERT_EQ(catalogue.ReadTemplates("", "", 0), TplOK);
+    ASSERT_EQ(catalogue.m_nCount, 3);
+    CFileTypes sentinel;
+    const int indices[] = {-1, 3, 4, 1000};
+    for (int nIndex : indices) {
+        CFileTypes* pType = &sentinel;
+        EXPECT_EQ(catalogue.GetFileType(nIndex, pType), TplNotFound) << nIndex;
+        EXPECT_EQ(pType, &sentinel) << nIndex;
+    }
+    CFileTypes* pType = &sentinel;
+    EXPECT_EQ(catalogue.GetFileType(2, pType), TplOK);
+    EXPECT_EQ(pType->Format(), FmtTSV);
+
+    CAllTemplates empty;
+    EXPECT_EQ(empty.GetFileType(0, pType), TplNotFound);
+}
+
+TEST(CAllTemplatesTest, GetExtTypeFindsTheFirstFilterOfAnEntry) {
+    CAllTemplates memo(AppMaskMemo);
+    ASSERT_EQ(memo.ReadTemplates("", "", 1), TplOK);
+    const struct {
+        const char* pszExt;
+        int nOffset;
+        int nIndex;  // of the entry the pointer ends on
+    } cases[] = {
+        {"TXT", 12, 3},  // "|*.txt" in the text type, not in the comma-separated one
+        {"txt", 12, 3}, {"csv", 30, 1}, {"cs", 30, 1},   // a plain substring search
+        {"Tab", 42, 2}, {"mpa", 24, 0}, {"tsv", -1, 3},  // only after a ';', so never matched
+        {"xyz", -1, 3},  // no match: the pointer is on the last entry
+    };
+    for (const auto& c : cases) {
+        CFileTypes* pType = nullptr;
+        EXPECT_EQ(memo.GetExtType(c.pszExt, pType), c.nOffset) << c.pszExt;
+        EXPECT_EQ(pType, memo.m_types.GetAt(c.nIndex)) << c.pszExt;
+    }
+
+    CAllTemplates address(AppMaskAddress);
+    ASSERT_EQ(address.ReadTemplates("", "", 1), TplOK);
+    CFileTypes* pType = nullptr;
+    EXPECT_EQ(address.GetExtType("txt", pType), -1);  // no text type for addresses
+
+    CAllTemplates empty;
+    CFileTypes sentinel;
+    pType = &sentinel;
+    EXPECT_EQ(empty.GetExtType("csv", pType), -1);
+    EXPECT_EQ(pType, &sentinel);
+}
+
+TEST_F(FileTypesTest, GetExtTypeSearchesTemplateDescriptionsRespectingCase) {
+    std::string strLower = Write("a.csv", "CSV,Lower (*.abc)|*.abc|\n");
+    Write("b.csv", "CSV,Upper (*.XYZ)|*.XYZ|\n");
+    CAllTemplates catalogue;
+    ASSERT_EQ(catalogue.ReadTemplates(m_strDir.c_str(), "csv", 1), TplOK);
+    CFileTypes* pType = nullptr;
+    EXPECT_EQ(catalogue.GetExtType("ABC", pType), 13);
+    EXPECT_EQ(Bytes(pType->GetFilename()), strLower);
+    EXPECT_EQ(catalogue.GetExtType("XYZ", pType), -1);  // looks for "|*.xyz"
+}
+
+TEST(CFileTypesTest, StartsEmptyAndCopiesWhatItIsGiven) {
+    CFileTypes type;
+    EXPECT_TRUE(type.GetDesc().IsEmpty());
+    EXPECT_TRUE(type.GetFilename().IsEmpty());
+    CString strDesc("desc");
+    type.SetDesc(strDesc);
+    strDesc = "changed";
+    EXPECT_EQ(type.GetDesc(), "desc");
+    type.GetFilename() = "/t/x.csv";  // the accessor hands out the member itself
+    EXPECT_EQ(type.m_strFilename, "/t/x.csv");
+    type.SetFormat(FmtVCal);
+    EXPECT_EQ(type.Format(), 9);
+}
+
+}  // namespace
