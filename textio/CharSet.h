@@ -1,0 +1,21 @@
+// Conversion of imported text from the character set of its source machine
+// to the ANSI code page of the host's tables.
+//
+// The character-set codes are the indexes of the items of the import dialog's
+// "Source file character set:" combo box. Holds no state of its own; the DOS
+// conversion follows the system's code-page pair (platform/base/CodePage.h).
+// UI thread only.
+#pragma once
+
+#include "platform/base/CString.h"
+
+enum { CharSetANSI = 0, CharSetDOS = 1, CharSetMac = 2 };
+
+// The ANSI byte for each Macintosh byte 0x80 to 0xFF, at index byte - 0x80.
+extern const unsigned char MacToAnsiTable[128];
+
+// Converts strText in place from character set nCharSet to ANSI; its length in
+// bytes never changes. Returns 0 for CharSetANSI (nothing to do), CharSetDOS
+// (OEM to ANSI) and CharSetMac (through MacToAnsiTable); returns 1 for any
+// other code and leaves the text unchanged.
+int ConvertToANSI(int nCharSet, CString& strText);
