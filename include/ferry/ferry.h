@@ -9,3 +9,12 @@
 #include "platform/base/Resource.h"
 #include "platform/base/TextStream.h"
 #include "platform/base/Types.h"
+#include "platform/base/CFile.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/FindFile.h"
+#include "platform/base/Locale.h"
+
+#include "catalogue/FileTypes.h"
+#include "textio/CharSet.h"
+#include "textio/ControlCharSet.h"
+#include "textio/FieldReader.h"

@@ -1,0 +1,16 @@
+// A host reaches everything through the one public header.
+#include "include/ferry/ferry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PublicHeaderTest, ExportedFamiliesAreReachable) {
+    CAllTemplates catalogue(AppMaskAddress);
+    EXPECT_EQ(catalogue.ReadTemplates(CString(), CString(), 1), TplOK);
+    CString strField("a\"b");
+    EXPECT_EQ(ConvertToANSI(CharSetMac, strField), 0);
+    EXPECT_EQ(ControlCharSet.GetLength(), 22);
+}
+
+}  // namespace
