@@ -1,0 +1,157 @@
+// CGetImportFields: the import engine, behind every import and every export.
+//
+// A dialog creates one engine for one target table (address or memo) and
+// keeps it for its own life. The engine holds:
+//   - the field model (m_fields): one ImportFlds per importable field of the
+//     table, built from the table's DefaultMap in the constructor;
+//   - the template's mappings (m_maps), read once in the constructor;
+//   - the record store (m_records): the loaded records of the import file,
+//     each a CStringArray of field texts indexed by column, with one cursor.
+// The engine owns all three lists and deletes each, first to last, when it is
+// destroyed. Field pointers handed out stay valid for the engine's life.
+// The data members are public: the dialogs read and set them directly.
+// UI thread only; nothing is locked, and the two cursors are shared by every
+// caller.
+#pragma once
+
+#include <cstdio>
+
+#include "import/CountryLabels.h"
+#include "import/DeviceMaps.h"
+#include "import/ImportTypes.h"
+#include "platform/base/CObArray.h"
+#include "platform/base/CObject.h"
+#include "platform/base/CString.h"
+#include "platform/base/CStringArray.h"
+
+class CAddressTable;
+class CMemoTable;
+class CDialog;
+
+class CGetImportFields : public CObject {
+public:
+    // pMap may be null: the engine then has no fields. A non-empty
+    // strTemplate loads that template's mappings (m_bTemplateValid is 0 when
+    // that fails). strImportFile is not read here: LoadImportData loads it.
+    CGetImportFields(AppID appId, int nFormat, const DefaultMap* pMap, const CString& strTemplate,
+                     const CString& strImportFile, int nCategory);
+    ~CGetImportFields() override;
+    CGetImportFields(const CGetImportFields&) = delete;
+    CGetImportFields& operator=(const CGetImportFields&) = delete;
+
+    // ---- Field model ----
+    int GetFieldCount() const { return m_fields.GetSize(); }
+    // The field at nIndex, or null when nIndex is not a field's index.
+    ImportFlds* GetField(int nIndex) const;
+    // Gives GetField(nIndex) through pField.
+    void FindByIndex(int nIndex, ImportFlds*& pField) const;
+    // The first field (lowest index) whose sort position is nPosition: on
+    // success gives it, and its index when pnIndex is not null, and returns
+    // ImpOK; otherwise returns ImpNotFound and changes neither.
+    ImpError FindBySortPosition(int nPosition, ImportFlds*& pField, int* pnIndex = nullptr) const;
+    int IsTemplateValid() const { return m_bTemplateValid; }
+
+    // ---- Template mappings ----
+    // Appends the mappings of the template at strPath to m_maps. Returns
+    // ImpOK; ImpOpenFailed when the file cannot be opened or read;
+    // ImpBadFormat when a mapping record does not begin with a row number
+    // (the mappings before it stay).
+    ImpError LoadTemplateMappings(const CString& strPath);
+
+    // ---- Loading the import file ----
+    // Type FmtCSV (0) and FmtTSV (1) load a delimited file, FmtText (3) a
+    // plain text file; any other type returns ImpUnsupported without opening
+    // anything. ImpOpenFailed: the file cannot be opened or a read failed, and
+    // the store is as it was before the call. ImpBadFormat: the engine's own
+    // format is not a delimited one.
+    ImpError LoadImportData(int nType, const CString& strPath);
+    ImpError LoadSVData(const CString& strPath);
+    ImpError LoadTXTData(const CString& strPath);
+    // Reads one field with the separator of m_nFormat: the field reader's
+    // status (1 field, 0 end of record, -1 end of file), or 2 when m_nFormat
+    // is not a delimited format.
+    int GetNextImportField(FILE* pFile, CString& strField);
+    // Turns every line break of the field (CR LF, lone CR, lone LF, vertical
+    // tab) into CR LF, in place.
+    void ExpandCRs(CString& strField);
+
+    // ---- The record store's cursor: each gives the record reached or null ----
+    void FindFirstRecord(CStringArray*& pRecord);
+    void FindNextRecord(CStringArray*& pRecord);
+    void FindPrevRecord(CStringArray*& pRecord);
+    int GetRecordCount() const { return m_records.GetSize(); }
+
+    // ---- Writers ----
+    // Adds one address per loaded record. pProgress may be null; otherwise
+    // control nProgressId shows the running number. Returns ImpOK, or
+    // ImpLabelTruncated when a custom label was cut to 15 bytes.
+    ImpError WriteImportData(int nCharSet, CAddressTable* pTable, CDialog* pProgress,
+                             int nProgressId);
+    // Adds one memo per loaded record, splitting long texts after the user
+    // agrees. Returns ImpOK, or ImpCancelled when the user refused a split.
+    ImpError WriteImportData(int nCharSet, CMemoTable* pTable, CDialog* pProgress, int nProgressId);
+    // The id of pTable's phone label whose text before its first colon equals
+    // strLabel (case-insensitive, double-byte aware), or -1.
+    int GetAddrPhoneID(CString strLabel, CAddressTable* pTable);
+    // Empties a Note of exactly CR LF or two spaces; leaves every other text
+    // alone. Returns nonzero when it replaced a CR LF.
+    int StripOutCRLFChars(CString& strText);
+
+    // ---- The memo split ----
+    // nLength less the number of CR LF pairs in the first nLength bytes of
+    // pszText; a length of 0 or less comes back unchanged.
+    int GetVirtualCharCount(const char* pszText, int nLength);
+    // The number of bytes of the next piece: the whole text when it fits in
+    // nRoom bytes, else up to and including the last space in the first
+    // nRoom bytes, else nRoom. 0 for a null text.
+    int BuildSegment(const char* pszText, int nRoom);
+    // The heading template of a text split into about nTotal memos: the text's
+    // first words, a space, a number field of as many '#' as nTotal has
+    // digits, and CR LF (SegmentHeading fills it in). Empty when the text has
+    // no letter or digit, or nRoom is too small; the whole text when it is
+    // shorter than the room for the words.
+    CString BuildSegmentTitle(const char* pszText, int nTotal, int nRoom);
+    // The heading of piece nPiece from a template that BuildSegmentTitle made
+    // with nTotal: the number right-aligned in the field, never cut, and the
+    // words taken literally. An empty template gives an empty heading; a
+    // template without a number field comes back as it is.
+    static CString SegmentHeading(const CString& strTemplate, int nTotal, int nPiece);
+
+    // ---- Data members, in their fixed order ----
+    const DefaultMap* m_pDefaultMap = nullptr;  // not owned
+    int m_nRecordCursor = 0;
+    CObArray m_fields;  // of ImportFlds*, owned
+    AppID m_appId;
+    int m_nFormat;
+    CString m_strTemplate;
+    int m_nTemplateLength = 0;  // non-zero: a template is in use
+    CObArray m_maps;            // of CFieldMap*, owned
+    CObArray m_records;         // of CStringArray*, owned
+    int m_nCategory;            // 16: all categories
+    int m_nMapCursor = 0;
+    int m_bTemplateValid = 1;
+
+protected:
+    void FindFirstMap(CFieldMap*& pMap);
+    void FindNextMap(CFieldMap*& pMap);
+    void AssignFieldLabels();
+    // The number-or-text rule: *pnNumber gets a column or row number (or -1)
+    // and strLiteral the literal text.
+    void GetIndexOrString(const CString& strText, int* pnNumber, CString& strLiteral);
+    // Backslash n becomes CR LF; every other backslash is dropped.
+    void TranslateNewLine(CString& strText);
+
+private:
+    // The field model index that the mapping for DefaultMap row nRow fills,
+    // or -1 when the row is a label row or not a row of the table.
+    int FieldIndexOfRow(int nRow) const;
+    // The field that the label row nRow labels, or null when nRow is not a
+    // label row following a field row.
+    ImportFlds* FieldOfLabelRow(int nRow) const;
+    CStringArray* BuildTemplateRecord(const CStringArray& line) const;
+    void DeleteRecordsFrom(int nFirst);
+    ImpError LoadSVDataFrom(FILE* pFile);
+    ImpError LoadTXTDataFrom(const CString& strPath);
+
+    int m_nMapRows = 0;  // rows of m_pDefaultMap before its end row
+};
