@@ -1,0 +1,141 @@
+#include "platform/ui/CDialog.h"
+
+#include "platform/base/Resource.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/WindowApi.h"
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
+ON_COMMAND(IDOK, OnOK)
+ON_COMMAND(IDCANCEL, OnCancel)
+END_MESSAGE_MAP()
+
+CDialog::CDialog() = default;
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
+    : m_nIDHelp(nIDTemplate), m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
+
+CDialog::~CDialog() = default;
+
+HWND CDialog::OwnerFor(CWnd* pParentWnd) {
+    if (pParentWnd != nullptr && pParentWnd->GetSafeHwnd() != nullptr) {
+        return pParentWnd->GetSafeHwnd();
+    }
+    CWnd* pMain = AfxGetMainWnd();
+    return pMain != nullptr ? pMain->GetSafeHwnd() : nullptr;
+}
+
+BOOL CDialog::BuildWindow(const CDialogTemplate& tpl, const CDialogInit* pInit, HWND hOwner) {
+    m_bEndRequested = false;
+    m_nModalResult = -1;
+    return CreateDialogFromTemplate(tpl, pInit, hOwner, this) != nullptr;
+}
+
+BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
+    if (m_hWnd != nullptr) {
+        return FALSE;
+    }
+    const CDialogTemplate* pTemplate = AfxFindDialogTemplate(nIDTemplate);
+    if (pTemplate == nullptr) {
+        return FALSE;
+    }
+    m_nIDTemplate = nIDTemplate;
+    if (m_nIDHelp == 0) {
+        m_nIDHelp = nIDTemplate;
+    }
+    m_pParentWnd = pParentWnd;
+    return BuildWindow(*pTemplate, AfxFindDialogInit(nIDTemplate), OwnerFor(pParentWnd));
+}
+
+BOOL CDialog::CreateIndirect(const CDialogTemplate& tpl, CWnd* pParentWnd) {
+    if (m_hWnd != nullptr) {
+        return FALSE;
+    }
+    m_pParentWnd = pParentWnd;
+    return BuildWindow(tpl, nullptr, OwnerFor(pParentWnd));
+}
+
+INT_PTR CDialog::DoModal() {
+    if (m_hWnd != nullptr || m_bInModalLoop) {
+        return -1;
+    }
+    const CDialogTemplate* pTemplate = AfxFindDialogTemplate(m_nIDTemplate);
+    if (pTemplate == nullptr) {
+        return -1;
+    }
+    HWND hOwner = OwnerFor(m_pParentWnd);
+    bool bOwnerDisabled = false;
+    if (hOwner != nullptr && ::IsWindowEnabled(hOwner)) {
+        ::EnableWindow(hOwner, FALSE);
+        bOwnerDisabled = true;
+    }
+
+    m_bInModalLoop = true;
+    if (BuildWindow(*pTemplate, AfxFindDialogInit(m_nIDTemplate), hOwner)) {
+        if (!m_bEndRequested) {
+            ShowWindow(SW_SHOW);
+        }
+        RunModalLoop();
+    }
+    m_bInModalLoop = false;
+
+    // The owner comes back before the dialog goes, so it is never left
+    // disabled with nothing in front of it.
+    if (bOwnerDisabled) {
+        ::EnableWindow(hOwner, TRUE);
+    }
+    if (m_hWnd != nullptr) {
+        DestroyWindow();
+    }
+    return m_bEndRequested ? m_nModalResult : -1;
+}
+
+void CDialog::RunModalLoop() {
+    while (!m_bEndRequested && m_hWnd != nullptr) {
+        MSG msg;
+        if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessage(&msg);
+            continue;
+        }
+        // An input source that says it gave something but queued nothing
+        // would keep the run waiting for ever.
+        CInputSource* pSource = GetInputSource();
+        if (pSource == nullptr || !pSource->PostNextInput() || GetQueuedMessageCount() == 0) {
+            break;
+        }
+    }
+}
+
+void CDialog::EndDialog(int nResult) {
+    m_nModalResult = nResult;
+    m_bEndRequested = true;
+    if (!m_bInModalLoop && m_hWnd != nullptr) {
+        ShowWindow(SW_HIDE);
+    }
+}
+
+BOOL CDialog::OnInitDialog() {
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK() {
+    if (!UpdateData(TRUE)) {
+        return;
+    }
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
+
+void CDialog::MapDialogRect(RECT* pRect) const {
+    MapDialogUnits(pRect);
+}
+
+LRESULT CDialog::HandleInitDialog(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    return OnInitDialog();
+}

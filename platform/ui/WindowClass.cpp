@@ -1,0 +1,164 @@
+#include "platform/ui/WindowClass.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/base/CString.h"
+#include "platform/ui/ButtonClass.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WindowApi.h"
+#include "platform/ui/WindowManager.h"
+
+namespace {
+
+struct CClassEntry {
+    CString strName;
+    WNDPROC pfnProc;
+    UINT nStyle;
+    bool bBuiltIn;
+};
+
+LRESULT StaticWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    if (nMsg == WM_GETDLGCODE) {
+        return DLGC_STATIC;
+    }
+    return DefWindowProc(hWnd, nMsg, wParam, lParam);
+}
+
+LRESULT EditWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    if (nMsg == WM_GETDLGCODE) {
+        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    }
+    return DefWindowProc(hWnd, nMsg, wParam, lParam);
+}
+
+// The list box, combo box and scroll bar do only the common handling until
+// those controls are built.
+LRESULT PlainControlWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProc(hWnd, nMsg, wParam, lParam);
+}
+
+std::vector<CClassEntry>& Registry() {
+    static std::vector<CClassEntry>* s_pRegistry = [] {
+        auto* pRegistry = new std::vector<CClassEntry>;
+        pRegistry->push_back({WC_BUTTON, &ButtonWndProc, 0, true});
+        pRegistry->push_back({WC_STATIC, &StaticWndProc, 0, true});
+        pRegistry->push_back({WC_EDIT, &EditWndProc, 0, true});
+        pRegistry->push_back({WC_LISTBOX, &PlainControlWndProc, 0, true});
+        pRegistry->push_back({WC_COMBOBOX, &PlainControlWndProc, 0, true});
+        pRegistry->push_back({WC_SCROLLBAR, &PlainControlWndProc, 0, true});
+        pRegistry->push_back({WC_DIALOG, &DefDlgProc, 0, true});
+        pRegistry->push_back({WC_AFXWND, &DefWindowProc, 0, true});
+        return pRegistry;
+    }();
+    return *s_pRegistry;
+}
+
+CClassEntry* FindClass(const char* pszName) {
+    if (pszName == nullptr) {
+        return nullptr;
+    }
+    for (CClassEntry& entry : Registry()) {
+        if (entry.strName.CompareNoCase(pszName) == 0) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+BOOL RegisterClass(const WNDCLASS* pWndClass) {
+    if (pWndClass == nullptr || pWndClass->lpfnWndProc == nullptr ||
+        pWndClass->lpszClassName == nullptr || pWndClass->lpszClassName[0] == '\0' ||
+        FindClass(pWndClass->lpszClassName) != nullptr) {
+        return FALSE;
+    }
+    Registry().push_back(
+        {pWndClass->lpszClassName, pWndClass->lpfnWndProc, pWndClass->style, false});
+    return TRUE;
+}
+
+BOOL UnregisterClass(const char* pszClassName) {
+    std::vector<CClassEntry>& registry = Registry();
+    for (auto it = registry.begin(); it != registry.end(); ++it) {
+        if (it->strName.CompareNoCase(pszClassName) == 0) {
+            if (it->bBuiltIn) {
+                return FALSE;
+            }
+            registry.erase(it);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL GetClassInfo(const char* pszClassName, WNDCLASS* pWndClass) {
+    const CClassEntry* pEntry = FindClass(pszClassName);
+    if (pEntry == nullptr || pWndClass == nullptr) {
+        return FALSE;
+    }
+    pWndClass->style = pEntry->nStyle;
+    pWndClass->lpfnWndProc = pEntry->pfnProc;
+    pWndClass->lpszClassName = pEntry->strName.GetString();
+    return TRUE;
+}
+
+LRESULT CallWindowProc(WNDPROC pfnProc, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    return pfnProc != nullptr ? pfnProc(hWnd, nMsg, wParam, lParam) : 0;
+}
+
+LRESULT DefWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    CWindowManager& manager = CWindowManager::Get();
+    CWindowObject* pObject = manager.Find(hWnd);
+    if (pObject == nullptr) {
+        return 0;
+    }
+    switch (nMsg) {
+        case WM_NCCREATE:
+            return TRUE;
+        case WM_SETTEXT: {
+            const char* pszText = reinterpret_cast<const char*>(lParam);
+            pObject->m_strText = pszText != nullptr ? pszText : "";
+            pObject->m_bNeedsPaint = true;
+            return TRUE;
+        }
+        case WM_GETTEXT: {
+            char* pszBuffer = reinterpret_cast<char*>(lParam);
+            if (pszBuffer == nullptr || wParam == 0) {
+                return 0;
+            }
+            WPARAM nLength = static_cast<WPARAM>(pObject->m_strText.GetLength());
+            WPARAM nCopy = nLength < wParam - 1 ? nLength : wParam - 1;
+            memcpy(pszBuffer, pObject->m_strText.GetString(), nCopy);
+            pszBuffer[nCopy] = '\0';
+            return static_cast<LRESULT>(nCopy);
+        }
+        case WM_GETTEXTLENGTH:
+            return pObject->m_strText.GetLength();
+        case WM_CLOSE:
+            DestroyWindow(hWnd);
+            return 0;
+        case WM_CANCELMODE:
+            if (manager.GetCapture() == hWnd) {
+                ReleaseCapture();
+            }
+            return 0;
+        case WM_PAINT:
+            pObject->m_bNeedsPaint = false;
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+LRESULT DefDlgProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    if (nMsg == WM_CLOSE) {
+        // Closing a dialog from its frame is pressing Cancel.
+        SendMessage(hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(GetDlgItem(hWnd, IDCANCEL)));
+        return 0;
+    }
+    return DefWindowProc(hWnd, nMsg, wParam, lParam);
+}
