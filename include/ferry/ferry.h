@@ -32,6 +32,7 @@
 
 // The module.
 #include "catalogue/FileTypes.h"
+#include "export/ExpFlds.h"
 #include "import/GetImportFields.h"
 #include "module/ModuleEntry.h"
 #include "resources/ResourceIds.h"

@@ -1,0 +1,111 @@
+// Export throughput: 100,000 address records written to each export format.
+// Reports bytes and records per second for the whole export (open, write,
+// close), the file going to a temporary folder.
+#include <benchmark/benchmark.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "catalogue/FileTypes.h"
+#include "export/ExpFlds.h"
+#include "host/RecTable.h"
+#include "platform/base/Resource.h"
+#include "resources/EnglishResources.h"
+
+namespace {
+
+const int s_nRecords = 100000;
+
+class CBenchExpFlds : public CExpFlds {
+public:
+    using CExpFlds::CExpFlds;
+    using CExpFlds::WriteExportData;
+};
+
+// A table of ordinary addresses: most fields filled, a two-line note, a few
+// quotes and commas, every tenth record private.
+CAddressTable* BuildTable() {
+    static const char* const s_rgszLast[] = {"Smith", "O'Neil", "Nguyen", "Garcia", "Miller"};
+    static const char* const s_rgszCity[] = {"Springfield", "Portland", "Austin", "Salem"};
+    CAddressTable* pTable = new CAddressTable;
+    pTable->GetCategoryManager()->SetCategory(1, "Business");
+    for (int i = 0; i < s_nRecords; ++i) {
+        AddressData data;
+        data.m_strNameOnly.Format("%s%d", s_rgszLast[i % 5], i % 977);
+        data.m_strFirstOnly.Format("First%d", i % 313);
+        data.m_strTitle = "Sales \"lead\"";
+        data.m_strCompanyOnly.Format("Company %d, Inc.", i % 101);
+        data.m_strPhone[0].Format("+1 555 %04d", i % 10000);
+        data.m_strPhone[1].Format("+1 555 %04d", (i * 7) % 10000);
+        data.m_strPhone[3].Format("person%d@example.com", i);
+        data.m_strAddress.Format("%d Main Street", i % 1000);
+        data.m_strCity = s_rgszCity[i % 4];
+        data.m_strState = "OR";
+        data.m_strZipCode.Format("%05d", i % 100000);
+        data.m_strCountry = "USA";
+        data.m_strNote = "Met at the fair.\r\nCall back in May, after the launch.";
+        data.m_nCategoryId = i % 2;
+        data.m_bPrivate = (i % 10) == 0;
+        pTable->AddStored(data);
+    }
+    return pTable;
+}
+
+CAddressTable& Table() {
+    static std::unique_ptr<CAddressTable> s_pTable(BuildTable());
+    return *s_pTable;
+}
+
+void EnsureResources() {
+    static CResourceModule* s_pEnglish = [] {
+        CResourceModule* p = FerryCreateEnglishResources();
+        if (p) {
+            AfxAddResourceSource(p);
+        }
+        return p;
+    }();
+    (void)s_pEnglish;
+}
+
+std::string TempPath() {
+    const char* pszDir = getenv("TMPDIR");
+    std::string str = (pszDir && *pszDir) ? pszDir : "/tmp";
+    return str + "/ferry-export-bench-" + std::to_string(getpid()) + ".txt";
+}
+
+void BM_ExportAddresses(benchmark::State& state) {
+    EnsureResources();
+    CAddressTable& table = Table();
+    const std::string strPath = TempPath();
+    CString strFile = strPath.c_str();
+    CBenchExpFlds dialog(nullptr, static_cast<int>(state.range(0)), &strFile, &table);
+    int64_t nBytes = 0;
+    for (auto _ : state) {
+        if (dialog.WriteExportData(&table) != ImpOK) {
+            state.SkipWithError("export failed");
+            break;
+        }
+        struct stat st;
+        if (stat(strPath.c_str(), &st) == 0) {
+            nBytes += st.st_size;
+        }
+    }
+    state.SetBytesProcessed(nBytes);
+    state.SetItemsProcessed(state.iterations() * s_nRecords);
+    unlink(strPath.c_str());
+}
+
+}  // namespace
+
+BENCHMARK(BM_ExportAddresses)
+    ->ArgName("format")
+    ->Arg(FmtCSV)
+    ->Arg(FmtTSV)
+    ->Arg(FmtText)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,198 @@
+#include "export/ExpFlds.h"
+
+#include <cerrno>
+
+#include "catalogue/FileTypes.h"
+#include "host/AddressTable.h"
+#include "host/MemoTable.h"
+#include "host/Settings.h"
+#include "import/CountryLabels.h"
+#include "import/DeviceMaps.h"
+#include "import/GetImportFields.h"
+#include "platform/base/CFile.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Messages.h"
+#include "resources/ResourceIds.h"
+
+namespace {
+
+// The category selection that puts the Category field among the fields.
+const int s_nAllCategories = 16;
+// Field model indices of the address form's relabelled fields.
+const int s_nFirstPhoneField = 7;
+const int s_nFirstCustomField = 17;
+
+bool IsExportFormat(int nFileType) {
+    return nFileType == FmtCSV || nFileType == FmtTSV || nFileType == FmtText;
+}
+
+// The label a table phone label gets in the list: the text before its last
+// colon, or nothing when it has none.
+CString PhoneFieldLabel(const CString& strTableLabel) {
+    int nColon = strTableLabel.ReverseFind(':');
+    return nColon < 0 ? CString() : strTableLabel.Left(nColon);
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CExpFlds, CBaseDialog)
+END_MESSAGE_MAP()
+
+CExpFlds::CExpFlds(CWnd* pParent, int nFileType, CString* pstrFileName, CAddressTable* pTable)
+    : CBaseDialog(IDD_EXPORT_FIELDS, pParent, 1, 0),
+      m_nFileType(nFileType),
+      m_strFileName(pstrFileName ? *pstrFileName : CString()),
+      m_pTable(pTable),
+      m_pImportFields(nullptr),
+      m_appId(AppAddress),
+      m_bHidePrivate(0) {
+    BuildFieldModel();
+    ApplyAddressLabels(pTable);
+}
+
+CExpFlds::CExpFlds(CWnd* pParent, int nFileType, CString* pstrFileName, CMemoTable* pTable)
+    : CBaseDialog(IDD_EXPORT_FIELDS, pParent, 1, 0),
+      m_nFileType(nFileType),
+      m_strFileName(pstrFileName ? *pstrFileName : CString()),
+      m_pTable(pTable),
+      m_pImportFields(nullptr),
+      m_appId(AppMemo),
+      m_bHidePrivate(0) {
+    BuildFieldModel();
+}
+
+CExpFlds::~CExpFlds() {
+    // OK and Cancel free the model; a dialog that never ran still has it.
+    delete m_pImportFields;
+    if (m_pFile) {
+        // Left open only by a caller of the writer's steps that never closed it;
+        // there is no one left to report a failure to.
+        fclose(m_pFile);
+    }
+}
+
+void CExpFlds::BuildFieldModel() {
+    const DefaultMap* pMap = m_appId == AppAddress ? DeviceABMap : DeviceMPMap;
+    m_pImportFields = new CGetImportFields(m_appId, m_nFileType, pMap, CString(), m_strFileName,
+                                           s_nAllCategories);
+    for (int i = 0; i < m_pImportFields->GetFieldCount(); ++i) {
+        ImportFlds* pField = m_pImportFields->GetField(i);
+        pField->m_nSkip = 0;
+        pField->m_nSortPosition = i;
+    }
+
+    CString strSection, strKey;
+    strSection.LoadString(IDS_PREFERENCES_SECTION);
+    strKey.LoadString(IDS_PRIVATE_KEY);
+    int nShowPrivate = 1;
+    ReadSettingInt(strSection, strKey, &nShowPrivate, 1);
+    m_bHidePrivate = nShowPrivate == 0 ? 1 : 0;
+}
+
+void CExpFlds::ApplyAddressLabels(CAddressTable* pTable) {
+    if (pTable) {
+        for (int n = 1; n <= 5; ++n) {
+            if (ImportFlds* pField = m_pImportFields->GetField(s_nFirstPhoneField + n - 1)) {
+                pField->m_strLabel =
+                    PhoneFieldLabel(pTable->GetPhoneLabel(pTable->GetDefaultPhoneLabelID(n)));
+            }
+        }
+        for (int n = 1; n <= 4; ++n) {
+            if (ImportFlds* pField = m_pImportFields->GetField(s_nFirstCustomField + n - 1)) {
+                pField->m_strLabel = pTable->GetCustomLabel(n);
+            }
+        }
+    }
+    ApplyCountryLabels(m_pImportFields, TRUE);
+}
+
+int CExpFlds::CanOpenExportFile(int nFileType, CString& strFileName, CString& strError) {
+    if (!IsExportFormat(nFileType)) {
+        return 0;
+    }
+    CFile file;
+    CFileException error;
+    if (file.Open(strFileName,
+                  CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite |
+                      CFile::shareExclusive,
+                  &error)) {
+        file.Abort();
+        return 1;
+    }
+    file.Abort();
+    char szMessage[256] = "";
+    error.GetErrorMessage(szMessage, sizeof(szMessage));
+    strError.LoadString(IDS_EXPORT_ERROR_PREFIX);
+    strError += szMessage;
+    return 0;
+}
+
+void CExpFlds::ShowExportResult(int nResult) {
+    if (nResult == ImpOK) {
+        AfxMessageBox(IDS_EXPORT_COMPLETE, MB_OK | MB_ICONINFORMATION);
+    } else {
+        AfxMessageBox(IDS_EXPORT_OPEN_ERROR, MB_OK | MB_ICONEXCLAMATION);
+    }
+}
+
+void CExpFlds::DoDataExchange(CDataExchange* pDX) {
+    CBaseDialog::DoDataExchange(pDX);
+}
+
+BOOL CExpFlds::OnInitDialog() {
+    CBaseDialog::OnInitDialog();  // its answer is the base's business
+    return TRUE;
+}
+
+void CExpFlds::GetRowFields(std::vector<ImportFlds*>& rows) const {
+    rows.clear();
+    if (!m_pImportFields) {
+        return;
+    }
+    for (int nPosition = 0; nPosition < m_pImportFields->GetFieldCount(); ++nPosition) {
+        ImportFlds* pField = nullptr;
+        if (m_pImportFields->FindBySortPosition(nPosition, pField) != ImpOK) {
+            break;
+        }
+        rows.push_back(pField);
+    }
+}
+
+void CExpFlds::ApplyRowOrder(const std::vector<ImportFlds*>& rows) {
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        if (ImportFlds* pField = m_pImportFields->GetField(rows[i]->m_nSortPosition)) {
+            pField->m_nSortPosition = i;
+        }
+    }
+}
+
+ImpError CExpFlds::ExportAndFreeFields() {
+    if (!m_pImportFields) {
+        return ImpOpenFailed;
+    }
+    ImpError nResult = m_appId == AppAddress
+                           ? WriteExportData(static_cast<CAddressTable*>(m_pTable))
+                           : WriteExportData(static_cast<CMemoTable*>(m_pTable));
+    delete m_pImportFields;
+    m_pImportFields = nullptr;
+    return nResult;
+}
+
+void CExpFlds::OnOK() {
+    std::vector<ImportFlds*> rows;
+    GetRowFields(rows);
+    if (m_pImportFields) {
+        ApplyRowOrder(rows);
+    }
+    ImpError nResult = ExportAndFreeFields();
+    // The rows point into the freed model, so the dialog must end whatever an
+    // exchange would say: end it directly rather than through CDialog::OnOK.
+    EndDialog(IDOK);
+    ShowExportResult(nResult);
+}
+
+void CExpFlds::OnCancel() {
+    delete m_pImportFields;
+    m_pImportFields = nullptr;
+    CBaseDialog::OnCancel();
+}

@@ -1,0 +1,120 @@
+// CExpFlds: the "Specify Export Fields" dialog (template 4015) and the export
+// writer behind its OK button.
+//
+// The host constructs the dialog on the export file's path, its format code
+// (FmtCSV, FmtTSV or FmtText) and the table to export, and runs it modally.
+// The constructor builds the field model (every field of the table, the
+// category among them), labels the phone, custom and country fields, and reads
+// whether private records are hidden. OK writes the file, one line per
+// exported record with the ticked fields in the list's order, and then tells
+// the user the outcome; Cancel writes nothing.
+//
+// The dialog owns its field model from construction until OK or Cancel (the
+// destructor frees it only when neither ran); it borrows the table, which must
+// outlive it. The export file is open only inside WriteExportData. UI thread
+// only.
+#pragma once
+
+#include <cstdio>
+#include <vector>
+
+#include "host/KestrelUI.h"
+#include "import/ImportTypes.h"
+#include "platform/base/CString.h"
+#include "platform/base/Types.h"
+
+class CAddressTable;
+class CBaseTable;
+class CDataExchange;
+class CGetImportFields;
+class CMemoTable;
+class CWnd;
+
+class CExpFlds : public CBaseDialog {
+public:
+    // pstrFileName is copied; null counts as an empty name.
+    CExpFlds(CWnd* pParent, int nFileType, CString* pstrFileName, CAddressTable* pTable);
+    CExpFlds(CWnd* pParent, int nFileType, CString* pstrFileName, CMemoTable* pTable);
+    ~CExpFlds() override;
+
+    // Tests whether strFileName can be created for writing, without a dialog
+    // or a field model. Returns 1 when it can: an existing file keeps its
+    // content, a missing one is left behind empty. Returns 0 for a format
+    // other than 0, 1 or 3 (strError untouched), or when the file cannot be
+    // opened: then strError is string 4016 followed by the reason, which names
+    // the cause and the file (at most 255 characters).
+    static int CanOpenExportFile(int nFileType, CString& strFileName, CString& strError);
+
+    // The message the user sees after an export: "Export complete." for
+    // ImpOK, the open error for anything else.
+    static void ShowExportResult(int nResult);
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    // Writes the file in the rows' order, frees the field model, ends the
+    // dialog with IDOK and shows the outcome.
+    void OnOK() override;
+    // Frees the field model and ends the dialog with IDCANCEL; writes nothing.
+    void OnCancel() override;
+
+    // The fields in the order of the dialog's rows, first row first.
+    void GetRowFields(std::vector<ImportFlds*>& rows) const;
+    // Makes the rows' order the output order: the field of row i gets sort
+    // position i. Relies on every sort position still being its field's own
+    // index, which holds until the first call.
+    void ApplyRowOrder(const std::vector<ImportFlds*>& rows);
+    // Runs the writer for the dialog's table, then frees the field model.
+    // Returns the writer's result; ImpOpenFailed when the model is gone.
+    ImpError ExportAndFreeFields();
+
+    // The writer. Each returns an ImpError; see ExportWriter.cpp for the file
+    // layout. A write, flush or close that fails makes the step that met it
+    // return ImpOpenFailed, and WriteExportData too.
+    // Opens m_strFileName for writing (created or cut to length 0) for
+    // formats 0, 1 and 3: ImpOK, or ImpOpenFailed when it cannot be opened.
+    // Any other format opens nothing and returns ImpOK.
+    ImpError OpenExportFile();
+    // ImpOK, or ImpOpenFailed when a write of the export failed or the final
+    // flush and close did. Nothing to close for another format: ImpOK.
+    ImpError CloseExportFile();
+    ImpError BeginExportRecord();
+    // Writes one field; bFirst is nonzero for the first field of the record.
+    // For FmtTSV strValue is replaced by its escaped form. nIndex (the field's
+    // index in the model) plays no part. ImpUnsupported, writing nothing, for
+    // another format.
+    ImpError WriteExportField(CString& strValue, int nIndex, int bFirst);
+    ImpError EndExportRecord();
+    // The whole export of a table: every record that is neither deleted nor
+    // archived, nor private while m_bHidePrivate is 1; addresses in last-name
+    // order, memos in the table's order. ImpOpenFailed when the file cannot
+    // be opened or written; ImpOK otherwise, also for an unsupported format,
+    // which creates nothing. A null table gives an empty file.
+    ImpError WriteExportData(CAddressTable* pTable);
+    ImpError WriteExportData(CMemoTable* pTable);
+
+    // The field list (control 4021) takes its place first among the members
+    // when the list control joins; until then the rows are the model's fields
+    // in sort-position order, as FillListBox would list them.
+    int m_nFileType;
+    CString m_strFileName;
+    CBaseTable* m_pTable;               // not owned
+    CGetImportFields* m_pImportFields;  // owned until OK or Cancel
+    AppID m_appId;
+    int m_bHidePrivate;
+    FILE* m_pFile = nullptr;
+    BOOL m_bWriteFailed = FALSE;  // a write of this export failed
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void BuildFieldModel();
+    void ApplyAddressLabels(CAddressTable* pTable);
+    // The indices of the fields to write, in output order.
+    void GetOutputFields(std::vector<int>& fields) const;
+    // Writes one record's line from the chosen fields; fnValue fills the
+    // value of a field index. Returns ImpOpenFailed on a write error.
+    template <typename FnValue>
+    ImpError WriteRecordLine(const std::vector<int>& fields, CString& strValue, FnValue fnValue);
+    ImpError CheckStream();
+};

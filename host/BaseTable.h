@@ -1,0 +1,66 @@
+// CBaseTable: what the address and memo tables share: record creation with a
+// capacity, the category manager, record ids and the "added" marks by which a
+// host tells which records an import made.
+//
+// A table owns its records; record objects (host/Records.h) and iterators
+// (host/Iterators.h) only designate them and must not outlive the table.
+// Records are never removed from a table, so a designation stays valid while
+// the table lives. UI thread only.
+#pragma once
+
+#include <unordered_set>
+
+#include "host/Category.h"
+#include "host/RecTableTypes.h"
+
+class CBaseRecord;
+
+class CBaseTable {
+public:
+    CBaseTable();
+    virtual ~CBaseTable();
+    CBaseTable(const CBaseTable&) = delete;
+    CBaseTable& operator=(const CBaseTable&) = delete;
+
+    // Adds a new empty record and makes record designate it; returns 0. Returns
+    // nonzero, adding nothing and leaving record as it was, when the table is
+    // full or record was constructed on another table.
+    virtual int CreateRecord(CBaseRecord& record);
+
+    CCategoryMgr* GetCategoryManager() { return &m_categoryMgr; }
+
+    // Every record, deleted and archived ones included.
+    virtual int GetRecordCount() const = 0;
+
+    // The most records CreateRecord lets the table hold (stored ones count
+    // too); a negative value, the default, means no limit. Records the host
+    // stores with AddStored are never refused, so a table may hold more.
+    void SetMaxRecords(int nMaxRecords) { m_nMaxRecords = nMaxRecords; }
+    int GetMaxRecords() const { return m_nMaxRecords; }
+    BOOL IsFull() const { return m_nMaxRecords >= 0 && GetRecordCount() >= m_nMaxRecords; }
+
+    // How many records carry the added mark (made by CreateRecord since the
+    // table was filled or the marks were last cleared).
+    int GetAddedCount() const { return m_nAddedCount; }
+    void ClearAddedMarks();
+
+protected:
+    friend class CBaseRecord;
+    friend class CBaseIterator;
+
+    // Appends a default record with id nId and returns its index.
+    virtual int AppendEmptyRecord(long nId) = 0;
+    // The shared part of record nIndex, or null outside 0 to count - 1.
+    virtual BaseData* GetBaseData(int nIndex) = 0;
+
+    // The id a new record gets: nWanted when it is positive and not yet
+    // given out, else one above every id given out so far.
+    long TakeId(long nWanted);
+
+private:
+    CCategoryMgr m_categoryMgr;
+    int m_nMaxRecords = -1;
+    int m_nAddedCount = 0;
+    long m_nNextId = 1;
+    std::unordered_set<long> m_usedIds;
+};

@@ -1,0 +1,12 @@
+// RecTable: the host's record-table library as the module sees it: address
+// and memo tables, record objects, iterators, categories and labels. Include
+// this one header to reach all of it.
+#pragma once
+
+#include "host/AddressTable.h"
+#include "host/BaseTable.h"
+#include "host/Category.h"
+#include "host/Iterators.h"
+#include "host/MemoTable.h"
+#include "host/RecTableTypes.h"
+#include "host/Records.h"
