@@ -1,0 +1,45 @@
+// The jobs of the ferry command: types, import, export and list.
+//
+// Main.cpp parses the command line into a CCommandArgs and calls one Run
+// function; each returns the process's exit status and has written its
+// one-line reason to stderr when it fails. Results go to stdout, messages of
+// the module and progress to stderr. One thread.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/base/CString.h"
+
+// Exit statuses.
+enum ExitStatus {
+    ExitOK = 0,
+    ExitFailed = 1,  // nothing was changed
+    ExitUsage = 2,   // the command line is wrong
+    ExitPartial =
+        3,  // the import stopped early (table full, split declined); what it added is saved
+};
+
+struct CCommandArgs {
+    CString strCommand;
+    std::vector<CString> positionals;
+    std::map<std::string, CString> values;  // "--table" -> "memo"
+    std::set<std::string> flags;            // "--yes"
+
+    bool HasValue(const char* pszName) const { return values.count(pszName) != 0; }
+    bool HasFlag(const char* pszName) const { return flags.count(pszName) != 0; }
+    CString GetValue(const char* pszName, const char* pszDefault = "") const {
+        auto it = values.find(pszName);
+        return it != values.end() ? it->second : CString(pszDefault);
+    }
+};
+
+int RunTypes(const CCommandArgs& args);
+int RunImport(const CCommandArgs& args);
+int RunExport(const CCommandArgs& args);
+int RunList(const CCommandArgs& args);
+
+// Writes "ferry: " and the reason, on one line, to stderr.
+void ReportError(const char* pszReason);

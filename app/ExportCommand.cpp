@@ -1,0 +1,236 @@
+// The export command: the Specify Export Fields dialog run without a window,
+// its rows arranged as --fields says, then its OK.
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "app/Commands.h"
+#include "app/HostSession.h"
+#include "app/TerminalText.h"
+#include "app/TerminalUi.h"
+#include "catalogue/FileTypes.h"
+#include "export/ExpFlds.h"
+#include "host/RecTable.h"
+#include "import/GetImportFields.h"
+
+namespace {
+
+// The export dialog with a way in for a front end without windows: the rows
+// a user would have left in the list, and the steps of its OK.
+class CHeadlessExport : public CExpFlds {
+public:
+    using CExpFlds::CExpFlds;
+
+    CGetImportFields* GetFields() const { return m_pImportFields; }
+    BOOL HidesPrivate() const { return m_bHidePrivate == 1; }
+
+    // OK with the chosen field indices ticked, in this order, above the other
+    // fields, which are cleared. Shows the outcome and returns the writer's
+    // result.
+    ImpError Run(const std::vector<int>& chosen) {
+        std::vector<ImportFlds*> rows;
+        std::vector<bool> taken(m_pImportFields->GetFieldCount(), false);
+        for (int nIndex : chosen) {
+            rows.push_back(m_pImportFields->GetField(nIndex));
+            taken[nIndex] = true;
+        }
+        for (int i = 0; i < m_pImportFields->GetFieldCount(); ++i) {
+            ImportFlds* pField = m_pImportFields->GetField(i);
+            pField->m_nSkip = taken[i] ? 0 : 1;
+            if (!taken[i]) {
+                rows.push_back(pField);
+            }
+        }
+        ApplyRowOrder(rows);
+        const ImpError nResult = ExportAndFreeFields();
+        ShowExportResult(nResult);
+        return nResult;
+    }
+};
+
+// How many records the writer exports: neither deleted nor archived, nor
+// private while private records are hidden.
+template <class TRecord, class TIterator, class TTable>
+int CountExported(TTable& table, bool bHidePrivate) {
+    TRecord record(&table, 1);
+    TIterator iterator(&table);
+    int nCount = 0;
+    for (int nFound = iterator.FindFirst(record, 1); nFound == 0;
+         nFound = iterator.FindNext(record, 1)) {
+        if (!record.IsDeleted() && !record.IsArchived() && !(bHidePrivate && record.IsPrivate())) {
+            ++nCount;
+        }
+    }
+    return nCount;
+}
+
+CString FileExtension(const CString& strPath) {
+    const int nSlash = strPath.ReverseFind('/');
+    const CString strName = strPath.Mid(nSlash + 1);
+    const int nDot = strName.ReverseFind('.');
+    return nDot > 0 ? strName.Mid(nDot + 1) : CString();
+}
+
+// The labels of --fields as field indices. On failure says why in strError.
+BOOL ChooseFields(const CGetImportFields& fields, const CString& strList, std::vector<int>& chosen,
+                  CString& strError) {
+    std::vector<bool> taken(fields.GetFieldCount(), false);
+    int nStart = 0;
+    while (nStart <= strList.GetLength()) {
+        int nComma = strList.Find(',', nStart);
+        if (nComma < 0) {
+            nComma = strList.GetLength();
+        }
+        CString strLabel = strList.Mid(nStart, nComma - nStart);
+        strLabel.TrimLeft();
+        strLabel.TrimRight();
+        nStart = nComma + 1;
+        if (strLabel.IsEmpty()) {
+            strError = "--fields holds an empty label";
+            return FALSE;
+        }
+        int nFound = -1;
+        bool bAlreadyChosen = false;
+        for (int i = 0; i < fields.GetFieldCount() && nFound < 0; ++i) {
+            if (fields.GetField(i)->m_strLabel.CompareNoCase(strLabel) == 0) {
+                if (taken[i]) {
+                    bAlreadyChosen = true;  // a second field may carry the same label
+                } else {
+                    nFound = i;
+                }
+            }
+        }
+        if (nFound < 0) {
+            if (bAlreadyChosen) {
+                strError.Format("--fields names '%s' twice", strLabel.GetString());
+                return FALSE;
+            }
+            CString strKnown;
+            for (int i = 0; i < fields.GetFieldCount(); ++i) {
+                if (!fields.GetField(i)->m_strLabel.IsEmpty()) {
+                    strKnown += strKnown.IsEmpty() ? "" : ", ";
+                    strKnown += fields.GetField(i)->m_strLabel;
+                }
+            }
+            strError.Format("no field is labelled '%s'; the fields are: %s", strLabel.GetString(),
+                            strKnown.GetString());
+            return FALSE;
+        }
+        taken[nFound] = true;
+        chosen.push_back(nFound);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+int RunExport(const CCommandArgs& args) {
+    CString strFile = args.positionals[0];
+    CString strError;
+    bool bAddress = true;
+    if (args.HasValue("--table") && !ParseTableName(args.GetValue("--table"), bAddress)) {
+        ReportError("--table takes address or memo");
+        return ExitUsage;
+    }
+
+    int nFormat = -1;
+    if (args.HasValue("--type")) {
+        const CString strType = args.GetValue("--type");
+        nFormat = strType == "csv"    ? FmtCSV
+                  : strType == "tsv"  ? FmtTSV
+                  : strType == "text" ? FmtText
+                                      : -1;
+        if (nFormat < 0) {
+            ReportError("--type takes csv, tsv or text");
+            return ExitUsage;
+        }
+    } else {
+        const CString strExtension = FileExtension(strFile);
+        CAllTemplates catalogue(bAddress ? AppMaskAddress : AppMaskMemo);
+        // The built-in types only: no folder to scan, so nothing can fail.
+        catalogue.ReadTemplates(CString(), CString(), 0);
+        CFileTypes* pType = nullptr;
+        if (strExtension.IsEmpty() || catalogue.GetExtType(strExtension, pType) < 0 ||
+            pType == nullptr ||
+            (pType->Format() != FmtCSV && pType->Format() != FmtTSV &&
+             pType->Format() != FmtText)) {
+            strError.Format(
+                "cannot tell the type to write %s in from its name; give --type csv, tsv%s",
+                strFile.GetString(), bAddress ? "" : " or text");
+            ReportError(strError);
+            return ExitFailed;
+        }
+        nFormat = pType->Format();
+    }
+    if (nFormat == FmtText && bAddress) {
+        ReportError("plain text can be exported only from the memo table (--table memo)");
+        return ExitUsage;
+    }
+
+    CHostSession session;
+    const int nOpen = session.Open(args, false);
+    if (nOpen != ExitOK) {
+        return nOpen;
+    }
+    struct stat stExport;
+    struct stat stDatabase;
+    if (stat(strFile, &stExport) == 0 && stat(session.GetPath(), &stDatabase) == 0 &&
+        stExport.st_dev == stDatabase.st_dev && stExport.st_ino == stDatabase.st_ino) {
+        ReportError("the export file is the database itself; give another file");
+        return ExitFailed;
+    }
+    if (!CExpFlds::CanOpenExportFile(nFormat, strFile, strError)) {
+        ReportError(strError);
+        return ExitFailed;
+    }
+
+    CTerminalUi ui(CTerminalUi::AskUser);
+    std::unique_ptr<CHeadlessExport> pExport;
+    if (bAddress) {
+        pExport = std::make_unique<CHeadlessExport>(nullptr, nFormat, &strFile,
+                                                    &session.GetAddressTable());
+    } else {
+        pExport =
+            std::make_unique<CHeadlessExport>(nullptr, nFormat, &strFile, &session.GetMemoTable());
+    }
+    CGetImportFields* pFields = pExport->GetFields();
+    if (pFields == nullptr) {
+        ReportError("the export's field model could not be built");
+        return ExitFailed;
+    }
+    std::vector<int> chosen;
+    if (args.HasValue("--fields")) {
+        if (!ChooseFields(*pFields, args.GetValue("--fields"), chosen, strError)) {
+            ReportError(strError);
+            return ExitUsage;
+        }
+    } else {
+        for (int i = 0; i < pFields->GetFieldCount(); ++i) {
+            chosen.push_back(i);
+        }
+    }
+    const bool bHidePrivate = pExport->HidesPrivate();
+    const int nRecords =
+        bAddress ? CountExported<CAddressRecord, CAddressIterator>(session.GetAddressTable(),
+                                                                   bHidePrivate)
+                 : CountExported<CMemoRecord, CMemoIterator>(session.GetMemoTable(), bHidePrivate);
+
+    ui.ShowProgress("Exporting to", strFile);
+    const ImpError nResult = pExport->Run(chosen);
+    ui.EndProgress();
+    if (nResult != ImpOK) {
+        strError.Format("cannot write the export file %s", strFile.GetString());
+        ReportError(strError);
+        return ExitFailed;
+    }
+    printf("%d %s written to %s.\n", nRecords,
+           bAddress ? (nRecords == 1 ? "record" : "records") : (nRecords == 1 ? "memo" : "memos"),
+           strFile.GetString());
+    if (fflush(stdout) != 0) {
+        return ExitFailed;
+    }
+    return ExitOK;
+}

@@ -1,0 +1,86 @@
+#include "app/HostSession.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+CHostSession::CHostSession() : m_app("ferry") {}
+
+CHostSession::~CHostSession() {
+    m_store.Close();
+    if (m_bSettingsInstalled) {
+        SetSettingsStore(nullptr);
+    }
+    if (m_app.m_pMainWnd == &m_mainWnd) {
+        m_app.m_pMainWnd = nullptr;
+    }
+    if (m_mainWnd.GetSafeHwnd() != nullptr) {
+        m_mainWnd.DestroyWindow();
+    }
+}
+
+BOOL ParseTableName(const CString& strName, bool& bAddress) {
+    if (strName == "address") {
+        bAddress = true;
+        return TRUE;
+    }
+    if (strName == "memo") {
+        bAddress = false;
+        return TRUE;
+    }
+    return FALSE;
+}
+
+int CHostSession::Open(const CCommandArgs& args, bool bWrite) {
+    int32_t nUser = 1;
+    if (args.HasValue("--user")) {
+        const CString strUser = args.GetValue("--user");
+        char* pEnd = nullptr;
+        errno = 0;
+        const long n = strtol(strUser, &pEnd, 10);
+        if (strUser.IsEmpty() || *pEnd != '\0' || errno != 0 || n < 0 || n > INT32_MAX) {
+            CString strReason;
+            strReason.Format("--user takes a user number, 0 or more, not '%s'",
+                             strUser.GetString());
+            ReportError(strReason);
+            return ExitUsage;
+        }
+        nUser = static_cast<int32_t>(n);
+    }
+
+    const bool bDefault = !args.HasValue("--db");
+    m_strPath = bDefault ? CStore::DefaultPath() : args.GetValue("--db");
+    if (m_strPath.IsEmpty()) {
+        ReportError(bDefault ? "no home folder for the default database; give --db PATH"
+                             : "--db needs a path");
+        return ExitUsage;
+    }
+    CString strError;
+    if (m_store.Open(m_strPath, bDefault, strError) != StoreOK ||
+        m_store.Begin(bWrite, strError) != StoreOK ||
+        m_store.LoadSettings(m_settings.GetValues(), strError) != StoreOK ||
+        m_store.LoadAddressTable(m_address, strError) != StoreOK ||
+        m_store.LoadMemoTable(m_memo, strError) != StoreOK) {
+        ReportError(strError);
+        return ExitFailed;
+    }
+    SetSettingsStore(&m_settings);
+    m_bSettingsInstalled = true;
+
+    if (!m_mainWnd.CreateMainWindow("ferry")) {
+        ReportError("cannot create the main window");
+        return ExitFailed;
+    }
+    m_mainWnd.SetCurrentUser(nUser);
+    m_app.m_pMainWnd = &m_mainWnd;
+    return ExitOK;
+}
+
+int CHostSession::Save() {
+    CString strError;
+    if (m_store.SaveChanges(&m_address, &m_memo, m_settings.GetChanged(), strError) != StoreOK) {
+        ReportError(strError);
+        return ExitFailed;
+    }
+    return ExitOK;
+}

@@ -1,0 +1,352 @@
+// The import command: everything the host does around the import that the
+// Specify Import Fields dialog would run: it tells the file's type, checks
+// what the command line asks for before anything is opened, runs the import
+// headless against the tables loaded from the database, and saves the result
+// in one transaction.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <set>
+
+#include "app/Commands.h"
+#include "app/HostSession.h"
+#include "app/TerminalText.h"
+#include "app/TerminalUi.h"
+#include "catalogue/FileTypes.h"
+#include "host/RecTable.h"
+#include "import/GetImportFields.h"
+#include "importui/FieldOrder.h"
+#include "importui/FieldPlacement.h"
+#include "importui/HeadlessImport.h"
+#include "platform/base/TextStream.h"
+#include "textio/CharSet.h"
+#include "textio/FieldReader.h"
+
+namespace {
+
+const int kAllCategories = 16;
+
+// The progress line, fed by the progress window's number.
+class CProgressLine : public IImportProgressSink {
+public:
+    explicit CProgressLine(CTerminalUi& ui) : m_ui(ui) {}
+    void OnImportProgress(const CString& strNumber) override {
+        m_ui.ShowProgress("Importing record number", strNumber);
+    }
+
+private:
+    CTerminalUi& m_ui;
+};
+
+// A file the import will read: it must exist and be a readable regular file.
+BOOL CheckReadableFile(const CString& strPath, const char* pszWhat, CString& strError) {
+    struct stat st;
+    if (stat(strPath, &st) != 0) {
+        strError.Format("cannot open the %s %s: %s", pszWhat, strPath.GetString(), strerror(errno));
+        return FALSE;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        strError.Format("the %s %s is not a regular file", pszWhat, strPath.GetString());
+        return FALSE;
+    }
+    if (access(strPath, R_OK) != 0) {
+        strError.Format("cannot read the %s %s: %s", pszWhat, strPath.GetString(), strerror(errno));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The format a template's header line names (its first field): FmtCSV,
+// FmtTSV or FmtDBF; -1 when the first field is none of these or the file
+// cannot be read.
+int ReadTemplateFormat(const CString& strPath) {
+    FILE* pFile = OpenTextStream(strPath, "r");
+    if (pFile == nullptr) {
+        return -1;
+    }
+    CString strKeyword;
+    const int nStatus = SVGetField(pFile, strKeyword, ',');
+    fclose(pFile);  // read only: nothing to lose on close
+    if (nStatus != SVFieldRead) {
+        return -1;
+    }
+    if (strKeyword.CompareNoCase("CSV") == 0) {
+        return FmtCSV;
+    }
+    if (strKeyword.CompareNoCase("TSV") == 0) {
+        return FmtTSV;
+    }
+    if (strKeyword.CompareNoCase("DBF") == 0) {
+        return FmtDBF;
+    }
+    return -1;
+}
+
+// The extension of the file's name (after its last dot), or empty.
+CString FileExtension(const CString& strPath) {
+    const int nSlash = strPath.ReverseFind('/');
+    const CString strName = strPath.Mid(nSlash + 1);
+    const int nDot = strName.ReverseFind('.');
+    return nDot > 0 ? strName.Mid(nDot + 1) : CString();
+}
+
+// The --order text, checked strictly: one COLUMN,SKIP item per field, columns
+// distinct and in range, skip flags 0 or 1. The saved-order reader is
+// lenient with what it finds in the settings; a command line is refused
+// instead, so that a typing mistake does not import into the wrong fields.
+BOOL CheckOrderSyntax(const CString& strOrder, CString& strError) {
+    const std::vector<CString> items = SplitFieldOrder(strOrder);
+    if (items.empty()) {
+        strError = "bad --order: it holds no COLUMN,SKIP item";
+        return FALSE;
+    }
+    std::set<int> columns;
+    for (size_t i = 0; i < items.size(); ++i) {
+        int nColumn = 0;
+        int nSkip = 0;
+        int nEnd = 0;
+        bool bGood = ParseFieldOrderItem(items[i], nColumn, nSkip, &nEnd) != FALSE;
+        for (int k = nEnd; bGood && k < items[i].GetLength(); ++k) {
+            bGood = items[i][k] == ' ' || items[i][k] == '\t';
+        }
+        if (!bGood) {
+            strError.Format("bad --order: item %d, '%s', is not COLUMN,SKIP",
+                            static_cast<int>(i + 1), items[i].GetString());
+            return FALSE;
+        }
+        if (nColumn < 0 || nColumn >= kFieldPlacementMaxRows) {
+            strError.Format("bad --order: item %d gives the column %d; columns run from 0 to %d",
+                            static_cast<int>(i + 1), nColumn, kFieldPlacementMaxRows - 1);
+            return FALSE;
+        }
+        if (nSkip != 0 && nSkip != 1) {
+            strError.Format(
+                "bad --order: item %d gives the skip flag %d; it is 0 (import) or 1 (skip)",
+                static_cast<int>(i + 1), nSkip);
+            return FALSE;
+        }
+        if (!columns.insert(nColumn).second) {
+            strError.Format("bad --order: column %d is given to two fields", nColumn);
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+// Records imported while a single category is selected go into it: the
+// engine offers no Category field then and leaves them Unfiled.
+template <class TRecord, class TIterator, class TTable>
+void FileAddedRecords(TTable& table, int nCategory) {
+    TRecord record(&table, 1);
+    TIterator iterator(&table);
+    for (int nFound = iterator.FindFirst(record, 1); nFound == 0;
+         nFound = iterator.FindNext(record, 1)) {
+        const auto* pData = record.GetData();
+        if (pData != nullptr && pData->m_bAdded) {
+            record.SetCategoryId(nCategory);
+        }
+    }
+}
+
+}  // namespace
+
+int RunImport(const CCommandArgs& args) {
+    const CString strFile = args.positionals[0];
+    CString strError;
+
+    bool bAddress = true;
+    if (args.HasValue("--table") && !ParseTableName(args.GetValue("--table"), bAddress)) {
+        ReportError("--table takes address or memo");
+        return ExitUsage;
+    }
+    const char* pszTable = bAddress ? "address" : "memo";
+
+    int nCharSet = CharSetANSI;
+    const CString strCharSet = args.GetValue("--charset", "ansi");
+    if (strCharSet == "dos") {
+        nCharSet = CharSetDOS;
+    } else if (strCharSet == "mac") {
+        nCharSet = CharSetMac;
+    } else if (strCharSet != "ansi") {
+        ReportError("--charset takes ansi, dos or mac");
+        return ExitUsage;
+    }
+
+    const bool bOrder = args.HasValue("--order");
+    const CString strOrder = args.GetValue("--order");
+    if (bOrder && !CheckOrderSyntax(strOrder, strError)) {
+        ReportError(strError);
+        return ExitUsage;
+    }
+
+    if (!CheckReadableFile(strFile, "import file", strError)) {
+        ReportError(strError);
+        return ExitFailed;
+    }
+    const CString strTemplate = args.GetValue("--template");
+    if (args.HasValue("--template")) {
+        if (strTemplate.IsEmpty()) {
+            ReportError("--template needs a file");
+            return ExitUsage;
+        }
+        if (!CheckReadableFile(strTemplate, "template", strError)) {
+            ReportError(strError);
+            return ExitFailed;
+        }
+    }
+
+    // The file's type: --type, else the template's header, else the
+    // extension as the catalogue of this table's import types knows it.
+    int nFormat = -1;
+    if (args.HasValue("--type")) {
+        const CString strType = args.GetValue("--type");
+        nFormat = strType == "csv"    ? FmtCSV
+                  : strType == "tsv"  ? FmtTSV
+                  : strType == "text" ? FmtText
+                                      : -1;
+        if (nFormat < 0) {
+            ReportError("--type takes csv, tsv or text");
+            return ExitUsage;
+        }
+    } else if (!strTemplate.IsEmpty()) {
+        nFormat = ReadTemplateFormat(strTemplate);
+        if (nFormat < 0) {
+            strError.Format("%s is not a template: its first line must begin with CSV, TSV or DBF",
+                            strTemplate.GetString());
+            ReportError(strError);
+            return ExitFailed;
+        }
+        if (nFormat == FmtDBF) {
+            strError.Format("the template %s is for dBase files, which ferry cannot import",
+                            strTemplate.GetString());
+            ReportError(strError);
+            return ExitFailed;
+        }
+    } else {
+        const CString strExtension = FileExtension(strFile);
+        CAllTemplates catalogue(bAddress ? AppMaskAddress : AppMaskMemo);
+        // The built-in types only: no folder to scan, so nothing can fail.
+        catalogue.ReadTemplates(CString(), CString(), DirImport);
+        CFileTypes* pType = nullptr;
+        if (strExtension.IsEmpty() || catalogue.GetExtType(strExtension, pType) < 0 ||
+            pType == nullptr) {
+            strError.Format("cannot tell the type of %s from its name; give --type csv, tsv%s",
+                            strFile.GetString(), bAddress ? "" : " or text");
+            ReportError(strError);
+            return ExitFailed;
+        }
+        nFormat = pType->Format();
+        if (nFormat != FmtCSV && nFormat != FmtTSV && nFormat != FmtText) {
+            const int nBar = pType->GetDesc().Find('|');
+            const CString strKind = nBar >= 0 ? pType->GetDesc().Left(nBar) : pType->GetDesc();
+            strError.Format(
+                "%s is a file of type %s, which ferry cannot import; give --type if it is "
+                "in fact comma- or tab-separated",
+                strFile.GetString(), strKind.GetString());
+            ReportError(strError);
+            return ExitFailed;
+        }
+    }
+    if (nFormat == FmtText && bAddress) {
+        ReportError("plain text can be imported only into the memo table (--table memo)");
+        return ExitUsage;
+    }
+
+    CHostSession session;
+    const int nOpen = session.Open(args, true);
+    if (nOpen != ExitOK) {
+        return nOpen;
+    }
+    CBaseTable& table = session.GetTable(bAddress);
+
+    int nCategory = kAllCategories;
+    const CString strCategory = args.GetValue("--category", "all");
+    if (strCategory != "all") {
+        CCategory* pCategory = nullptr;
+        if (table.GetCategoryManager()->FindName(strCategory, pCategory) != CatOK ||
+            pCategory == nullptr) {
+            strError.Format("the %s table has no category '%s'", pszTable, strCategory.GetString());
+            ReportError(strError);
+            return ExitFailed;
+        }
+        nCategory = pCategory->GetIndex();
+    }
+
+    const CTerminalUi::Answer answer = args.HasFlag("--yes")  ? CTerminalUi::AnswerYes
+                                       : args.HasFlag("--no") ? CTerminalUi::AnswerNo
+                                                              : CTerminalUi::AskUser;
+    CTerminalUi ui(answer);
+    ImpError nLoad = ImpOK;
+    const CString* pstrOrder = bOrder ? &strOrder : nullptr;
+    std::unique_ptr<CHeadlessImport> pImport;
+    if (bAddress) {
+        pImport = std::make_unique<CHeadlessImport>(
+            nFormat, strTemplate, strFile, &session.GetAddressTable(), nCategory, nLoad, pstrOrder);
+    } else {
+        pImport = std::make_unique<CHeadlessImport>(
+            nFormat, strTemplate, strFile, &session.GetMemoTable(), nCategory, nLoad, pstrOrder);
+    }
+    if (!pImport->IsTemplateFileValid()) {
+        strError.Format(
+            "the template %s cannot be used: a mapping line does not begin with a "
+            "row number, or the file cannot be read",
+            strTemplate.GetString());
+        ReportError(strError);
+        return ExitFailed;
+    }
+    if (nLoad != ImpOK) {
+        if (nLoad == ImpOpenFailed) {
+            strError.Format("cannot read the import file %s", strFile.GetString());
+        } else {
+            strError.Format("cannot import %s: the module reports error %d", strFile.GetString(),
+                            static_cast<int>(nLoad));
+        }
+        ReportError(strError);
+        return ExitFailed;
+    }
+    const int nFields = pImport->GetEngine()->GetFieldCount();
+    if (bOrder && static_cast<int>(SplitFieldOrder(strOrder).size()) > nFields) {
+        strError.Format("bad --order: it has %d items, but the %s table offers %d fields%s",
+                        static_cast<int>(SplitFieldOrder(strOrder).size()), pszTable, nFields,
+                        nCategory == kAllCategories ? "" : " (no Category field with --category)");
+        ReportError(strError);
+        return ExitUsage;
+    }
+
+    CProgressLine progress(ui);
+    const ImpError nWrite = pImport->RunOK(nCharSet, &progress);
+    ui.EndProgress();
+    if (nCategory != kAllCategories) {
+        if (bAddress) {
+            FileAddedRecords<CAddressRecord, CAddressIterator>(session.GetAddressTable(),
+                                                               nCategory);
+        } else {
+            FileAddedRecords<CMemoRecord, CMemoIterator>(session.GetMemoTable(), nCategory);
+        }
+    }
+    const int nAdded = table.GetAddedCount();
+    const int nSave = session.Save();
+    if (nSave != ExitOK) {
+        return nSave;
+    }
+    printf("%d %s added to the %s table.\n", nAdded,
+           bAddress ? (nAdded == 1 ? "record" : "records") : (nAdded == 1 ? "memo" : "memos"),
+           pszTable);
+    fflush(stdout);
+
+    if (ui.WasShown(4010)) {
+        ReportError(
+            "the import stopped early: the table is full (raise the setting Ferry/MaxRecords)");
+        return ExitPartial;
+    }
+    if (nWrite == ImpCancelled) {
+        ReportError("the import stopped at a text too long for one memo: the split was declined");
+        return ExitPartial;
+    }
+    return ExitOK;
+}

@@ -1,0 +1,252 @@
+// The ferry command: argument parsing, help texts and the exit status.
+// Each job lives in Commands.cpp; this file only decides which one runs and
+// with what.
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/Commands.h"
+
+namespace {
+
+struct CCommandSpec {
+    const char* pszName;
+    const char* pszValueOptions;  // space-separated, each taking a value
+    const char* pszFlagOptions;   // space-separated
+    int nMinFiles;
+    int nMaxFiles;
+    const char* pszHelp;
+};
+
+const char* const s_pszGlobalHelp =
+    "Usage: ferry [--db PATH] [--user N] COMMAND [ARGS]\n"
+    "\n"
+    "Imports files into the organiser's address and memo tables and exports\n"
+    "them again. The tables live in an SQLite database.\n"
+    "\n"
+    "Commands:\n"
+    "  types    list the file types and templates for an application\n"
+    "  import   import a comma-separated, tab-separated or text file\n"
+    "  export   export a table to a comma-separated, tab-separated or text file\n"
+    "  list     show the records of a table\n"
+    "\n"
+    "Options for every command:\n"
+    "  --db PATH   the database (default: $XDG_DATA_HOME/ferry/organiser.db, else\n"
+    "              ~/.local/share/ferry/organiser.db; created on first use with\n"
+    "              the default categories and phone labels)\n"
+    "  --user N    the current user, whose import field order is read and saved\n"
+    "              (default 1; 0 means no user: no order is read or saved)\n"
+    "  --help      describe the command\n"
+    "\n"
+    "Exit status: 0 success; 1 failure, nothing changed; 2 wrong command line;\n"
+    "3 an import stopped early (table full, or a memo split was declined) and\n"
+    "what it had added is saved.\n"
+    "Run 'ferry COMMAND --help' for the options of a command.\n";
+
+const CCommandSpec s_commands[] = {
+    {"types", "--app --templates", "--export", 0, 0,
+     "Usage: ferry types [--app address|memo|datebook|todo] [--export] [--templates DIR]\n"
+     "\n"
+     "Lists the file types an application can import (or, with --export, export),\n"
+     "followed by the template files found in DIR (files *.csv whose first line\n"
+     "names CSV, TSV or DBF). One entry a line, tab-separated: index, format,\n"
+     "description (a file-dialog filter), template path.\n"
+     "\n"
+     "  --app APP        address (default), memo, datebook or todo\n"
+     "  --export         the export direction instead of import\n"
+     "  --templates DIR  the template folder to scan\n"},
+    {"import", "--table --type --template --charset --category --order", "--yes --no", 1, 1,
+     "Usage: ferry import FILE [--table address|memo] [--type csv|tsv|text]\n"
+     "                         [--template FILE] [--charset ansi|dos|mac]\n"
+     "                         [--category all|NAME] [--order ORDER] [--yes|--no]\n"
+     "\n"
+     "Imports every record of FILE into a table, as the Specify Import Fields\n"
+     "dialog does when OK is pressed without changes, and saves the field order\n"
+     "for the current user. The import is saved whole or not at all.\n"
+     "\n"
+     "  --table TABLE     address (default) or memo\n"
+     "  --type TYPE       csv, tsv or text (text: memo table only); without it\n"
+     "                    the type comes from the file's extension (.csv; .tab;\n"
+     "                    .txt for memos) or from the template's first line\n"
+     "  --template FILE   a template that maps the file's columns to fields; its\n"
+     "                    arrangement replaces the saved order\n"
+     "  --charset SET     the file's character set: ansi (default), dos or mac\n"
+     "  --category CAT    all (default): the Category field is offered and\n"
+     "                    matched by name; NAME: the records go into that\n"
+     "                    category and the Category field is not offered\n"
+     "  --order ORDER     the field arrangement, in the saved-order form: one\n"
+     "                    COLUMN,SKIP item per field in table order, joined by |\n"
+     "                    (e.g. 1,0|0,0|2,1); used instead of the saved order\n"
+     "  --yes, --no       answer OK or Cancel to every question (such as splitting\n"
+     "                    a long text over several memos); without them a\n"
+     "                    terminal is asked, and with no terminal the default\n"
+     "                    answer is taken and said so\n"},
+    {"export", "--table --type --fields", "", 1, 1,
+     "Usage: ferry export FILE [--table address|memo] [--type csv|tsv|text]\n"
+     "                         [--fields LIST]\n"
+     "\n"
+     "Exports the table to FILE, replacing it, as the Specify Export Fields\n"
+     "dialog does. Private records are left out when the setting\n"
+     "Preferences/Private is 0.\n"
+     "\n"
+     "  --table TABLE   address (default) or memo\n"
+     "  --type TYPE     csv, tsv or text (text: memo table only); without it the\n"
+     "                  type comes from the extension (.csv, .tab; .txt for memos)\n"
+     "  --fields LIST   the field labels to export, in order, separated by commas\n"
+     "                  (e.g. \"First Name,Last Name,Work\"); default: every field\n"
+     "                  in table order. Labels match without regard to case.\n"},
+    {"list", "--table", "--tsv", 0, 0,
+     "Usage: ferry list [--table address|memo] [--tsv]\n"
+     "\n"
+     "Shows the records of a table (deleted ones left out).\n"
+     "\n"
+     "  --table TABLE   address (default) or memo\n"
+     "  --tsv           every field, tab-separated, with a header line; tabs, line\n"
+     "                  breaks and backslashes inside values written as \\t, \\n,\n"
+     "                  \\r and \\\\; the bytes as stored (the ANSI code page)\n"},
+};
+
+bool IsInList(const char* pszList, const std::string& strName) {
+    const size_t nLength = strName.size();
+    const char* p = pszList;
+    while ((p = strstr(p, strName.c_str())) != nullptr) {
+        const bool bStart = p == pszList || p[-1] == ' ';
+        const bool bEnd = p[nLength] == '\0' || p[nLength] == ' ';
+        if (bStart && bEnd) {
+            return true;
+        }
+        p += nLength;
+    }
+    return false;
+}
+
+int UsageError(const char* pszCommand, const CString& strReason) {
+    CString strLine;
+    if (pszCommand != nullptr) {
+        strLine.Format("%s (see 'ferry %s --help')", strReason.GetString(), pszCommand);
+    } else {
+        strLine.Format("%s (see 'ferry --help')", strReason.GetString());
+    }
+    ReportError(strLine);
+    return ExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Only the character type follows the user's locale (to print stored
+    // text in the terminal's character set); numbers stay in the C locale.
+    setlocale(LC_CTYPE, "");
+
+    CCommandArgs args;
+    const CCommandSpec* pSpec = nullptr;
+    bool bHelp = false;
+    bool bEndOfOptions = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string strArg = argv[i];
+        if (bEndOfOptions || strArg.size() < 2 || strArg.compare(0, 2, "--") != 0 ||
+            strArg == "--") {
+            if (strArg == "--" && !bEndOfOptions) {
+                bEndOfOptions = true;
+                continue;
+            }
+            if (pSpec == nullptr) {
+                for (const CCommandSpec& spec : s_commands) {
+                    if (strArg == spec.pszName) {
+                        pSpec = &spec;
+                    }
+                }
+                if (pSpec == nullptr) {
+                    CString strReason;
+                    strReason.Format("unknown command '%s'", strArg.c_str());
+                    return UsageError(nullptr, strReason);
+                }
+                args.strCommand = pSpec->pszName;
+            } else {
+                args.positionals.emplace_back(strArg.c_str());
+            }
+            continue;
+        }
+        std::string strValue;
+        bool bHasValue = false;
+        const size_t nEquals = strArg.find('=');
+        if (nEquals != std::string::npos) {
+            strValue = strArg.substr(nEquals + 1);
+            strArg.resize(nEquals);
+            bHasValue = true;
+        }
+        const char* pszCommand = pSpec != nullptr ? pSpec->pszName : nullptr;
+        if (strArg == "--help") {
+            bHelp = true;
+            continue;
+        }
+        const bool bGlobal = strArg == "--db" || strArg == "--user";
+        const bool bValue =
+            bGlobal || (pSpec != nullptr && IsInList(pSpec->pszValueOptions, strArg));
+        const bool bFlag = pSpec != nullptr && IsInList(pSpec->pszFlagOptions, strArg);
+        if (!bValue && !bFlag) {
+            CString strReason;
+            strReason.Format("unknown option %s", strArg.c_str());
+            return UsageError(pszCommand, strReason);
+        }
+        if (bFlag) {
+            if (bHasValue) {
+                CString strReason;
+                strReason.Format("option %s takes no value", strArg.c_str());
+                return UsageError(pszCommand, strReason);
+            }
+            args.flags.insert(strArg);
+            continue;
+        }
+        if (!bHasValue) {
+            if (i + 1 >= argc) {
+                CString strReason;
+                strReason.Format("option %s needs a value", strArg.c_str());
+                return UsageError(pszCommand, strReason);
+            }
+            strValue = argv[++i];
+        }
+        if (args.values.count(strArg) != 0) {
+            CString strReason;
+            strReason.Format("option %s is given twice", strArg.c_str());
+            return UsageError(pszCommand, strReason);
+        }
+        args.values[strArg] = CString(strValue.c_str());
+    }
+
+    if (bHelp) {
+        fputs(pSpec != nullptr ? pSpec->pszHelp : s_pszGlobalHelp, stdout);
+        return ExitOK;
+    }
+    if (pSpec == nullptr) {
+        fputs(s_pszGlobalHelp, stderr);
+        return ExitUsage;
+    }
+    const int nFiles = static_cast<int>(args.positionals.size());
+    if (nFiles < pSpec->nMinFiles) {
+        return UsageError(pSpec->pszName, "no FILE given");
+    }
+    if (nFiles > pSpec->nMaxFiles) {
+        CString strReason;
+        strReason.Format("unexpected argument '%s'",
+                         args.positionals[pSpec->nMaxFiles].GetString());
+        return UsageError(pSpec->pszName, strReason);
+    }
+    if (args.HasFlag("--yes") && args.HasFlag("--no")) {
+        return UsageError(pSpec->pszName, "--yes and --no exclude each other");
+    }
+
+    const CString& strCommand = args.strCommand;
+    if (strCommand == "types") {
+        return RunTypes(args);
+    }
+    if (strCommand == "import") {
+        return RunImport(args);
+    }
+    if (strCommand == "export") {
+        return RunExport(args);
+    }
+    return RunList(args);
+}

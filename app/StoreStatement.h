@@ -1,0 +1,98 @@
+// What the store's two source files share: a prepared statement that binds
+// the store's texts, and the columns of the address table in the order the
+// statements name them. Private to app/Store*.cpp. One thread.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <climits>
+
+#include "host/RecTableTypes.h"
+#include "platform/base/CString.h"
+
+namespace store_detail {
+
+// One prepared statement, finalised when it goes out of scope.
+class CStatement {
+public:
+    CStatement(sqlite3* pDb, const char* pszSql) {
+        m_nPrepare = sqlite3_prepare_v2(pDb, pszSql, -1, &m_pStmt, nullptr);
+    }
+    ~CStatement() { sqlite3_finalize(m_pStmt); }
+    CStatement(const CStatement&) = delete;
+    CStatement& operator=(const CStatement&) = delete;
+
+    bool IsValid() const { return m_nPrepare == SQLITE_OK && m_pStmt != nullptr; }
+
+    // Texts go in as blobs, byte for byte; an empty text is a zero-length
+    // blob, never NULL.
+    void BindText(int nIndex, const CString& str) {
+        if (str.IsEmpty()) {
+            sqlite3_bind_zeroblob(m_pStmt, nIndex, 0);
+        } else {
+            sqlite3_bind_blob(m_pStmt, nIndex, str.GetString(), str.GetLength(), SQLITE_TRANSIENT);
+        }
+    }
+    // Settings are stored as text, byte for byte, so that a person can query
+    // and change them with the sqlite3 shell ("... WHERE key = 'MaxRecords'").
+    void BindSettingText(int nIndex, const CString& str) {
+        sqlite3_bind_text(m_pStmt, nIndex, str.GetString(), str.GetLength(), SQLITE_TRANSIENT);
+    }
+    // A fixed name of ours, stored as text so that the schema's checks see it.
+    void BindName(int nIndex, const char* pszName) {
+        sqlite3_bind_text(m_pStmt, nIndex, pszName, -1, SQLITE_STATIC);
+    }
+    void BindInt(int nIndex, long long nValue) { sqlite3_bind_int64(m_pStmt, nIndex, nValue); }
+
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int Step() { return IsValid() ? sqlite3_step(m_pStmt) : m_nPrepare; }
+    void Reset() {
+        sqlite3_reset(m_pStmt);
+        sqlite3_clear_bindings(m_pStmt);
+    }
+
+    CString ColumnText(int nIndex) const {
+        const void* p = sqlite3_column_blob(m_pStmt, nIndex);
+        const int n = sqlite3_column_bytes(m_pStmt, nIndex);
+        return p != nullptr && n > 0 ? CString(static_cast<const char*>(p), n) : CString();
+    }
+    long long ColumnInt(int nIndex) const { return sqlite3_column_int64(m_pStmt, nIndex); }
+
+private:
+    sqlite3_stmt* m_pStmt = nullptr;
+    int m_nPrepare = SQLITE_ERROR;
+};
+
+// Narrows a stored integer to the range of an int, so a hand-edited value
+// cannot wrap around.
+inline int ClampInt(long long n) {
+    if (n < INT_MIN) {
+        return INT_MIN;
+    }
+    if (n > INT_MAX) {
+        return INT_MAX;
+    }
+    return static_cast<int>(n);
+}
+
+inline constexpr const char* kAddressColumns =
+    "id, category, private, deleted, archived,"
+    " last_name, last_name_reading, first_name, first_name_reading,"
+    " title, company, company_reading,"
+    " phone1, phone2, phone3, phone4, phone5,"
+    " phone1_label, phone2_label, phone3_label, phone4_label, phone5_label,"
+    " display_phone, address, city, state, zip, country,"
+    " custom1, custom2, custom3, custom4, note";
+inline constexpr int kAddressColumnCount = 33;
+
+// The address texts in column order from the sixth column on (after the
+// flags), phones and their labels excepted.
+inline CString AddressData::*const kNameParts[] = {
+    &AddressData::m_strNameOnly,   &AddressData::m_strNameYomi, &AddressData::m_strFirstOnly,
+    &AddressData::m_strFirstYomi,  &AddressData::m_strTitle,    &AddressData::m_strCompanyOnly,
+    &AddressData::m_strCompanyYomi};
+inline CString AddressData::*const kPlaceParts[] = {
+    &AddressData::m_strAddress, &AddressData::m_strCity, &AddressData::m_strState,
+    &AddressData::m_strZipCode, &AddressData::m_strCountry};
+
+}  // namespace store_detail

@@ -1,0 +1,191 @@
+#include "app/TerminalUi.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <ctime>
+
+#include "app/TerminalText.h"
+
+namespace {
+
+const char* ButtonName(int nAnswer) {
+    switch (nAnswer) {
+        case IDOK:
+            return "OK";
+        case IDCANCEL:
+            return "Cancel";
+        case IDABORT:
+            return "Abort";
+        case IDRETRY:
+            return "Retry";
+        case IDIGNORE:
+            return "Ignore";
+        case IDYES:
+            return "Yes";
+        case IDNO:
+            return "No";
+        case IDTRYAGAIN:
+            return "Try Again";
+        case IDCONTINUE:
+            return "Continue";
+        default:
+            return "?";
+    }
+}
+
+bool IsAffirmative(int nAnswer) {
+    return nAnswer == IDOK || nAnswer == IDYES || nAnswer == IDRETRY || nAnswer == IDCONTINUE ||
+           nAnswer == IDTRYAGAIN;
+}
+
+bool IsNegative(int nAnswer) {
+    return nAnswer == IDCANCEL || nAnswer == IDNO || nAnswer == IDABORT;
+}
+
+long long NowMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+CString Trimmed(const char* psz) {
+    CString str(psz);
+    str.TrimLeft();
+    str.TrimRight();
+    return str;
+}
+
+}  // namespace
+
+CTerminalUi::CTerminalUi(Answer answer, FILE* pIn, FILE* pOut)
+    : m_answer(answer),
+      m_pIn(pIn),
+      m_pOut(pOut),
+      m_bInteractive(pIn != nullptr && pOut != nullptr && isatty(fileno(pIn)) &&
+                     isatty(fileno(pOut))),
+      m_bOutputIsTerminal(pOut != nullptr && isatty(fileno(pOut))),
+      m_pPrevious(SetMessageBoxHandler(this)) {}
+
+CTerminalUi::~CTerminalUi() {
+    EndProgress();
+    SetMessageBoxHandler(m_pPrevious);
+}
+
+BOOL CTerminalUi::WasShown(UINT nID) const {
+    CString strText;
+    if (!strText.LoadString(nID)) {
+        return FALSE;
+    }
+    for (const CString& str : m_shown) {
+        if (str == strText) {
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+int CTerminalUi::Show(const CString& strText, UINT nType) {
+    m_shown.push_back(strText);
+    ClearProgress();
+    const CString strShown = AnsiToTerminal(strText);
+    fwrite(strShown.GetString(), 1, static_cast<size_t>(strShown.GetLength()), m_pOut);
+    fputc('\n', m_pOut);
+
+    int buttons[3] = {IDOK, 0, 0};
+    const int nButtons = GetMessageBoxButtons(nType, buttons);
+    const int nDefault = GetMessageBoxDefaultAnswer(nType);
+    if (nButtons <= 1) {
+        fflush(m_pOut);
+        return buttons[0];
+    }
+    if (m_answer != AskUser) {
+        const bool bYes = m_answer == AnswerYes;
+        int nChosen = 0;
+        for (int i = 0; i < nButtons && nChosen == 0; ++i) {
+            if (bYes ? IsAffirmative(buttons[i]) : IsNegative(buttons[i])) {
+                nChosen = buttons[i];
+            }
+        }
+        if (nChosen == 0) {
+            nChosen = nDefault;
+        }
+        fprintf(m_pOut, "[answered %s: %s]\n", ButtonName(nChosen), bYes ? "--yes" : "--no");
+        fflush(m_pOut);
+        return nChosen;
+    }
+    if (m_bInteractive) {
+        return Ask(buttons, nButtons, nDefault);
+    }
+    fprintf(m_pOut,
+            "[no terminal to ask: took the default answer, %s; give --yes or --no to choose]\n",
+            ButtonName(nDefault));
+    fflush(m_pOut);
+    return nDefault;
+}
+
+int CTerminalUi::Ask(const int* pnButtons, int nButtons, int nDefault) {
+    for (;;) {
+        fputc('[', m_pOut);
+        for (int i = 0; i < nButtons; ++i) {
+            fprintf(m_pOut, "%s%s", i > 0 ? "/" : "", ButtonName(pnButtons[i]));
+        }
+        fprintf(m_pOut, ", Enter for %s] ", ButtonName(nDefault));
+        fflush(m_pOut);
+        char line[256];
+        if (fgets(line, sizeof line, m_pIn) == nullptr) {
+            fprintf(m_pOut, "\n[no answer: took the default, %s]\n", ButtonName(nDefault));
+            fflush(m_pOut);
+            return nDefault;
+        }
+        const CString strAnswer = Trimmed(line);
+        if (strAnswer.IsEmpty()) {
+            return nDefault;
+        }
+        // A button's name or its first letter, in any case; y and n stand for
+        // the affirmative and the negative button too.
+        for (int i = 0; i < nButtons; ++i) {
+            const CString strName = ButtonName(pnButtons[i]);
+            const bool bName = strAnswer.CompareNoCase(strName) == 0;
+            const bool bLetter =
+                strAnswer.GetLength() == 1 && tolower(static_cast<unsigned char>(strAnswer[0])) ==
+                                                  tolower(static_cast<unsigned char>(strName[0]));
+            if (bName || bLetter) {
+                return pnButtons[i];
+            }
+        }
+        const bool bYes = strAnswer.CompareNoCase("y") == 0 || strAnswer.CompareNoCase("yes") == 0;
+        const bool bNo = strAnswer.CompareNoCase("n") == 0 || strAnswer.CompareNoCase("no") == 0;
+        for (int i = 0; i < nButtons && (bYes || bNo); ++i) {
+            if (bYes ? IsAffirmative(pnButtons[i]) : IsNegative(pnButtons[i])) {
+                return pnButtons[i];
+            }
+        }
+    }
+}
+
+void CTerminalUi::ShowProgress(const CString& strWhat, const CString& strNumber) {
+    if (!m_bOutputIsTerminal) {
+        return;
+    }
+    const long long nNow = NowMs();
+    if (m_bProgressDrawn && nNow - m_nLastDrawMs < 100) {
+        return;
+    }
+    m_nLastDrawMs = nNow;
+    fprintf(m_pOut, "\r%s %s\033[K", strWhat.GetString(), strNumber.GetString());
+    fflush(m_pOut);
+    m_bProgressDrawn = true;
+}
+
+void CTerminalUi::ClearProgress() {
+    if (m_bProgressDrawn) {
+        fputs("\r\033[K", m_pOut);
+        fflush(m_pOut);
+        m_bProgressDrawn = false;
+    }
+}
+
+void CTerminalUi::EndProgress() {
+    ClearProgress();
+}

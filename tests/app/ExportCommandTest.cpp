@@ -1,0 +1,185 @@
+// End-to-end: "ferry export", and export/import round trips through the command.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/app/FerryRunner.h"
+
+namespace {
+
+using FerryExportTest = CFerryTest;
+
+struct ExportCase {
+    const char* pszName;
+    const char* pszFile;
+    std::vector<std::string> args;
+    std::string strBytes;
+    const char* pszOut;
+};
+
+TEST_F(FerryExportTest, EachFormatByteForByte) {
+    ASSERT_EQ(
+        RunDb({"import", WriteFile("in.csv", "Doe,,Jane,,,,,555-0101\nAdams,,Ann\n")}).nStatus, 0);
+    ASSERT_EQ(RunDb({"import", WriteFile("in.txt", "Hello\nworld\n"), "--table", "memo"}).nStatus,
+              0);
+    const ExportCase cases[] = {
+        {"csv, chosen fields, last-name order",
+         "out.csv",
+         {"--fields", "Last Name, first name,WORK"},
+         "\"Adams\",\"Ann\",\"\"\r\n\"Doe\",\"Jane\",\"555-0101\"\r\n",
+         "2 records written to "},
+        {"tab-separated: nothing for an empty value",
+         "out.tab",
+         {"--fields", "First Name,Last Name,Work"},
+         "\"Ann\"\t\"Adams\"\t\r\n\"Jane\"\t\"Doe\"\t\"555-0101\"\r\n",
+         "2 records written to "},
+        {"tsv needs --type",
+         "out.tsv",
+         {"--type", "tsv", "--fields", "Work"},
+         "\r\n\"555-0101\"\r\n",
+         "2 records written to "},
+        {"plain text memo: each field on a line, a blank line after the record",
+         "memo.txt",
+         {"--table", "memo"},
+         "Hello\r\r\nworld\r\n0\r\nUnfiled\r\n\r\n",
+         "1 memo written to "},
+        {"csv memo, every field",
+         "memo.csv",
+         {"--table", "memo"},
+         "\"Hello\r\r\nworld\",\"0\",\"Unfiled\"\r\n",
+         "1 memo written to "},
+    };
+    for (const ExportCase& c : cases) {
+        std::vector<std::string> args = {"export", Path(c.pszFile)};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CRunResult result = RunDb(args);
+        ASSERT_EQ(result.nStatus, 0) << c.pszName << ": " << result.strErr;
+        EXPECT_EQ(ReadFile(Path(c.pszFile)), c.strBytes) << c.pszName;
+        EXPECT_EQ(result.strOut, std::string(c.pszOut) + Path(c.pszFile) + ".\n") << c.pszName;
+        EXPECT_EQ(result.strErr, "Export complete.\n") << c.pszName;
+    }
+}
+
+TEST_F(FerryExportTest, WholeTableInTableOrderReplacesTheFile) {
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
+    const std::string strOut = WriteFile("all.csv", "old content that must go\n");
+    const CRunResult result = RunDb({"export", strOut});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    const std::string strBytes = ReadFile(strOut);
+    EXPECT_EQ(strBytes.find("old content"), std::string::npos);
+    EXPECT_EQ(
+        strBytes.rfind(
+            "\"Abernathy\",\"\",\"Grace\",\"\",\"Office Manager\",\"Hartley, Marsh & Co.\"", 0),
+        0u);
+    EXPECT_NE(strBytes.find("\"Prefers email before 10 a.m.\r\r\nAssistant: Tom (ext. "
+                            "212)\",\"0\",\"Business\"\r\n"),
+              std::string::npos);
+}
+
+TEST_F(FerryExportTest, PrivateRecordsFollowThePreference) {
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
+    CRunResult result = RunDb({"export", Path("shown.csv"), "--fields", "Last Name"});
+    ASSERT_EQ(result.nStatus, 0);
+    EXPECT_EQ(result.strOut, "12 records written to " + Path("shown.csv") + ".\n");
+    EXPECT_NE(ReadFile(Path("shown.csv")).find("\"Ferreira\""), std::string::npos);
+    if (!HaveSqliteShell()) {
+        GTEST_SKIP() << "the sqlite3 shell is needed to change the preference";
+    }
+    ASSERT_TRUE(Sql(Db(), "INSERT INTO setting VALUES ('Preferences', 'Private', '0')"));
+    result = RunDb({"export", Path("hidden.csv"), "--fields", "Last Name"});
+    ASSERT_EQ(result.nStatus, 0);
+    EXPECT_EQ(result.strOut, "9 records written to " + Path("hidden.csv") + ".\n");
+    EXPECT_EQ(ReadFile(Path("hidden.csv")).find("\"Ferreira\""), std::string::npos);
+}
+
+TEST_F(FerryExportTest, BadFieldsAndUnwritableFilesAreRefused) {
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
+    CRunResult result = RunDb({"export", Path("x.csv"), "--fields", "Last Name,Shoe Size"});
+    EXPECT_EQ(result.nStatus, 2);
+    EXPECT_NE(result.strErr.find("no field is labelled 'Shoe Size'; the fields are: Last Name"),
+              std::string::npos)
+        << result.strErr;
+    result = RunDb({"export", Path("x.csv"), "--fields", "City,city"});
+    EXPECT_EQ(result.nStatus, 2);
+    EXPECT_NE(result.strErr.find("twice"), std::string::npos);
+    result = RunDb({"export", Path("no/such/folder/x.csv")});
+    EXPECT_EQ(result.nStatus, 1);
+    EXPECT_NE(result.strErr.find("ferry: Export error: "), std::string::npos) << result.strErr;
+    result = RunDb({"export", Path("x.txt")});
+    EXPECT_EQ(result.nStatus, 1);
+    EXPECT_NE(result.strErr.find("give --type"), std::string::npos);
+    result = RunDb({"export", "/dev/full", "--type", "csv"});
+    EXPECT_EQ(result.nStatus, 1) << "a full disk is not success";
+    EXPECT_NE(result.strErr.find("Export Error: Unable to open file for export."),
+              std::string::npos)
+        << result.strErr;
+}
+
+// Everything but the record ids, which the tables give out themselves.
+std::vector<std::vector<std::string>> WithoutIds(std::vector<std::vector<std::string>> rows) {
+    for (auto& row : rows) {
+        if (!row.empty()) {
+            row.erase(row.begin());
+        }
+    }
+    return rows;
+}
+
+// (A tab inside a value does not survive a tab-separated file, which writes it
+// as a space; the values here hold none.)
+TEST_F(FerryExportTest, ExportThenImportGivesTheSameRecords) {
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
+    ASSERT_EQ(RunDb({"import", WriteFile("odd.csv",
+                                         "\"Semi;colon\",,\"Quote \"\"q\"\"\",,,\"a,b\",,,,,,,,,,,,"
+                                         ",,,,\"cr\rlone, lf\nlone\",1,Personal\n")})
+                  .nStatus,
+              0);
+    ASSERT_EQ(RunDb({"import", Sample("long-memo.txt"), "--table", "memo", "--yes"}).nStatus, 0);
+    const auto addresses = WithoutIds(ListTsv());
+    const auto memos = WithoutIds(ListTsv("memo"));
+    const std::string strFirstDb = Db();
+
+    for (const char* pszName : {"round.csv", "round.tab"}) {
+        const std::string strFile = Path(pszName);
+        CRunResult result = Run({"--db", strFirstDb, "export", strFile});
+        ASSERT_EQ(result.nStatus, 0) << result.strErr;
+        const std::string strMemoFile = strFile + ".memo" + (pszName[6] == 'c' ? ".csv" : ".tab");
+        result = Run({"--db", strFirstDb, "export", strMemoFile, "--table", "memo"});
+        ASSERT_EQ(result.nStatus, 0) << result.strErr;
+
+        const std::string strSecondDb = Path(std::string(pszName) + ".db");
+        result = Run({"--db", strSecondDb, "import", strFile});
+        ASSERT_EQ(result.nStatus, 0) << result.strErr;
+        result = Run({"--db", strSecondDb, "import", strMemoFile, "--table", "memo"});
+        ASSERT_EQ(result.nStatus, 0) << result.strErr;
+
+        const CRunResult back = Run({"--db", strSecondDb, "list", "--tsv"});
+        const CRunResult backMemos = Run({"--db", strSecondDb, "list", "--table", "memo", "--tsv"});
+        const CRunResult first = Run({"--db", strFirstDb, "list", "--tsv"});
+        const CRunResult firstMemos = Run({"--db", strFirstDb, "list", "--table", "memo", "--tsv"});
+        ASSERT_EQ(back.nStatus, 0);
+        // Compare without the id column: same values, same flags, same order.
+        auto strip = [](const std::string& strTsv) {
+            std::string strOut;
+            size_t nStart = 0;
+            while (nStart < strTsv.size()) {
+                size_t nEnd = strTsv.find('\n', nStart);
+                if (nEnd == std::string::npos) {
+                    nEnd = strTsv.size();
+                }
+                const std::string strLine = strTsv.substr(nStart, nEnd - nStart);
+                strOut += strLine.substr(strLine.find('\t') + 1) + "\n";
+                nStart = nEnd + 1;
+            }
+            return strOut;
+        };
+        EXPECT_EQ(strip(back.strOut), strip(first.strOut)) << pszName;
+        EXPECT_EQ(strip(backMemos.strOut), strip(firstMemos.strOut)) << pszName;
+    }
+    EXPECT_EQ(addresses.size(), 14u);
+    EXPECT_EQ(memos.size(), 3u);
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// Runs the built ferry command for end-to-end tests: each test gets a fresh
+// temporary folder (its databases, files and the home and data folders the
+// command sees), and every run captures the exit status, stdout and stderr.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct CRunResult {
+    int nStatus = -1;  // the exit status, or -1 when the command did not exit normally
+    std::string strOut;
+    std::string strErr;
+};
+
+class CFerryTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs ferry with args, stdin from strStdin, and HOME and XDG_DATA_HOME
+    // inside the test's folder (unless env overrides them; an empty value
+    // unsets the variable).
+    CRunResult Run(const std::vector<std::string>& args, const std::string& strStdin = "",
+                   const std::map<std::string, std::string>& env = {});
+    // Runs ferry with "--db" Db() in front of args.
+    CRunResult RunDb(const std::vector<std::string>& args, const std::string& strStdin = "");
+
+    std::string Path(const std::string& strName) const { return m_strDir + "/" + strName; }
+    std::string Db() const { return Path("organiser.db"); }
+    std::string Sample(const std::string& strName) const;
+    std::string WriteFile(const std::string& strName, const std::string& strBytes);
+    static std::string ReadFile(const std::string& strPath);
+    static bool Exists(const std::string& strPath);
+
+    // Runs an SQL statement on a database with the sqlite3 shell. Returns
+    // false when the shell is not installed (the caller skips) or fails.
+    bool Sql(const std::string& strDb, const std::string& strSql, std::string* pOut = nullptr);
+    static bool HaveSqliteShell();
+
+    // The rows of "ferry list --tsv" (header first), each split at tabs.
+    std::vector<std::vector<std::string>> ListTsv(const std::string& strTable = "address");
+    // The value of column strColumn in the data row whose column strKeyColumn is strKey.
+    static std::string Cell(const std::vector<std::vector<std::string>>& rows,
+                            const std::string& strKeyColumn, const std::string& strKey,
+                            const std::string& strColumn);
+
+    std::string m_strDir;
+};

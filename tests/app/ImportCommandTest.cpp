@@ -1,0 +1,244 @@
+// End-to-end: "ferry import" against temporary databases.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/app/FerryRunner.h"
+
+namespace {
+
+using FerryImportTest = CFerryTest;
+
+int DataRows(const std::vector<std::vector<std::string>>& rows) {
+    return rows.empty() ? 0 : static_cast<int>(rows.size()) - 1;
+}
+
+TEST_F(FerryImportTest, SampleContactsArriveWithEveryFieldAndFlag) {
+    const CRunResult result = RunDb({"import", Sample("contacts.csv")});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strOut, "12 records added to the address table.\n");
+    EXPECT_EQ(result.strErr, "");
+
+    const auto rows = ListTsv();
+    EXPECT_EQ(DataRows(rows), 12);
+    EXPECT_EQ(Cell(rows, "Last Name", "Abernathy", "Company"), "Hartley, Marsh & Co.");
+    EXPECT_EQ(Cell(rows, "Last Name", "Abernathy", "Note"),
+              "Prefers email before 10 a.m.\\r\\nAssistant: Tom (ext. 212)");
+    EXPECT_EQ(Cell(rows, "Last Name", "Abernathy", "Category"), "Business");
+    EXPECT_EQ(Cell(rows, "Last Name", "Abernathy", "Phone 4"), "grace.abernathy@example.com");
+    EXPECT_EQ(Cell(rows, "Last Name", "Abernathy", "Phone 4 Label"), "E-Mail:");
+    EXPECT_EQ(Cell(rows, "Last Name", "Delacroix", "Company"), "\"Bright Ideas\" Lighting, Inc.");
+    EXPECT_EQ(Cell(rows, "Last Name", "Lindqvist", "Note"),
+              "Ships parcels on Tuesdays only.\\r\\nGate code: 4417\\r\\nAsk for the loading dock, "
+              "not reception.");
+    EXPECT_EQ(Cell(rows, "Last Name", "Ferreira", "Private"), "1");
+    EXPECT_EQ(Cell(rows, "Last Name", "Ferreira", "Display Phone"), "2");
+    EXPECT_EQ(Cell(rows, "Last Name", "Nakamura", "Private"), "0");
+    EXPECT_EQ(Cell(rows, "Last Name", "Nakamura", "Category"), "QuickList");
+    EXPECT_EQ(Cell(rows, "Last Name", "Haddad", "Category"), "Unfiled");
+
+    const CRunResult listing = RunDb({"list"});
+    ASSERT_EQ(listing.nStatus, 0);
+    EXPECT_NE(listing.strOut.find("Abernathy"), std::string::npos);
+    EXPECT_NE(listing.strOut.find("(12 address records)"), std::string::npos);
+}
+
+struct FormatCase {
+    const char* pszName;
+    const char* pszFile;
+    std::string strBytes;
+    std::vector<std::string> extra;
+    int nStatus;
+    const char* pszOut;  // expected stdout (success) or a part of stderr (failure)
+};
+
+TEST_F(FerryImportTest, EachFormatByExtensionOrByType) {
+    const FormatCase cases[] = {
+        {"csv by extension",
+         "a.csv",
+         "Doe,,Jane\n",
+         {},
+         0,
+         "1 record added to the address table.\n"},
+        {"tab by extension",
+         "a.tab",
+         "Doe\t\tJane\n",
+         {},
+         0,
+         "1 record added to the address table.\n"},
+        {"tsv needs --type", "a.tsv", "Doe\t\tJane\n", {}, 1, "give --type"},
+        {"tsv with --type",
+         "b.tsv",
+         "Doe\t\tJane\n",
+         {"--type", "tsv"},
+         0,
+         "1 record added to the address table.\n"},
+        {"csv under another name",
+         "c.dat",
+         "Doe,,Jane\n",
+         {"--type", "csv"},
+         0,
+         "1 record added to the address table.\n"},
+        {"text into memos",
+         "m.txt",
+         "Shopping\nmilk\n",
+         {"--table", "memo"},
+         0,
+         "1 memo added to the memo table.\n"},
+        {"txt is no address type", "a.txt", "Doe,,Jane\n", {}, 1, "give --type"},
+        {"text never into addresses", "b.txt", "Doe\n", {"--type", "text"}, 2, "memo table"},
+        {"vcard is listed but not read", "a.vcf", "BEGIN:VCARD\n", {}, 1, "cannot import"},
+        {"no extension", "noext", "Doe\n", {}, 1, "give --type"},
+    };
+    for (const FormatCase& c : cases) {
+        std::vector<std::string> args = {"import", WriteFile(c.pszFile, c.strBytes)};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const CRunResult result = RunDb(args);
+        EXPECT_EQ(result.nStatus, c.nStatus) << c.pszName << ": " << result.strErr;
+        if (c.nStatus == 0) {
+            EXPECT_EQ(result.strOut, c.pszOut) << c.pszName;
+        } else {
+            EXPECT_NE(result.strErr.find(c.pszOut), std::string::npos)
+                << c.pszName << ": " << result.strErr;
+            EXPECT_EQ(result.strErr.rfind("ferry: ", 0), 0u) << c.pszName;
+        }
+    }
+    const auto rows = ListTsv();
+    ASSERT_EQ(DataRows(rows), 4);
+    for (size_t r = 1; r < rows.size(); ++r) {
+        EXPECT_EQ(rows[r][4], "Doe");
+        EXPECT_EQ(rows[r][6], "Jane");
+    }
+    const auto memos = ListTsv("memo");
+    ASSERT_EQ(DataRows(memos), 1);
+    EXPECT_EQ(memos[1][4], "Shopping\\r\\nmilk");
+}
+
+TEST_F(FerryImportTest, TemplateMapsColumnsLabelsAndLiterals) {
+    const CRunResult result = RunDb(
+        {"import", Sample("team-phones.csv"), "--template", Sample("templates/phone-list.csv")});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strOut, "4 records added to the address table.\n");
+    const auto rows = ListTsv();
+    EXPECT_EQ(DataRows(rows), 4);
+    EXPECT_EQ(Cell(rows, "Last Name", "Quinlan", "First Name"), "Ava");
+    EXPECT_EQ(Cell(rows, "Last Name", "Quinlan", "Company"), "Northwind Robotics");
+    EXPECT_EQ(Cell(rows, "Last Name", "Quinlan", "Phone 1"), "555-0161");
+    EXPECT_EQ(Cell(rows, "Last Name", "Quinlan", "Phone 1 Label"), "Work:");
+    EXPECT_EQ(Cell(rows, "Last Name", "Quinlan", "Phone 2"), "555-0162");
+    EXPECT_EQ(Cell(rows, "Last Name", "Quinlan", "Phone 2 Label"), "Mobile:");
+    EXPECT_EQ(Cell(rows, "Last Name", "Quinlan", "Phone 3 Label"), "E-Mail:");
+    EXPECT_EQ(Cell(rows, "Last Name", "Quinlan", "Note"),
+              "Team lead, night shift\\r\\n(from the team phone list)");
+    EXPECT_EQ(Cell(rows, "Last Name", "Villanueva", "Display Phone"), "2");
+    EXPECT_EQ(Cell(rows, "Last Name", "Tanaka", "Note"),
+              "On leave until June.\\r\\nCovering: Jonah\\r\\n(from the team phone list)");
+}
+
+TEST_F(FerryImportTest, SavedOrderOfAnEarlierImportIsUsedPerUser) {
+    const std::string strFile = WriteFile("two.csv", "Smith,John\n");
+    // Column 0 into First Name, column 1 into the last-name reading.
+    CRunResult result = RunDb({"import", strFile, "--order", "2,0|1,0|0,0"});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    result = RunDb({"import", strFile});  // user 1 again: the saved order
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    result = RunDb({"--user", "2", "import", strFile});  // another user: table order
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    result = RunDb({"--user", "0", "import", strFile, "--order", "2,0|1,0|0,0"});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    result = RunDb({"--user", "0", "import", strFile});  // no user: nothing was saved for it
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+
+    const auto rows = ListTsv();
+    ASSERT_EQ(DataRows(rows), 5);
+    int nSwapped = 0;
+    int nPlain = 0;
+    for (size_t r = 1; r < rows.size(); ++r) {
+        if (rows[r][6] == "Smith" && rows[r][5] == "John" && rows[r][4].empty()) {
+            ++nSwapped;
+        } else if (rows[r][4] == "Smith" && rows[r][5] == "John") {
+            ++nPlain;
+        }
+    }
+    EXPECT_EQ(nSwapped, 3);  // the two --order imports and user 1's second one
+    EXPECT_EQ(nPlain, 2);    // user 2, and user 0 without --order
+}
+
+TEST_F(FerryImportTest, FullTableStopsTheImportAndKeepsWhatFits) {
+    if (!HaveSqliteShell()) {
+        GTEST_SKIP() << "the sqlite3 shell is needed to change the record limit";
+    }
+    ASSERT_EQ(RunDb({"list"}).nStatus, 0);  // creates the database
+    ASSERT_TRUE(
+        Sql(Db(), "UPDATE setting SET value = '5' WHERE section = 'Ferry' AND key = 'MaxRecords'"));
+    CRunResult result = RunDb({"import", Sample("contacts.csv")});
+    EXPECT_EQ(result.nStatus, 3) << result.strErr;
+    EXPECT_EQ(result.strOut, "5 records added to the address table.\n");
+    EXPECT_NE(result.strErr.find("maximum number of\nrecords has been reached"), std::string::npos)
+        << result.strErr;
+    EXPECT_NE(result.strErr.find("ferry: the import stopped early: the table is full"),
+              std::string::npos);
+    EXPECT_EQ(DataRows(ListTsv()), 5);
+
+    result = RunDb({"import", Sample("contacts.csv")});
+    EXPECT_EQ(result.nStatus, 3);
+    EXPECT_EQ(result.strOut, "0 records added to the address table.\n");
+    EXPECT_EQ(DataRows(ListTsv()), 5);
+}
+
+TEST_F(FerryImportTest, MemoSplitAnsweredBothWaysAndByDefault) {
+    CRunResult result = RunDb({"import", Sample("long-memo.txt"), "--table", "memo", "--no"});
+    EXPECT_EQ(result.nStatus, 3) << result.strErr;
+    EXPECT_EQ(result.strOut, "0 memos added to the memo table.\n");
+    EXPECT_NE(result.strErr.find("broken up into 2 separate memos"), std::string::npos);
+    EXPECT_NE(result.strErr.find("[answered Cancel: --no]"), std::string::npos);
+    EXPECT_EQ(DataRows(ListTsv("memo")), 0);
+
+    result = RunDb({"import", Sample("long-memo.txt"), "--table", "memo", "--yes"});
+    EXPECT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strOut, "2 memos added to the memo table.\n");
+    EXPECT_NE(result.strErr.find("[answered OK: --yes]"), std::string::npos);
+    auto memos = ListTsv("memo");
+    ASSERT_EQ(DataRows(memos), 2);
+    EXPECT_EQ(memos[1][4].rfind("Garden journal, 1\\r\\nGarden journal, spring planting", 0), 0u);
+    EXPECT_EQ(memos[2][4].rfind("Garden journal, 2\\r\\n", 0), 0u);
+
+    // No terminal and no answer: the default button, and a word that says so.
+    result = RunDb({"import", Sample("long-memo.txt"), "--table", "memo"});
+    EXPECT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_NE(result.strErr.find("no terminal to ask: took the default answer, OK"),
+              std::string::npos);
+    EXPECT_EQ(DataRows(ListTsv("memo")), 4);
+}
+
+TEST_F(FerryImportTest, NamedCategoryTakesTheImportedRecords) {
+    CRunResult result = RunDb({"import", Sample("contacts.csv"), "--category", "personal"});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    const auto rows = ListTsv();
+    ASSERT_EQ(DataRows(rows), 12);
+    for (size_t r = 1; r < rows.size(); ++r) {
+        EXPECT_EQ(rows[r][1], "Personal") << rows[r][4];
+    }
+    result = RunDb(
+        {"import", Sample("long-memo.txt"), "--table", "memo", "--category", "Business", "--yes"});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    const auto memos = ListTsv("memo");
+    ASSERT_EQ(DataRows(memos), 2);
+    EXPECT_EQ(memos[1][1], "Business");
+    EXPECT_EQ(memos[2][1], "Business");
+}
+
+TEST_F(FerryImportTest, DosCharacterSetIsConverted) {
+    // 0x82 is e-acute in code page 850 and 0xE9 in 1252.
+    CRunResult result =
+        RunDb({"import", WriteFile("dos.csv", "Caf\x82,,Ren\x82\n"), "--charset", "dos"});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    const auto rows = ListTsv();
+    ASSERT_EQ(DataRows(rows), 1);
+    EXPECT_EQ(rows[1][4], "Caf\xE9");
+    EXPECT_EQ(rows[1][6], "Ren\xE9");
+}
+
+}  // namespace

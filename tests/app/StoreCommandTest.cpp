@@ -1,0 +1,239 @@
+// End-to-end: the database under the command, bad input of every kind, the
+// types command and the command line itself.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/app/FerryRunner.h"
+
+namespace {
+
+using FerryStoreTest = CFerryTest;
+
+bool IsOneLineReason(const std::string& strErr) {
+    return strErr.rfind("ferry: ", 0) == 0 && strErr.find('\n') == strErr.size() - 1;
+}
+
+struct BadCase {
+    const char* pszName;
+    std::vector<std::string> args;
+    int nStatus;
+    const char* pszReason;
+};
+
+TEST_F(FerryStoreTest, BadInputIsRefusedAndTheDatabaseStaysAsItWas) {
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
+    const std::string strGood = WriteFile("good.csv", "Doe,,Jane\n");
+    const std::string strBadTemplate = WriteFile("bad-template.csv", "CSV,Bad\n0,1\n1st,2\n");
+    const std::string strNotTemplate = WriteFile("not-template.csv", "XLS,Sheet\n0,1\n");
+    WriteFile("folder.csv", "");
+    const std::string strBefore = ReadFile(Db());
+    ASSERT_FALSE(strBefore.empty());
+
+    std::string strManyItems;
+    std::string strAllFields;
+    for (int i = 0; i < 25; ++i) {
+        strManyItems += std::to_string(i) + ",0|";
+        if (i < 24) {
+            strAllFields += std::to_string(i) + ",0|";
+        }
+    }
+    const BadCase cases[] = {
+        {"missing file", {"import", Path("missing.csv")}, 1, "cannot open the import file"},
+        {"a folder", {"import", m_strDir}, 1, "not a regular file"},
+        {"unknown type", {"import", WriteFile("data.xyz", "a,b\n")}, 1, "give --type"},
+        {"bad --type", {"import", strGood, "--type", "xls"}, 2, "--type takes csv, tsv or text"},
+        {"order: letters",
+         {"import", strGood, "--order", "0,0|x,1"},
+         2,
+         "item 2, 'x,1', is not COLUMN,SKIP"},
+        {"order: trailing text",
+         {"import", strGood, "--order", "0,0 junk"},
+         2,
+         "is not COLUMN,SKIP"},
+        {"order: one number", {"import", strGood, "--order", "3"}, 2, "is not COLUMN,SKIP"},
+        {"order: duplicate column",
+         {"import", strGood, "--order", "1,0|1,0"},
+         2,
+         "column 1 is given to two fields"},
+        {"order: negative column", {"import", strGood, "--order", "-1,0"}, 2, "columns run from 0"},
+        {"order: huge column",
+         {"import", strGood, "--order", "99999999999,0"},
+         2,
+         "is not COLUMN,SKIP"},
+        {"order: skip flag 2", {"import", strGood, "--order", "0,2"}, 2, "skip flag 2"},
+        {"order: empty", {"import", strGood, "--order", "|||"}, 2, "holds no COLUMN,SKIP item"},
+        {"order: more items than fields",
+         {"import", strGood, "--order", strManyItems},
+         2,
+         "it has 25 items, but the address table offers 24 fields"},
+        {"order: category field not offered",
+         {"import", strGood, "--category", "Business", "--order", strAllFields},
+         2,
+         "offers 23 fields"},
+        {"missing template",
+         {"import", strGood, "--template", Path("none.csv")},
+         1,
+         "cannot open the template"},
+        {"template with a bad mapping",
+         {"import", strGood, "--template", strBadTemplate},
+         1,
+         "cannot be used: a mapping line does not begin with a row number"},
+        {"not a template",
+         {"import", strGood, "--template", strNotTemplate},
+         1,
+         "is not a template"},
+        {"unknown category",
+         {"import", strGood, "--category", "Hobbies"},
+         1,
+         "the address table has no category 'Hobbies'"},
+        {"bad charset",
+         {"import", strGood, "--charset", "ebcdic"},
+         2,
+         "--charset takes ansi, dos or mac"},
+        {"bad table", {"import", strGood, "--table", "todo"}, 2, "--table takes address or memo"},
+        {"bad user", {"--user", "-3", "import", strGood}, 2, "--user takes a user number"},
+        {"unknown option", {"import", strGood, "--colour"}, 2, "unknown option --colour"},
+        {"both answers",
+         {"import", strGood, "--yes", "--no"},
+         2,
+         "--yes and --no exclude each other"},
+    };
+    for (const BadCase& c : cases) {
+        const CRunResult result = RunDb(c.args);
+        EXPECT_EQ(result.nStatus, c.nStatus) << c.pszName << ": " << result.strErr;
+        EXPECT_TRUE(IsOneLineReason(result.strErr)) << c.pszName << ": " << result.strErr;
+        EXPECT_NE(result.strErr.find(c.pszReason), std::string::npos)
+            << c.pszName << ": " << result.strErr;
+        EXPECT_EQ(result.strOut, "") << c.pszName;
+        EXPECT_TRUE(ReadFile(Db()) == strBefore) << c.pszName << " changed the database";
+    }
+    EXPECT_FALSE(Exists(Db() + "-journal"));
+}
+
+// Patches the big-endian 32-bit number at nOffset of the file's header.
+std::string WithHeaderNumber(std::string strBytes, size_t nOffset, uint32_t nValue) {
+    for (int i = 0; i < 4; ++i) {
+        strBytes[nOffset + i] = static_cast<char>((nValue >> (24 - 8 * i)) & 0xFF);
+    }
+    return strBytes;
+}
+
+TEST_F(FerryStoreTest, ForeignCorruptAndNewerDatabasesAreRefusedUntouched) {
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
+    const std::string strOurs = ReadFile(Db());
+    ASSERT_GT(strOurs.size(), 4096u);
+    std::string strDamaged = strOurs;
+    for (size_t i = 1024 * 3 + 100; i < strDamaged.size(); i += 7) {
+        strDamaged[i] = static_cast<char>(strDamaged[i] ^ 0x5A);
+    }
+    const struct {
+        const char* pszName;
+        std::string strBytes;
+        const char* pszReason;
+    } cases[] = {
+        {"random bytes", std::string(8192, '\x37'), "is not a ferry database"},
+        {"a text file", "name,phone\nAnn,555\n", "is not a ferry database"},
+        {"another program's database", WithHeaderNumber(strOurs, 68, 0x12345678),
+         "an SQLite database of another program"},
+        {"a newer schema", WithHeaderNumber(strOurs, 60, 7),
+         "written by a newer ferry (schema version 7"},
+        {"damaged pages", strDamaged, "damaged"},
+        {"no schema version", WithHeaderNumber(strOurs, 60, 0), "damaged"},
+    };
+    for (const auto& c : cases) {
+        const std::string strDb = WriteFile(std::string("case-") + c.pszName + ".db", c.strBytes);
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"--db", strDb, "import", Sample("contacts.csv")},
+              std::vector<std::string>{"--db", strDb, "list"},
+              std::vector<std::string>{"--db", strDb, "export", Path("out.csv")}}) {
+            const CRunResult result = Run(args);
+            EXPECT_EQ(result.nStatus, 1) << c.pszName << " " << args[2] << ": " << result.strErr;
+            EXPECT_TRUE(IsOneLineReason(result.strErr)) << c.pszName << ": " << result.strErr;
+            EXPECT_NE(result.strErr.find(c.pszReason), std::string::npos)
+                << c.pszName << ": " << result.strErr;
+            EXPECT_TRUE(ReadFile(strDb) == c.strBytes) << c.pszName << " was changed";
+            EXPECT_FALSE(Exists(strDb + "-journal")) << c.pszName;
+        }
+    }
+    EXPECT_FALSE(Exists(Path("out.csv"))) << "nothing is exported from a refused database";
+}
+
+TEST_F(FerryStoreTest, DefaultDatabaseIsCreatedWithItsFolderAndDefaults) {
+    CRunResult result = Run({"list", "--tsv"});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_TRUE(Exists(Path("xdg/ferry/organiser.db")));
+
+    result = Run({"list"}, "", {{"XDG_DATA_HOME", ""}});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_TRUE(Exists(Path("home/.local/share/ferry/organiser.db")));
+
+    // A relative XDG_DATA_HOME is not a base folder: the home one is used.
+    result = Run({"import", Sample("contacts.csv"), "--category", "QuickList"}, "",
+                 {{"XDG_DATA_HOME", "relative/path"}});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    result = Run({"list"}, "", {{"XDG_DATA_HOME", ""}});
+    EXPECT_NE(result.strOut.find("QuickList"), std::string::npos);
+    EXPECT_NE(result.strOut.find("(12 address records)"), std::string::npos);
+
+    // The default phone labels and the slots' defaults are there from the start.
+    result = Run({"--db", Path("fresh.db"), "import", WriteFile("p.csv", ",,,,,,,1,2,3,4,5\n")});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    const CRunResult listing = Run({"--db", Path("fresh.db"), "list", "--tsv"});
+    EXPECT_NE(listing.strOut.find("\t1\tWork:\t2\tHome:\t3\tFax:\t4\tE-Mail:\t5\tMobile:\t1\t"),
+              std::string::npos)
+        << listing.strOut;
+}
+
+TEST_F(FerryStoreTest, TypesListsTheCatalogueAndTemplates) {
+    CRunResult result = Run({"types", "--app", "memo"});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strOut,
+              "0\tmemo-archive\tMemo Pad Archive (*.mpa)|*.mpa|\t\n"
+              "1\tcsv\tComma Separated (*.csv; *.txt)|*.csv;*.txt|\t\n"
+              "2\ttsv\tTab Separated Values (*.tab; *.tsv; *.txt)|*.tab;*.tsv;*.txt|\t\n"
+              "3\ttext\tText (*.txt)|*.txt|\t\n");
+    result = Run({"types", "--app", "todo", "--export"});
+    ASSERT_EQ(result.nStatus, 0);
+    EXPECT_EQ(result.strOut, "0\ttodo-archive\tTo Do Archive (*.tda)|*.tda|\t\n");
+    result = Run({"types", "--templates", Sample("templates") + "/"});
+    ASSERT_EQ(result.nStatus, 0);
+    EXPECT_NE(result.strOut.find("4\tcsv\tTeam phone list (First, Last, Company, Phone, Mobile, "
+                                 "Email, Notes)\t" +
+                                 Sample("templates") + "/phone-list.csv\n"),
+              std::string::npos)
+        << result.strOut;
+    result = Run({"types", "--app", "calendar"});
+    EXPECT_EQ(result.nStatus, 2);
+    EXPECT_TRUE(IsOneLineReason(result.strErr));
+}
+
+TEST_F(FerryStoreTest, HelpAndUsage) {
+    CRunResult result = Run({"--help"});
+    EXPECT_EQ(result.nStatus, 0);
+    EXPECT_NE(result.strOut.find("Usage: ferry [--db PATH] [--user N] COMMAND"), std::string::npos);
+    for (const char* pszCommand : {"types", "import", "export", "list"}) {
+        result = Run({pszCommand, "--help"});
+        EXPECT_EQ(result.nStatus, 0) << pszCommand;
+        EXPECT_EQ(result.strOut.rfind(std::string("Usage: ferry ") + pszCommand, 0), 0u)
+            << pszCommand;
+    }
+    result = Run({});
+    EXPECT_EQ(result.nStatus, 2);
+    result = Run({"frobnicate"});
+    EXPECT_EQ(result.nStatus, 2);
+    EXPECT_TRUE(IsOneLineReason(result.strErr)) << result.strErr;
+    result = Run({"import"});
+    EXPECT_EQ(result.nStatus, 2);
+    EXPECT_NE(result.strErr.find("no FILE given"), std::string::npos);
+    result = Run({"list", "extra"});
+    EXPECT_EQ(result.nStatus, 2);
+    result = Run({"import", "a.csv", "--order"});
+    EXPECT_EQ(result.nStatus, 2);
+    EXPECT_NE(result.strErr.find("--order needs a value"), std::string::npos);
+    EXPECT_FALSE(Exists(Path("xdg/ferry/organiser.db"))) << "usage errors touch no database";
+}
+
+}  // namespace
