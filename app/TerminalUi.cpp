@@ -9,31 +9,6 @@
 
 namespace {
 
-const char* ButtonName(int nAnswer) {
-    switch (nAnswer) {
-        case IDOK:
-            return "OK";
-        case IDCANCEL:
-            return "Cancel";
-        case IDABORT:
-            return "Abort";
-        case IDRETRY:
-            return "Retry";
-        case IDIGNORE:
-            return "Ignore";
-        case IDYES:
-            return "Yes";
-        case IDNO:
-            return "No";
-        case IDTRYAGAIN:
-            return "Try Again";
-        case IDCONTINUE:
-            return "Continue";
-        default:
-            return "?";
-    }
-}
-
 bool IsAffirmative(int nAnswer) {
     return nAnswer == IDOK || nAnswer == IDYES || nAnswer == IDRETRY || nAnswer == IDCONTINUE ||
            nAnswer == IDTRYAGAIN;
@@ -110,7 +85,7 @@ int CTerminalUi::Show(const CString& strText, UINT nType) {
         if (nChosen == 0) {
             nChosen = nDefault;
         }
-        fprintf(m_pOut, "[answered %s: %s]\n", ButtonName(nChosen), bYes ? "--yes" : "--no");
+        fprintf(m_pOut, "[answered %s: %s]\n", GetMessageBoxButtonName(nChosen), bYes ? "--yes" : "--no");
         fflush(m_pOut);
         return nChosen;
     }
@@ -119,7 +94,7 @@ int CTerminalUi::Show(const CString& strText, UINT nType) {
     }
     fprintf(m_pOut,
             "[no terminal to ask: took the default answer, %s; give --yes or --no to choose]\n",
-            ButtonName(nDefault));
+            GetMessageBoxButtonName(nDefault));
     fflush(m_pOut);
     return nDefault;
 }
@@ -128,13 +103,13 @@ int CTerminalUi::Ask(const int* pnButtons, int nButtons, int nDefault) {
     for (;;) {
         fputc('[', m_pOut);
         for (int i = 0; i < nButtons; ++i) {
-            fprintf(m_pOut, "%s%s", i > 0 ? "/" : "", ButtonName(pnButtons[i]));
+            fprintf(m_pOut, "%s%s", i > 0 ? "/" : "", GetMessageBoxButtonName(pnButtons[i]));
         }
-        fprintf(m_pOut, ", Enter for %s] ", ButtonName(nDefault));
+        fprintf(m_pOut, ", Enter for %s] ", GetMessageBoxButtonName(nDefault));
         fflush(m_pOut);
         char line[256];
         if (fgets(line, sizeof line, m_pIn) == nullptr) {
-            fprintf(m_pOut, "\n[no answer: took the default, %s]\n", ButtonName(nDefault));
+            fprintf(m_pOut, "\n[no answer: took the default, %s]\n", GetMessageBoxButtonName(nDefault));
             fflush(m_pOut);
             return nDefault;
         }
@@ -145,7 +120,7 @@ int CTerminalUi::Ask(const int* pnButtons, int nButtons, int nDefault) {
         // A button's name or its first letter, in any case; y and n stand for
         // the affirmative and the negative button too.
         for (int i = 0; i < nButtons; ++i) {
-            const CString strName = ButtonName(pnButtons[i]);
+            const CString strName = GetMessageBoxButtonName(pnButtons[i]);
             const bool bName = strAnswer.CompareNoCase(strName) == 0;
             const bool bLetter =
                 strAnswer.GetLength() == 1 && tolower(static_cast<unsigned char>(strAnswer[0])) ==

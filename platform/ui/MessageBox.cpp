@@ -6,7 +6,9 @@ namespace {
 
 CMessageBoxHandler* g_pMessageBoxHandler = nullptr;
 
-const char* ButtonName(int nAnswer) {
+}  // namespace
+
+const char* GetMessageBoxButtonName(int nAnswer) {
     switch (nAnswer) {
         case IDOK:
             return "OK";
@@ -31,13 +33,15 @@ const char* ButtonName(int nAnswer) {
     }
 }
 
+namespace {
+
 // With nobody to ask, the message still reaches someone: standard error,
 // with the answer taken for the user.
 int ShowOnStandardError(const CString& strText, UINT nType) {
     int nAnswer = GetMessageBoxDefaultAnswer(nType);
     fputs("message: ", stderr);
     fwrite(strText.GetString(), 1, static_cast<size_t>(strText.GetLength()), stderr);
-    fprintf(stderr, " [%s]\n", ButtonName(nAnswer));
+    fprintf(stderr, " [%s]\n", GetMessageBoxButtonName(nAnswer));
     return nAnswer;
 }
 

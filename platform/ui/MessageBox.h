@@ -67,3 +67,6 @@ int GetMessageBoxButtons(UINT nType, int* pnButtons);
 // The answer of the default button: the one MB_DEFBUTTONn names when the box
 // has it, else the first.
 int GetMessageBoxDefaultAnswer(UINT nType);
+
+// The caption of the button that gives answer nAnswer (IDOK gives "OK"), or "?".
+const char* GetMessageBoxButtonName(int nAnswer);
