@@ -1,0 +1,265 @@
+// An export that meets a failing write, flush or close is reported as failed,
+// never as "Export complete.", whichever write it is and in every format.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "catalogue/FileTypes.h"
+#include "export/ExpFlds.h"
+#include "host/RecTable.h"
+#include "platform/base/TextStream.h"
+#include "platform/base/TextStreamFaults.h"
+#include "platform/ui/ScriptedMessageBox.h"
+#include "tests/faults/FaultTestSupport.h"
+
+namespace {
+
+class CFaultExpFlds : public CExpFlds {
+public:
+    using CExpFlds::CExpFlds;
+    using CExpFlds::OnOK;
+    using CExpFlds::WriteExportData;
+};
+
+struct CFormatCase {
+    int nFormat;
+    const char* pszName;
+};
+const CFormatCase kFormats[] = {{FmtCSV, "csv"}, {FmtTSV, "tsv"}, {FmtText, "text"}};
+
+class ExportFaultTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ClearTextStreamFaultForTesting();
+        m_strComplete.LoadString(4011);
+        m_strError.LoadString(4012);
+        ASSERT_STREQ("Export complete.", m_strComplete);
+        m_strPath = m_dir.Path("out.txt");
+    }
+    void TearDown() override { ClearTextStreamFaultForTesting(); }
+
+    // True when the armed fault has not fired: probe streams then meet it.
+    // Each probe makes one write and one close, and the fault may still have
+    // calls to let pass, so there are more probes than any test lets pass.
+    // Disarms the fault either way.
+    bool FaultStillArmed() {
+        const std::string strProbe = m_dir.Path("probe.txt");
+        bool bArmed = false;
+        for (int i = 0; i < 200 && !bArmed; ++i) {
+            FILE* pFile = OpenTextStream(strProbe.c_str(), "w");
+            if (pFile == nullptr) {
+                ADD_FAILURE() << "the probe cannot be opened";
+                break;
+            }
+            fputs("probe\n", pFile);
+            const bool bFlushed = fflush(pFile) == 0;
+            const bool bClosed = fclose(pFile) == 0;
+            bArmed = !bFlushed || !bClosed;
+        }
+        ClearTextStreamFaultForTesting();
+        return bArmed;
+    }
+
+    // Exports the table through the dialog's OK with the fault armed to fire
+    // after nSucceed calls of its kind. Returns whether it fired; checks that
+    // a run that met it says so, and that one that did not says complete and
+    // wrote the whole file (strClean).
+    template <typename Table>
+    bool ExportWithFault(Table& table, int nFormat, TextStreamFault eFault, int nSucceed,
+                         int nErrno, const std::string& strClean) {
+        std::remove(m_strPath.c_str());
+        CString strFile(m_strPath.c_str());
+        CScriptedMessageBox boxes;
+        CFaultExpFlds dialog(nullptr, nFormat, &strFile, &table);
+        SetTextStreamFaultForTesting(eFault, nSucceed, nErrno);
+        dialog.OnOK();
+        const bool bFired = !FaultStillArmed();
+        EXPECT_EQ(1, boxes.GetShownCount());
+        if (boxes.GetShownCount() != 1) {
+            return bFired;
+        }
+        if (bFired) {
+            EXPECT_STREQ(m_strError, boxes.GetText(0));
+            EXPECT_EQ(MB_OK | MB_ICONEXCLAMATION, boxes.GetType(0));
+        } else {
+            EXPECT_STREQ(m_strComplete, boxes.GetText(0));
+            EXPECT_EQ(strClean, faulttest::ReadBytes(m_strPath));
+        }
+        return bFired;
+    }
+
+    // Fails the first, the second, ... call of the kind until an export no
+    // longer meets the fault; returns how many exports did.
+    template <typename Table>
+    int FailEachInTurn(Table& table, int nFormat, TextStreamFault eFault, int nErrno) {
+        const std::string strClean = CleanExport(table, nFormat);
+        int nFired = 0;
+        while (ExportWithFault(table, nFormat, eFault, nFired, nErrno, strClean)) {
+            ++nFired;
+            if (nFired > 100) {
+                ADD_FAILURE() << "the fault never stops firing";
+                break;
+            }
+        }
+        return nFired;
+    }
+
+    template <typename Table>
+    std::string CleanExport(Table& table, int nFormat) {
+        CString strFile(m_strPath.c_str());
+        CScriptedMessageBox boxes;
+        CFaultExpFlds dialog(nullptr, nFormat, &strFile, &table);
+        dialog.OnOK();
+        EXPECT_EQ(1, boxes.GetShownCount());
+        if (boxes.GetShownCount() == 1) {
+            EXPECT_STREQ(m_strComplete, boxes.GetText(0));
+        }
+        return faulttest::ReadBytes(m_strPath);
+    }
+
+    // About 300 KiB of output, so that the stream's 64 KiB buffer goes out
+    // several times before the close.
+    static void FillAddresses(CAddressTable& table, int nCount) {
+        for (int i = 0; i < nCount; ++i) {
+            AddressData data;
+            char szName[32];
+            snprintf(szName, sizeof szName, "Name %05d", i);
+            data.m_strNameOnly = szName;
+            data.m_strFirstOnly = "First";
+            data.m_strCity = "A city, with a comma";
+            data.m_strNote = CString('n', 900) + "\r\nsecond line \"quoted\"";
+            table.AddStored(data);
+        }
+    }
+    static void FillMemos(CMemoTable& table, int nCount) {
+        for (int i = 0; i < nCount; ++i) {
+            MemoData data;
+            data.m_strMemo = CString('m', 900) + "\r\nend";
+            data.m_bPrivate = FALSE;
+            table.AddStored(data);
+        }
+    }
+
+    faulttest::CTempDir m_dir;
+    std::string m_strPath;
+    CString m_strComplete;
+    CString m_strError;
+};
+
+TEST_F(ExportFaultTest, EveryFailedWriteOfALargeExportIsReported) {
+    CAddressTable addresses;
+    FillAddresses(addresses, 300);
+    CMemoTable memos;
+    FillMemos(memos, 300);
+    for (const CFormatCase& format : kFormats) {
+        SCOPED_TRACE(format.pszName);
+        EXPECT_GE(FailEachInTurn(addresses, format.nFormat, TextStreamFaultWrite, ENOSPC), 4);
+        EXPECT_GE(FailEachInTurn(memos, format.nFormat, TextStreamFaultWrite, EIO), 4);
+    }
+}
+
+TEST_F(ExportFaultTest, AFailedFlushOrCloseOfASmallExportIsReported) {
+    CAddressTable addresses;
+    FillAddresses(addresses, 3);
+    CMemoTable memos;
+    FillMemos(memos, 2);
+    for (const CFormatCase& format : kFormats) {
+        SCOPED_TRACE(format.pszName);
+        // The whole file goes out in the one write of the close.
+        EXPECT_EQ(1, FailEachInTurn(addresses, format.nFormat, TextStreamFaultWrite, ENOSPC));
+        EXPECT_EQ(1, FailEachInTurn(memos, format.nFormat, TextStreamFaultWrite, EDQUOT));
+        EXPECT_EQ(1, FailEachInTurn(addresses, format.nFormat, TextStreamFaultClose, EIO));
+        EXPECT_EQ(1, FailEachInTurn(memos, format.nFormat, TextStreamFaultClose, ENOSPC));
+    }
+}
+
+TEST_F(ExportFaultTest, TheWriterReturnsTheFailureItself) {
+    CAddressTable addresses;
+    FillAddresses(addresses, 300);
+    CString strFile(m_strPath.c_str());
+    for (int n = 0; n < 3; ++n) {
+        CFaultExpFlds dialog(nullptr, FmtCSV, &strFile, &addresses);
+        SetTextStreamFaultForTesting(TextStreamFaultWrite, n, ENOSPC);
+        EXPECT_EQ(ImpOpenFailed, dialog.WriteExportData(&addresses)) << n;
+        ClearTextStreamFaultForTesting();
+    }
+    CFaultExpFlds dialog(nullptr, FmtCSV, &strFile, &addresses);
+    SetTextStreamFaultForTesting(TextStreamFaultClose, 0, EIO);
+    EXPECT_EQ(ImpOpenFailed, dialog.WriteExportData(&addresses));
+}
+
+TEST_F(ExportFaultTest, AFullDeviceIsReportedInEveryFormat) {
+    CAddressTable addresses;
+    FillAddresses(addresses, 2);
+    CMemoTable memos;
+    FillMemos(memos, 2);
+    CString strFull("/dev/full");
+    for (const CFormatCase& format : kFormats) {
+        SCOPED_TRACE(format.pszName);
+        {
+            CScriptedMessageBox boxes;
+            CFaultExpFlds dialog(nullptr, format.nFormat, &strFull, &addresses);
+            dialog.OnOK();
+            ASSERT_EQ(1, boxes.GetShownCount());
+            EXPECT_STREQ(m_strError, boxes.GetText(0));
+        }
+        {
+            CScriptedMessageBox boxes;
+            CFaultExpFlds dialog(nullptr, format.nFormat, &strFull, &memos);
+            dialog.OnOK();
+            ASSERT_EQ(1, boxes.GetShownCount());
+            EXPECT_STREQ(m_strError, boxes.GetText(0));
+        }
+    }
+}
+
+// An export of no record writes no byte, so even a full device takes it
+// whole: complete is the truth here.
+TEST_F(ExportFaultTest, AnEmptyExportToAFullDeviceWritesNothingAndIsComplete) {
+    CMemoTable memos;
+    CString strFull("/dev/full");
+    CScriptedMessageBox boxes;
+    CFaultExpFlds dialog(nullptr, FmtCSV, &strFull, &memos);
+    dialog.OnOK();
+    ASSERT_EQ(1, boxes.GetShownCount());
+    EXPECT_STREQ(m_strComplete, boxes.GetText(0));
+}
+
+TEST_F(ExportFaultTest, TheCommandReportsAFullDevice) {
+    const std::string strDb = m_dir.Path("organiser.db");
+    const std::string strCsv = m_dir.Path("in.csv");
+    const std::string strMemo = m_dir.Path("memo.txt");
+    faulttest::WriteBytes(strCsv, "Ng,Anh\r\nDoe,Jane\r\n");
+    faulttest::WriteBytes(strMemo, "A memo\r\nof two lines\r\n");
+    faulttest::CRun imported =
+        faulttest::RunFerry({"--db", strDb, "import", strCsv, "--yes"}, m_dir.Dir());
+    ASSERT_EQ(0, imported.nStatus) << imported.strErr;
+    imported = faulttest::RunFerry(
+        {"--db", strDb, "import", strMemo, "--table", "memo", "--type", "text", "--yes"},
+        m_dir.Dir());
+    ASSERT_EQ(0, imported.nStatus) << imported.strErr;
+    const std::vector<std::vector<std::string>> exports = {
+        {"--table", "address", "--type", "csv"},
+        {"--table", "address", "--type", "tsv"},
+        {"--table", "memo", "--type", "csv"},
+        {"--table", "memo", "--type", "text"},
+    };
+    for (const std::vector<std::string>& options : exports) {
+        std::vector<std::string> args = {"--db", strDb, "export", "/dev/full"};
+        args.insert(args.end(), options.begin(), options.end());
+        const std::string strWhat = options[1] + " " + options[3];
+        faulttest::CRun run = faulttest::RunFerry(args, m_dir.Dir());
+        const std::string strSaid = run.strOut + run.strErr;
+        EXPECT_NE(0, run.nStatus) << strWhat;
+        EXPECT_EQ(0, run.nSignal) << strWhat;
+        EXPECT_EQ(std::string::npos, strSaid.find("Export complete."))
+            << strWhat << ": " << strSaid;
+        EXPECT_NE(std::string::npos, strSaid.find(m_strError.GetString()))
+            << strWhat << ": " << strSaid;
+    }
+}
+
+}  // namespace
