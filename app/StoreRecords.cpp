@@ -163,6 +163,17 @@ StoreResult CStore::SaveChanges(const CAddressTable* pAddress, const CMemoTable*
         return StoreFailed;
     }
     bool bOk = true;
+    // SQLite's message belongs to the last call on the connection, and
+    // preparing the next statement clears it: keep the first failure's.
+    CString strWhy;
+    auto Stepped = [&](CStatement& statement) {
+        const bool bDone = statement.Step() == SQLITE_DONE;
+        if (!bDone && strWhy.IsEmpty()) {
+            strWhy = LastError();
+        }
+        statement.Reset();
+        return bDone;
+    };
     if (pAddress != nullptr) {
         CString strSql = "INSERT INTO address_record (";
         strSql += kAddressColumns;
@@ -200,8 +211,7 @@ StoreResult CStore::SaveChanges(const CAddressTable* pAddress, const CMemoTable*
                 insert.BindText(c++, pData->m_strCustom[n]);
             }
             insert.BindText(c++, pData->m_strNote);
-            bOk = insert.Step() == SQLITE_DONE;
-            insert.Reset();
+            bOk = Stepped(insert);
         }
         CStatement label(m_pDb, "INSERT OR REPLACE INTO custom_label (n, label) VALUES (?, ?)");
         for (int n = 1; bOk && n <= RecCustomCount; ++n) {
@@ -211,8 +221,7 @@ StoreResult CStore::SaveChanges(const CAddressTable* pAddress, const CMemoTable*
             }
             label.BindInt(1, n);
             label.BindText(2, strLabel);
-            bOk = label.Step() == SQLITE_DONE;
-            label.Reset();
+            bOk = Stepped(label);
         }
     }
     if (bOk && pMemo != nullptr) {
@@ -230,8 +239,7 @@ StoreResult CStore::SaveChanges(const CAddressTable* pAddress, const CMemoTable*
             insert.BindInt(4, pData->m_bDeleted ? 1 : 0);
             insert.BindInt(5, pData->m_bArchived ? 1 : 0);
             insert.BindText(6, pData->m_strMemo);
-            bOk = insert.Step() == SQLITE_DONE;
-            insert.Reset();
+            bOk = Stepped(insert);
         }
     }
     if (bOk) {
@@ -241,16 +249,18 @@ StoreResult CStore::SaveChanges(const CAddressTable* pAddress, const CMemoTable*
             upsert.BindSettingText(1, it->first.first);
             upsert.BindSettingText(2, it->first.second);
             upsert.BindSettingText(3, it->second);
-            bOk = upsert.Step() == SQLITE_DONE;
-            upsert.Reset();
+            bOk = Stepped(upsert);
         }
     }
     if (bOk) {
         bOk = sqlite3_exec(m_pDb, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!bOk) {
+            strWhy = LastError();
+        }
     }
     if (!bOk) {
         strError.Format("cannot save to the database %s: %s", m_strPath.GetString(),
-                        LastError().GetString());
+                        strWhy.GetString());
         Rollback();
         return StoreFailed;
     }

@@ -32,6 +32,11 @@ struct CTextStreamCookie {
     bool m_bFailed = false;
     int m_nFailErrno = 0;
     bool m_bEndOfFile = false;
+    // For a regular file read: its size at open and the raw bytes read so far.
+    // A file that ends before that size was cut short while it was read, and
+    // must not pass for the whole file; -1 when the size is not known.
+    off_t m_nSizeAtOpen = -1;
+    off_t m_nRawRead = 0;
     // The raw bytes read and not yet translated: m_achWork[m_nPos, m_nLength).
     size_t m_nPos = 0;
     size_t m_nLength = 0;
@@ -99,6 +104,19 @@ bool WriteAll(int nFd, const char* pch, size_t nSize) {
     return true;
 }
 
+// Reads raw bytes of a stream being read, and reports a regular file that
+// ends short of its size at open as a read error (EIO).
+ssize_t ReadRaw(CTextStreamCookie* c, char* pch, size_t nSize) {
+    ssize_t n = ReadSome(c->m_nFd, pch, nSize);
+    if (n > 0) {
+        c->m_nRawRead += n;
+    } else if (n == 0 && c->m_nRawRead < c->m_nSizeAtOpen) {
+        errno = EIO;
+        return -1;
+    }
+    return n;
+}
+
 ssize_t CookieRead(void* pvCookie, char* pchBuffer, size_t nSize) {
     CTextStreamCookie* c = static_cast<CTextStreamCookie*>(pvCookie);
     if (c->m_bFailed) {
@@ -111,7 +129,7 @@ ssize_t CookieRead(void* pvCookie, char* pchBuffer, size_t nSize) {
             if (nOut > 0 || c->m_bEndOfFile) {
                 break;
             }
-            ssize_t n = ReadSome(c->m_nFd, c->m_achWork, kStdioBufferSize);
+            ssize_t n = ReadRaw(c, c->m_achWork, kStdioBufferSize);
             if (n < 0) {
                 MarkFailed(c);
                 return -1;
@@ -139,7 +157,7 @@ ssize_t CookieRead(void* pvCookie, char* pchBuffer, size_t nSize) {
             c->m_achWork[0] = '\r';
             c->m_nPos = 0;
             c->m_nLength = 1;
-            ssize_t n = ReadSome(c->m_nFd, c->m_achWork + 1, kStdioBufferSize);
+            ssize_t n = ReadRaw(c, c->m_achWork + 1, kStdioBufferSize);
             if (n < 0) {
                 MarkFailed(c);
                 if (nOut > 0) {
@@ -254,7 +272,8 @@ FILE* OpenTextStream(const char* pszPath, const char* pszMode) {
     // A directory opens for reading here but not on the original platform;
     // reading it would only fail later and look like an empty file.
     struct stat st;
-    if (!bWriting && fstat(nFd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    const bool bStat = !bWriting && fstat(nFd, &st) == 0;
+    if (bStat && S_ISDIR(st.st_mode)) {
         close(nFd);
         errno = EISDIR;
         return nullptr;
@@ -267,6 +286,9 @@ FILE* OpenTextStream(const char* pszPath, const char* pszMode) {
     }
     pCookie->m_nFd = nFd;
     pCookie->m_bWriting = bWriting;
+    if (bStat && S_ISREG(st.st_mode)) {
+        pCookie->m_nSizeAtOpen = st.st_size;
+    }
     cookie_io_functions_t functions = {};
     functions.read = CookieRead;
     functions.write = CookieWrite;

@@ -300,7 +300,7 @@ private:
 // Disabled while the text stream takes a file cut short under it for the end
 // of the file: the loaders then return success with the records past the cut
 // missing. The stream must compare what it read with the size it opened.
-TEST_F(ImportFaultTest, DISABLED_AFileCutWhileReadIsNotLoadedAsIfWhole) {
+TEST_F(ImportFaultTest, AFileCutWhileReadIsNotLoadedAsIfWhole) {
     const std::string bytes = ContactLines(300000);  // about 30 MB
     for (int nType : kTypes) {
         SCOPED_TRACE("type " + std::to_string(nType));

@@ -201,7 +201,7 @@ TEST_F(StoreFaultTest, AFullDiskLeavesTheDatabaseAsItWas) {
 // disk or a failed write are what a user can act on. Disabled while the save
 // reads the database's message only after preparing further statements,
 // which has replaced it by "not an error".
-TEST_F(StoreFaultTest, DISABLED_AFullDiskSaysWhy) {
+TEST_F(StoreFaultTest, AFullDiskSaysWhy) {
     struct stat st;
     ASSERT_EQ(0, stat(m_strBase.c_str(), &st));
     const std::string strDb = m_dir.Path("full.db");
