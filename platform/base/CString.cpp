@@ -15,6 +15,8 @@ constinit CStringEmptyBuffer g_stringEmptyBuffer = {0, 0, {0}};
 static_assert(offsetof(CStringEmptyBuffer, chText) == 2 * sizeof(int),
               "the empty buffer's text must follow its header exactly");
 static_assert(sizeof(CString) == sizeof(char*), "a CString is one pointer wide");
+static_assert(sizeof(char*) == 8 && sizeof(uintptr_t) == 8,
+              "a borrowed string keeps its length in the pointer's upper bits");
 
 namespace {
 
@@ -52,33 +54,50 @@ inline char FoldLower(char c) {
 
 }  // namespace
 
-bool CString::IsShared() const { return m_pchData == g_stringEmptyBuffer.chText; }
-
 void CString::Release() noexcept {
-    if (!IsShared()) {
+    // A borrowed text belongs to its array's block, the empty one to everyone.
+    if (!IsBorrowed() && !IsShared()) {
         std::free(Header());
     }
     m_pchData = g_stringEmptyBuffer.chText;
 }
 
-// Makes room for nLength text bytes, keeping the text. bExact allocates just
-// that much; otherwise the buffer grows by half again so appends stay linear.
-void CString::Reserve(int nLength, bool bExact) {
-    Data* p = Header();
-    if (nLength <= p->nAllocLength) {
+void CString::SetLengthInPlace(int nLength) {
+    if (IsShared()) {
+        return;  // already empty, and never written
+    }
+    if (IsBorrowed()) {
+        char* pchText = Text();
+        pchText[nLength] = '\0';
+        Borrow(pchText, nLength);
+        if (nLength == 0) {
+            m_pchData = g_stringEmptyBuffer.chText;
+        }
         return;
     }
-    int nAlloc = nLength;
+    Header()->nDataLength = nLength;
+    m_pchData[nLength] = '\0';
+}
+
+// Makes room for nLength text bytes in a buffer of the string's own, keeping
+// the text. bExact allocates just that much; otherwise the buffer grows by half
+// again so appends stay linear. A borrowed string always gets its own buffer.
+void CString::Reserve(int nLength, bool bExact) {
+    const int nOld = GetLength();
+    const int nCapacity = IsBorrowed() ? nOld : Header()->nAllocLength;
+    if (nLength <= nCapacity && !IsBorrowed()) {
+        return;
+    }
+    int nAlloc = nLength < nOld ? nOld : nLength;
     if (!bExact) {
-        long long nGrown = static_cast<long long>(p->nAllocLength) * 3 / 2 + 16;
+        long long nGrown = static_cast<long long>(nCapacity) * 3 / 2 + 16;
         if (nGrown > nAlloc) {
             nAlloc = nGrown > 0x7ffffff0LL ? 0x7ffffff0 : static_cast<int>(nGrown);
         }
     }
     char* pchNew = AllocText(nAlloc);
-    int nOld = p->nDataLength;
     if (nOld > 0) {
-        std::memcpy(pchNew, m_pchData, static_cast<size_t>(nOld));
+        std::memcpy(pchNew, Text(), static_cast<size_t>(nOld));
     }
     pchNew[nOld] = '\0';
     reinterpret_cast<Data*>(pchNew)[-1].nDataLength = nOld;
@@ -91,7 +110,9 @@ void CString::AssignCopy(const char* pch, int nLength) {
         Empty();
         return;
     }
-    if (Header()->nAllocLength < nLength || (pch >= m_pchData && pch < m_pchData + GetLength())) {
+    const char* pchText = Text();
+    if (IsBorrowed() || Header()->nAllocLength < nLength ||
+        (pch >= pchText && pch < pchText + GetLength())) {
         char* pchNew = AllocText(nLength);
         std::memcpy(pchNew, pch, static_cast<size_t>(nLength));
         Release();
@@ -104,14 +125,22 @@ void CString::AssignCopy(const char* pch, int nLength) {
 }
 
 CString::CString(const CString& other) : CString() {
-    AssignCopy(other.m_pchData, other.GetLength());
+    AssignCopy(other.Text(), other.GetLength());
 }
 
+// A borrowed text cannot be taken over: the block it lives in stays with its
+// array. Copying it can fail only when memory runs out, which is fatal.
 CString::CString(CString&& other) noexcept : m_pchData(other.m_pchData) {
+    if (other.IsBorrowed()) {
+        m_pchData = g_stringEmptyBuffer.chText;
+        AssignCopy(other.Text(), other.GetLength());
+    }
     other.m_pchData = g_stringEmptyBuffer.chText;
 }
 
-CString::CString(const char* psz) : CString() { AssignCopy(psz, SafeLength(psz)); }
+CString::CString(const char* psz) : CString() {
+    AssignCopy(psz, SafeLength(psz));
+}
 
 CString::CString(const char* pch, int nLength) : CString() {
     if (pch != nullptr) {
@@ -128,19 +157,25 @@ CString::CString(char ch, int nRepeat) : CString() {
     }
 }
 
-CString::~CString() { Release(); }
+CString::~CString() {
+    Release();
+}
 
 CString& CString::operator=(const CString& other) {
     if (this != &other) {
-        AssignCopy(other.m_pchData, other.GetLength());
+        AssignCopy(other.Text(), other.GetLength());
     }
     return *this;
 }
 
 CString& CString::operator=(CString&& other) noexcept {
     if (this != &other) {
-        Release();
-        m_pchData = other.m_pchData;
+        if (other.IsBorrowed()) {
+            AssignCopy(other.Text(), other.GetLength());
+        } else {
+            Release();
+            m_pchData = other.m_pchData;
+        }
         other.m_pchData = g_stringEmptyBuffer.chText;
     }
     return *this;
@@ -156,14 +191,17 @@ CString& CString::operator=(char ch) {
     return *this;
 }
 
-void CString::Empty() { Release(); }
+void CString::Empty() {
+    Release();
+}
 
-void CString::Append(const char* pch, int nLength) {
+void CString::AppendSlow(const char* pch, int nLength) {
     if (pch == nullptr || nLength <= 0) {
         return;
     }
     int nOld = GetLength();
-    if (pch >= m_pchData && pch < m_pchData + nOld) {
+    const char* pchText = Text();
+    if (pch >= pchText && pch < pchText + nOld) {
         CString strCopy(pch, nLength);  // the source lives in our own buffer
         Append(strCopy.m_pchData, nLength);
         return;
@@ -182,7 +220,7 @@ void CString::AppendCharSlow(char ch) {
 }
 
 CString& CString::operator+=(const CString& str) {
-    Append(str.m_pchData, str.GetLength());
+    Append(str.Text(), str.GetLength());
     return *this;
 }
 
@@ -229,20 +267,21 @@ CString operator+(char a, const CString& b) {
 }
 
 int CString::Compare(const char* psz) const {
-    return CompareBytes(m_pchData, GetLength(), psz == nullptr ? "" : psz, SafeLength(psz));
+    return CompareBytes(Text(), GetLength(), psz == nullptr ? "" : psz, SafeLength(psz));
 }
 
 int CString::Compare(const CString& str) const {
-    return CompareBytes(m_pchData, GetLength(), str.m_pchData, str.GetLength());
+    return CompareBytes(Text(), GetLength(), str.Text(), str.GetLength());
 }
 
 int CString::CompareNoCase(const char* psz) const {
+    const char* a = Text();
     const char* b = psz == nullptr ? "" : psz;
     int nb = SafeLength(psz);
     int na = GetLength();
     int n = std::min(na, nb);
     for (int i = 0; i < n; ++i) {
-        unsigned char ca = static_cast<unsigned char>(FoldLower(m_pchData[i]));
+        unsigned char ca = static_cast<unsigned char>(FoldLower(a[i]));
         unsigned char cb = static_cast<unsigned char>(FoldLower(b[i]));
         if (ca != cb) {
             return ca < cb ? -1 : 1;
@@ -253,22 +292,24 @@ int CString::CompareNoCase(const char* psz) const {
 
 CString CString::Left(int nCount) const {
     nCount = std::clamp(nCount, 0, GetLength());
-    return CString(m_pchData, nCount);
+    return CString(Text(), nCount);
 }
 
-CString CString::Mid(int nFirst) const { return Mid(nFirst, GetLength()); }
+CString CString::Mid(int nFirst) const {
+    return Mid(nFirst, GetLength());
+}
 
 CString CString::Mid(int nFirst, int nCount) const {
     int nLength = GetLength();
     nFirst = std::clamp(nFirst, 0, nLength);
     nCount = std::clamp(nCount, 0, nLength - nFirst);
-    return CString(m_pchData + nFirst, nCount);
+    return CString(Text() + nFirst, nCount);
 }
 
 CString CString::Right(int nCount) const {
     int nLength = GetLength();
     nCount = std::clamp(nCount, 0, nLength);
-    return CString(m_pchData + nLength - nCount, nCount);
+    return CString(Text() + nLength - nCount, nCount);
 }
 
 int CString::Find(char ch, int nStart) const {
@@ -279,9 +320,10 @@ int CString::Find(char ch, int nStart) const {
     if (nStart >= nLength) {
         return -1;
     }
-    const void* p = std::memchr(m_pchData + nStart, static_cast<unsigned char>(ch),
+    const char* pchText = Text();
+    const void* p = std::memchr(pchText + nStart, static_cast<unsigned char>(ch),
                                 static_cast<size_t>(nLength - nStart));
-    return p == nullptr ? -1 : static_cast<int>(static_cast<const char*>(p) - m_pchData);
+    return p == nullptr ? -1 : static_cast<int>(static_cast<const char*>(p) - pchText);
 }
 
 int CString::Find(const char* pszSub, int nStart) const {
@@ -296,15 +338,17 @@ int CString::Find(const char* pszSub, int nStart) const {
     if (nSub == 0) {
         return nStart;
     }
-    const char* pEnd = m_pchData + nLength;
-    const char* pBegin = m_pchData + nStart;
+    const char* pchText = Text();
+    const char* pEnd = pchText + nLength;
+    const char* pBegin = pchText + nStart;
     const char* p = std::search(pBegin, pEnd, pszSub, pszSub + nSub);
-    return p == pEnd ? -1 : static_cast<int>(p - m_pchData);
+    return p == pEnd ? -1 : static_cast<int>(p - pchText);
 }
 
 int CString::ReverseFind(char ch) const {
+    const char* pchText = Text();
     for (int i = GetLength() - 1; i >= 0; --i) {
-        if (m_pchData[i] == ch) {
+        if (pchText[i] == ch) {
             return i;
         }
     }
@@ -312,27 +356,30 @@ int CString::ReverseFind(char ch) const {
 }
 
 CString& CString::MakeLower() {
+    char* pchText = Text();
     for (int i = 0, n = GetLength(); i < n; ++i) {
-        m_pchData[i] = FoldLower(m_pchData[i]);
+        pchText[i] = FoldLower(pchText[i]);
     }
     return *this;
 }
 
 CString& CString::MakeUpper() {
+    char* pchText = Text();
     for (int i = 0, n = GetLength(); i < n; ++i) {
-        char c = m_pchData[i];
+        char c = pchText[i];
         if (c >= 'a' && c <= 'z') {
-            m_pchData[i] = static_cast<char>(c - ('a' - 'A'));
+            pchText[i] = static_cast<char>(c - ('a' - 'A'));
         }
     }
     return *this;
 }
 
 int CString::Replace(char chOld, char chNew) {
+    char* pchText = Text();
     int nCount = 0;
     for (int i = 0, n = GetLength(); i < n; ++i) {
-        if (m_pchData[i] == chOld) {
-            m_pchData[i] = chNew;
+        if (pchText[i] == chOld) {
+            pchText[i] = chNew;
             ++nCount;
         }
     }
@@ -347,26 +394,35 @@ int CString::Replace(const char* pszOld, const char* pszNew) {
     int nNew = SafeLength(pszNew);
     int nCount = 0;
     CString strResult;
+    const char* pchText = Text();
     int nPos = 0;
     int nHit;
     while ((nHit = Find(pszOld, nPos)) >= 0) {
-        strResult.Append(m_pchData + nPos, nHit - nPos);
+        strResult.Append(pchText + nPos, nHit - nPos);
         strResult.Append(pszNew, nNew);
         nPos = nHit + nOld;
         ++nCount;
     }
     if (nCount > 0) {
-        strResult.Append(m_pchData + nPos, GetLength() - nPos);
+        strResult.Append(pchText + nPos, GetLength() - nPos);
         *this = std::move(strResult);
     }
     return nCount;
 }
 
+namespace {
+
+inline bool IsTrimmed(char ch) {
+    return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n';
+}
+
+}  // namespace
+
 CString& CString::TrimLeft() {
+    const char* pchText = Text();
     int i = 0;
     int n = GetLength();
-    while (i < n && (m_pchData[i] == ' ' || m_pchData[i] == '\t' || m_pchData[i] == '\r' ||
-                     m_pchData[i] == '\n')) {
+    while (i < n && IsTrimmed(pchText[i])) {
         ++i;
     }
     if (i > 0) {
@@ -376,14 +432,13 @@ CString& CString::TrimLeft() {
 }
 
 CString& CString::TrimRight() {
+    const char* pchText = Text();
     int n = GetLength();
-    while (n > 0 && (m_pchData[n - 1] == ' ' || m_pchData[n - 1] == '\t' ||
-                     m_pchData[n - 1] == '\r' || m_pchData[n - 1] == '\n')) {
+    while (n > 0 && IsTrimmed(pchText[n - 1])) {
         --n;
     }
     if (n < GetLength()) {
-        Header()->nDataLength = n;
-        m_pchData[n] = '\0';
+        SetLengthInPlace(n);
     }
     return *this;
 }
@@ -424,7 +479,7 @@ BOOL CString::LoadString(UINT nID) {
 void CString::OemToAnsi() {
     int nLength = GetLength();
     if (nLength > 0) {
-        OemToAnsiBuffer(m_pchData, nLength);
+        OemToAnsiBuffer(Text(), nLength);
     }
 }
 
@@ -440,7 +495,7 @@ char* CString::GetBuffer(int nMinBufLength) {
     return m_pchData;
 }
 
-char* CString::GetBufferSetLength(int nNewLength) {
+char* CString::GetBufferSetLengthSlow(int nNewLength) {
     if (nNewLength < 0) {
         nNewLength = 0;
     }
@@ -454,13 +509,12 @@ void CString::ReleaseBuffer(int nNewLength) {
     if (IsShared()) {
         return;
     }
-    Data* p = Header();
+    // A borrowed string has no buffer beyond its text: its length is the limit.
+    const int nLimit = IsBorrowed() ? GetLength() : Header()->nAllocLength;
     if (nNewLength < 0) {
-        nNewLength = static_cast<int>(strnlen(m_pchData, static_cast<size_t>(p->nAllocLength)));
+        nNewLength = static_cast<int>(strnlen(Text(), static_cast<size_t>(nLimit)));
     }
-    nNewLength = std::min(nNewLength, p->nAllocLength);
-    p->nDataLength = nNewLength;
-    m_pchData[nNewLength] = '\0';
+    SetLengthInPlace(std::min(nNewLength, nLimit));
 }
 
 void CString::Preallocate(int nLength) {
@@ -471,7 +525,7 @@ void CString::Preallocate(int nLength) {
 
 void CString::FreeExtra() {
     int nLength = GetLength();
-    if (IsShared() || Header()->nAllocLength == nLength) {
+    if (IsShared() || IsBorrowed() || Header()->nAllocLength == nLength) {
         return;
     }
     if (nLength == 0) {
@@ -486,13 +540,33 @@ void CString::FreeExtra() {
     m_pchData = pchNew;
 }
 
-bool operator==(const CString& a, const CString& b) { return a.Compare(b) == 0; }
-bool operator==(const CString& a, const char* b) { return a.Compare(b) == 0; }
-bool operator==(const char* a, const CString& b) { return b.Compare(a) == 0; }
-bool operator!=(const CString& a, const CString& b) { return a.Compare(b) != 0; }
-bool operator!=(const CString& a, const char* b) { return a.Compare(b) != 0; }
-bool operator!=(const char* a, const CString& b) { return b.Compare(a) != 0; }
-bool operator<(const CString& a, const CString& b) { return a.Compare(b) < 0; }
-bool operator>(const CString& a, const CString& b) { return a.Compare(b) > 0; }
-bool operator<=(const CString& a, const CString& b) { return a.Compare(b) <= 0; }
-bool operator>=(const CString& a, const CString& b) { return a.Compare(b) >= 0; }
+bool operator==(const CString& a, const CString& b) {
+    return a.Compare(b) == 0;
+}
+bool operator==(const CString& a, const char* b) {
+    return a.Compare(b) == 0;
+}
+bool operator==(const char* a, const CString& b) {
+    return b.Compare(a) == 0;
+}
+bool operator!=(const CString& a, const CString& b) {
+    return a.Compare(b) != 0;
+}
+bool operator!=(const CString& a, const char* b) {
+    return a.Compare(b) != 0;
+}
+bool operator!=(const char* a, const CString& b) {
+    return b.Compare(a) != 0;
+}
+bool operator<(const CString& a, const CString& b) {
+    return a.Compare(b) < 0;
+}
+bool operator>(const CString& a, const CString& b) {
+    return a.Compare(b) > 0;
+}
+bool operator<=(const CString& a, const CString& b) {
+    return a.Compare(b) <= 0;
+}
+bool operator>=(const CString& a, const CString& b) {
+    return a.Compare(b) >= 0;
+}

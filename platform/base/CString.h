@@ -8,10 +8,19 @@
 // bytes, and a copy is allocated to fit exactly, which keeps stored fields
 // compact. Appending grows the buffer geometrically.
 //
+// A string can also be borrowed: its text lives in a block that a packed
+// CStringArray owns (CStringArray::NewPacked), and the pointer itself carries
+// the length, so a stored field costs its bytes and a NUL and nothing more.
+// A borrowed string behaves as any other; the first change that needs room
+// gives it a buffer of its own, and a copy or a move out of the array copies
+// the bytes, so no string outlives the block it points into.
+//
 // Not thread-safe; like everything of the module it lives on the UI thread.
 #pragma once
 
 #include <cstdarg>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/base/Types.h"
 
@@ -29,6 +38,9 @@ extern constinit CStringEmptyBuffer g_stringEmptyBuffer;
 
 class CString {
 public:
+    // The longest text a borrowed string can hold; longer ones own their buffer.
+    static constexpr int kMaxBorrowedLength = 0x7fff;
+
     constexpr CString() noexcept : m_pchData(g_stringEmptyBuffer.chText) {}
     CString(const CString& other);
     CString(CString&& other) noexcept;
@@ -42,29 +54,51 @@ public:
     CString& operator=(const char* psz);
     CString& operator=(char ch);
 
-    int GetLength() const { return Header()->nDataLength; }
-    BOOL IsEmpty() const { return Header()->nDataLength == 0; }
+    int GetLength() const {
+        return IsBorrowed()
+                   ? static_cast<int>((Bits() >> kBorrowedLengthShift) & kMaxBorrowedLength)
+                   : Header()->nDataLength;
+    }
+    BOOL IsEmpty() const { return GetLength() == 0; }
     // Makes the string empty and frees its buffer.
     void Empty();
 
-    char GetAt(int nIndex) const { return m_pchData[nIndex]; }
-    char operator[](int nIndex) const { return m_pchData[nIndex]; }
-    void SetAt(int nIndex, char ch) { m_pchData[nIndex] = ch; }
-    const char* GetString() const { return m_pchData; }
-    operator const char*() const { return m_pchData; }
+    char GetAt(int nIndex) const { return Text()[nIndex]; }
+    char operator[](int nIndex) const { return Text()[nIndex]; }
+    void SetAt(int nIndex, char ch) { Text()[nIndex] = ch; }
+    const char* GetString() const { return Text(); }
+    operator const char*() const { return Text(); }
 
     CString& operator+=(const CString& str);
     CString& operator+=(const char* psz);
     CString& operator+=(char ch);
-    void Append(const char* pch, int nLength);
-    void AppendChar(char ch) {
-        Data* p = Header();
-        if (p->nDataLength < p->nAllocLength) {
-            m_pchData[p->nDataLength++] = ch;
-            m_pchData[p->nDataLength] = '\0';
-        } else {
-            AppendCharSlow(ch);
+    void Append(const char* pch, int nLength) {
+        // The common case inline: room in a buffer of our own. memmove, since
+        // the bytes may come from this very string.
+        if (pch == nullptr || nLength <= 0) {
+            return;
         }
+        if (!IsBorrowed()) {
+            Data* p = Header();
+            if (nLength <= p->nAllocLength - p->nDataLength) {
+                std::memmove(m_pchData + p->nDataLength, pch, static_cast<size_t>(nLength));
+                p->nDataLength += nLength;
+                m_pchData[p->nDataLength] = '\0';
+                return;
+            }
+        }
+        AppendSlow(pch, nLength);
+    }
+    void AppendChar(char ch) {
+        if (!IsBorrowed()) {
+            Data* p = Header();
+            if (p->nDataLength < p->nAllocLength) {
+                m_pchData[p->nDataLength++] = ch;
+                m_pchData[p->nDataLength] = '\0';
+                return;
+            }
+        }
+        AppendCharSlow(ch);
     }
 
     friend CString operator+(const CString& a, const CString& b);
@@ -114,7 +148,15 @@ public:
     // Direct access: a buffer of at least nMinBufLength bytes plus a NUL.
     // ReleaseBuffer(-1) takes the length up to the first NUL.
     char* GetBuffer(int nMinBufLength);
-    char* GetBufferSetLength(int nNewLength);
+    char* GetBufferSetLength(int nNewLength) {
+        if (!IsBorrowed() && !IsShared() && nNewLength >= 0 &&
+            nNewLength <= Header()->nAllocLength) {
+            Header()->nDataLength = nNewLength;
+            m_pchData[nNewLength] = '\0';
+            return m_pchData;
+        }
+        return GetBufferSetLengthSlow(nNewLength);
+    }
     void ReleaseBuffer(int nNewLength = -1);
     // Makes room for nLength bytes without changing the text.
     void Preallocate(int nLength);
@@ -122,14 +164,46 @@ public:
     void FreeExtra();
 
 private:
+    friend class CStringArray;
+
     struct Data {
         int nDataLength;
         int nAllocLength;
     };
+    // A borrowed string's pointer: the top bit set, the length in the next 15
+    // bits, the address in the low 48 bits (all that user space uses on the
+    // 64-bit machines we run on; CanBorrow checks it).
+    static constexpr uintptr_t kBorrowedBit = uintptr_t(1) << 63;
+    static constexpr int kBorrowedLengthShift = 48;
+    static constexpr uintptr_t kAddressMask = (uintptr_t(1) << kBorrowedLengthShift) - 1;
+
+    uintptr_t Bits() const { return reinterpret_cast<uintptr_t>(m_pchData); }
+    bool IsBorrowed() const { return (Bits() & kBorrowedBit) != 0; }
+    char* Text() const {
+        return IsBorrowed() ? reinterpret_cast<char*>(Bits() & kAddressMask) : m_pchData;
+    }
+    // Valid only for a string that is not borrowed.
     Data* Header() const { return reinterpret_cast<Data*>(m_pchData) - 1; }
-    bool IsShared() const;
+    bool IsShared() const { return m_pchData == g_stringEmptyBuffer.chText; }
+    // True when the bytes up to pchEnd can be addressed by a borrowed string.
+    static bool CanBorrow(const char* pchEnd) {
+        return (reinterpret_cast<uintptr_t>(pchEnd) & ~kAddressMask) == 0;
+    }
+    // Makes this empty string borrow the nLength bytes at pchText (1 to
+    // kMaxBorrowedLength of them, followed by a NUL, inside a block that
+    // CanBorrow accepted). Nothing is freed or copied.
+    void Borrow(char* pchText, int nLength) {
+        m_pchData = reinterpret_cast<char*>(
+            kBorrowedBit | (static_cast<uintptr_t>(nLength) << kBorrowedLengthShift) |
+            reinterpret_cast<uintptr_t>(pchText));
+    }
+    // Sets the length to nLength, no more than the text's present length or
+    // (own buffer) capacity, and ends the text there.
+    void SetLengthInPlace(int nLength);
     void AssignCopy(const char* pch, int nLength);
     void AppendCharSlow(char ch);
+    void AppendSlow(const char* pch, int nLength);
+    char* GetBufferSetLengthSlow(int nNewLength);
     void Reserve(int nLength, bool bExact);
     void Release() noexcept;
 

@@ -1,19 +1,142 @@
 // CStringArray: the strings live in one block of raw storage; each slot below
-// m_nSize holds a constructed CString, the slots above it are raw.
+// m_nSize holds a constructed CString, the slots above it are raw. A packed
+// array's block is [the object][its slots][the texts its strings borrow].
 #include "platform/base/CStringArray.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 
 // A CString is one pointer and relocatable: moving its bytes moves it. The
 // array relies on this to grow with realloc and to shift with memmove.
 static_assert(sizeof(CString) == sizeof(char*));
+static_assert(sizeof(CStringArray) % alignof(CString) == 0,
+              "a packed array's slots follow the object directly");
 
-CStringArray::~CStringArray() { RemoveAll(); }
+namespace {
 
-CStringArray::CStringArray(const CStringArray& other) : CObject() { *this = other; }
+// Far beyond any record; keeps the capacity within its 31 bits.
+constexpr int kMaxElements = 1 << 28;
+
+// memcpy for the short texts of a record's fields, without a call: two
+// overlapping loads and stores cover every length up to twice their width.
+inline void CopyText(char* pchTo, const char* pchFrom, int nLength) {
+    if (nLength >= 8 && nLength <= 16) {
+        uint64_t a, b;
+        std::memcpy(&a, pchFrom, 8);
+        std::memcpy(&b, pchFrom + nLength - 8, 8);
+        std::memcpy(pchTo, &a, 8);
+        std::memcpy(pchTo + nLength - 8, &b, 8);
+    } else if (nLength >= 4 && nLength < 8) {
+        uint32_t a, b;
+        std::memcpy(&a, pchFrom, 4);
+        std::memcpy(&b, pchFrom + nLength - 4, 4);
+        std::memcpy(pchTo, &a, 4);
+        std::memcpy(pchTo + nLength - 4, &b, 4);
+    } else if (nLength > 0 && nLength < 4) {
+        pchTo[0] = pchFrom[0];
+        pchTo[nLength / 2] = pchFrom[nLength / 2];
+        pchTo[nLength - 1] = pchFrom[nLength - 1];
+    } else if (nLength > 16) {
+        std::memcpy(pchTo, pchFrom, static_cast<size_t>(nLength));
+    }
+}
+
+}  // namespace
+
+void* CStringArray::operator new(size_t nSize) {
+    void* p = std::malloc(nSize);
+    if (p == nullptr) {
+        throw std::bad_alloc();
+    }
+    return p;
+}
+
+void CStringArray::operator delete(void* p) noexcept {
+    std::free(p);
+}
+
+CStringArray* CStringArray::NewPacked(CStringArray& source, int nCount) {
+    if (nCount > source.m_nSize) {
+        nCount = source.m_nSize;
+    }
+    return Pack(source.m_pData, source.m_pData, nCount < 0 ? 0 : nCount);
+}
+
+CStringArray* CStringArray::NewPacked(const CStringArray& source) {
+    return Pack(source.m_pData, nullptr, source.m_nSize);
+}
+
+CStringArray* CStringArray::Pack(const CString* pSource, CString* pMovable, int nCount) {
+    size_t nText = 0;
+    for (int i = 0; i < nCount; ++i) {
+        const int nLength = pSource[i].GetLength();
+        if (nLength <= CString::kMaxBorrowedLength) {
+            nText += static_cast<size_t>(nLength) + 1;
+        }
+    }
+    const size_t nBytes =
+        sizeof(CStringArray) + sizeof(CString) * static_cast<size_t>(nCount) + nText;
+    char* pchBlock = static_cast<char*>(std::malloc(nBytes));
+    if (pchBlock == nullptr) {
+        throw std::bad_alloc();
+    }
+    CStringArray* pArray = ::new (pchBlock) CStringArray;
+    CString* pSlots = reinterpret_cast<CString*>(pchBlock + sizeof(CStringArray));
+    pArray->m_pData = pSlots;
+    pArray->m_nMaxSize = nCount;
+    pArray->m_bDataInBlock = 1;
+    for (int i = 0; i < nCount; ++i) {
+        ::new (&pSlots[i]) CString();
+    }
+    pArray->m_nSize = nCount;
+    // Should a copy below fail, the elements go with the block. The guard
+    // frees the block as it was allocated, with free.
+    auto DestroyBlock = [](CStringArray* p) {
+        p->~CStringArray();
+        std::free(p);
+    };
+    std::unique_ptr<CStringArray, decltype(DestroyBlock)> pGuard(pArray, DestroyBlock);
+
+    char* pchText = reinterpret_cast<char*>(pSlots + nCount);
+    const bool bBorrow = CString::CanBorrow(pchBlock + nBytes);
+    for (int i = 0; i < nCount; ++i) {
+        CString* pSlot = &pSlots[i];
+        const int nLength = pSource[i].GetLength();
+        if (nLength == 0) {
+            continue;
+        }
+        if (nLength <= CString::kMaxBorrowedLength && bBorrow) {
+            CopyText(pchText, pSource[i].GetString(), nLength);
+            pchText[nLength] = '\0';
+            pSlot->Borrow(pchText, nLength);
+            pchText += nLength + 1;
+        } else if (pMovable != nullptr && !pMovable[i].IsBorrowed()) {
+            // Too long to borrow: the buffer moves without a copy, so a huge
+            // field is not held twice.
+            *pSlot = std::move(pMovable[i]);
+            try {
+                pSlot->FreeExtra();
+            } catch (const std::bad_alloc&) {
+                // Left with room to spare, which is still correct.
+            }
+        } else {
+            *pSlot = pSource[i];
+        }
+    }
+    return pGuard.release();
+}
+
+CStringArray::~CStringArray() {
+    RemoveAll();
+}
+
+CStringArray::CStringArray(const CStringArray& other) : CObject() {
+    *this = other;
+}
 
 CStringArray& CStringArray::operator=(const CStringArray& other) {
     if (this != &other) {
@@ -42,23 +165,47 @@ void CStringArray::Reserve(int nCount) {
     if (nCount <= m_nMaxSize) {
         return;
     }
-    void* p = std::realloc(static_cast<void*>(m_pData), sizeof(CString) * static_cast<size_t>(nCount));
-    if (p == nullptr) {
+    if (nCount > kMaxElements) {
         throw std::bad_alloc();
     }
-    m_pData = static_cast<CString*>(p);
+    const size_t nBytes = sizeof(CString) * static_cast<size_t>(nCount);
+    if (m_bDataInBlock) {
+        // The elements leave the packed block; the texts they borrow stay there.
+        void* p = std::malloc(nBytes);
+        if (p == nullptr) {
+            throw std::bad_alloc();
+        }
+        std::memcpy(p, static_cast<void*>(m_pData), sizeof(CString) * static_cast<size_t>(m_nSize));
+        m_pData = static_cast<CString*>(p);
+        m_bDataInBlock = 0;
+    } else {
+        void* p = std::realloc(static_cast<void*>(m_pData), nBytes);
+        if (p == nullptr) {
+            throw std::bad_alloc();
+        }
+        m_pData = static_cast<CString*>(p);
+    }
     m_nMaxSize = nCount;
 }
 
+void CStringArray::FreeData() noexcept {
+    if (!m_bDataInBlock) {
+        std::free(static_cast<void*>(m_pData));
+    }
+    m_pData = nullptr;
+    m_bDataInBlock = 0;
+}
+
 void CStringArray::FreeExtra() {
-    if (m_nSize == m_nMaxSize) {
+    if (m_nSize == m_nMaxSize || m_bDataInBlock) {
         return;
     }
     if (m_nSize == 0) {
         RemoveAll();
         return;
     }
-    void* p = std::realloc(static_cast<void*>(m_pData), sizeof(CString) * static_cast<size_t>(m_nSize));
+    void* p =
+        std::realloc(static_cast<void*>(m_pData), sizeof(CString) * static_cast<size_t>(m_nSize));
     if (p != nullptr) {
         m_pData = static_cast<CString*>(p);
         m_nMaxSize = m_nSize;
@@ -148,8 +295,7 @@ void CStringArray::RemoveAll() {
     for (int i = 0; i < m_nSize; ++i) {
         m_pData[i].~CString();
     }
-    std::free(static_cast<void*>(m_pData));
-    m_pData = nullptr;
+    FreeData();
     m_nSize = 0;
     m_nMaxSize = 0;
 }

@@ -2,7 +2,16 @@
 //
 // The array owns its strings. Each element is one CString (a pointer), so a
 // loaded record of n fields costs n pointers plus the fields' own bytes.
+//
+// A store of many records that are read far more than they are changed makes
+// them with NewPacked: the array object, its elements and the bytes of its
+// strings then share one allocation, and each string borrows its bytes from
+// it (see CString), so a record costs one malloc and no per-field headers.
+// A packed array is an ordinary CStringArray in every other way: it can grow,
+// shrink and have its strings changed, which then get buffers of their own.
 #pragma once
+
+#include <cstddef>
 
 #include "platform/base/CObject.h"
 #include "platform/base/CString.h"
@@ -13,6 +22,22 @@ public:
     ~CStringArray() override;
     CStringArray(const CStringArray& other);
     CStringArray& operator=(const CStringArray& other);
+
+    // Makes a heap array of the first nCount strings of source (all of them
+    // when nCount is larger), packed as the header describes; delete it with
+    // delete. Strings longer than CString::kMaxBorrowedLength are moved in,
+    // trimmed to fit, and their elements of source are left empty; the others
+    // are copied and stay in source, so a caller can read the next record
+    // into the same buffers. When memory runs out, throws std::bad_alloc and
+    // source keeps every string.
+    static CStringArray* NewPacked(CStringArray& source, int nCount);
+    // The same for a copy of every string of source, which is not changed.
+    static CStringArray* NewPacked(const CStringArray& source);
+
+    // Heap arrays come from malloc, as a packed array's one block does, so
+    // that delete frees either kind.
+    static void* operator new(size_t nSize);
+    static void operator delete(void* p) noexcept;
 
     int GetSize() const { return m_nSize; }
     int GetCount() const { return m_nSize; }
@@ -42,9 +67,17 @@ public:
     const CString* GetData() const { return m_pData; }
 
 private:
+    // Packs the first nCount strings of pSource; when pMovable (the same
+    // strings) is given, the ones too long to borrow are moved from it.
+    static CStringArray* Pack(const CString* pSource, CString* pMovable, int nCount);
     void Grow(int nMinCapacity);
+    // Frees the element storage unless it lives in the array's own block.
+    void FreeData() noexcept;
 
     CString* m_pData = nullptr;
     int m_nSize = 0;
-    int m_nMaxSize = 0;
+    // The capacity; m_bDataInBlock: m_pData lies in the block of a packed array,
+    // after the object, and is freed with it.
+    int m_nMaxSize : 31 = 0;
+    unsigned m_bDataInBlock : 1 = 0;
 };
