@@ -570,3 +570,11 @@ bool operator<=(const CString& a, const CString& b) {
 bool operator>=(const CString& a, const CString& b) {
     return a.Compare(b) >= 0;
 }
+
+std::strong_ordering operator<=>(const CString& a, const CString& b) {
+    return a.Compare(b) <=> 0;
+}
+
+std::strong_ordering operator<=>(const CString& a, const char* b) {
+    return a.Compare(b) <=> 0;
+}

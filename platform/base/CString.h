@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <compare>
 #include <cstdint>
 #include <cstring>
 
@@ -220,3 +221,8 @@ bool operator<(const CString& a, const CString& b);
 bool operator>(const CString& a, const CString& b);
 bool operator<=(const CString& a, const CString& b);
 bool operator>=(const CString& a, const CString& b);
+// Three-way comparison by the bytes. Without it, C++20 comparisons that are
+// synthesised from <=> (std::pair, std::tuple) would go through the
+// conversion to const char* and compare addresses.
+std::strong_ordering operator<=>(const CString& a, const CString& b);
+std::strong_ordering operator<=>(const CString& a, const char* b);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -106,6 +108,18 @@ TEST(CStringTest, FormatAndComparison) {
     EXPECT_LT(CString("abc"), CString("abd"));
     EXPECT_LT(CString("ab"), CString("abc"));
     EXPECT_TRUE("x" == CString("x"));
+}
+
+TEST(CStringTest, PairsOfStringsCompareByTheirBytes) {
+    // Regression: pair comparison was synthesised through the conversion to
+    // const char* and compared the addresses of the texts.
+    std::map<std::pair<CString, CString>, int> settings;
+    settings[{CString("Memo Pad"), CString("1_ImportOrder")}] = 1;
+    settings[{CString("Address Book"), CString("1_ImportOrder")}] = 2;
+    EXPECT_EQ(settings.count({CString("Memo Pad"), CString("1_ImportOrder")}), 1u);
+    EXPECT_EQ(settings.size(), 2u);
+    EXPECT_TRUE(std::pair(CString("a"), 1) < std::pair(CString("b"), 0));
+    EXPECT_EQ(CString("b") <=> "a", std::strong_ordering::greater);
 }
 
 TEST(CStringTest, MoveLeavesTheSourceEmpty) {
