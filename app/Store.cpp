@@ -150,7 +150,9 @@ StoreResult CStore::Open(const CString& strPath, bool bCreateFolders, CString& s
     if (!bExists && bCreateFolders && !CreateFolders(strPath, strError)) {
         return StoreOpenFailed;
     }
-    const int nFlags = SQLITE_OPEN_READWRITE | (bExists ? 0 : SQLITE_OPEN_CREATE);
+    // One thread uses the connection, so SQLite's own mutex buys nothing.
+    const int nFlags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (bExists ? 0 : SQLITE_OPEN_CREATE);
     if (sqlite3_open_v2(strPath, &m_pDb, nFlags, nullptr) != SQLITE_OK) {
         strError.Format("cannot open the database %s: %s", strPath.GetString(),
                         LastError().GetString());

@@ -195,22 +195,22 @@ StoreResult CStore::SaveChanges(const CAddressTable* pAddress, const CMemoTable*
             insert.BindInt(c++, pData->m_bDeleted ? 1 : 0);
             insert.BindInt(c++, pData->m_bArchived ? 1 : 0);
             for (CString AddressData::*pText : kNameParts) {
-                insert.BindText(c++, pData->*pText);
+                insert.BindLastingText(c++, pData->*pText);
             }
             for (int k = 0; k < RecPhoneCount; ++k) {
-                insert.BindText(c++, pData->m_strPhone[k]);
+                insert.BindLastingText(c++, pData->m_strPhone[k]);
             }
             for (int k = 0; k < RecPhoneCount; ++k) {
                 insert.BindInt(c++, pData->m_nPhoneLabelID[k]);
             }
             insert.BindInt(c++, pData->m_nDisplayPhone);
             for (CString AddressData::*pText : kPlaceParts) {
-                insert.BindText(c++, pData->*pText);
+                insert.BindLastingText(c++, pData->*pText);
             }
             for (int n = 0; n < RecCustomCount; ++n) {
-                insert.BindText(c++, pData->m_strCustom[n]);
+                insert.BindLastingText(c++, pData->m_strCustom[n]);
             }
-            insert.BindText(c++, pData->m_strNote);
+            insert.BindLastingText(c++, pData->m_strNote);
             bOk = Stepped(insert);
         }
         CStatement label(m_pDb, "INSERT OR REPLACE INTO custom_label (n, label) VALUES (?, ?)");
@@ -238,7 +238,7 @@ StoreResult CStore::SaveChanges(const CAddressTable* pAddress, const CMemoTable*
             insert.BindInt(3, pData->m_bPrivate ? 1 : 0);
             insert.BindInt(4, pData->m_bDeleted ? 1 : 0);
             insert.BindInt(5, pData->m_bArchived ? 1 : 0);
-            insert.BindText(6, pData->m_strMemo);
+            insert.BindLastingText(6, pData->m_strMemo);
             bOk = Stepped(insert);
         }
     }

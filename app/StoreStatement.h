@@ -27,11 +27,13 @@ public:
     // Texts go in as blobs, byte for byte; an empty text is a zero-length
     // blob, never NULL.
     void BindText(int nIndex, const CString& str) {
-        if (str.IsEmpty()) {
-            sqlite3_bind_zeroblob(m_pStmt, nIndex, 0);
-        } else {
-            sqlite3_bind_blob(m_pStmt, nIndex, str.GetString(), str.GetLength(), SQLITE_TRANSIENT);
-        }
+        sqlite3_bind_blob(m_pStmt, nIndex, str.GetString(), str.GetLength(), SQLITE_TRANSIENT);
+    }
+    // The same without copying the bytes, for the bulk saves: str must be a
+    // lasting string, unchanged until the statement has been stepped and
+    // reset (never a temporary).
+    void BindLastingText(int nIndex, const CString& str) {
+        sqlite3_bind_blob(m_pStmt, nIndex, str.GetString(), str.GetLength(), SQLITE_STATIC);
     }
     // Settings are stored as text, byte for byte, so that a person can query
     // and change them with the sqlite3 shell ("... WHERE key = 'MaxRecords'").
