@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <utility>
 #include <vector>
 
 #include "app/Store.h"
@@ -111,7 +112,7 @@ StoreResult CStore::LoadAddressTable(CAddressTable& table, CString& strError) {
             data.m_strCustom[n] = select.ColumnText(c++);
         }
         data.m_strNote = select.ColumnText(c++);
-        table.AddStored(data);
+        table.AddStored(std::move(data));
     }
     if (nStep != SQLITE_DONE) {
         strError = LastError();
@@ -146,7 +147,7 @@ StoreResult CStore::LoadMemoTable(CMemoTable& table, CString& strError) {
         data.m_bDeleted = select.ColumnInt(3) != 0;
         data.m_bArchived = select.ColumnInt(4) != 0;
         data.m_strMemo = select.ColumnText(5);
-        table.AddStored(data);
+        table.AddStored(std::move(data));
     }
     if (nStep != SQLITE_DONE) {
         strError = LastError();

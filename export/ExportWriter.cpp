@@ -125,7 +125,7 @@ ImpError CExpFlds::CloseExportFile() {
         return ImpOK;
     }
     // fclose flushes: a full disk often shows only here.
-    bool bFailed = m_bWriteFailed || ferror(m_pFile) != 0;
+    bool bFailed = m_bWriteFailed || ferror_unlocked(m_pFile) != 0;
     if (fclose(m_pFile) != 0) {
         bFailed = true;
     }
@@ -138,7 +138,7 @@ ImpError CExpFlds::CloseExportFile() {
 }
 
 ImpError CExpFlds::CheckStream() {
-    if (!m_pFile || ferror(m_pFile)) {
+    if (!m_pFile || ferror_unlocked(m_pFile)) {
         m_bWriteFailed = TRUE;
         return ImpOpenFailed;
     }
@@ -159,21 +159,21 @@ ImpError CExpFlds::WriteExportField(CString& strValue, int /*nIndex*/, int bFirs
     switch (m_nFileType) {
         case FmtCSV:
             if (!bFirst) {
-                fputc(',', m_pFile);
+                putc_unlocked(',', m_pFile);
             }
             CSVSetField(m_pFile, strValue);  // stream errors are found below
             break;
         case FmtTSV:
             if (!bFirst) {
-                fputc('\t', m_pFile);
+                putc_unlocked('\t', m_pFile);
             }
             TSVSetField(m_pFile, strValue);
             break;
         default:  // FmtText
             if (strValue.GetLength() > 0) {
-                fwrite(strValue.GetString(), 1, strValue.GetLength(), m_pFile);
+                fwrite_unlocked(strValue.GetString(), 1, strValue.GetLength(), m_pFile);
             }
-            fputc('\n', m_pFile);
+            putc_unlocked('\n', m_pFile);
             break;
     }
     return CheckStream();
@@ -184,7 +184,7 @@ ImpError CExpFlds::EndExportRecord() {
         return ImpUnsupported;
     }
     if (m_pFile) {
-        fputc('\n', m_pFile);
+        putc_unlocked('\n', m_pFile);
     }
     return CheckStream();
 }

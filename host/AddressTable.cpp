@@ -1,5 +1,7 @@
 #include "host/AddressTable.h"
 
+#include <utility>
+
 namespace {
 
 const char* const s_rgszPhoneLabels[] = {
@@ -76,9 +78,14 @@ int CAddressTable::SetDefaultPhoneLabelID(int nSlot, long nId) {
 }
 
 int CAddressTable::AddStored(const AddressData& data) {
-    m_records.push_back(data);
+    return AddStored(AddressData(data));
+}
+
+int CAddressTable::AddStored(AddressData&& data) {
+    const long nWanted = data.m_nId;
+    m_records.push_back(std::move(data));
     AddressData& stored = m_records.back();
-    stored.m_nId = TakeId(data.m_nId);
+    stored.m_nId = TakeId(nWanted);
     stored.m_bAdded = FALSE;
     return GetRecordCount() - 1;
 }

@@ -43,6 +43,8 @@ public:
     // capacity; the added mark is cleared and an id of 0 (or one already
     // used) is replaced by a fresh one. Returns the new record's index.
     int AddStored(const AddressData& data);
+    // The same, taking the record's texts over instead of copying them.
+    int AddStored(AddressData&& data);
     // Record nIndex (0 to count - 1) as stored, or null.
     const AddressData* GetRecordData(int nIndex) const;
 

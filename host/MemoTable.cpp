@@ -1,13 +1,20 @@
 #include "host/MemoTable.h"
 
+#include <utility>
+
 CMemoTable::CMemoTable() = default;
 
 CMemoTable::~CMemoTable() = default;
 
 int CMemoTable::AddStored(const MemoData& data) {
-    m_records.push_back(data);
+    return AddStored(MemoData(data));
+}
+
+int CMemoTable::AddStored(MemoData&& data) {
+    const long nWanted = data.m_nId;
+    m_records.push_back(std::move(data));
     MemoData& stored = m_records.back();
-    stored.m_nId = TakeId(data.m_nId);
+    stored.m_nId = TakeId(nWanted);
     stored.m_bAdded = FALSE;
     return GetRecordCount() - 1;
 }
