@@ -1,7 +1,8 @@
 #include "host/Iterators.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "host/AddressTable.h"
 #include "host/BaseTable.h"
@@ -15,59 +16,43 @@ unsigned char FoldAscii(char ch) {
     return (b >= 'A' && b <= 'Z') ? static_cast<unsigned char>(b - 'A' + 'a') : b;
 }
 
-// Byte-wise with ASCII letters folded; a NUL inside a text is an ordinary byte.
-int CompareFolded(const CString& a, const CString& b) {
-    int nCommon = std::min(a.GetLength(), b.GetLength());
-    for (int i = 0; i < nCommon; ++i) {
-        unsigned char ca = FoldAscii(a[i]);
-        unsigned char cb = FoldAscii(b[i]);
-        if (ca != cb) {
-            return ca < cb ? -1 : 1;
-        }
-    }
-    return a.GetLength() - b.GetLength();
-}
-
-// What the last-name order compares, gathered so that the sort touches a
-// small array instead of whole records. nPrefix holds the first eight folded
-// bytes of the last name, big-endian and padded with zeros: when two
-// prefixes differ they already decide the order.
+// The last-name order as one byte string per record, so that the sort
+// compares keys with memcmp instead of walking three names per comparison.
+// A key is a flag byte (0 for a record with a last name, 1 for one without,
+// which puts those last), then the last name, the first name and the company,
+// each folded and encoded so that comparing the keys byte by byte compares the
+// names one after another: a 0 byte inside a name is written 0 1 and each
+// name ends with 0 0, which sorts a name before every longer name that it
+// begins.
 struct SortKey {
-    uint64_t nPrefix;
-    const CString* pLast;
-    const CString* pFirst;
-    const CString* pCompany;
+    const unsigned char* pKey;
+    size_t nLength;
     int nIndex;
 };
 
-uint64_t FoldedPrefix(const CString& str) {
-    uint64_t nPrefix = 0;
-    int nLength = std::min(str.GetLength(), 8);
-    for (int i = 0; i < 8; ++i) {
-        nPrefix = (nPrefix << 8) | (i < nLength ? FoldAscii(str[i]) : 0);
+void AppendEncoded(std::vector<unsigned char>& arena, const CString& str) {
+    const char* pch = str.GetString();
+    for (int i = 0, n = str.GetLength(); i < n; ++i) {
+        const unsigned char b = FoldAscii(pch[i]);
+        arena.push_back(b);
+        if (b == 0) {
+            arena.push_back(1);
+        }
     }
-    return nPrefix;
+    arena.push_back(0);
+    arena.push_back(0);
 }
 
 bool LastNameBefore(const SortKey& a, const SortKey& b) {
-    // Records without a last name go last.
-    bool bEmptyA = a.pLast->IsEmpty();
-    bool bEmptyB = b.pLast->IsEmpty();
-    if (bEmptyA != bEmptyB) {
-        return bEmptyB;
+    const int n = std::memcmp(a.pKey, b.pKey, std::min(a.nLength, b.nLength));
+    if (n != 0) {
+        return n < 0;
     }
-    if (a.nPrefix != b.nPrefix) {
-        return a.nPrefix < b.nPrefix;
-    }
-    int n = CompareFolded(*a.pLast, *b.pLast);
-    if (n == 0) {
-        n = CompareFolded(*a.pFirst, *b.pFirst);
-    }
-    if (n == 0) {
-        n = CompareFolded(*a.pCompany, *b.pCompany);
+    if (a.nLength != b.nLength) {
+        return a.nLength < b.nLength;
     }
     // Insertion order breaks ties, which makes the order total.
-    return n != 0 ? n < 0 : a.nIndex < b.nIndex;
+    return a.nIndex < b.nIndex;
 }
 
 }  // namespace
@@ -135,12 +120,24 @@ void CAddressIterator::BuildOrder(std::vector<int>& order) const {
         return;
     }
     const CAddressTable* pTable = static_cast<const CAddressTable*>(m_pTable);
-    std::vector<SortKey> keys;
-    keys.reserve(order.size());
+    std::vector<unsigned char> arena;
+    std::vector<size_t> ends;
+    ends.reserve(order.size());
     for (int nIndex : order) {
         const AddressData& data = pTable->m_records[nIndex];
-        keys.push_back({FoldedPrefix(data.m_strNameOnly), &data.m_strNameOnly, &data.m_strFirstOnly,
-                        &data.m_strCompanyOnly, nIndex});
+        arena.push_back(data.m_strNameOnly.IsEmpty() ? 1 : 0);
+        AppendEncoded(arena, data.m_strNameOnly);
+        AppendEncoded(arena, data.m_strFirstOnly);
+        AppendEncoded(arena, data.m_strCompanyOnly);
+        ends.push_back(arena.size());
+    }
+    // The arena has stopped growing: its keys can be pointed at now.
+    std::vector<SortKey> keys;
+    keys.reserve(order.size());
+    size_t nStart = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        keys.push_back({arena.data() + nStart, ends[i] - nStart, order[i]});
+        nStart = ends[i];
     }
     std::sort(keys.begin(), keys.end(), LastNameBefore);
     for (size_t i = 0; i < keys.size(); ++i) {

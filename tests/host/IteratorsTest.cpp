@@ -50,6 +50,7 @@ TEST(AddressIteratorTest, LastNameOrder) {
         {"full ties keep insertion order", {{"Ng", "A", "C"}, {"NG", "a", "c"}, {"ng", "A", "C"}}, {0, 1, 2}},
         {"empty last names go last", {{"", "Aaron", ""}, {"Zed", "", ""}, {"", "", "Acme"}}, {1, 2, 0}},
         {"prefix first", {{"Leeds", "", ""}, {"Lee", "", ""}}, {1, 0}},
+        {"a shorter last name wins over any first name", {{"Leeds", "", ""}, {"Lee", "Zed", ""}}, {1, 0}},
         {"past eight bytes", {{"Abernathy-Z", "", ""}, {"ABERNATHY-a", "", ""}, {"abernath", "", ""}}, {2, 1, 0}},
         {"case beyond the first bytes", {{"Johnston-Smith", "", ""}, {"JOHNSTON-SMITH", "", ""}, {"Johnston-Smit", "", ""}}, {2, 0, 1}},
         {"bytes above 127 after letters", {{"\xd6lund", "", ""}, {"Zorn", "", ""}}, {1, 0}},
