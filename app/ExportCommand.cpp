@@ -138,12 +138,7 @@ int RunExport(const CCommandArgs& args) {
 
     int nFormat = -1;
     if (args.HasValue("--type")) {
-        const CString strType = args.GetValue("--type");
-        nFormat = strType == "csv"    ? FmtCSV
-                  : strType == "tsv"  ? FmtTSV
-                  : strType == "text" ? FmtText
-                                      : -1;
-        if (nFormat < 0) {
+        if (!ParseTypeName(args.GetValue("--type"), nFormat)) {
             ReportError("--type takes csv, tsv or text");
             return ExitUsage;
         }

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "catalogue/FileTypes.h"
+
 CHostSession::CHostSession() : m_app("ferry") {}
 
 CHostSession::~CHostSession() {
@@ -29,6 +31,18 @@ BOOL ParseTableName(const CString& strName, bool& bAddress) {
         return TRUE;
     }
     return FALSE;
+}
+
+BOOL ParseTypeName(const CString& strName, int& nFormat) {
+    const int nCode = strName == "csv"    ? FmtCSV
+                      : strName == "tsv"  ? FmtTSV
+                      : strName == "text" ? FmtText
+                                          : -1;
+    if (nCode < 0) {
+        return FALSE;
+    }
+    nFormat = nCode;
+    return TRUE;
 }
 
 int CHostSession::Open(const CCommandArgs& args, bool bWrite) {

@@ -53,3 +53,6 @@ private:
 
 // Parses a table name (address or memo). Returns TRUE and sets bAddress.
 BOOL ParseTableName(const CString& strName, bool& bAddress);
+// Parses a file type name (csv, tsv or text). Returns TRUE and sets nFormat
+// to its format code.
+BOOL ParseTypeName(const CString& strName, int& nFormat);

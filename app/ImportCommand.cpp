@@ -204,12 +204,7 @@ int RunImport(const CCommandArgs& args) {
     // extension as the catalogue of this table's import types knows it.
     int nFormat = -1;
     if (args.HasValue("--type")) {
-        const CString strType = args.GetValue("--type");
-        nFormat = strType == "csv"    ? FmtCSV
-                  : strType == "tsv"  ? FmtTSV
-                  : strType == "text" ? FmtText
-                                      : -1;
-        if (nFormat < 0) {
+        if (!ParseTypeName(args.GetValue("--type"), nFormat)) {
             ReportError("--type takes csv, tsv or text");
             return ExitUsage;
         }
