@@ -179,7 +179,7 @@ BOOL CFile::OpenDescriptor(const char* pszFileName, UINT nOpenFlags, bool bTrunc
     return TRUE;
 }
 
-BOOL CFile::Open(const char* pszFileName, UINT nOpenFlags, CFileException* pError) {
+BOOL CFile::BeginOpen(const char* pszFileName, CFileException* pError) {
     if (pError != nullptr) {
         pError->m_cause = CFileException::none;
         pError->m_lOsError = -1;
@@ -190,6 +190,13 @@ BOOL CFile::Open(const char* pszFileName, UINT nOpenFlags, CFileException* pErro
         if (pError != nullptr) {
             pError->m_cause = CFileException::genericException;
         }
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CFile::Open(const char* pszFileName, UINT nOpenFlags, CFileException* pError) {
+    if (!BeginOpen(pszFileName, pError)) {
         return FALSE;
     }
     bool bTruncate = (nOpenFlags & modeCreate) && !(nOpenFlags & modeNoTruncate);
@@ -330,16 +337,7 @@ CStdioFile::~CStdioFile() {
 }
 
 BOOL CStdioFile::Open(const char* pszFileName, UINT nOpenFlags, CFileException* pError) {
-    if (pError != nullptr) {
-        pError->m_cause = CFileException::none;
-        pError->m_lOsError = -1;
-        pError->m_strFileName = pszFileName ? pszFileName : "";
-    }
-    if (IsOpen()) {
-        FillException(pError, EBUSY, pszFileName);
-        if (pError != nullptr) {
-            pError->m_cause = CFileException::genericException;
-        }
+    if (!BeginOpen(pszFileName, pError)) {
         return FALSE;
     }
     const char* pszMode = nullptr;

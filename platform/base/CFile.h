@@ -142,6 +142,9 @@ protected:
                         CFileException* pError);
     void RecordFailure(int nErrno) const;
     void ResetState();
+    // What every Open does first: clears pError (when given) to name the
+    // file, and refuses an object that is already open. Returns TRUE to go on.
+    BOOL BeginOpen(const char* pszFileName, CFileException* pError);
 
     CString m_strFileName;
     mutable int m_nLastCause = CFileException::none;
