@@ -49,19 +49,10 @@ DWORD KindStyle(DialogItemKind nKind) {
     return 0;
 }
 
+// Adds the controls of aRows after those tpl already has, in row order.
 template <size_t N>
-CDialogTemplate MakeTemplate(const char* pszCaption, int x, int y, int cx, int cy,
-                             const char* pszFont, DWORD dwStyle, const CItemRow (&aRows)[N]) {
-    CDialogTemplate tpl;
-    tpl.m_strCaption = pszCaption;
-    tpl.m_nX = x;
-    tpl.m_nY = y;
-    tpl.m_nWidth = cx;
-    tpl.m_nHeight = cy;
-    tpl.m_strFontName = pszFont;
-    tpl.m_nPointSize = 8;
-    tpl.m_dwStyle = dwStyle | DS_SETFONT;
-    tpl.m_items.reserve(N);
+void AppendRows(CDialogTemplate& tpl, const CItemRow (&aRows)[N]) {
+    tpl.m_items.reserve(tpl.m_items.size() + N);
     for (const CItemRow& row : aRows) {
         CDialogItemTemplate item;
         item.m_nID = row.nID;
@@ -75,6 +66,21 @@ CDialogTemplate MakeTemplate(const char* pszCaption, int x, int y, int cx, int c
         item.m_nHeight = row.cy;
         tpl.m_items.push_back(item);
     }
+}
+
+template <size_t N>
+CDialogTemplate MakeTemplate(const char* pszCaption, int x, int y, int cx, int cy,
+                             const char* pszFont, DWORD dwStyle, const CItemRow (&aRows)[N]) {
+    CDialogTemplate tpl;
+    tpl.m_strCaption = pszCaption;
+    tpl.m_nX = x;
+    tpl.m_nY = y;
+    tpl.m_nWidth = cx;
+    tpl.m_nHeight = cy;
+    tpl.m_strFontName = pszFont;
+    tpl.m_nPointSize = 8;
+    tpl.m_dwStyle = dwStyle | DS_SETFONT;
+    AppendRows(tpl, aRows);
     return tpl;
 }
 
@@ -140,8 +146,9 @@ const CItemRow s_aImportProgress[] = {
     {IDC_PROGRESS_NUMBER, DlgItemStatic, SS_CENTER, "", 10, 20, 130, 8, 0},
 };
 
-// 4028, Export To File: the old-style save dialog with the range group.
-const CItemRow s_aExportFile[] = {
+// The controls that 4028 and 4030 share, first in both: the old-style file
+// dialog's name box, file and folder lists and drive box.
+const CItemRow s_aFileDialogRows[] = {
     {IDC_FILEDLG_NAME_LABEL, DlgItemStatic, 0, "File &name:", 6, 6, 76, 9, 0},
     {IDC_FILEDLG_NAME_EDIT, DlgItemEdit, ES_AUTOHSCROLL | ES_OEMCONVERT | WS_BORDER | WS_TABSTOP,
      "", 6, 16, 90, 12, 0},
@@ -160,6 +167,11 @@ const CItemRow s_aExportFile[] = {
      CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | CBS_SORT | WS_VSCROLL | WS_BORDER |
          WS_TABSTOP,
      "", 110, 114, 96, 68, 0},
+};
+
+// 4028, Export To File: the old-style save dialog with the range group; its
+// controls after the shared ones.
+const CItemRow s_aExportFile[] = {
     {IDC_FILEDLG_TYPE_LABEL, DlgItemStatic, 0, "Expor&t as:", 7, 135, 90, 9, 0},
     {IDC_FILEDLG_TYPE_COMBO, DlgItemComboBox,
      CBS_DROPDOWNLIST | WS_VSCROLL | WS_BORDER | WS_TABSTOP, "", 7, 145, 198, 45, 0},
@@ -173,26 +185,9 @@ const CItemRow s_aExportFile[] = {
 };
 
 // 4030, Import: the old-style open dialog. The module's code does not use it;
-// it keeps the layout of 4028 without the range group.
+// it keeps the layout of 4028 without the range group. Its controls after the
+// shared ones.
 const CItemRow s_aImportFile[] = {
-    {IDC_FILEDLG_NAME_LABEL, DlgItemStatic, 0, "File &name:", 6, 6, 76, 9, 0},
-    {IDC_FILEDLG_NAME_EDIT, DlgItemEdit, ES_AUTOHSCROLL | ES_OEMCONVERT | WS_BORDER | WS_TABSTOP,
-     "", 6, 16, 90, 12, 0},
-    {IDC_FILEDLG_FILE_LIST, DlgItemListBox,
-     LBS_SORT | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_DISABLENOSCROLL | WS_VSCROLL | WS_BORDER |
-         WS_TABSTOP,
-     "", 6, 30, 90, 100, 0},
-    {IDC_STATIC, DlgItemStatic, 0, "&Folders:", 110, 6, 96, 9, 0},
-    {IDC_FILEDLG_FOLDER_PATH, DlgItemStatic, SS_NOPREFIX, "", 110, 18, 96, 9, 0},
-    {IDC_FILEDLG_FOLDER_LIST, DlgItemListBox,
-     LBS_SORT | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_DISABLENOSCROLL | WS_VSCROLL | WS_BORDER |
-         WS_TABSTOP,
-     "", 110, 32, 96, 68, 0},
-    {IDC_FILEDLG_DRIVE_LABEL, DlgItemStatic, 0, "Dri&ves:", 110, 104, 96, 9, 0},
-    {IDC_FILEDLG_DRIVE_COMBO, DlgItemComboBox,
-     CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | CBS_SORT | WS_VSCROLL | WS_BORDER |
-         WS_TABSTOP,
-     "", 110, 114, 96, 68, 0},
     {IDC_FILEDLG_TYPE_LABEL, DlgItemStatic, 0, "Files of &type:", 7, 135, 90, 9, 0},
     {IDC_FILEDLG_TYPE_COMBO, DlgItemComboBox,
      CBS_DROPDOWNLIST | WS_VSCROLL | WS_BORDER | WS_TABSTOP, "", 7, 145, 198, 45, 0},
@@ -215,12 +210,15 @@ void FerryAddEnglishDialogs(CResourceModule& module) {
         IDD_IMPORT_PROGRESS,
         MakeTemplate("Import", 0, 0, 150, 38, "MS Sans Serif",
                      DS_MODALFRAME | WS_POPUP | WS_CAPTION, s_aImportProgress));
-    module.SetDialogTemplate(IDD_EXPORT_FILE,
-                             MakeTemplate("Export To File", 36, 24, 268, 188, "Helv",
-                                          WS_POPUP | WS_CAPTION | WS_SYSMENU, s_aExportFile));
-    module.SetDialogTemplate(IDD_IMPORT_FILE,
-                             MakeTemplate("Import", 36, 24, 268, 164, "Helv",
-                                          WS_POPUP | WS_CAPTION | WS_SYSMENU, s_aImportFile));
+    CDialogTemplate exportFile =
+        MakeTemplate("Export To File", 36, 24, 268, 188, "Helv", WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                     s_aFileDialogRows);
+    AppendRows(exportFile, s_aExportFile);
+    module.SetDialogTemplate(IDD_EXPORT_FILE, exportFile);
+    CDialogTemplate importFile = MakeTemplate(
+        "Import", 36, 24, 268, 164, "Helv", WS_POPUP | WS_CAPTION | WS_SYSMENU, s_aFileDialogRows);
+    AppendRows(importFile, s_aImportFile);
+    module.SetDialogTemplate(IDD_IMPORT_FILE, importFile);
 
     // The item index is the character-set code of the import.
     CDialogInit init;
