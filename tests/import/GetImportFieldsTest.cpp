@@ -1,10 +1,15 @@
 // The field model: fields built from the two tables, the labels a template
 // gives, the look-ups, the country-dependent labels and CFieldMap's pieces.
 #include <cstdlib>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "host/LanguageLibrary.h"
 #include "import/GetImportFields.h"
+#include "platform/base/Resource.h"
+#include "resources/EnglishResources.h"
 #include "tests/import/ImportTestSupport.h"
 
 namespace {
@@ -19,10 +24,24 @@ std::vector<std::string> Labels(const CGetImportFields& engine) {
     return labels;
 }
 
-std::string TextOf(UINT nID) {
-    CString str;
-    str.LoadString(nID);
-    return Str(str);
+// The text of "string nID" as the sample language library writes it, read
+// from the file itself; "<absent>" when it has no such line.
+std::string SampleLanguageText(UINT nID) {
+    const std::string strPath = std::string(FERRY_SOURCE_DIR) + "/resources/FERRYLANG.lang";
+    std::ifstream file(strPath, std::ios::binary);
+    EXPECT_TRUE(file) << "cannot read " << strPath;
+    const std::string strStart = "string " + std::to_string(nID) + " \"";
+    std::string strLine;
+    while (std::getline(file, strLine)) {
+        if (strLine.compare(0, strStart.size(), strStart) == 0) {
+            const size_t nEnd = strLine.rfind('"');
+            const std::string strText = strLine.substr(strStart.size(), nEnd - strStart.size());
+            // Escapes would need the file's own reader; these labels have none.
+            EXPECT_EQ(strText.find('\\'), std::string::npos) << strLine;
+            return strText;
+        }
+    }
+    return "<absent>";
 }
 
 class GetImportFieldsTest : public CImportResourcesTest {};
@@ -31,10 +50,11 @@ TEST_F(GetImportFieldsTest, AddressFieldsWithAllCategories) {
     auto pEngine = MakeAddressEngine(kCSV);
     ASSERT_EQ(pEngine->GetFieldCount(), 24);
     const std::vector<std::string> expected = {
-        "Last Name", TextOf(450), "First Name", TextOf(451), "Title",   "Company",
-        TextOf(452), "Work",      "Home",       "Fax",       "E-Mail",  "Mobile",
-        "Address",   "City",      "State",      "Zip",       "Country", "Custom 1",
-        "Custom 2",  "Custom 3",  "Custom 4",   "Note",      "Private", "Category"};
+        // The readings' labels exist only in a language library.
+        "Last Name", "",         "First Name", "",     "Title",   "Company",
+        "",          "Work",     "Home",       "Fax",  "E-Mail",  "Mobile",
+        "Address",   "City",     "State",      "Zip",  "Country", "Custom 1",
+        "Custom 2",  "Custom 3", "Custom 4",   "Note", "Private", "Category"};
     EXPECT_EQ(Labels(*pEngine), expected);
     for (int i = 0; i < 24; ++i) {
         const ImportFlds* pField = pEngine->GetField(i);
@@ -44,6 +64,30 @@ TEST_F(GetImportFieldsTest, AddressFieldsWithAllCategories) {
     }
     EXPECT_EQ(pEngine->IsTemplateValid(), 1);
     EXPECT_EQ(pEngine->m_nTemplateLength, 0);
+}
+
+TEST_F(GetImportFieldsTest, ReadingFieldsTakeTheLanguageLibrarysLabels) {
+    std::unique_ptr<CResourceModule> pEnglish(FerryCreateEnglishResources());
+    ASSERT_NE(pEnglish, nullptr);
+    SetLanguageDirectory((std::string(FERRY_SOURCE_DIR) + "/resources").c_str());
+    HINSTANCE hLang = LoadLanguageLibrary("FERRYLANG.DLL", pEnglish.get(), nullptr);
+    SetLanguageDirectory(nullptr);
+    ASSERT_NE(hLang, pEnglish.get()) << GetLanguageLibraryError().GetString();
+    AfxAddResourceSource(hLang);
+    auto pEngine = MakeAddressEngine(kCSV);
+    AfxRemoveResourceSource(hLang);
+    EXPECT_EQ(FreeLanguageLibrary(hLang, pEnglish.get()), 1);
+
+    const struct {
+        int nField;
+        UINT nID;
+    } readings[] = {{1, 450}, {3, 451}, {6, 452}};
+    for (const auto& r : readings) {
+        const std::string strExpected = SampleLanguageText(r.nID);
+        EXPECT_NE(strExpected, "<absent>") << r.nID;
+        EXPECT_FALSE(strExpected.empty()) << r.nID;
+        EXPECT_EQ(Str(pEngine->GetField(r.nField)->m_strLabel), strExpected) << r.nID;
+    }
 }
 
 TEST_F(GetImportFieldsTest, CategoryFieldOnlyWithAllCategories) {
