@@ -15,6 +15,7 @@
 #include "importui/HeadlessImport.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/ScriptedMessageBox.h"
+#include "tests/support/TestSupport.h"
 #include "textio/CharSet.h"
 
 namespace {
@@ -109,6 +110,38 @@ TEST_F(HeadlessImportTest, WithoutTemplateTakesTheTablesLabelsAndTheSavedOrder) 
     EXPECT_EQ(table.GetRecordData(0)->m_strNameYomi, "");
     EXPECT_EQ(table.GetRecordData(0)->m_strFirstOnly, "Smith");
     EXPECT_EQ(m_store.m_values["Address Book/1_ImportOrder"].substr(0, 12), "2,0|1,1|0,0|");
+}
+
+// The import road labels City, State and Zip by the user's country, but
+// leaves them alone for country code 81, which only the export and the
+// sub-import dialog relabel.
+TEST_F(HeadlessImportTest, CountryLabelsLeaveJapanAlone) {
+    const struct {
+        const char* pszLocale;
+        const char* apszLabels[3];  // fields 13 to 15
+    } cases[] = {
+        {"ja_JP.UTF-8", {"City", "State", "Zip"}},
+        {"en_AU.UTF-8", {"City", "State", "Post Code"}},
+        {"en_GB.UTF-8", {"Town", "County", "Post Code"}},
+        {"en_US.UTF-8", {"City", "State", "Zip"}},
+    };
+    const CString strFile = WriteFile("a.csv", "Smith\n");
+    const CString strTemplate = WriteFile("t.csv", "CSV,People\n0,0\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszLocale);
+        CCountryScope country(c.pszLocale);
+        CAddressTable table;
+        ImpError nLoad = ImpBadFormat;
+        CHeadlessImport import(0, CString(), strFile, &table, 16, nLoad);
+        ASSERT_EQ(nLoad, ImpOK);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(Bytes(import.GetEngine()->GetField(13 + i)->m_strLabel), c.apszLabels[i]);
+        }
+        // With a template too.
+        CHeadlessImport templated(0, strTemplate, strFile, &table, 16, nLoad);
+        ASSERT_EQ(nLoad, ImpOK);
+        EXPECT_EQ(Bytes(templated.GetEngine()->GetField(15)->m_strLabel), c.apszLabels[2]);
+    }
 }
 
 TEST_F(HeadlessImportTest, ExplicitOrderReplacesTheSavedOneAndIsSaved) {
