@@ -98,14 +98,27 @@ TEST_F(ExpFldsTest, PhoneLabelsEndBeforeTheirLastColonAndCustomLabelsAreTheTable
     EXPECT_STREQ("Birthday:", dialog.m_pImportFields->GetField(18)->m_strLabel);
 }
 
+// The export relabels City, State and Zip for country code 81 as for 61,
+// where the import leaves them alone.
 TEST_F(ExpFldsTest, CountryLabelsIncludingJapan) {
-    CString strPostCode;
-    ASSERT_TRUE(strPostCode.LoadString(359));
-    for (const char* pszLocale : {"ja_JP.UTF-8", "en_GB.UTF-8"}) {
-        CCountryScope country(pszLocale);
+    const struct {
+        const char* pszLocale;
+        const char* apszLabels[3];  // fields 13 to 15
+    } cases[] = {
+        {"ja_JP.UTF-8", {"City", "State", "Post Code"}},
+        {"en_AU.UTF-8", {"City", "State", "Post Code"}},
+        {"en_GB.UTF-8", {"Town", "County", "Post Code"}},
+        {"en_CA.UTF-8", {"City", "Province", "Postal Code"}},
+        {"en_US.UTF-8", {"City", "State", "Zip"}},
+    };
+    for (const auto& c : cases) {
+        CCountryScope country(c.pszLocale);
         CAddressTable table;
         CTestExpFlds dialog(nullptr, FmtCSV, &m_strPath, &table);
-        EXPECT_EQ(strPostCode, dialog.m_pImportFields->GetField(15)->m_strLabel) << pszLocale;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_STREQ(c.apszLabels[i], dialog.m_pImportFields->GetField(13 + i)->m_strLabel)
+                << c.pszLocale;
+        }
     }
 }
 
