@@ -11,7 +11,7 @@
 
 namespace {
 
-struct CCommandSpec {
+struct CommandRow {
     const char* pszName;
     const char* pszValueOptions;  // space-separated, each taking a value
     const char* pszFlagOptions;   // space-separated
@@ -45,7 +45,7 @@ const char* const s_pszGlobalHelp =
     "what it had added is saved.\n"
     "Run 'ferry COMMAND --help' for the options of a command.\n";
 
-const CCommandSpec s_commands[] = {
+const CommandRow s_commands[] = {
     {"types", "--app --templates", "--export", 0, 0,
      "Usage: ferry types [--app address|memo|datebook|todo] [--export] [--templates DIR]\n"
      "\n"
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
     setlocale(LC_CTYPE, "");
 
     CCommandArgs args;
-    const CCommandSpec* pSpec = nullptr;
+    const CommandRow* pSpec = nullptr;
     bool bHelp = false;
     bool bEndOfOptions = false;
     for (int i = 1; i < argc; ++i) {
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
                 continue;
             }
             if (pSpec == nullptr) {
-                for (const CCommandSpec& spec : s_commands) {
+                for (const CommandRow& spec : s_commands) {
                     if (strArg == spec.pszName) {
                         pSpec = &spec;
                     }
