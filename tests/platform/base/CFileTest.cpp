@@ -13,28 +13,15 @@
 #include <vector>
 
 #include "platform/base/TextStreamFaults.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
-std::string Bytes(const CString& s) {
-    return std::string(s.GetString(), s.GetLength());
-}
-
 class CFileTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string strTemplate = testing::TempDir() + "ferry-cfile-XXXXXX";
-        std::vector<char> buf(strTemplate.begin(), strTemplate.end());
-        buf.push_back('\0');
-        ASSERT_NE(mkdtemp(buf.data()), nullptr);
-        m_strDir = buf.data();
-    }
-    void TearDown() override {
-        ClearTextStreamFaultForTesting();
-        std::filesystem::remove_all(m_strDir);
-    }
+    void TearDown() override { ClearTextStreamFaultForTesting(); }
 
-    std::string PathOf(const std::string& strName) const { return m_strDir + "/" + strName; }
+    std::string PathOf(const std::string& strName) const { return m_dir.Path(strName); }
 
     std::string WriteBytes(const std::string& strName, const std::string& strBytes) {
         std::string strPath = PathOf(strName);
@@ -62,7 +49,7 @@ protected:
         return strBytes;
     }
 
-    std::string m_strDir;
+    CTempDir m_dir;
 };
 
 const UINT kExclusiveCreate =
@@ -155,8 +142,8 @@ TEST_F(CFileTest, OpenFailuresNameTheCauseAndTheFile) {
     } cases[] = {
         {PathOf("missing.csv"), CFile::modeRead, CFileException::fileNotFound},
         {PathOf("nofolder/out.csv"), CFile::modeWrite | CFile::modeCreate, CFileException::badPath},
-        {m_strDir, CFile::modeRead, CFileException::accessDenied},  // a folder
-        {m_strDir, kExclusiveCreate, CFileException::accessDenied},
+        {m_dir.Dir(), CFile::modeRead, CFileException::accessDenied},  // a folder
+        {m_dir.Dir(), kExclusiveCreate, CFileException::accessDenied},
         {"", CFile::modeRead, CFileException::badPath},
     };
     for (const auto& c : cases) {

@@ -11,11 +11,9 @@
 #include <utility>
 #include <vector>
 
-namespace {
+#include "tests/support/TestSupport.h"
 
-std::string Bytes(const CString& s) {
-    return std::string(s.GetString(), s.GetLength());
-}
+namespace {
 
 std::vector<std::string> Contents(const CStringArray& a) {
     std::vector<std::string> v;

@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-namespace {
+#include "tests/support/TestSupport.h"
 
-std::string Bytes(const CString& s) { return std::string(s.GetString(), s.GetLength()); }
+namespace {
 
 TEST(CStringTest, HoldsAnyByteAndCountsBytes) {
     const char raw[] = {'a', '\0', 'b', '\xAE', '\0'};

@@ -8,12 +8,9 @@
 #include <vector>
 
 #include "platform/base/CString.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
-
-std::string Bytes(const CString& s) {
-    return std::string(s.GetString(), s.GetLength());
-}
 
 std::optional<std::string> GetEnv(const char* pszName) {
     const char* psz = std::getenv(pszName);

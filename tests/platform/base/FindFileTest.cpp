@@ -7,25 +7,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tests/support/TestSupport.h"
 
 namespace {
 
 class FindFileTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string strTemplate = testing::TempDir() + "ferry-find-XXXXXX";
-        std::vector<char> buf(strTemplate.begin(), strTemplate.end());
-        buf.push_back('\0');
-        ASSERT_NE(mkdtemp(buf.data()), nullptr);
-        m_strDir = buf.data();
-    }
-    void TearDown() override { std::filesystem::remove_all(m_strDir); }
-
     void Touch(const std::string& strName, const std::string& strBytes = "") {
-        FILE* f = fopen((m_strDir + "/" + strName).c_str(), "wb");
+        FILE* f = fopen(m_dir.Path(strName).c_str(), "wb");
         ASSERT_NE(f, nullptr);
         fwrite(strBytes.data(), 1, strBytes.size(), f);
         fclose(f);
@@ -35,7 +27,7 @@ protected:
     std::vector<std::string> Scan(const std::string& strPattern) {
         std::vector<std::string> names;
         WIN32_FIND_DATAA data;
-        HFINDFILE h = FindFirstFileA((m_strDir + "/" + strPattern).c_str(), &data);
+        HFINDFILE h = FindFirstFileA(m_dir.Path(strPattern).c_str(), &data);
         if (h == INVALID_FIND_HANDLE) {
             return names;
         }
@@ -50,7 +42,7 @@ protected:
         return names;
     }
 
-    std::string m_strDir;
+    CTempDir m_dir;
 };
 
 struct MatchCase {
@@ -104,7 +96,7 @@ TEST_F(FindFileTest, YieldsMatchesInByteOrderWithDirectoriesMarked) {
     Touch("Z.csv");
     Touch("c.txt");
     Touch("csv");
-    ASSERT_EQ(mkdir((m_strDir + "/sub.csv").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(m_dir.Path("sub.csv").c_str(), 0755), 0);
     const std::vector<std::string> expected = {"A.CSV", "Z.csv", "a.Csv", "b.csv", "sub.csv/"};
     EXPECT_EQ(Scan("*.csv"), expected);
     EXPECT_EQ(Scan("*.csv"), expected);  // repeatable
@@ -114,7 +106,7 @@ TEST_F(FindFileTest, YieldsMatchesInByteOrderWithDirectoriesMarked) {
 TEST_F(FindFileTest, ReportsTheSizeOfRegularFiles) {
     Touch("one.csv", std::string(1234, 'x'));
     WIN32_FIND_DATAA data;
-    HFINDFILE h = FindFirstFileA((m_strDir + "/*.csv").c_str(), &data);
+    HFINDFILE h = FindFirstFileA(m_dir.Path("*.csv").c_str(), &data);
     ASSERT_NE(h, INVALID_FIND_HANDLE);
     EXPECT_EQ(data.nFileSizeLow, 1234u);
     EXPECT_EQ(data.nFileSizeHigh, 0u);
@@ -125,25 +117,25 @@ TEST_F(FindFileTest, ReportsTheSizeOfRegularFiles) {
 }
 
 TEST_F(FindFileTest, LeavesOutPipesButKeepsDanglingLinks) {
-    ASSERT_EQ(mkfifo((m_strDir + "/pipe.csv").c_str(), 0644), 0);
-    ASSERT_EQ(symlink("nowhere", (m_strDir + "/dangling.csv").c_str()), 0);
+    ASSERT_EQ(mkfifo(m_dir.Path("pipe.csv").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("nowhere", m_dir.Path("dangling.csv").c_str()), 0);
     Touch("real.csv");
-    ASSERT_EQ(symlink("real.csv", (m_strDir + "/link.csv").c_str()), 0);
+    ASSERT_EQ(symlink("real.csv", m_dir.Path("link.csv").c_str()), 0);
     EXPECT_EQ(Scan("*.csv"), (std::vector<std::string>{"dangling.csv", "link.csv", "real.csv"}));
 }
 
 TEST_F(FindFileTest, FailsWithTheInvalidHandleWhenNothingIsFound) {
     WIN32_FIND_DATAA data;
     errno = 0;
-    EXPECT_EQ(FindFirstFileA((m_strDir + "/*.csv").c_str(), &data), INVALID_FIND_HANDLE);
+    EXPECT_EQ(FindFirstFileA(m_dir.Path("*.csv").c_str(), &data), INVALID_FIND_HANDLE);
     EXPECT_EQ(errno, ENOENT);
 
     errno = 0;
-    EXPECT_EQ(FindFirstFileA((m_strDir + "/missing/*.csv").c_str(), &data), INVALID_FIND_HANDLE);
+    EXPECT_EQ(FindFirstFileA(m_dir.Path("missing/*.csv").c_str(), &data), INVALID_FIND_HANDLE);
     EXPECT_EQ(errno, ENOENT);
 
     Touch("a.csv");
-    EXPECT_EQ(FindFirstFileA((m_strDir + "/").c_str(), &data), INVALID_FIND_HANDLE);
+    EXPECT_EQ(FindFirstFileA(m_dir.Path("").c_str(), &data), INVALID_FIND_HANDLE);
     EXPECT_EQ(FindFirstFileA("", &data), INVALID_FIND_HANDLE);
     EXPECT_EQ(FindFirstFileA(nullptr, &data), INVALID_FIND_HANDLE);
     EXPECT_FALSE(FindNextFileA(INVALID_FIND_HANDLE, &data));

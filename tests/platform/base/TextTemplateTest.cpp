@@ -3,12 +3,9 @@
 #include <string>
 
 #include "platform/base/TextTemplate.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
-
-CString Bytes(const std::string& s) {
-    return CString(s.data(), static_cast<int>(s.size()));
-}
 
 struct FillCase {
     const char* pszName;
@@ -42,9 +39,8 @@ TEST(TextTemplateTest, FillNumberReplacesOnlyTheFirstPercentD) {
     };
     for (const FillCase& c : cases) {
         SCOPED_TRACE(c.pszName);
-        CString strResult = FillNumber(Bytes(c.text), c.nValue);
-        EXPECT_EQ(std::string(strResult.GetString(), static_cast<size_t>(strResult.GetLength())),
-                  c.expected);
+        CString strResult = FillNumber(MakeCString(c.text), c.nValue);
+        EXPECT_EQ(Bytes(strResult), c.expected);
     }
 }
 
