@@ -4,11 +4,9 @@
 
 #include <string>
 
-namespace {
+#include "tests/support/TestSupport.h"
 
-std::string Bytes(const CString& s) {
-    return std::string(s.GetString(), s.GetLength());
-}
+namespace {
 
 TEST(ControlCharSetTest, BuildAndDestroy) {
     bool bWasBuilt = !ControlCharSet.IsEmpty();

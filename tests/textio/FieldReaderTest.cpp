@@ -11,6 +11,7 @@
 
 #include "platform/base/TextStream.h"
 #include "platform/base/TextStreamFaults.h"
+#include "tests/support/TestSupport.h"
 #include "textio/ControlCharSet.h"
 
 namespace {
@@ -22,10 +23,6 @@ const Result End{-1, ""};
 const Result Eol{0, ""};
 Result F(const std::string& s) {
     return {1, s};
-}
-
-std::string Bytes(const CString& s) {
-    return std::string(s.GetString(), s.GetLength());
 }
 
 // Reads until the end of the file; a reader that never gets there is cut off.

@@ -7,16 +7,10 @@
 #include <vector>
 
 #include "platform/base/TextStream.h"
+#include "tests/support/TestSupport.h"
 #include "textio/FieldReader.h"
 
 namespace {
-
-std::string Bytes(const CString& s) {
-    return std::string(s.GetString(), s.GetLength());
-}
-CString Str(const std::string& s) {
-    return CString(s.data(), static_cast<int>(s.size()));
-}
 
 std::string TempPath(const char* pszName) {
     return testing::TempDir() + "fieldwriter_" + std::to_string(getpid()) + "_" + pszName;
@@ -79,7 +73,7 @@ TEST_F(FieldWriterTest, WritesEachFieldByteExactThroughTextMode) {
         SCOPED_TRACE(c.pszName);
         FILE* pFile = OpenTextStream(m_strPath.c_str(), "w");
         ASSERT_NE(pFile, nullptr);
-        CString strField = Str(c.strField);
+        CString strField = MakeCString(c.strField);
         EXPECT_EQ(c.pfnWrite(pFile, strField), 0);
         EXPECT_EQ(std::fclose(pFile), 0);
         EXPECT_EQ(ReadRaw(m_strPath), c.strFileBytes);
@@ -102,7 +96,7 @@ TEST_F(FieldWriterTest, CommaSeparatedRecordsReadBack) {
             if (i > 0) {
                 std::fputc(',', pOut);
             }
-            CString strField = Str(record[i]);
+            CString strField = MakeCString(record[i]);
             CSVSetField(pOut, strField);
         }
         std::fputc('\n', pOut);
