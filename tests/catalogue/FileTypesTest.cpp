@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/base/TextStreamFaults.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -39,10 +40,6 @@ void PrintTo(const Entry& e, std::ostream* os) {
     *os << "{" << e.nFormat << ", \"" << e.strDesc << "\", \"" << e.strFilename << "\"}";
 }
 
-std::string Bytes(const CString& s) {
-    return std::string(s.GetString(), s.GetLength());
-}
-
 // The entries GetFileType reaches, which must be the whole list.
 std::vector<Entry> Entries(CAllTemplates& catalogue) {
     std::vector<Entry> entries;
@@ -60,20 +57,10 @@ std::vector<Entry> Entries(CAllTemplates& catalogue) {
 
 class FileTypesTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string strTemplate = testing::TempDir() + "ferry-templates-XXXXXX";
-        std::vector<char> buf(strTemplate.begin(), strTemplate.end());
-        buf.push_back('\0');
-        ASSERT_NE(mkdtemp(buf.data()), nullptr);
-        m_strDir = buf.data();
-    }
-    void TearDown() override {
-        ClearTextStreamFaultForTesting();
-        std::filesystem::remove_all(m_strDir);
-    }
+    void TearDown() override { ClearTextStreamFaultForTesting(); }
 
     std::string Write(const std::string& strName, const std::string& strBytes) {
-        std::string strPath = m_strDir + "/" + strName;
+        std::string strPath = m_dir.Path(strName);
         FILE* f = fopen(strPath.c_str(), "wb");
         EXPECT_NE(f, nullptr);
         if (f != nullptr) {
@@ -83,7 +70,7 @@ protected:
         return strPath;
     }
 
-    std::string m_strDir;
+    CTempDir m_dir;
 };
 
 TEST(BuiltInFileTypesTest, HoldsTheElevenRowsThenTheEnd) {
@@ -153,7 +140,7 @@ TEST_F(FileTypesTest, ReadsEachTemplatesHeaderLineInByteOrder) {
     Write("h.csv", "   \n  \n");
 
     CAllTemplates catalogue(AppMaskTaskList);
-    EXPECT_EQ(catalogue.ReadTemplates(m_strDir.c_str(), "csv", 1), TplOK);
+    EXPECT_EQ(catalogue.ReadTemplates(m_dir.Dir().c_str(), "csv", 1), TplOK);
     const std::vector<Entry> expected = {
         {7, kToDoArchive, ""},
         {0, "Mine, with comma", strComma},
@@ -166,7 +153,7 @@ TEST_F(FileTypesTest, ReadsEachTemplatesHeaderLineInByteOrder) {
 TEST_F(FileTypesTest, ReadsHeaderLinesWithWindowsLineEnds) {
     std::string strPath = Write("crlf.csv", "Tsv,\"Two\r\nlines\"\r\n1,2\r\n");
     CAllTemplates catalogue;
-    EXPECT_EQ(catalogue.ReadTemplates(m_strDir.c_str(), "CSV", 0), TplOK);
+    EXPECT_EQ(catalogue.ReadTemplates(m_dir.Dir().c_str(), "CSV", 0), TplOK);
     EXPECT_EQ(Entries(catalogue), (std::vector<Entry>{{1, "Two\nlines", strPath}}));
 }
 
@@ -177,7 +164,7 @@ TEST_F(FileTypesTest, AnUnopenableTemplateEndsTheScanWithOpenFailed) {
     // matches the pattern, and a link to nothing.
     const char* const blockers[] = {"folder", "dangling"};
     for (const char* pszKind : blockers) {
-        std::string strBlocker = m_strDir + "/b.csv";
+        std::string strBlocker = m_dir.Path("b.csv");
         std::filesystem::remove_all(strBlocker);
         if (std::string(pszKind) == "folder") {
             ASSERT_EQ(mkdir(strBlocker.c_str(), 0755), 0);
@@ -185,7 +172,7 @@ TEST_F(FileTypesTest, AnUnopenableTemplateEndsTheScanWithOpenFailed) {
             ASSERT_EQ(symlink("nowhere.csv", strBlocker.c_str()), 0);
         }
         CAllTemplates catalogue(AppMaskDateBook);
-        EXPECT_EQ(catalogue.ReadTemplates(m_strDir.c_str(), "csv", 0), TplOpenFailed) << pszKind;
+        EXPECT_EQ(catalogue.ReadTemplates(m_dir.Dir().c_str(), "csv", 0), TplOpenFailed) << pszKind;
         EXPECT_EQ(Entries(catalogue),
                   (std::vector<Entry>{{6, kDateBookArchive, ""}, {0, "First", strFirst}}))
             << pszKind;
@@ -196,7 +183,7 @@ TEST_F(FileTypesTest, AReadErrorInAHeaderEndsTheScanLikeAnOpenFailure) {
     Write("a.csv", "CSV,Cut short\n");
     SetTextStreamFaultForTesting(TextStreamFaultRead, 0, EIO);
     CAllTemplates catalogue;
-    EXPECT_EQ(catalogue.ReadTemplates(m_strDir.c_str(), "csv", 1), TplOpenFailed);
+    EXPECT_EQ(catalogue.ReadTemplates(m_dir.Dir().c_str(), "csv", 1), TplOpenFailed);
     EXPECT_EQ(catalogue.m_nCount, 0);
 }
 
@@ -206,10 +193,10 @@ TEST_F(FileTypesTest, AMissingOrUnnamedFolderListsTheBuiltInTypesAlone) {
         std::string strDir;
         const char* pszExt;
     } cases[] = {
-        {m_strDir + "/missing", "csv"},
+        {m_dir.Path("missing"), "csv"},
         {"", "csv"},
-        {m_strDir, ""},
-        {m_strDir, "tpl"},
+        {m_dir.Dir(), ""},
+        {m_dir.Dir(), "tpl"},
     };
     for (const auto& c : cases) {
         CAllTemplates catalogue(AppMaskTaskList);
@@ -221,7 +208,7 @@ TEST_F(FileTypesTest, AMissingOrUnnamedFolderListsTheBuiltInTypesAlone) {
 TEST_F(FileTypesTest, ASecondReadStartsAFreshList) {
     std::string strPath = Write("only.csv", "CSV,Template\n");
     CAllTemplates catalogue(AppMaskMemo);
-    EXPECT_EQ(catalogue.ReadTemplates(m_strDir.c_str(), "csv", 1), TplOK);
+    EXPECT_EQ(catalogue.ReadTemplates(m_dir.Dir().c_str(), "csv", 1), TplOK);
     EXPECT_EQ(catalogue.m_nCount, 5);
     EXPECT_EQ(catalogue.ReadTemplates("", "", 0), TplOK);
     EXPECT_EQ(
@@ -287,7 +274,7 @@ TEST_F(FileTypesTest, GetExtTypeSearchesTemplateDescriptionsRespectingCase) {
     std::string strLower = Write("a.csv", "CSV,Lower (*.abc)|*.abc|\n");
     Write("b.csv", "CSV,Upper (*.XYZ)|*.XYZ|\n");
     CAllTemplates catalogue;
-    ASSERT_EQ(catalogue.ReadTemplates(m_strDir.c_str(), "csv", 1), TplOK);
+    ASSERT_EQ(catalogue.ReadTemplates(m_dir.Dir().c_str(), "csv", 1), TplOK);
     CFileTypes* pType = nullptr;
     EXPECT_EQ(catalogue.GetExtType("ABC", pType), 13);
     EXPECT_EQ(Bytes(pType->GetFilename()), strLower);
