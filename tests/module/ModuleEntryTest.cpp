@@ -9,6 +9,7 @@
 #include "host/LanguageLibrary.h"
 #include "module/ModuleEntry.h"
 #include "platform/base/DynLinkLibrary.h"
+#include "tests/support/TestSupport.h"
 #include "textio/ControlCharSet.h"
 
 namespace {
@@ -22,7 +23,7 @@ std::string Loaded(UINT nID) {
     if (!str.LoadString(nID)) {
         return "<none>";
     }
-    return std::string(str.GetString(), static_cast<size_t>(str.GetLength()));
+    return Bytes(str);
 }
 
 // Every test starts and ends with the module attached once, in English, with
@@ -238,19 +239,12 @@ TEST_F(ModuleEntryTest, ADetachWithNothingAttachedDoesNothing) {
 }
 
 TEST_F(ModuleEntryTest, AMalformedLibraryLeavesTheModuleInEnglish) {
-    std::string strDir = testing::TempDir() + "ferrymodXXXXXX";
-    ASSERT_NE(mkdtemp(strDir.data()), nullptr);
-    std::string strPath = strDir + "/FERRYLANG.lang";
-    FILE* pFile = std::fopen(strPath.c_str(), "wb");
-    ASSERT_NE(pFile, nullptr);
-    std::fputs("FERRYLANG 1\nstring 4011 \"half\n", pFile);
-    std::fclose(pFile);
-    Reattach(strDir.c_str());
+    CTempDir dir;
+    dir.Write("FERRYLANG.lang", "FERRYLANG 1\nstring 4011 \"half\n");
+    Reattach(dir.Dir().c_str());
     EXPECT_EQ(FerryGetResourceHandle(), m_hOwn);
     EXPECT_EQ(Loaded(4011), "Export complete.");
     EXPECT_NE(GetLanguageLibraryError().Find("line 2"), -1);
-    std::remove(strPath.c_str());
-    rmdir(strDir.c_str());
 }
 
 }  // namespace
