@@ -8,12 +8,9 @@
 
 #include "resources/EnglishResources.h"
 #include "resources/ResourceIds.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
-
-std::string Text(const CString& str) {
-    return std::string(str.GetString(), static_cast<size_t>(str.GetLength()));
-}
 
 class ResourcesTest : public testing::Test {
 protected:
@@ -114,7 +111,7 @@ TEST_F(ResourcesTest, EveryStringHasItsExactText) {
         SCOPED_TRACE(row.nID);
         const CString* pText = s_pEnglish->FindOwnString(row.nID);
         ASSERT_NE(pText, nullptr);
-        EXPECT_EQ(Text(*pText), row.pszText);
+        EXPECT_EQ(Bytes(*pText), row.pszText);
     }
     // Nothing else: a stray number would shadow a language library's text.
     EXPECT_EQ(s_pEnglish->GetStringCount(), std::size(expected));
@@ -141,7 +138,7 @@ void ExpectItems(const CDialogTemplate& tpl, const std::vector<ItemExpectation>&
         const CDialogItemTemplate& item = tpl.m_items[i];
         EXPECT_EQ(item.m_nID, items[i].nID);
         EXPECT_EQ(item.m_nKind, items[i].nKind);
-        EXPECT_EQ(Text(item.m_strText), items[i].pszText);
+        EXPECT_EQ(Bytes(item.m_strText), items[i].pszText);
         EXPECT_EQ(item.m_nX, items[i].x);
         EXPECT_EQ(item.m_nY, items[i].y);
         EXPECT_EQ(item.m_nWidth, items[i].cx);
@@ -152,10 +149,10 @@ void ExpectItems(const CDialogTemplate& tpl, const std::vector<ItemExpectation>&
 
 TEST_F(ResourcesTest, TheExportFieldsDialog) {
     const CDialogTemplate& tpl = Dialog(4015);
-    EXPECT_EQ(Text(tpl.m_strCaption), "Specify Export Fields");
+    EXPECT_EQ(Bytes(tpl.m_strCaption), "Specify Export Fields");
     EXPECT_EQ(tpl.m_nWidth, 199);
     EXPECT_EQ(tpl.m_nHeight, 170);
-    EXPECT_EQ(Text(tpl.m_strFontName), "MS Sans Serif");
+    EXPECT_EQ(Bytes(tpl.m_strFontName), "MS Sans Serif");
     EXPECT_EQ(tpl.m_nPointSize, 8);
     EXPECT_EQ(tpl.m_dwStyle & (DS_MODALFRAME | WS_CAPTION | WS_SYSMENU),
               DS_MODALFRAME | WS_CAPTION | WS_SYSMENU);
@@ -184,10 +181,10 @@ TEST_F(ResourcesTest, TheExportFieldsDialog) {
 
 TEST_F(ResourcesTest, TheImportFieldsDialog) {
     const CDialogTemplate& tpl = Dialog(4016);
-    EXPECT_EQ(Text(tpl.m_strCaption), "Specify Import Fields");
+    EXPECT_EQ(Bytes(tpl.m_strCaption), "Specify Import Fields");
     EXPECT_EQ(tpl.m_nWidth, 275);
     EXPECT_EQ(tpl.m_nHeight, 269);
-    EXPECT_EQ(Text(tpl.m_strFontName), "MS Sans Serif");
+    EXPECT_EQ(Bytes(tpl.m_strFontName), "MS Sans Serif");
     EXPECT_EQ(tpl.m_dwStyle & (WS_CAPTION | WS_SYSMENU), WS_CAPTION | WS_SYSMENU);
     ExpectItems(
         tpl,
@@ -242,17 +239,17 @@ TEST_F(ResourcesTest, TheImportFieldsDialog) {
     const CDialogInitEntry* pCharSets = pInit->FindEntry(4022);
     ASSERT_NE(pCharSets, nullptr);
     ASSERT_EQ(pCharSets->m_items.size(), 3u);
-    EXPECT_EQ(Text(pCharSets->m_items[0]), "Windows (ANSI)");
-    EXPECT_EQ(Text(pCharSets->m_items[1]), "DOS");
-    EXPECT_EQ(Text(pCharSets->m_items[2]), "Macintosh");
+    EXPECT_EQ(Bytes(pCharSets->m_items[0]), "Windows (ANSI)");
+    EXPECT_EQ(Bytes(pCharSets->m_items[1]), "DOS");
+    EXPECT_EQ(Bytes(pCharSets->m_items[2]), "Macintosh");
 }
 
 TEST_F(ResourcesTest, TheProgressWindow) {
     const CDialogTemplate& tpl = Dialog(4017);
-    EXPECT_EQ(Text(tpl.m_strCaption), "Import");
+    EXPECT_EQ(Bytes(tpl.m_strCaption), "Import");
     ASSERT_EQ(tpl.m_items.size(), 2u);
     EXPECT_EQ(tpl.m_items[0].m_nID, 4034u);
-    EXPECT_EQ(Text(tpl.m_items[0].m_strText), "Importing record number");
+    EXPECT_EQ(Bytes(tpl.m_items[0].m_strText), "Importing record number");
     EXPECT_EQ(tpl.m_items[1].m_nID, 4033u);
     EXPECT_TRUE(tpl.m_items[1].m_strText.IsEmpty());
     EXPECT_GT(tpl.m_items[1].m_nY, tpl.m_items[0].m_nY);  // the number stands below
@@ -260,12 +257,12 @@ TEST_F(ResourcesTest, TheProgressWindow) {
 
 TEST_F(ResourcesTest, TheExportToFileDialog) {
     const CDialogTemplate& tpl = Dialog(4028);
-    EXPECT_EQ(Text(tpl.m_strCaption), "Export To File");
+    EXPECT_EQ(Bytes(tpl.m_strCaption), "Export To File");
     EXPECT_EQ(tpl.m_nX, 36);
     EXPECT_EQ(tpl.m_nY, 24);
     EXPECT_EQ(tpl.m_nWidth, 268);
     EXPECT_EQ(tpl.m_nHeight, 188);
-    EXPECT_EQ(Text(tpl.m_strFontName), "Helv");
+    EXPECT_EQ(Bytes(tpl.m_strFontName), "Helv");
     EXPECT_TRUE(tpl.m_dwStyle & WS_POPUP);
     ExpectItems(tpl,
                 {
@@ -297,11 +294,11 @@ TEST_F(ResourcesTest, TheExportToFileDialog) {
 
 TEST_F(ResourcesTest, TheUnusedImportFileDialog) {
     const CDialogTemplate& tpl = Dialog(4030);
-    EXPECT_EQ(Text(tpl.m_strCaption), "Import");
+    EXPECT_EQ(Bytes(tpl.m_strCaption), "Import");
     ASSERT_NE(tpl.FindItem(1089), nullptr);
-    EXPECT_EQ(Text(tpl.FindItem(1089)->m_strText), "Files of &type:");
+    EXPECT_EQ(Bytes(tpl.FindItem(1089)->m_strText), "Files of &type:");
     ASSERT_NE(tpl.FindItem(1), nullptr);
-    EXPECT_EQ(Text(tpl.FindItem(1)->m_strText), "&Import");
+    EXPECT_EQ(Bytes(tpl.FindItem(1)->m_strText), "&Import");
     for (UINT nID : {1088u, 1090u, 1091u, 1120u, 1121u, 1136u, 1137u, 1152u, 2u}) {
         EXPECT_EQ(tpl.CountItems(nID), 1) << nID;
     }
