@@ -11,15 +11,12 @@
 #include "host/LanguageLibrary.h"
 #include "platform/base/LanguageFile.h"
 #include "resources/EnglishResources.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
 std::string SampleDirectory() {
     return std::string(FERRY_SOURCE_DIR) + "/resources";
-}
-
-std::string Text(const CString& str) {
-    return std::string(str.GetString(), static_cast<size_t>(str.GetLength()));
 }
 
 // Each test runs with no FERRY_LANG_DIR and no host directory, in English, and
@@ -36,9 +33,6 @@ protected:
         SetLanguageDirectory(nullptr);
         m_pEnglish.reset(FerryCreateEnglishResources());
         ASSERT_NE(m_pEnglish, nullptr);
-        std::string strTemplate = testing::TempDir() + "ferrylangXXXXXX";
-        ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
-        m_strDir = strTemplate;
         m_nLoaded = GetLoadedLanguageLibraryCount();
     }
     void TearDown() override {
@@ -47,13 +41,11 @@ protected:
         if (m_bHadEnv) {
             setenv("FERRY_LANG_DIR", m_strEnv.c_str(), 1);
         }
-        std::string strCommand = "rm -rf '" + m_strDir + "'";
-        EXPECT_EQ(std::system(strCommand.c_str()), 0);
         EXPECT_EQ(GetLoadedLanguageLibraryCount(), m_nLoaded);
     }
 
     void WriteFile(const std::string& strName, const std::string& strText) {
-        FILE* pFile = std::fopen((m_strDir + "/" + strName).c_str(), "wb");
+        FILE* pFile = std::fopen(m_dir.Path(strName).c_str(), "wb");
         ASSERT_NE(pFile, nullptr);
         ASSERT_EQ(std::fwrite(strText.data(), 1, strText.size(), pFile), strText.size());
         ASSERT_EQ(std::fclose(pFile), 0);
@@ -62,7 +54,7 @@ protected:
     HINSTANCE Own() { return m_pEnglish.get(); }
 
     std::unique_ptr<CResourceModule> m_pEnglish;
-    std::string m_strDir;
+    CTempDir m_dir;
     int m_nLoaded = 0;
     bool m_bHadEnv = false;
     std::string m_strEnv;
@@ -87,24 +79,24 @@ TEST_F(LanguageLibraryTest, TheSampleLibraryLoadsOverTheEnglishSet) {
         EXPECT_FALSE(pText->IsEmpty());
         EXPECT_LE(pText->GetLength(), 20);
     }
-    EXPECT_EQ(Text(*hLang->FindString(450)), "Nachname (Lesung)");
-    EXPECT_EQ(Text(*hLang->FindString(4011)), "Export abgeschlossen.");
-    EXPECT_EQ(Text(*hLang->FindString(4012)),
+    EXPECT_EQ(Bytes(*hLang->FindString(450)), "Nachname (Lesung)");
+    EXPECT_EQ(Bytes(*hLang->FindString(4011)), "Export abgeschlossen.");
+    EXPECT_EQ(Bytes(*hLang->FindString(4012)),
               "Exportfehler: Die Datei kann nicht zum Export ge\xF6"
               "ffnet werden.");
     EXPECT_NE(hLang->FindString(4015)->Find("%d"), -1);
     // What the file lacks comes from English.
-    EXPECT_EQ(Text(*hLang->FindString(192)), "Last Name");
-    EXPECT_EQ(Text(*hLang->FindString(4013)), "ImportOrder");
+    EXPECT_EQ(Bytes(*hLang->FindString(192)), "Last Name");
+    EXPECT_EQ(Bytes(*hLang->FindString(4013)), "ImportOrder");
 
     const CDialogTemplate* pExport = hLang->FindDialogTemplate(4015);
     ASSERT_NE(pExport, nullptr);
-    EXPECT_EQ(Text(pExport->m_strCaption), "Exportfelder festlegen");
-    EXPECT_EQ(Text(pExport->FindItem(2)->m_strText), "Abbrechen");
-    EXPECT_EQ(Text(pExport->FindItem(1)->m_strText), "OK");
+    EXPECT_EQ(Bytes(pExport->m_strCaption), "Exportfelder festlegen");
+    EXPECT_EQ(Bytes(pExport->FindItem(2)->m_strText), "Abbrechen");
+    EXPECT_EQ(Bytes(pExport->FindItem(1)->m_strText), "OK");
     EXPECT_EQ(pExport->m_items[5].m_strText.Find("Ziehen"), 0);
     EXPECT_EQ(pExport->m_nWidth, 199);  // the layout stays English
-    EXPECT_EQ(Text(hLang->FindDialogTemplate(4016)->m_strCaption), "Specify Import Fields");
+    EXPECT_EQ(Bytes(hLang->FindDialogTemplate(4016)->m_strCaption), "Specify Import Fields");
     EXPECT_NE(hLang->FindImage(ImgBitmap, 312), nullptr);
 
     EXPECT_EQ(dwScratch, 0x12345678u);  // not written
@@ -112,15 +104,15 @@ TEST_F(LanguageLibraryTest, TheSampleLibraryLoadsOverTheEnglishSet) {
 }
 
 TEST_F(LanguageLibraryTest, TheEnvironmentTakesPrecedenceOverTheHostDirectory) {
-    SetLanguageDirectory(m_strDir.c_str());  // empty: no library there
+    SetLanguageDirectory(m_dir.Dir().c_str());  // empty: no library there
     EXPECT_EQ(Load(), Own());
     setenv("FERRY_LANG_DIR", SampleDirectory().c_str(), 1);
-    EXPECT_EQ(Text(GetLanguageDirectory()), SampleDirectory());
+    EXPECT_EQ(Bytes(GetLanguageDirectory()), SampleDirectory());
     HINSTANCE hLang = Load();
     EXPECT_NE(hLang, Own());
     EXPECT_EQ(FreeLanguageLibrary(hLang, Own()), 1);
     setenv("FERRY_LANG_DIR", "", 1);  // empty counts as unset
-    EXPECT_EQ(Text(GetLanguageDirectory()), m_strDir);
+    EXPECT_EQ(Bytes(GetLanguageDirectory()), m_dir.Dir());
 }
 
 TEST_F(LanguageLibraryTest, ADirectoryWithATrailingSeparatorWorks) {
@@ -132,11 +124,12 @@ TEST_F(LanguageLibraryTest, ADirectoryWithATrailingSeparatorWorks) {
 
 TEST_F(LanguageLibraryTest, WithoutALibraryTheOwnInstanceComesBackWithTheReason) {
     EXPECT_EQ(Load(), Own());
-    EXPECT_EQ(Text(GetLanguageLibraryError()), "FERRYLANG.DLL: no language directory is set");
+    EXPECT_EQ(Bytes(GetLanguageLibraryError()), "FERRYLANG.DLL: no language directory is set");
 
-    SetLanguageDirectory(m_strDir.c_str());
+    SetLanguageDirectory(m_dir.Dir().c_str());
     EXPECT_EQ(Load(), Own());
-    EXPECT_EQ(Text(GetLanguageLibraryError()), m_strDir + "/FERRYLANG.lang: there is no such file");
+    EXPECT_EQ(Bytes(GetLanguageLibraryError()),
+              m_dir.Path("FERRYLANG.lang") + ": there is no such file");
 
     // The name keeps its case: FERRYLANG.lang, not ferrylang.lang.
     WriteFile("ferrylang.lang", "FERRYLANG 1\n");
@@ -145,15 +138,16 @@ TEST_F(LanguageLibraryTest, WithoutALibraryTheOwnInstanceComesBackWithTheReason)
 }
 
 TEST_F(LanguageLibraryTest, AMalformedLibraryIsNotUsedAtAll) {
-    SetLanguageDirectory(m_strDir.c_str());
+    SetLanguageDirectory(m_dir.Dir().c_str());
     WriteFile("FERRYLANG.lang", "FERRYLANG 1\nstring 4011 \"Fertig.\"\nstring 4011 \"Doppelt\"\n");
     int nSources = AfxGetResourceSourceCount();
     EXPECT_EQ(Load(), Own());
-    EXPECT_EQ(Text(GetLanguageLibraryError()),
-              m_strDir + "/FERRYLANG.lang: line 3: string 4011 is given twice (first on line 2)");
+    EXPECT_EQ(
+        Bytes(GetLanguageLibraryError()),
+        m_dir.Path("FERRYLANG.lang") + ": line 3: string 4011 is given twice (first on line 2)");
     EXPECT_EQ(GetLoadedLanguageLibraryCount(), m_nLoaded);
     EXPECT_EQ(AfxGetResourceSourceCount(), nSources);
-    EXPECT_EQ(Text(*Own()->FindString(4011)), "Export complete.");
+    EXPECT_EQ(Bytes(*Own()->FindString(4011)), "Export complete.");
 
     // A later good load clears the reason.
     WriteFile("FERRYLANG.lang", "FERRYLANG 1\nstring 4011 \"Fertig.\"\n");
@@ -164,7 +158,7 @@ TEST_F(LanguageLibraryTest, AMalformedLibraryIsNotUsedAtAll) {
 }
 
 TEST_F(LanguageLibraryTest, ALibraryNamingADialogTheModuleLacksIsRejected) {
-    SetLanguageDirectory(m_strDir.c_str());
+    SetLanguageDirectory(m_dir.Dir().c_str());
     WriteFile("FERRYLANG.lang", "FERRYLANG 1\ndialog 4015\ncontrol 65535 \"Tipp\"\nend\n");
     EXPECT_EQ(Load(), Own());
     EXPECT_NE(GetLanguageLibraryError().Find("line 3: dialog 4015 has 3 controls with id 65535"),
@@ -176,29 +170,29 @@ TEST_F(LanguageLibraryTest, ALibraryNamingADialogTheModuleLacksIsRejected) {
 }
 
 TEST_F(LanguageLibraryTest, SomethingOtherThanARegularFileIsTurnedAway) {
-    SetLanguageDirectory(m_strDir.c_str());
-    ASSERT_EQ(mkdir((m_strDir + "/FERRYLANG.lang").c_str(), 0700), 0);
+    SetLanguageDirectory(m_dir.Dir().c_str());
+    ASSERT_EQ(mkdir(m_dir.Path("FERRYLANG.lang").c_str(), 0700), 0);
     EXPECT_EQ(Load(), Own());
-    EXPECT_EQ(Text(GetLanguageLibraryError()),
-              m_strDir + "/FERRYLANG.lang: it is not a regular file");
-    ASSERT_EQ(rmdir((m_strDir + "/FERRYLANG.lang").c_str()), 0);
+    EXPECT_EQ(Bytes(GetLanguageLibraryError()),
+              m_dir.Path("FERRYLANG.lang") + ": it is not a regular file");
+    ASSERT_EQ(rmdir(m_dir.Path("FERRYLANG.lang").c_str()), 0);
 
     // A FIFO with no writer would block a plain open for ever.
-    ASSERT_EQ(mkfifo((m_strDir + "/FERRYLANG.lang").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(m_dir.Path("FERRYLANG.lang").c_str(), 0600), 0);
     EXPECT_EQ(Load(), Own());
-    EXPECT_EQ(Text(GetLanguageLibraryError()),
-              m_strDir + "/FERRYLANG.lang: it is not a regular file");
+    EXPECT_EQ(Bytes(GetLanguageLibraryError()),
+              m_dir.Path("FERRYLANG.lang") + ": it is not a regular file");
 }
 
 TEST_F(LanguageLibraryTest, AFileOverTheLimitIsNotRead) {
-    SetLanguageDirectory(m_strDir.c_str());
-    std::string strPath = m_strDir + "/FERRYLANG.lang";
+    SetLanguageDirectory(m_dir.Dir().c_str());
+    std::string strPath = m_dir.Path("FERRYLANG.lang");
     FILE* pFile = std::fopen(strPath.c_str(), "wb");
     ASSERT_NE(pFile, nullptr);
     std::fclose(pFile);
     ASSERT_EQ(truncate(strPath.c_str(), static_cast<off_t>(kMaxLanguageFile + 1)), 0);
     EXPECT_EQ(Load(), Own());
-    EXPECT_EQ(Text(GetLanguageLibraryError()), strPath + ": it is larger than 1048576 bytes");
+    EXPECT_EQ(Bytes(GetLanguageLibraryError()), strPath + ": it is larger than 1048576 bytes");
 }
 
 TEST_F(LanguageLibraryTest, OnlyPlainFileNamesAreLookedUp) {
@@ -206,11 +200,11 @@ TEST_F(LanguageLibraryTest, OnlyPlainFileNamesAreLookedUp) {
     for (const char* pszName : {"", ".", "..", "../resources/FERRYLANG.DLL", "/etc/passwd"}) {
         SCOPED_TRACE(pszName);
         EXPECT_EQ(LoadLanguageLibrary(pszName, Own(), nullptr), Own());
-        EXPECT_EQ(Text(GetLanguageLibraryError()),
+        EXPECT_EQ(Bytes(GetLanguageLibraryError()),
                   std::string(pszName) + ": not a plain file name");
     }
     EXPECT_EQ(LoadLanguageLibrary(nullptr, Own(), nullptr), Own());
-    EXPECT_EQ(Text(GetLanguageLibraryError()), "(null): not a plain file name");
+    EXPECT_EQ(Bytes(GetLanguageLibraryError()), "(null): not a plain file name");
 }
 
 TEST_F(LanguageLibraryTest, LibraryNamesMapToLanguageFileNames) {
@@ -226,7 +220,7 @@ TEST_F(LanguageLibraryTest, LibraryNamesMapToLanguageFileNames) {
         {"A.DLL.DLL", "A.DLL.lang"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Text(MapLanguageFileName(c.pszName)), c.pszFile) << c.pszName;
+        EXPECT_EQ(Bytes(MapLanguageFileName(c.pszName)), c.pszFile) << c.pszName;
     }
 }
 
@@ -260,7 +254,7 @@ TEST_F(LanguageLibraryTest, WhatFreeReturns) {
     SetFreeLanguageLibraryFailsForTesting(TRUE);
     EXPECT_EQ(FreeLanguageLibrary(hLang, Own()), 0);
     EXPECT_EQ(GetLoadedLanguageLibraryCount(), m_nLoaded + 1);
-    EXPECT_EQ(Text(*hLang->FindString(4011)), "Export abgeschlossen.");
+    EXPECT_EQ(Bytes(*hLang->FindString(4011)), "Export abgeschlossen.");
     SetFreeLanguageLibraryFailsForTesting(FALSE);
     EXPECT_EQ(FreeLanguageLibrary(hLang, Own()), 1);
     // Once released, a second release is refused rather than freeing twice.
