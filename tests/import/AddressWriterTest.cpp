@@ -42,12 +42,12 @@ protected:
     std::vector<std::string> Column(CString AddressData::*pMember) const {
         std::vector<std::string> values;
         for (int i = 0; i < m_table.GetRecordCount(); ++i) {
-            values.push_back(Str(m_table.GetRecordData(i)->*pMember));
+            values.push_back(Bytes(m_table.GetRecordData(i)->*pMember));
         }
         return values;
     }
 
-    CImportTempDir m_dir;
+    CTempDir m_dir;
     CAddressTable m_table;
     CScriptedMessageBox m_boxes;
 };
@@ -60,27 +60,27 @@ TEST_F(AddressWriterTest, EveryFieldReachesItsTargetAndDefaultsFillTheRest) {
     EXPECT_EQ(pEngine->WriteImportData(0, &m_table, nullptr, kProgressId), ImpOK);
     ASSERT_EQ(m_table.GetRecordCount(), 1);
     const AddressData& r = *m_table.GetRecordData(0);
-    EXPECT_EQ(Str(r.m_strNameOnly), "Smith");
-    EXPECT_EQ(Str(r.m_strNameYomi), "Sumisu");
-    EXPECT_EQ(Str(r.m_strFirstOnly), "Anna");
-    EXPECT_EQ(Str(r.m_strFirstYomi), "Ana");
-    EXPECT_EQ(Str(r.m_strTitle), "Dr");
-    EXPECT_EQ(Str(r.m_strCompanyOnly), "Acme");
-    EXPECT_EQ(Str(r.m_strCompanyYomi), "Akume");
+    EXPECT_EQ(Bytes(r.m_strNameOnly), "Smith");
+    EXPECT_EQ(Bytes(r.m_strNameYomi), "Sumisu");
+    EXPECT_EQ(Bytes(r.m_strFirstOnly), "Anna");
+    EXPECT_EQ(Bytes(r.m_strFirstYomi), "Ana");
+    EXPECT_EQ(Bytes(r.m_strTitle), "Dr");
+    EXPECT_EQ(Bytes(r.m_strCompanyOnly), "Acme");
+    EXPECT_EQ(Bytes(r.m_strCompanyYomi), "Akume");
     const char* pszPhones[] = {"555-1", "555-2", "555-3", "a@b.c", "07700"};
     for (int k = 0; k < 5; ++k) {
-        EXPECT_EQ(Str(r.m_strPhone[k]), pszPhones[k]);
+        EXPECT_EQ(Bytes(r.m_strPhone[k]), pszPhones[k]);
         EXPECT_EQ(r.m_nPhoneLabelID[k], m_table.GetDefaultPhoneLabelID(k + 1)) << k;
     }
-    EXPECT_EQ(Str(r.m_strAddress), "1 High St");
-    EXPECT_EQ(Str(r.m_strCity), "Leeds");
-    EXPECT_EQ(Str(r.m_strState), "Yorks");
-    EXPECT_EQ(Str(r.m_strZipCode), "LS1");
-    EXPECT_EQ(Str(r.m_strCountry), "UK");
+    EXPECT_EQ(Bytes(r.m_strAddress), "1 High St");
+    EXPECT_EQ(Bytes(r.m_strCity), "Leeds");
+    EXPECT_EQ(Bytes(r.m_strState), "Yorks");
+    EXPECT_EQ(Bytes(r.m_strZipCode), "LS1");
+    EXPECT_EQ(Bytes(r.m_strCountry), "UK");
     for (int n = 0; n < 4; ++n) {
-        EXPECT_EQ(Str(r.m_strCustom[n]), "c" + std::to_string(n + 1));
+        EXPECT_EQ(Bytes(r.m_strCustom[n]), "c" + std::to_string(n + 1));
     }
-    EXPECT_EQ(Str(r.m_strNote), "note\r\nline");
+    EXPECT_EQ(Bytes(r.m_strNote), "note\r\nline");
     EXPECT_TRUE(r.m_bPrivate);
     EXPECT_EQ(r.m_nCategoryId, 1);
     EXPECT_EQ(r.m_nDisplayPhone, 1);
@@ -128,7 +128,7 @@ TEST_F(AddressWriterTest, SkippedFieldAndOutOfRangePositionsAreNotWritten) {
     const AddressData& r = *m_table.GetRecordData(0);
     EXPECT_TRUE(r.m_strNameOnly.IsEmpty());
     EXPECT_TRUE(r.m_strFirstOnly.IsEmpty());
-    EXPECT_EQ(Str(r.m_strTitle), "Anna");
+    EXPECT_EQ(Bytes(r.m_strTitle), "Anna");
 }
 
 TEST_F(AddressWriterTest, OnlyTheTextOneMakesARecordPrivate) {
@@ -191,9 +191,9 @@ TEST_F(AddressWriterTest, TemplatePhoneLabelsChooseTheTablesLabels) {
                         Template("CSV,t\n0,0\n7,1\n8,work\n9,2\n10,Pager\n11,3\n12,No such\n"));
     ASSERT_EQ(pEngine->WriteImportData(0, &m_table, nullptr, kProgressId), ImpOK);
     const AddressData& r = *m_table.GetRecordData(0);
-    EXPECT_EQ(Str(r.m_strPhone[0]), "111");
-    EXPECT_EQ(Str(m_table.GetPhoneLabel(r.m_nPhoneLabelID[0])), "Work:");
-    EXPECT_EQ(Str(m_table.GetPhoneLabel(r.m_nPhoneLabelID[1])), "Pager:");
+    EXPECT_EQ(Bytes(r.m_strPhone[0]), "111");
+    EXPECT_EQ(Bytes(m_table.GetPhoneLabel(r.m_nPhoneLabelID[0])), "Work:");
+    EXPECT_EQ(Bytes(m_table.GetPhoneLabel(r.m_nPhoneLabelID[1])), "Pager:");
     EXPECT_EQ(r.m_nPhoneLabelID[2], m_table.GetDefaultPhoneLabelID(3));
     EXPECT_EQ(r.m_nPhoneLabelID[3], m_table.GetDefaultPhoneLabelID(4));
     EXPECT_EQ(r.m_nPhoneLabelID[4], m_table.GetDefaultPhoneLabelID(5));
@@ -203,7 +203,7 @@ TEST_F(AddressWriterTest, PhoneListThroughItsTemplate) {
     const CString strData = FERRY_SOURCE_DIR "/tests/data/import/phone-list.csv";
     auto pEngine = MakeAddressEngine(kCSV, FERRY_SOURCE_DIR "/tests/data/import/phone-list.tpl");
     ASSERT_EQ(pEngine->IsTemplateValid(), 1);
-    EXPECT_EQ(Str(pEngine->GetField(7)->m_strLabel), "Mobile");
+    EXPECT_EQ(Bytes(pEngine->GetField(7)->m_strLabel), "Mobile");
     ASSERT_EQ(pEngine->LoadImportData(kCSV, strData), ImpOK);
     ASSERT_EQ(pEngine->WriteImportData(0, &m_table, nullptr, kProgressId), ImpOK);
 
@@ -216,11 +216,11 @@ TEST_F(AddressWriterTest, PhoneListThroughItsTemplate) {
                                         "The Mill\r\nMill Lane\r\n"}));
     for (int i = 0; i < 3; ++i) {
         const AddressData& r = *m_table.GetRecordData(i);
-        EXPECT_EQ(Str(m_table.GetPhoneLabel(r.m_nPhoneLabelID[0])), "Mobile:") << i;
+        EXPECT_EQ(Bytes(m_table.GetPhoneLabel(r.m_nPhoneLabelID[0])), "Mobile:") << i;
         EXPECT_EQ(r.m_nPhoneLabelID[1], m_table.GetDefaultPhoneLabelID(2)) << i;
         EXPECT_TRUE(r.m_strCompanyOnly.IsEmpty());
     }
-    EXPECT_EQ(Str(m_table.GetRecordData(0)->m_strPhone[0]), "07700 900123");
+    EXPECT_EQ(Bytes(m_table.GetRecordData(0)->m_strPhone[0]), "07700 900123");
     EXPECT_EQ(m_table.GetRecordData(2)->m_nDisplayPhone, 1);
 }
 
@@ -237,19 +237,19 @@ TEST_F(AddressWriterTest, LongCustomLabelIsCutOnTheFirstRecordAndReported) {
     auto pEngine =
         Load("x,y\nz\n", Template("h\n22,0\n23,ABCDEFGHIJKLMNOP\n25,Exactly15 bytes\n24,1\n"));
     EXPECT_EQ(pEngine->WriteImportData(0, &m_table, nullptr, kProgressId), ImpLabelTruncated);
-    EXPECT_EQ(Str(m_table.GetCustomLabel(1)), "ABCDEFGHIJKLMNO");
-    EXPECT_EQ(Str(pEngine->GetField(17)->m_strLabel), "ABCDEFGHIJKLMNO");
-    EXPECT_EQ(Str(m_table.GetCustomLabel(2)), "Exactly15 bytes");
+    EXPECT_EQ(Bytes(m_table.GetCustomLabel(1)), "ABCDEFGHIJKLMNO");
+    EXPECT_EQ(Bytes(pEngine->GetField(17)->m_strLabel), "ABCDEFGHIJKLMNO");
+    EXPECT_EQ(Bytes(m_table.GetCustomLabel(2)), "Exactly15 bytes");
     ASSERT_EQ(m_table.GetRecordCount(), 2);
-    EXPECT_EQ(Str(m_table.GetRecordData(0)->m_strCustom[0]), "x");
-    EXPECT_EQ(Str(m_table.GetRecordData(0)->m_strCustom[1]), "y");
-    EXPECT_EQ(Str(m_table.GetRecordData(1)->m_strCustom[0]), "z");
+    EXPECT_EQ(Bytes(m_table.GetRecordData(0)->m_strCustom[0]), "x");
+    EXPECT_EQ(Bytes(m_table.GetRecordData(0)->m_strCustom[1]), "y");
+    EXPECT_EQ(Bytes(m_table.GetRecordData(1)->m_strCustom[0]), "z");
 }
 
 TEST_F(AddressWriterTest, CustomLabelOfFifteenBytesIsNotReported) {
     auto pEngine = Load("x\n", Template("h\n22,0\n23,Exactly15 bytes\n"));
     EXPECT_EQ(pEngine->WriteImportData(0, &m_table, nullptr, kProgressId), ImpOK);
-    EXPECT_EQ(Str(m_table.GetCustomLabel(1)), "Exactly15 bytes");
+    EXPECT_EQ(Bytes(m_table.GetCustomLabel(1)), "Exactly15 bytes");
 }
 
 TEST_F(AddressWriterTest, CustomLabelsAreNotLookedAtAfterTheFirstRecord) {
@@ -257,8 +257,8 @@ TEST_F(AddressWriterTest, CustomLabelsAreNotLookedAtAfterTheFirstRecord) {
     auto pEngine = Load("a\na,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,Custom value\n");
     pEngine->GetField(17)->m_strLabel = "Birthday";
     EXPECT_EQ(pEngine->WriteImportData(0, &m_table, nullptr, kProgressId), ImpOK);
-    EXPECT_EQ(Str(m_table.GetCustomLabel(1)), "Custom 1");
-    EXPECT_EQ(Str(m_table.GetRecordData(1)->m_strCustom[0]), "Custom value");
+    EXPECT_EQ(Bytes(m_table.GetCustomLabel(1)), "Custom 1");
+    EXPECT_EQ(Bytes(m_table.GetRecordData(1)->m_strCustom[0]), "Custom value");
 }
 
 TEST_F(AddressWriterTest, FullTableBeforeTheFirstRecordShowsTheMessageOnce) {
@@ -267,7 +267,7 @@ TEST_F(AddressWriterTest, FullTableBeforeTheFirstRecordShowsTheMessageOnce) {
     EXPECT_EQ(pEngine->WriteImportData(0, &m_table, nullptr, kProgressId), ImpOK);
     EXPECT_EQ(m_table.GetRecordCount(), 0);
     ASSERT_EQ(m_boxes.GetShownCount(), 1);
-    EXPECT_EQ(Str(m_boxes.GetText(0)), kTableFullText);
+    EXPECT_EQ(Bytes(m_boxes.GetText(0)), kTableFullText);
     EXPECT_EQ(m_boxes.GetType(0) & MB_TYPEMASK, MB_OK);
 }
 
@@ -289,7 +289,7 @@ TEST_F(AddressWriterTest, ProgressShowsTheNumberOfTheNextRecord) {
     ASSERT_EQ(pEngine->WriteImportData(0, &m_table, &progress, kProgressId), ImpOK);
     CString strShown;
     progress.GetDlgItemText(kProgressId, strShown);
-    EXPECT_EQ(Str(strShown), "4");
+    EXPECT_EQ(Bytes(strShown), "4");
     progress.DestroyWindow();
 }
 

@@ -1,6 +1,5 @@
 // The field model: fields built from the two tables, the labels a template
 // gives, the look-ups, the country-dependent labels and CFieldMap's pieces.
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -19,7 +18,7 @@ constexpr int kCSV = 0;
 std::vector<std::string> Labels(const CGetImportFields& engine) {
     std::vector<std::string> labels;
     for (int i = 0; i < engine.GetFieldCount(); ++i) {
-        labels.push_back(Str(engine.GetField(i)->m_strLabel));
+        labels.push_back(Bytes(engine.GetField(i)->m_strLabel));
     }
     return labels;
 }
@@ -86,14 +85,14 @@ TEST_F(GetImportFieldsTest, ReadingFieldsTakeTheLanguageLibrarysLabels) {
         const std::string strExpected = SampleLanguageText(r.nID);
         EXPECT_NE(strExpected, "<absent>") << r.nID;
         EXPECT_FALSE(strExpected.empty()) << r.nID;
-        EXPECT_EQ(Str(pEngine->GetField(r.nField)->m_strLabel), strExpected) << r.nID;
+        EXPECT_EQ(Bytes(pEngine->GetField(r.nField)->m_strLabel), strExpected) << r.nID;
     }
 }
 
 TEST_F(GetImportFieldsTest, CategoryFieldOnlyWithAllCategories) {
     auto pAddress = MakeAddressEngine(kCSV, "", 3);
     ASSERT_EQ(pAddress->GetFieldCount(), 23);
-    EXPECT_EQ(Str(pAddress->GetField(22)->m_strLabel), "Private");
+    EXPECT_EQ(Bytes(pAddress->GetField(22)->m_strLabel), "Private");
     EXPECT_EQ(Labels(*MakeMemoEngine(kCSV)),
               (std::vector<std::string>{"Memo", "Private", "Category"}));
     EXPECT_EQ(Labels(*MakeMemoEngine(kCSV, "", 0)), (std::vector<std::string>{"Memo", "Private"}));
@@ -101,8 +100,8 @@ TEST_F(GetImportFieldsTest, CategoryFieldOnlyWithAllCategories) {
 }
 
 TEST_F(GetImportFieldsTest, TemplateInUseLabelsPhonesFromTheLabelRows) {
-    CImportTempDir dir;
-    auto pEngine = MakeAddressEngine(kCSV, dir.Path("no-such-template.csv"));
+    CTempDir dir;
+    auto pEngine = MakeAddressEngine(kCSV, dir.PathName("no-such-template.csv"));
     EXPECT_EQ(pEngine->IsTemplateValid(), 0);
     EXPECT_EQ(pEngine->m_maps.GetSize(), 0);
     const std::vector<std::string> labels = Labels(*pEngine);
@@ -160,7 +159,7 @@ TEST_F(GetImportFieldsTest, IndexOutsideTheFieldsGivesNull) {
 }
 
 TEST_F(GetImportFieldsTest, MapWalkEndsWithNullAndKeepsRising) {
-    CImportTempDir dir;
+    CTempDir dir;
     auto pEngine = MakeAddressEngine(kCSV, dir.Write("t.csv", "h\n0,1\n2,3\n"));
     CFieldMap* pMap = nullptr;
     pEngine->FindFirstMap(pMap);
@@ -195,30 +194,6 @@ TEST(CFieldMapTest, PiecesAreSetAndReadByIndex) {
     EXPECT_EQ(nColumn, -1);
 }
 
-// Sets LC_ALL for one test and puts the old value back.
-class CScopedLocale {
-public:
-    explicit CScopedLocale(const char* pszLocale) {
-        const char* pszOld = getenv("LC_ALL");
-        m_bHadOld = pszOld != nullptr;
-        if (m_bHadOld) {
-            m_strOld = pszOld;
-        }
-        setenv("LC_ALL", pszLocale, 1);
-    }
-    ~CScopedLocale() {
-        if (m_bHadOld) {
-            setenv("LC_ALL", m_strOld.c_str(), 1);
-        } else {
-            unsetenv("LC_ALL");
-        }
-    }
-
-private:
-    bool m_bHadOld = false;
-    std::string m_strOld;
-};
-
 struct CountryCase {
     const char* pszLocale;
     int bHandle81;
@@ -236,14 +211,14 @@ TEST_F(GetImportFieldsTest, CountryLabels) {
         {"C", 1, {"City", "State", "Zip"}},
     };
     for (const CountryCase& c : cases) {
-        CScopedLocale locale(c.pszLocale);
+        CCountryScope locale(c.pszLocale);
         auto pEngine = MakeAddressEngine(kCSV);
         ApplyCountryLabels(pEngine.get(), c.bHandle81);
         const std::vector<std::string> labels = Labels(*pEngine);
         EXPECT_EQ(std::vector<std::string>(labels.begin() + 13, labels.begin() + 16), c.labels)
             << c.pszLocale << " " << c.bHandle81;
     }
-    CScopedLocale locale("en_GB.UTF-8");
+    CCountryScope locale("en_GB.UTF-8");
     auto pMemo = MakeMemoEngine(kCSV);
     ApplyCountryLabels(pMemo.get(), 1);
     EXPECT_EQ(Labels(*pMemo), (std::vector<std::string>{"Memo", "Private", "Category"}));

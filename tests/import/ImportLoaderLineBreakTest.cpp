@@ -12,7 +12,7 @@ namespace {
 constexpr int kCSV = 0;
 
 TEST(ImportLoaderLineBreak, ABreakAnywhereInAFieldOfAnyLengthBecomesCrLf) {
-    CImportTempDir dir;
+    CTempDir dir;
     for (const char chBreak : {'\r', '\n', '\v'}) {
         std::string file;
         Records expected;
@@ -33,7 +33,7 @@ TEST(ImportLoaderLineBreak, ABreakAnywhereInAFieldOfAnyLengthBecomesCrLf) {
 }
 
 TEST(ImportLoaderLineBreak, ALineShowsNothingOfTheLinesBeforeIt) {
-    CImportTempDir dir;
+    CTempDir dir;
     const std::string strLong(40000, 'n');  // longer than a packed record keeps inline
     const std::string file = "one,\"two\nlines\",three,four\n" + strLong + ",b\nx\n,\n\"p\nq\"\n";
     auto pEngine = MakeAddressEngine(kCSV);

@@ -38,7 +38,7 @@ class SVLoadTest : public testing::TestWithParam<SVCase> {};
 
 TEST_P(SVLoadTest, LoadsRecordsWithLfAndCrLfLineEnds) {
     const SVCase& c = GetParam();
-    CImportTempDir dir;
+    CTempDir dir;
     for (const std::string& bytes : {c.input, WithCRLF(c.input)}) {
         auto pEngine = MakeAddressEngine(c.nFormat);
         const CString strPath = dir.Write("data.csv", bytes);
@@ -94,12 +94,12 @@ TEST(ImportLoader, ExpandCRsMakesEveryLineBreakCrLf) {
     for (const ExpandCase& c : cases) {
         CString str(c.input.data(), static_cast<int>(c.input.size()));
         pEngine->ExpandCRs(str);
-        EXPECT_EQ(Str(str), c.expected) << Visible(c.input);
+        EXPECT_EQ(Bytes(str), c.expected) << Visible(c.input);
     }
 }
 
 TEST(ImportLoader, TypesOtherThanCsvTsvTextAreUnsupportedAndReadNothing) {
-    CImportTempDir dir;
+    CTempDir dir;
     const CString strPath = dir.Write("data.csv", "a,b\n");
     for (int nType : {2, 4, 5, 6, 7, 8, 9, 10, -1}) {
         auto pEngine = MakeAddressEngine(kCSV);
@@ -107,20 +107,20 @@ TEST(ImportLoader, TypesOtherThanCsvTsvTextAreUnsupportedAndReadNothing) {
         EXPECT_EQ(pEngine->GetRecordCount(), 0);
     }
     auto pEngine = MakeAddressEngine(kCSV);
-    EXPECT_EQ(pEngine->LoadImportData(2, dir.Path("missing.csv")), ImpUnsupported);
+    EXPECT_EQ(pEngine->LoadImportData(2, dir.PathName("missing.csv")), ImpUnsupported);
 }
 
 TEST(ImportLoader, MissingFileFailsToOpen) {
-    CImportTempDir dir;
+    CTempDir dir;
     auto pEngine = MakeAddressEngine(kCSV);
-    EXPECT_EQ(pEngine->LoadImportData(kCSV, dir.Path("missing.csv")), ImpOpenFailed);
-    EXPECT_EQ(pEngine->LoadImportData(kText, dir.Path("missing.txt")), ImpOpenFailed);
-    EXPECT_EQ(pEngine->LoadImportData(kCSV, dir.Path("")), ImpOpenFailed);
+    EXPECT_EQ(pEngine->LoadImportData(kCSV, dir.PathName("missing.csv")), ImpOpenFailed);
+    EXPECT_EQ(pEngine->LoadImportData(kText, dir.PathName("missing.txt")), ImpOpenFailed);
+    EXPECT_EQ(pEngine->LoadImportData(kCSV, dir.PathName("")), ImpOpenFailed);
     EXPECT_EQ(pEngine->GetRecordCount(), 0);
 }
 
 TEST(ImportLoader, EngineFormatThatIsNotDelimitedIsBadFormat) {
-    CImportTempDir dir;
+    CTempDir dir;
     const CString strPath = dir.Write("data.csv", "a,b\n");
     auto pEngine = MakeAddressEngine(kText);
     EXPECT_EQ(pEngine->LoadImportData(kCSV, strPath), ImpBadFormat);
@@ -130,7 +130,7 @@ TEST(ImportLoader, EngineFormatThatIsNotDelimitedIsBadFormat) {
 }
 
 TEST(ImportLoader, ALoadAppendsToTheStore) {
-    CImportTempDir dir;
+    CTempDir dir;
     auto pEngine = MakeAddressEngine(kCSV);
     ASSERT_EQ(pEngine->LoadImportData(kCSV, dir.Write("one.csv", "a\nb\n")), ImpOK);
     ASSERT_EQ(pEngine->LoadImportData(kCSV, dir.Write("two.csv", "c\n")), ImpOK);
@@ -147,7 +147,7 @@ std::string ManyRecords(int nRecords) {
 }
 
 TEST(ImportLoader, ReadErrorIsReportedAndLeavesTheStoreAsItWas) {
-    CImportTempDir dir;
+    CTempDir dir;
     auto pEngine = MakeAddressEngine(kCSV);
     ASSERT_EQ(pEngine->LoadImportData(kCSV, dir.Write("first.csv", "kept\n")), ImpOK);
     const CString strBig = dir.Write("big.csv", ManyRecords(20000));
@@ -164,7 +164,7 @@ TEST(ImportLoader, ReadErrorIsReportedAndLeavesTheStoreAsItWas) {
 }
 
 TEST(ImportLoader, ReadErrorInATextFileIsReported) {
-    CImportTempDir dir;
+    CTempDir dir;
     auto pEngine = MakeMemoEngine(kText);
     const CString strBig = dir.Write("big.txt", ManyRecords(20000));
     SetTextStreamFaultForTesting(TextStreamFaultRead, 1, EIO);
@@ -175,7 +175,7 @@ TEST(ImportLoader, ReadErrorInATextFileIsReported) {
 }
 
 TEST(ImportLoader, AFiftyMegabyteFieldLoadsWhole) {
-    CImportTempDir dir;
+    CTempDir dir;
     const size_t nSize = 50u * 1024 * 1024;
     std::string bytes = "\"";
     bytes.append(nSize, 'x');
@@ -192,11 +192,11 @@ TEST(ImportLoader, AFiftyMegabyteFieldLoadsWhole) {
     ASSERT_NE(pRecord, nullptr);
     ASSERT_EQ(pRecord->GetSize(), 2);
     EXPECT_EQ(pRecord->GetAt(0).GetLength(), static_cast<int>(nSize));
-    EXPECT_EQ(Str(pRecord->GetAt(1)), "tail");
+    EXPECT_EQ(Bytes(pRecord->GetAt(1)), "tail");
 }
 
 TEST(ImportLoader, ALineOfAHundredThousandFieldsIsOneRecord) {
-    CImportTempDir dir;
+    CTempDir dir;
     std::string bytes;
     for (int i = 0; i < 100000; ++i) {
         bytes += (i == 0 ? "" : ",") + std::to_string(i % 10);
@@ -207,7 +207,7 @@ TEST(ImportLoader, ALineOfAHundredThousandFieldsIsOneRecord) {
     ASSERT_EQ(pEngine->GetRecordCount(), 2);
     const CStringArray* pWide = static_cast<const CStringArray*>(pEngine->m_records.GetAt(0));
     ASSERT_EQ(pWide->GetSize(), 100000);
-    EXPECT_EQ(Str(pWide->GetAt(99999)), "9");
+    EXPECT_EQ(Bytes(pWide->GetAt(99999)), "9");
 }
 
 struct TextCase {
@@ -228,7 +228,7 @@ TEST(ImportLoader, TextFileIsOneRecordOfOneField) {
         {"quotes and commas are text", "\"a\",b\n", "\"a\",b"},
         {"nul dropped", std::string("a\0b\n\0", 5), "ab\r\n"},
     };
-    CImportTempDir dir;
+    CTempDir dir;
     for (const TextCase& c : cases) {
         auto pEngine = MakeMemoEngine(kText);
         ASSERT_EQ(pEngine->LoadImportData(kText, dir.Write("memo.txt", c.input)), ImpOK)
@@ -238,7 +238,7 @@ TEST(ImportLoader, TextFileIsOneRecordOfOneField) {
 }
 
 TEST(ImportLoader, CursorStopsAtBothEnds) {
-    CImportTempDir dir;
+    CTempDir dir;
     auto pEngine = MakeAddressEngine(kCSV);
     CStringArray* pRecord = nullptr;
     pEngine->FindFirstRecord(pRecord);
@@ -250,7 +250,7 @@ TEST(ImportLoader, CursorStopsAtBothEnds) {
 
     ASSERT_EQ(pEngine->LoadImportData(kCSV, dir.Write("data.csv", "r0\nr1\nr2\n")), ImpOK);
     auto current = [&]() {
-        return pRecord == nullptr ? std::string("null") : Str(pRecord->GetAt(0));
+        return pRecord == nullptr ? std::string("null") : Bytes(pRecord->GetAt(0));
     };
     pEngine->FindFirstRecord(pRecord);
     EXPECT_EQ(current(), "r0");

@@ -1,8 +1,6 @@
 #include "tests/import/ImportTestSupport.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 
 #include "platform/base/CStringArray.h"
 #include "platform/base/Resource.h"
@@ -26,39 +24,6 @@ void CImportResourcesTest::TearDown() {
     AfxRemoveResourceSource(EnglishResources());
 }
 
-CImportTempDir::CImportTempDir() {
-    std::string strTemplate = testing::TempDir() + "ferry-import-XXXXXX";
-    std::vector<char> buffer(strTemplate.begin(), strTemplate.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) == nullptr) {
-        ADD_FAILURE() << "mkdtemp failed for " << strTemplate;
-    }
-    m_strDir = buffer.data();
-}
-
-CImportTempDir::~CImportTempDir() {
-    std::error_code error;
-    std::filesystem::remove_all(m_strDir, error);
-}
-
-CString CImportTempDir::Path(const char* pszName) const {
-    return CString((m_strDir + "/" + pszName).c_str());
-}
-
-CString CImportTempDir::Write(const char* pszName, const std::string& bytes) const {
-    const CString strPath = Path(pszName);
-    FILE* pFile = fopen(strPath, "wb");
-    if (pFile == nullptr) {
-        ADD_FAILURE() << "cannot create " << strPath.GetString();
-        return strPath;
-    }
-    if (!bytes.empty() && fwrite(bytes.data(), 1, bytes.size(), pFile) != bytes.size()) {
-        ADD_FAILURE() << "cannot write " << strPath.GetString();
-    }
-    fclose(pFile);
-    return strPath;
-}
-
 std::unique_ptr<CTestImportFields> MakeAddressEngine(int nFormat, const CString& strTemplate,
                                                      int nCategory) {
     return std::make_unique<CTestImportFields>(AppAddress, nFormat, DeviceABMap, strTemplate,
@@ -71,17 +36,13 @@ std::unique_ptr<CTestImportFields> MakeMemoEngine(int nFormat, const CString& st
                                                CString(), nCategory);
 }
 
-std::string Str(const CString& str) {
-    return std::string(str.GetString(), static_cast<size_t>(str.GetLength()));
-}
-
 Records StoredRecords(const CGetImportFields& engine) {
     Records records;
     for (int i = 0; i < engine.m_records.GetSize(); ++i) {
         const CStringArray* pRecord = static_cast<const CStringArray*>(engine.m_records.GetAt(i));
         std::vector<std::string> fields;
         for (int j = 0; j < pRecord->GetSize(); ++j) {
-            fields.push_back(Str(pRecord->GetAt(j)));
+            fields.push_back(Bytes(pRecord->GetAt(j)));
         }
         records.push_back(fields);
     }

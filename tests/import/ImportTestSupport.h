@@ -1,5 +1,5 @@
-// Helpers for the import engine's tests: a temporary folder that files are
-// written into, and short ways to build engines and read their records.
+// Helpers for the import engine's tests: the module's English strings for a
+// test, and short ways to build engines and read their records.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,22 +9,7 @@
 #include <vector>
 
 #include "import/GetImportFields.h"
-
-// A fresh folder under the test temp dir, removed with everything in it.
-class CImportTempDir {
-public:
-    CImportTempDir();
-    ~CImportTempDir();
-    CImportTempDir(const CImportTempDir&) = delete;
-    CImportTempDir& operator=(const CImportTempDir&) = delete;
-
-    // Writes the bytes, exactly, to a file in the folder; returns its path.
-    CString Write(const char* pszName, const std::string& bytes) const;
-    CString Path(const char* pszName) const;
-
-private:
-    std::string m_strDir;
-};
+#include "tests/support/TestSupport.h"
 
 // A test that needs the module's English strings (labels, messages): they
 // are registered for the test and removed after it, so other tests see the
@@ -54,7 +39,6 @@ using Records = std::vector<std::vector<std::string>>;
 
 // Every loaded record of the engine, field by field.
 Records StoredRecords(const CGetImportFields& engine);
-std::string Str(const CString& str);
 // nBytes of deterministic junk, rich in the bytes the format cares about
 // (quotes, separators, line breaks, NUL, control and high bytes).
 std::string JunkBytes(size_t nBytes, unsigned nSeed);

@@ -82,7 +82,7 @@ protected:
     std::vector<std::string> Memos() const {
         std::vector<std::string> memos;
         for (int i = 0; i < m_table.GetRecordCount(); ++i) {
-            memos.push_back(Str(m_table.GetRecordData(i)->m_strMemo));
+            memos.push_back(Bytes(m_table.GetRecordData(i)->m_strMemo));
         }
         return memos;
     }
@@ -95,7 +95,7 @@ protected:
         return text;
     }
 
-    CImportTempDir m_dir;
+    CTempDir m_dir;
     CMemoTable m_table;
     CScriptedMessageBox m_boxes;
 };
@@ -132,7 +132,7 @@ TEST_F(MemoWriterTest, SplitPromptAnsweredOkMakesHeadedMemosThatLoseNothing) {
     m_boxes.PushAnswer(IDOK);
     EXPECT_EQ(Write(*pEngine), ImpOK);
     ASSERT_EQ(m_boxes.GetShownCount(), 1);
-    EXPECT_EQ(Str(m_boxes.GetText(0)), SplitPrompt(2));
+    EXPECT_EQ(Bytes(m_boxes.GetText(0)), SplitPrompt(2));
     EXPECT_EQ(m_boxes.GetType(0) & MB_TYPEMASK, MB_OKCANCEL);
     const std::vector<std::string> memos = Memos();
     ASSERT_EQ(memos.size(), 2u);
@@ -149,8 +149,8 @@ TEST_F(MemoWriterTest, HeadingsNumberThePiecesInAFieldAsWideAsTheirCount) {
     m_boxes.PushAnswer(IDOK);
     ASSERT_EQ(Write(*pEngine), ImpOK);
     ASSERT_EQ(m_boxes.GetShownCount(), 2);
-    EXPECT_EQ(Str(m_boxes.GetText(0)), SplitPrompt(CountedLength(strShort) / 4096 + 1));
-    EXPECT_EQ(Str(m_boxes.GetText(1)), SplitPrompt(CountedLength(strLong) / 4096 + 1));
+    EXPECT_EQ(Bytes(m_boxes.GetText(0)), SplitPrompt(CountedLength(strShort) / 4096 + 1));
+    EXPECT_EQ(Bytes(m_boxes.GetText(1)), SplitPrompt(CountedLength(strLong) / 4096 + 1));
 
     const std::vector<std::string> memos = Memos();
     size_t nSecond = 0;
@@ -211,7 +211,7 @@ TEST_F(MemoWriterTest, EveryPieceCarriesThePrivateAndCategoryOfItsRecord) {
         EXPECT_TRUE(m_table.GetRecordData(i)->m_bPrivate) << i;
         EXPECT_EQ(m_table.GetRecordData(i)->m_nCategoryId, 3) << i;
     }
-    EXPECT_EQ(Str(m_table.GetRecordData(nCount - 1)->m_strMemo), "short");
+    EXPECT_EQ(Bytes(m_table.GetRecordData(nCount - 1)->m_strMemo), "short");
     EXPECT_FALSE(m_table.GetRecordData(nCount - 1)->m_bPrivate);
     EXPECT_EQ(m_table.GetRecordData(nCount - 1)->m_nCategoryId, 0);
 }
@@ -249,7 +249,7 @@ TEST_F(MemoWriterTest, RecordsWithoutTextAreSkippedAndTheImportGoesOn) {
     CMemoTable other;
     EXPECT_EQ(pShort->WriteImportData(0, &other, nullptr, kProgressId), ImpOK);
     ASSERT_EQ(other.GetRecordCount(), 1);
-    EXPECT_EQ(Str(other.GetRecordData(0)->m_strMemo), "only");
+    EXPECT_EQ(Bytes(other.GetRecordData(0)->m_strMemo), "only");
 }
 
 TEST_F(MemoWriterTest, FirstRecordWithoutTheMemoColumnDoesNotEndTheImport) {
@@ -281,7 +281,7 @@ TEST_F(MemoWriterTest, FullTableDuringASplitShowsTheMessageOnceAndKeepsThePieces
     ASSERT_EQ(memos.size(), 2u);
     EXPECT_EQ(memos[1].substr(0, 15), "Notes lorem 2\r\n");
     ASSERT_EQ(m_boxes.GetShownCount(), 2);
-    EXPECT_EQ(Str(m_boxes.GetText(1)).substr(0, 40), "Additional records could not be imported");
+    EXPECT_EQ(Bytes(m_boxes.GetText(1)).substr(0, 40), "Additional records could not be imported");
     EXPECT_EQ(m_boxes.GetType(1) & MB_TYPEMASK, MB_OK);
 }
 
@@ -325,7 +325,7 @@ TEST_F(MemoWriterTest, ProgressCountsTheRecordsDone) {
     ASSERT_EQ(pEngine->WriteImportData(0, &m_table, &progress, kProgressId), ImpOK);
     CString strShown;
     progress.GetDlgItemText(kProgressId, strShown);
-    EXPECT_EQ(Str(strShown), "3");
+    EXPECT_EQ(Bytes(strShown), "3");
     progress.DestroyWindow();
 }
 
@@ -349,14 +349,14 @@ TEST_F(MemoWriterTest, ArbitraryBytesNeverBreakTheImport) {
             const CString strTemplate = pEngine->BuildSegmentTitle(strText.GetString(), nMemos, 20);
             std::string whole;
             for (int i = 0; i < table.GetRecordCount(); ++i) {
-                const std::string memo = Str(table.GetRecordData(i)->m_strMemo);
+                const std::string memo = Bytes(table.GetRecordData(i)->m_strMemo);
                 const std::string heading =
-                    Str(CGetImportFields::SegmentHeading(strTemplate, nMemos, i + 1));
+                    Bytes(CGetImportFields::SegmentHeading(strTemplate, nMemos, i + 1));
                 EXPECT_LE(CountedLength(memo), 4096);
                 ASSERT_EQ(memo.compare(0, heading.size(), heading), 0) << i;
                 whole += memo.substr(heading.size());
             }
-            EXPECT_EQ(whole, Str(strText)) << nSeed;
+            EXPECT_EQ(whole, Bytes(strText)) << nSeed;
         }
     }
 }
@@ -416,12 +416,13 @@ TEST(MemoSplit, HeadingOfThePieces) {
     CGetImportFields engine(AppMemo, kCSV, DeviceMPMap, CString(), CString(), 16);
     for (const TitleCase& c : cases) {
         const CString strTemplate = engine.BuildSegmentTitle(c.text.c_str(), c.nTotal, 20);
-        EXPECT_EQ(Str(CGetImportFields::SegmentHeading(strTemplate, c.nTotal, 1)), c.heading1)
+        EXPECT_EQ(Bytes(CGetImportFields::SegmentHeading(strTemplate, c.nTotal, 1)), c.heading1)
             << Visible(c.text);
     }
     const CString strTemplate = engine.BuildSegmentTitle("Meeting notes from Tuesday", 3, 20);
-    EXPECT_EQ(Str(strTemplate), "Meeting notes #\r\n");
-    EXPECT_EQ(Str(CGetImportFields::SegmentHeading(strTemplate, 3, 123)), "Meeting notes 123\r\n");
+    EXPECT_EQ(Bytes(strTemplate), "Meeting notes #\r\n");
+    EXPECT_EQ(Bytes(CGetImportFields::SegmentHeading(strTemplate, 3, 123)),
+              "Meeting notes 123\r\n");
     EXPECT_TRUE(engine.BuildSegmentTitle("Meeting notes", 3, 2).IsEmpty());
 }
 

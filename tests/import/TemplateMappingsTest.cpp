@@ -31,7 +31,7 @@ TEST(TemplateMappings, NumberOrTextRule) {
         CString strLiteral = "stale";
         pEngine->GetIndexOrString(CString(c.text.c_str()), &nNumber, strLiteral);
         EXPECT_EQ(nNumber, c.nNumber) << "'" << c.text << "'";
-        EXPECT_EQ(Str(strLiteral), c.literal) << "'" << c.text << "'";
+        EXPECT_EQ(Bytes(strLiteral), c.literal) << "'" << c.text << "'";
     }
 }
 
@@ -44,7 +44,7 @@ TEST(TemplateMappings, EscapeRule) {
     for (const auto& [input, expected] : cases) {
         CString str(input.c_str());
         pEngine->TranslateNewLine(str);
-        EXPECT_EQ(Str(str), expected) << input;
+        EXPECT_EQ(Bytes(str), expected) << input;
     }
 }
 
@@ -61,7 +61,7 @@ std::vector<Mapping> Mappings(CTestImportFields& engine) {
             int nColumn = 0;
             CString strText;
             pMap->GetImportMap(i, &nColumn, strText);
-            m.second.emplace_back(nColumn, Str(strText));
+            m.second.emplace_back(nColumn, Bytes(strText));
         }
         out.push_back(m);
     }
@@ -79,7 +79,7 @@ class TemplateLoadTest : public testing::TestWithParam<LoadCase> {};
 
 TEST_P(TemplateLoadTest, LoadsMappings) {
     const LoadCase& c = GetParam();
-    CImportTempDir dir;
+    CTempDir dir;
     const CString strPath = dir.Write("t.csv", c.bytes);
     auto pEngine = MakeAddressEngine(kCSV, strPath);
     EXPECT_EQ(pEngine->IsTemplateValid(), c.nResult == ImpOK ? 1 : 0);
@@ -132,17 +132,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.pszName); });
 
 TEST(TemplateMappings, UnreadableTemplateIsInvalidButTheEngineIsBuilt) {
-    CImportTempDir dir;
-    auto pEngine = MakeAddressEngine(kCSV, dir.Path("missing.csv"));
+    CTempDir dir;
+    auto pEngine = MakeAddressEngine(kCSV, dir.PathName("missing.csv"));
     EXPECT_EQ(pEngine->IsTemplateValid(), 0);
     EXPECT_EQ(pEngine->m_maps.GetSize(), 0);
     EXPECT_EQ(pEngine->GetFieldCount(), 24);
     EXPECT_NE(pEngine->m_nTemplateLength, 0);
-    EXPECT_EQ(pEngine->LoadTemplateMappings(dir.Path("missing.csv")), ImpOpenFailed);
+    EXPECT_EQ(pEngine->LoadTemplateMappings(dir.PathName("missing.csv")), ImpOpenFailed);
 }
 
 TEST(TemplateMappings, ReadErrorMakesTheTemplateInvalid) {
-    CImportTempDir dir;
+    CTempDir dir;
     std::string bytes = "CSV,big\n";
     for (int i = 0; i < 20000; ++i) {
         bytes += "0,1,\"literal piece\"\n";
@@ -157,7 +157,7 @@ TEST(TemplateMappings, ReadErrorMakesTheTemplateInvalid) {
 
 // Loads data through a template on the given table; returns the records.
 Records LoadThrough(AppID app, const std::string& strTemplate, const std::string& data) {
-    CImportTempDir dir;
+    CTempDir dir;
     const CString strTemplatePath = dir.Write("t.csv", strTemplate);
     auto pEngine = app == AppAddress ? MakeAddressEngine(kCSV, strTemplatePath)
                                      : MakeMemoEngine(kCSV, strTemplatePath);
@@ -203,35 +203,35 @@ TEST(TemplateMappings, RowsBeyondTheTableContributeNothing) {
     EXPECT_EQ(LoadThrough(AppMemo, "h\n99,0\n", "a,b\n"), (Records(1)));
     EXPECT_EQ(LoadThrough(AppAddress, "h\n33,0\n34,0\n99,0\n", "a\n"), (Records(1)));
 
-    CImportTempDir dir;
+    CTempDir dir;
     auto pEngine = MakeMemoEngine(kCSV, dir.Write("t.csv", "h\n99,Label\n3,Label\n"));
     ASSERT_EQ(pEngine->GetFieldCount(), 3);
     EXPECT_EQ(pEngine->m_maps.GetSize(), 2);
     for (int i = 0; i < pEngine->GetFieldCount(); ++i) {
-        EXPECT_NE(Str(pEngine->GetField(i)->m_strLabel), "Label") << i;
+        EXPECT_NE(Bytes(pEngine->GetField(i)->m_strLabel), "Label") << i;
     }
 }
 
 TEST(TemplateMappings, LabelRowWithoutAFieldRowBeforeItIsIgnored) {
     // A table whose first row is a label row: nothing precedes it to label.
     const DefaultMap map[] = {{-1, 1, 212, 255}, {0, 1, 192, 255}, {-1, 1, 213, 255}, {0, 0, 0, 0}};
-    CImportTempDir dir;
+    CTempDir dir;
     const CString strPath = dir.Write("t.csv", "h\n0,First\n2,Second\n");
     CTestImportFields engine(AppAddress, kCSV, map, strPath, CString(), 16);
     ASSERT_EQ(engine.GetFieldCount(), 1);
-    EXPECT_EQ(Str(engine.GetField(0)->m_strLabel), "Second");
+    EXPECT_EQ(Bytes(engine.GetField(0)->m_strLabel), "Second");
     EXPECT_EQ(engine.LoadImportData(kCSV, dir.Write("d.csv", "x,y\n")), ImpOK);
     EXPECT_EQ(StoredRecords(engine), (Records(1)));
 }
 
 TEST(TemplateMappings, LabelMappingsRelabelTheFieldBeforeTheirRow) {
-    CImportTempDir dir;
+    CTempDir dir;
     auto pEngine = MakeAddressEngine(
         kCSV, dir.Write("t.csv", "h\n8,Mobile\n10,3\n23,Birthday\n12\n14,Pager\n14,Other\n"));
-    EXPECT_EQ(Str(pEngine->GetField(7)->m_strLabel), "Mobile");
-    EXPECT_EQ(Str(pEngine->GetField(8)->m_strLabel), "");  // a column piece
-    EXPECT_EQ(Str(pEngine->GetField(17)->m_strLabel), "Birthday");
-    EXPECT_EQ(Str(pEngine->GetField(10)->m_strLabel), "Other");  // the last one stands
+    EXPECT_EQ(Bytes(pEngine->GetField(7)->m_strLabel), "Mobile");
+    EXPECT_EQ(Bytes(pEngine->GetField(8)->m_strLabel), "");  // a column piece
+    EXPECT_EQ(Bytes(pEngine->GetField(17)->m_strLabel), "Birthday");
+    EXPECT_EQ(Bytes(pEngine->GetField(10)->m_strLabel), "Other");  // the last one stands
 }
 
 }  // namespace
