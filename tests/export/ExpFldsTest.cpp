@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "catalogue/FileTypes.h"
@@ -17,35 +16,7 @@ using namespace exporttest;
 
 class ExpFldsTest : public CExportTest {
 protected:
-    CString m_strPath = m_dir.Path("out.csv");
-};
-
-// Sets the locale variables the user's country comes from, restoring them after.
-class CCountryScope {
-public:
-    explicit CCountryScope(const char* pszLocale) {
-        for (int i = 0; i < 3; ++i) {
-            const char* psz = getenv(s_apszNames[i]);
-            m_bHad[i] = psz != nullptr;
-            m_strOld[i] = psz ? psz : "";
-            unsetenv(s_apszNames[i]);
-        }
-        setenv("LC_ALL", pszLocale, 1);
-    }
-    ~CCountryScope() {
-        for (int i = 0; i < 3; ++i) {
-            if (m_bHad[i]) {
-                setenv(s_apszNames[i], m_strOld[i].c_str(), 1);
-            } else {
-                unsetenv(s_apszNames[i]);
-            }
-        }
-    }
-
-private:
-    static constexpr const char* s_apszNames[3] = {"LC_ALL", "LC_TELEPHONE", "LANG"};
-    bool m_bHad[3];
-    std::string m_strOld[3];
+    CString m_strPath = m_dir.PathName("out.csv");
 };
 
 TEST_F(ExpFldsTest, AddressFormHasEveryFieldInTableOrder) {
@@ -167,7 +138,7 @@ TEST_F(ExpFldsTest, OkWritesFreesTheModelAndReportsSuccess) {
 TEST_F(ExpFldsTest, OkReportsOpenAndWriteFailures) {
     CAddressTable table;
     AddPerson(table, "Ng");
-    CString paths[] = {m_dir.Path("no/such/folder.csv"), CString("/dev/full")};
+    CString paths[] = {m_dir.PathName("no/such/folder.csv"), CString("/dev/full")};
     for (CString& strPath : paths) {
         CScriptedMessageBox boxes;
         CTestExpFlds dialog(nullptr, FmtCSV, &strPath, &table);
@@ -236,12 +207,12 @@ TEST_F(ExpFldsTest, CanOpenExportFile) {
     EXPECT_EQ("keep me\r\n", ReadBytes(m_strPath));
     EXPECT_STREQ("untouched", strError);
 
-    CString strMissing = m_dir.Path("nowhere/out.csv");
+    CString strMissing = m_dir.PathName("nowhere/out.csv");
     EXPECT_EQ(0, CExpFlds::CanOpenExportFile(FmtCSV, strMissing, strError));
     EXPECT_EQ(0, strError.Find("Export error: "));
     EXPECT_GT(strError.GetLength(), 14);
     EXPECT_NE(-1, strError.Find("out.csv"));
-    EXPECT_FALSE(FileExists(m_dir.Path("nowhere")));
+    EXPECT_FALSE(FileExists(m_dir.PathName("nowhere")));
 }
 
 TEST_F(ExpFldsTest, CanOpenExportFileMessageIsBounded) {

@@ -3,8 +3,6 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 
 #include "host/Settings.h"
 #include "platform/base/CStringArray.h"
@@ -46,25 +44,6 @@ void CTestExpFlds::MoveToTop(const std::vector<int>& fields) {
         }
     }
     ApplyRowOrder(rows);
-}
-
-CExportTempDir::CExportTempDir() {
-    std::string strTemplate = testing::TempDir() + "ferry-export-XXXXXX";
-    std::vector<char> buffer(strTemplate.begin(), strTemplate.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) == nullptr) {
-        ADD_FAILURE() << "mkdtemp failed for " << strTemplate;
-    }
-    m_strDir = buffer.data();
-}
-
-CExportTempDir::~CExportTempDir() {
-    std::error_code error;
-    std::filesystem::remove_all(m_strDir, error);
-}
-
-CString CExportTempDir::Path(const char* pszName) const {
-    return CString((m_strDir + "/" + pszName).c_str());
 }
 
 void CExportTest::SetUp() {
@@ -149,8 +128,7 @@ std::vector<std::vector<std::string>> LoadedRecords(CGetImportFields& engine) {
     for (engine.FindFirstRecord(pRecord); pRecord; engine.FindNextRecord(pRecord)) {
         std::vector<std::string> fields;
         for (int i = 0; i < pRecord->GetSize(); ++i) {
-            const CString& str = pRecord->GetAt(i);
-            fields.emplace_back(str.GetString(), str.GetLength());
+            fields.push_back(Bytes(pRecord->GetAt(i)));
         }
         records.push_back(fields);
     }

@@ -12,6 +12,7 @@
 #include "export/ExpFlds.h"
 #include "host/RecTable.h"
 #include "import/GetImportFields.h"
+#include "tests/support/TestSupport.h"
 
 class CTestExpFlds : public CExpFlds {
 public:
@@ -37,21 +38,6 @@ public:
     void MoveToTop(const std::vector<int>& fields);
 };
 
-// A fresh folder under the test temp dir, removed with everything in it.
-class CExportTempDir {
-public:
-    CExportTempDir();
-    ~CExportTempDir();
-    CExportTempDir(const CExportTempDir&) = delete;
-    CExportTempDir& operator=(const CExportTempDir&) = delete;
-
-    CString Path(const char* pszName) const;
-    const std::string& Dir() const { return m_strDir; }
-
-private:
-    std::string m_strDir;
-};
-
 // Registers the module's English resources and empties the default settings
 // store for each test, leaving both as they were after it.
 class CExportTest : public testing::Test {
@@ -62,7 +48,7 @@ protected:
     // Stores the host's private-records preference.
     static void SetPrivatePreference(const char* pszValue);
 
-    CExportTempDir m_dir;
+    CTempDir m_dir;
 };
 
 // Free helpers live in their own namespace: every test shares one binary.

@@ -25,7 +25,7 @@ enum {
 
 class ExportWriterTest : public CExportTest {
 protected:
-    CString m_strPath = m_dir.Path("out.txt");
+    CString m_strPath = m_dir.PathName("out.txt");
 };
 
 TEST_F(ExportWriterTest, EmptyOrAllHiddenTableGivesEmptyFile) {
@@ -250,14 +250,14 @@ TEST_F(ExportWriterTest, UnsupportedFormatCreatesNothing) {
 TEST_F(ExportWriterTest, FileThatCannotBeCreated) {
     CAddressTable table;
     AddPerson(table, "A");
-    const CString paths[] = {m_dir.Path("missing/out.csv"), CString(m_dir.Dir().c_str()),
+    const CString paths[] = {m_dir.PathName("missing/out.csv"), CString(m_dir.Dir().c_str()),
                              CString("")};
     for (const CString& strPath : paths) {
         CString strCopy = strPath;
         CTestExpFlds dialog(nullptr, FmtCSV, &strCopy, &table);
         EXPECT_EQ(ImpOpenFailed, dialog.WriteExportData(&table)) << strPath.GetString();
     }
-    EXPECT_FALSE(FileExists(m_dir.Path("missing")));
+    EXPECT_FALSE(FileExists(m_dir.PathName("missing")));
 }
 
 // A full disk must not read as "Export complete.".
