@@ -143,7 +143,7 @@ protected:
         }
     }
 
-    faulttest::CTempDir m_dir;
+    CTempDir m_dir;
     std::string m_strPath;
     CString m_strComplete;
     CString m_strError;

@@ -10,24 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 namespace faulttest {
-
-CTempDir::CTempDir() {
-    std::string strTemplate = testing::TempDir() + "ferry-faults-XXXXXX";
-    std::vector<char> buffer(strTemplate.begin(), strTemplate.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) == nullptr) {
-        ADD_FAILURE() << "mkdtemp failed for " << strTemplate;
-    }
-    m_strDir = buffer.data();
-}
-
-CTempDir::~CTempDir() {
-    std::error_code error;
-    std::filesystem::remove_all(m_strDir, error);
-}
 
 std::string ReadBytes(const std::string& strPath) {
     FILE* pFile = fopen(strPath.c_str(), "rb");

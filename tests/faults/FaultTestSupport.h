@@ -1,6 +1,6 @@
-// Helpers for the fault tests: a temporary folder per test, whole-file reads
-// and writes, and a way to run the built ferry command as a child process
-// (to completion, or started and killed part way).
+// Helpers for the fault tests: whole-file reads and writes, and a way to run
+// the built ferry command as a child process (to completion, or started and
+// killed part way). Each test takes its folder from tests/support.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,22 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestSupport.h"
+
 namespace faulttest {
-
-// A fresh folder under the test temp dir, removed with everything in it.
-class CTempDir {
-public:
-    CTempDir();
-    ~CTempDir();
-    CTempDir(const CTempDir&) = delete;
-    CTempDir& operator=(const CTempDir&) = delete;
-
-    std::string Path(const std::string& strName) const { return m_strDir + "/" + strName; }
-    const std::string& Dir() const { return m_strDir; }
-
-private:
-    std::string m_strDir;
-};
 
 // The file's bytes; "<missing>" when it cannot be read.
 std::string ReadBytes(const std::string& strPath);

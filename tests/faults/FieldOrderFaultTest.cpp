@@ -139,7 +139,7 @@ protected:
         GetDefaultSettingsStore().Clear();
     }
 
-    faulttest::CTempDir m_dir;
+    CTempDir m_dir;
     CWinApp m_app;
     CHostMainWnd m_mainWnd;
     CScriptedMessageBox m_boxes;

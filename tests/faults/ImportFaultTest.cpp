@@ -80,7 +80,7 @@ protected:
         return bytes;
     }
 
-    faulttest::CTempDir m_dir;
+    CTempDir m_dir;
 };
 
 TEST_F(ImportFaultTest, AMissingFileOrAFolderIsAnOpenFailure) {

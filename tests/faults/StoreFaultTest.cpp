@@ -131,7 +131,7 @@ protected:
         return 0;
     }
 
-    faulttest::CTempDir m_dir;
+    CTempDir m_dir;
     std::string m_strBase;
     std::string m_strBig;
     std::string m_strBefore;
