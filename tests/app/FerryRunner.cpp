@@ -87,21 +87,13 @@ std::vector<std::string> Split(const std::string& strLine, char chSeparator) {
 }  // namespace
 
 void CFerryTest::SetUp() {
-    std::string strTemplate = testing::TempDir() + "ferry-app-XXXXXX";
-    std::vector<char> buffer(strTemplate.begin(), strTemplate.end());
-    buffer.push_back('\0');
-    ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-    m_strDir = buffer.data();
     ASSERT_TRUE(Exists(FERRY_BINARY_DIR "/ferry"))
         << "the ferry command is not built: build the ferry_cli target";
 }
 
 void CFerryTest::TearDown() {
-    if (!m_strDir.empty() && !HasFailure()) {
-        const std::string strCommand = "rm -rf '" + m_strDir + "'";
-        if (system(strCommand.c_str()) != 0) {
-            ADD_FAILURE() << "cannot remove " << m_strDir;
-        }
+    if (HasFailure()) {
+        m_dir.Keep();  // for a look at the databases and output of the failed run
     }
 }
 

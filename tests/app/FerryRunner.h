@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestSupport.h"
+
 struct CRunResult {
     int nStatus = -1;  // the exit status, or -1 when the command did not exit normally
     std::string strOut;
@@ -28,7 +30,7 @@ protected:
     // Runs ferry with "--db" Db() in front of args.
     CRunResult RunDb(const std::vector<std::string>& args, const std::string& strStdin = "");
 
-    std::string Path(const std::string& strName) const { return m_strDir + "/" + strName; }
+    std::string Path(const std::string& strName) const { return m_dir.Path(strName); }
     std::string Db() const { return Path("organiser.db"); }
     std::string Sample(const std::string& strName) const;
     std::string WriteFile(const std::string& strName, const std::string& strBytes);
@@ -47,5 +49,5 @@ protected:
                             const std::string& strKeyColumn, const std::string& strKey,
                             const std::string& strColumn);
 
-    std::string m_strDir;
+    CTempDir m_dir;
 };

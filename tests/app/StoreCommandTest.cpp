@@ -42,7 +42,7 @@ TEST_F(FerryStoreTest, BadInputIsRefusedAndTheDatabaseStaysAsItWas) {
     }
     const BadCase cases[] = {
         {"missing file", {"import", Path("missing.csv")}, 1, "cannot open the import file"},
-        {"a folder", {"import", m_strDir}, 1, "not a regular file"},
+        {"a folder", {"import", m_dir.Dir()}, 1, "not a regular file"},
         {"unknown type", {"import", WriteFile("data.xyz", "a,b\n")}, 1, "give --type"},
         {"bad --type", {"import", strGood, "--type", "xls"}, 2, "--type takes csv, tsv or text"},
         {"order: letters",
