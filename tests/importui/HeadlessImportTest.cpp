@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -46,11 +44,6 @@ public:
 class HeadlessImportTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::string strTemplate = testing::TempDir() + "ferry-headless-XXXXXX";
-        std::vector<char> buffer(strTemplate.begin(), strTemplate.end());
-        buffer.push_back('\0');
-        ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-        m_strDir = buffer.data();
         SetSettingsStore(&m_store);
         ASSERT_TRUE(m_mainWnd.CreateMainWindow("test"));
         m_mainWnd.SetCurrentUser(1);
@@ -59,25 +52,12 @@ protected:
     void TearDown() override {
         SetSettingsStore(nullptr);
         m_app.m_pMainWnd = nullptr;
-        for (const std::string& strPath : m_files) {
-            unlink(strPath.c_str());
-        }
-        rmdir(m_strDir.c_str());
     }
     CString WriteFile(const char* pszName, const std::string& strBytes) {
-        std::string strPath = m_strDir + "/" + pszName;
-        FILE* pFile = fopen(strPath.c_str(), "wb");
-        EXPECT_NE(pFile, nullptr);
-        if (pFile != nullptr) {
-            fwrite(strBytes.data(), 1, strBytes.size(), pFile);
-            fclose(pFile);
-        }
-        m_files.push_back(strPath);
-        return CString(strPath.c_str());
+        return m_dir.Write(pszName, strBytes);
     }
 
-    std::string m_strDir;
-    std::vector<std::string> m_files;
+    CTempDir m_dir;
     CTestStore m_store;
     CWinApp m_app;
     CHostMainWnd m_mainWnd;
