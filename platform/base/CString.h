@@ -18,8 +18,8 @@
 // Not thread-safe; like everything of the module it lives on the UI thread.
 #pragma once
 
-#include <cstdarg>
 #include <compare>
+#include <cstdarg>
 #include <cstdint>
 #include <cstring>
 

@@ -8,7 +8,9 @@
 
 namespace {
 
-std::string Bytes(const CString& s) { return std::string(s.GetString(), s.GetLength()); }
+std::string Bytes(const CString& s) {
+    return std::string(s.GetString(), s.GetLength());
+}
 
 TEST(CStringTest, HoldsAnyByteAndCountsBytes) {
     const char raw[] = {'a', '\0', 'b', '\xAE', '\0'};
