@@ -2,6 +2,9 @@
 // Only plain typedefs and macros live here; nothing in this header allocates.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <cstddef>
 #include <cstdint>
 
@@ -42,3 +45,5 @@ typedef char TCHAR;
 #define GetRValue(rgb) (LOBYTE(rgb))
 #define GetGValue(rgb) (LOBYTE(((WORD)(rgb)) >> 8))
 #define GetBValue(rgb) (LOBYTE((rgb) >> 16))
+
+FERRY_END_EXPORTS
