@@ -15,6 +15,9 @@
 // only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <cstdio>
 #include <vector>
 
@@ -118,3 +121,5 @@ private:
     ImpError WriteRecordLine(const std::vector<int>& fields, CString& strValue, FnValue fnValue);
     ImpError CheckStream();
 };
+
+FERRY_END_EXPORTS

@@ -9,6 +9,9 @@
 // The table owns its records (see host/BaseTable.h). UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <vector>
 
 #include "host/BaseTable.h"
@@ -63,3 +66,5 @@ private:
     long m_nDefaultPhoneLabelID[RecPhoneCount];
     CString m_strCustomLabels[RecCustomCount];
 };
+
+FERRY_END_EXPORTS

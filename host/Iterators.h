@@ -12,6 +12,9 @@
 // FindFirst are seen only by the next FindFirst. UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <vector>
 
 class CBaseTable;
@@ -65,3 +68,5 @@ public:
     explicit CMemoIterator(CMemoTable* pTable);
     ~CMemoIterator() override;
 };
+
+FERRY_END_EXPORTS

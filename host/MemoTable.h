@@ -2,6 +2,9 @@
 // length. The table owns its records (see host/BaseTable.h). UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <vector>
 
 #include "host/BaseTable.h"
@@ -34,3 +37,5 @@ private:
 
     std::vector<MemoData> m_records;
 };
+
+FERRY_END_EXPORTS

@@ -18,8 +18,11 @@
 // Not thread-safe; like everything of the module it lives on the UI thread.
 #pragma once
 
-#include <cstdarg>
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <compare>
+#include <cstdarg>
 #include <cstdint>
 #include <cstring>
 
@@ -102,11 +105,11 @@ public:
         AppendCharSlow(ch);
     }
 
-    friend CString operator+(const CString& a, const CString& b);
-    friend CString operator+(const CString& a, const char* b);
-    friend CString operator+(const char* a, const CString& b);
-    friend CString operator+(const CString& a, char b);
-    friend CString operator+(char a, const CString& b);
+    friend FERRY_EXPORT CString operator+(const CString& a, const CString& b);
+    friend FERRY_EXPORT CString operator+(const CString& a, const char* b);
+    friend FERRY_EXPORT CString operator+(const char* a, const CString& b);
+    friend FERRY_EXPORT CString operator+(const CString& a, char b);
+    friend FERRY_EXPORT CString operator+(char a, const CString& b);
 
     // Byte-wise comparison: < 0, 0 or > 0. A NUL inside a string compares as a byte.
     int Compare(const char* psz) const;
@@ -226,3 +229,5 @@ bool operator>=(const CString& a, const CString& b);
 // conversion to const char* and compare addresses.
 std::strong_ordering operator<=>(const CString& a, const CString& b);
 std::strong_ordering operator<=>(const CString& a, const char* b);
+
+FERRY_END_EXPORTS

@@ -11,6 +11,9 @@
 // shrink and have its strings changed, which then get buffers of their own.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <cstddef>
 
 #include "platform/base/CObject.h"
@@ -81,3 +84,5 @@ private:
     int m_nMaxSize : 31 = 0;
     unsigned m_bDataInBlock : 1 = 0;
 };
+
+FERRY_END_EXPORTS

@@ -11,6 +11,9 @@
 // failure the stream stays failed. UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <cstdio>
 
 // Opens pszPath in text mode. pszMode is "r" (read) or "w" (create or cut to
@@ -18,3 +21,5 @@
 // null with errno set: EINVAL for a bad mode or a null argument, EISDIR for a
 // directory, otherwise open(2)'s.
 FILE* OpenTextStream(const char* pszPath, const char* pszMode);
+
+FERRY_END_EXPORTS
