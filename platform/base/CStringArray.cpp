@@ -73,13 +73,13 @@ CStringArray* CStringArray::NewPacked(const CStringArray& source) {
 
 CStringArray* CStringArray::Pack(const CString* pSource, CString* pMovable, int nCount) {
     // Each borrowed text takes its mark, its bytes and a NUL; an empty string
-    // takes nothing, as it shares the one empty buffer.
+    // takes nothing, as it shares the one empty buffer. Summed without a
+    // branch on the length: empty and full fields alternate unpredictably.
     size_t nText = 0;
     for (int i = 0; i < nCount; ++i) {
         const int nLength = pSource[i].GetLength();
-        if (nLength > 0 && nLength <= CString::kMaxBorrowedLength) {
-            nText += static_cast<size_t>(CString::BorrowedPrefixLength(nLength) + nLength) + 1;
-        }
+        const int nTaken = nLength + (nLength != 0) * (CString::BorrowedPrefixLength(nLength) + 1);
+        nText += nLength <= CString::kMaxBorrowedLength ? static_cast<size_t>(nTaken) : 0;
     }
     const size_t nBytes =
         sizeof(CStringArray) + sizeof(CString) * static_cast<size_t>(nCount) + nText;
