@@ -88,6 +88,7 @@ constexpr uint64_t BytesEqual(uint64_t nWord, unsigned char ch) {
 
 // For a word of such high bits (not 0): the place in memory order, 0 to 7, of
 // the first and of the last byte marked, and the marks without the one at nAt.
+// Where the first byte is the lowest, dropping it is clearing the lowest bit.
 constexpr int FirstMarked(uint64_t nMarks) {
     return (kLittleEndian ? std::countr_zero(nMarks) : std::countl_zero(nMarks)) / 8;
 }
@@ -96,6 +97,9 @@ constexpr int LastMarked(uint64_t nMarks) {
 }
 constexpr uint64_t WithoutMarked(uint64_t nMarks, int nAt) {
     return nMarks & ~(uint64_t(0x80) << (kLittleEndian ? 8 * nAt : 56 - 8 * nAt));
+}
+constexpr uint64_t WithoutFirstMarked(uint64_t nMarks) {
+    return kLittleEndian ? nMarks & (nMarks - 1) : WithoutMarked(nMarks, FirstMarked(nMarks));
 }
 
 // The marks of the bytes of nWord that may be in set or be nAlso (-1: none).
@@ -108,7 +112,7 @@ inline uint64_t Candidates(uint64_t nWord, const CByteSet& set, int nAlso) {
 }
 
 inline bool IsFound(unsigned char c, const CByteSet& set, int nAlso) {
-    return set.Contains(c) || c == nAlso;
+    return c == nAlso || set.Contains(c);
 }
 
 // The first byte of the word at pch found, or nullptr.
@@ -118,7 +122,7 @@ inline const unsigned char* FirstInWord(const unsigned char* pch, const CByteSet
         if (IsFound(pch[nAt], set, nAlso)) {
             return pch + nAt;
         }
-        n = WithoutMarked(n, nAt);
+        n = WithoutFirstMarked(n);
     }
     return nullptr;
 }
