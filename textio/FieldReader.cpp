@@ -2,8 +2,10 @@
 //
 // The reader is the inner loop of every import. It takes the bytes of a field
 // in runs straight from the stream's buffer, where getc_unlocked would take
-// them one by one, and calls into stdio only to refill the buffer; it never
-// calls through the locking stdio functions. Bytes come back from getc as
+// them one by one, and calls into stdio only to refill the buffer (where the
+// C library's buffer cannot be reached, CReadWindow is empty and every byte
+// comes from getc_unlocked); it never calls through the locking stdio
+// functions. Bytes come back from getc as
 // 0..255, so the separator is compared as an unsigned char.
 #include "textio/FieldReader.h"
 
@@ -11,6 +13,7 @@
 #include <utility>
 
 #include "platform/base/ReadWindow.h"
+#include "platform/base/UnlockedWrite.h"
 #include "textio/ByteScan.h"
 #include "textio/ControlCharSet.h"
 
@@ -141,10 +144,10 @@ int CSVSetField(FILE* pFile, CString& strField) {
         const char* pchQuote =
             static_cast<const char*>(std::memchr(pch, '"', static_cast<size_t>(pchEnd - pch)));
         if (pchQuote == nullptr) {
-            fwrite_unlocked(pch, 1, static_cast<size_t>(pchEnd - pch), pFile);
+            WriteUnlocked(pch, static_cast<size_t>(pchEnd - pch), pFile);
             break;
         }
-        fwrite_unlocked(pch, 1, static_cast<size_t>(pchQuote - pch) + 1, pFile);
+        WriteUnlocked(pch, static_cast<size_t>(pchQuote - pch) + 1, pFile);
         putc_unlocked('"', pFile);
         pch = pchQuote + 1;
     }
@@ -189,7 +192,7 @@ int TSVSetField(FILE* pFile, CString& strField) {
         return 0;
     }
     putc_unlocked('"', pFile);
-    fwrite_unlocked(strField.GetString(), 1, static_cast<size_t>(strField.GetLength()), pFile);
+    WriteUnlocked(strField.GetString(), static_cast<size_t>(strField.GetLength()), pFile);
     putc_unlocked('"', pFile);
     return 0;
 }
