@@ -15,6 +15,13 @@ void ReportError(const char* pszReason) {
     fprintf(stderr, "ferry: %s\n", strLine.GetString());
 }
 
+CString FileExtension(const CString& strPath) {
+    const int nSlash = strPath.ReverseFind('/');
+    const CString strName = strPath.Mid(nSlash + 1);
+    const int nDot = strName.ReverseFind('.');
+    return nDot > 0 ? strName.Mid(nDot + 1) : CString();
+}
+
 namespace {
 
 const char* FormatName(int nFormat) {
@@ -311,8 +318,8 @@ int RunTypes(const CCommandArgs& args) {
     }
     CAllTemplates catalogue(nMask);
     const bool bExport = args.HasFlag("--export");
-    const int nResult =
-        catalogue.ReadTemplates(strDir, strDir.IsEmpty() ? "" : "csv", bExport ? 0 : 1);
+    const int nResult = catalogue.ReadTemplates(strDir, strDir.IsEmpty() ? "" : "csv",
+                                                bExport ? ReadExportTypes : ReadImportTypes);
     for (int i = 0;; ++i) {
         CFileTypes* pType = nullptr;
         if (catalogue.GetFileType(i, pType) != TplOK || pType == nullptr) {

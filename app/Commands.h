@@ -43,3 +43,6 @@ int RunList(const CCommandArgs& args);
 
 // Writes "ferry: " and the reason, on one line, to stderr.
 void ReportError(const char* pszReason);
+// The extension of the file's name (after its last dot, without it), or
+// empty when the name has none or only begins with a dot.
+CString FileExtension(const CString& strPath);

@@ -12,67 +12,11 @@
 #include "app/TerminalText.h"
 #include "app/TerminalUi.h"
 #include "catalogue/FileTypes.h"
-#include "export/ExpFlds.h"
+#include "export/HeadlessExport.h"
 #include "host/RecTable.h"
 #include "import/GetImportFields.h"
 
 namespace {
-
-// The export dialog with a way in for a front end without windows: the rows
-// a user would have left in the list, and the steps of its OK.
-class CHeadlessExport : public CExpFlds {
-public:
-    using CExpFlds::CExpFlds;
-
-    CGetImportFields* GetFields() const { return m_pImportFields; }
-    BOOL HidesPrivate() const { return m_bHidePrivate == 1; }
-
-    // OK with the chosen field indices ticked, in this order, above the other
-    // fields, which are cleared. Shows the outcome and returns the writer's
-    // result.
-    ImpError Run(const std::vector<int>& chosen) {
-        std::vector<ImportFlds*> rows;
-        std::vector<bool> taken(m_pImportFields->GetFieldCount(), false);
-        for (int nIndex : chosen) {
-            rows.push_back(m_pImportFields->GetField(nIndex));
-            taken[nIndex] = true;
-        }
-        for (int i = 0; i < m_pImportFields->GetFieldCount(); ++i) {
-            ImportFlds* pField = m_pImportFields->GetField(i);
-            pField->m_nSkip = taken[i] ? 0 : 1;
-            if (!taken[i]) {
-                rows.push_back(pField);
-            }
-        }
-        ApplyRowOrder(rows);
-        const ImpError nResult = ExportAndFreeFields();
-        ShowExportResult(nResult);
-        return nResult;
-    }
-};
-
-// How many records the writer exports: neither deleted nor archived, nor
-// private while private records are hidden.
-template <class TRecord, class TIterator, class TTable>
-int CountExported(TTable& table, bool bHidePrivate) {
-    TRecord record(&table, 1);
-    TIterator iterator(&table);
-    int nCount = 0;
-    for (int nFound = iterator.FindFirst(record, 1); nFound == 0;
-         nFound = iterator.FindNext(record, 1)) {
-        if (!record.IsDeleted() && !record.IsArchived() && !(bHidePrivate && record.IsPrivate())) {
-            ++nCount;
-        }
-    }
-    return nCount;
-}
-
-CString FileExtension(const CString& strPath) {
-    const int nSlash = strPath.ReverseFind('/');
-    const CString strName = strPath.Mid(nSlash + 1);
-    const int nDot = strName.ReverseFind('.');
-    return nDot > 0 ? strName.Mid(nDot + 1) : CString();
-}
 
 // The labels of --fields as field indices. On failure says why in strError.
 BOOL ChooseFields(const CGetImportFields& fields, const CString& strList, std::vector<int>& chosen,
@@ -146,7 +90,7 @@ int RunExport(const CCommandArgs& args) {
         const CString strExtension = FileExtension(strFile);
         CAllTemplates catalogue(bAddress ? AppMaskAddress : AppMaskMemo);
         // The built-in types only: no folder to scan, so nothing can fail.
-        catalogue.ReadTemplates(CString(), CString(), 0);
+        catalogue.ReadTemplates(CString(), CString(), ReadExportTypes);
         CFileTypes* pType = nullptr;
         if (strExtension.IsEmpty() || catalogue.GetExtType(strExtension, pType) < 0 ||
             pType == nullptr ||
@@ -207,15 +151,10 @@ int RunExport(const CCommandArgs& args) {
             chosen.push_back(i);
         }
     }
-    const bool bHidePrivate = pExport->HidesPrivate();
-    const int nRecords =
-        bAddress ? CountExported<CAddressRecord, CAddressIterator>(session.GetAddressTable(),
-                                                                   bHidePrivate)
-                 : CountExported<CMemoRecord, CMemoIterator>(session.GetMemoTable(), bHidePrivate);
-
     ui.ShowProgress("Exporting to", strFile);
     const ImpError nResult = pExport->Run(chosen);
     ui.EndProgress();
+    const int nRecords = pExport->GetWrittenCount();
     if (nResult != ImpOK) {
         strError.Format("cannot write the export file %s", strFile.GetString());
         ReportError(strError);
