@@ -112,8 +112,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // What both public constructors do: the members, the field model and the
+    // private-records preference.
+    CExpFlds(CWnd* pParent, int nFileType, CString* pstrFileName, CBaseTable* pTable, AppID appId);
     void BuildFieldModel();
-    void ApplyAddressLabels(CAddressTable* pTable);
     // The indices of the fields to write, in output order.
     void GetOutputFields(std::vector<int>& fields) const;
     // Writes one record's line from the chosen fields; fnValue fills the
