@@ -23,6 +23,31 @@ CString FileExtension(const CString& strPath) {
     return nDot > 0 ? strName.Mid(nDot + 1) : CString();
 }
 
+const char* CountedNoun(bool bAddress, int nCount) {
+    if (bAddress) {
+        return nCount == 1 ? AddressKind::kNoun : AddressKind::kNouns;
+    }
+    return nCount == 1 ? MemoKind::kNoun : MemoKind::kNouns;
+}
+
+int BuiltInTypeOfFile(const CString& strPath, bool bAddress, int nDirection, CString* pstrDesc) {
+    const CString strExtension = FileExtension(strPath);
+    if (strExtension.IsEmpty()) {
+        return -1;
+    }
+    CAllTemplates catalogue(bAddress ? AppMaskAddress : AppMaskMemo);
+    // The built-in types only: no folder to scan, so nothing can fail.
+    catalogue.ReadTemplates(CString(), CString(), nDirection);
+    CFileTypes* pType = nullptr;
+    if (catalogue.GetExtType(strExtension, pType) < 0 || pType == nullptr) {
+        return -1;
+    }
+    if (pstrDesc != nullptr) {
+        *pstrDesc = pType->GetDesc();
+    }
+    return pType->Format();
+}
+
 namespace {
 
 const char* FormatName(int nFormat) {

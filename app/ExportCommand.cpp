@@ -87,22 +87,14 @@ int RunExport(const CCommandArgs& args) {
             return ExitUsage;
         }
     } else {
-        const CString strExtension = FileExtension(strFile);
-        CAllTemplates catalogue(bAddress ? AppMaskAddress : AppMaskMemo);
-        // The built-in types only: no folder to scan, so nothing can fail.
-        catalogue.ReadTemplates(CString(), CString(), ReadExportTypes);
-        CFileTypes* pType = nullptr;
-        if (strExtension.IsEmpty() || catalogue.GetExtType(strExtension, pType) < 0 ||
-            pType == nullptr ||
-            (pType->Format() != FmtCSV && pType->Format() != FmtTSV &&
-             pType->Format() != FmtText)) {
+        nFormat = BuiltInTypeOfFile(strFile, bAddress, ReadExportTypes);
+        if (nFormat != FmtCSV && nFormat != FmtTSV && nFormat != FmtText) {
             strError.Format(
                 "cannot tell the type to write %s in from its name; give --type csv, tsv%s",
                 strFile.GetString(), bAddress ? "" : " or text");
             ReportError(strError);
             return ExitFailed;
         }
-        nFormat = pType->Format();
     }
     if (nFormat == FmtText && bAddress) {
         ReportError("plain text can be exported only from the memo table (--table memo)");
@@ -160,8 +152,7 @@ int RunExport(const CCommandArgs& args) {
         ReportError(strError);
         return ExitFailed;
     }
-    printf("%d %s written to %s.\n", nRecords,
-           bAddress ? (nRecords == 1 ? "record" : "records") : (nRecords == 1 ? "memo" : "memos"),
+    printf("%d %s written to %s.\n", nRecords, CountedNoun(bAddress, nRecords),
            strFile.GetString());
     if (fflush(stdout) != 0) {
         return ExitFailed;

@@ -20,6 +20,7 @@
 #include "catalogue/FileTypes.h"
 #include "host/RecTable.h"
 #include "import/GetImportFields.h"
+#include "import/RecordKinds.h"
 #include "importui/FieldOrder.h"
 #include "importui/FieldPlacement.h"
 #include "importui/HeadlessImport.h"
@@ -128,7 +129,7 @@ int RunImport(const CCommandArgs& args) {
         ReportError("--table takes address or memo");
         return ExitUsage;
     }
-    const char* pszTable = bAddress ? "address" : "memo";
+    const char* pszTable = bAddress ? AddressKind::kName : MemoKind::kName;
 
     int nCharSet = CharSetANSI;
     const CString strCharSet = args.GetValue("--charset", "ansi");
@@ -188,22 +189,17 @@ int RunImport(const CCommandArgs& args) {
             return ExitFailed;
         }
     } else {
-        const CString strExtension = FileExtension(strFile);
-        CAllTemplates catalogue(bAddress ? AppMaskAddress : AppMaskMemo);
-        // The built-in types only: no folder to scan, so nothing can fail.
-        catalogue.ReadTemplates(CString(), CString(), ReadImportTypes);
-        CFileTypes* pType = nullptr;
-        if (strExtension.IsEmpty() || catalogue.GetExtType(strExtension, pType) < 0 ||
-            pType == nullptr) {
+        CString strDesc;
+        nFormat = BuiltInTypeOfFile(strFile, bAddress, ReadImportTypes, &strDesc);
+        if (nFormat < 0) {
             strError.Format("cannot tell the type of %s from its name; give --type csv, tsv%s",
                             strFile.GetString(), bAddress ? "" : " or text");
             ReportError(strError);
             return ExitFailed;
         }
-        nFormat = pType->Format();
         if (nFormat != FmtCSV && nFormat != FmtTSV && nFormat != FmtText) {
-            const int nBar = pType->GetDesc().Find('|');
-            const CString strKind = nBar >= 0 ? pType->GetDesc().Left(nBar) : pType->GetDesc();
+            const int nBar = strDesc.Find('|');
+            const CString strKind = nBar >= 0 ? strDesc.Left(nBar) : strDesc;
             strError.Format(
                 "%s is a file of type %s, which ferry cannot import; give --type if it is "
                 "in fact comma- or tab-separated",
@@ -294,9 +290,7 @@ int RunImport(const CCommandArgs& args) {
     if (nSave != ExitOK) {
         return nSave;
     }
-    printf("%d %s added to the %s table.\n", nAdded,
-           bAddress ? (nAdded == 1 ? "record" : "records") : (nAdded == 1 ? "memo" : "memos"),
-           pszTable);
+    printf("%d %s added to the %s table.\n", nAdded, CountedNoun(bAddress, nAdded), pszTable);
     fflush(stdout);
 
     if (ui.WasShown(4010)) {

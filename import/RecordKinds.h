@@ -62,19 +62,23 @@ constexpr bool IsTextField(FieldKind kind) {
     return kind != FieldPrivate && kind != FieldCategory;
 }
 
-struct AddressKind {
-    using Data = AddressData;
-    using Record = CAddressRecord;
-    using Iterator = CAddressIterator;
-    using Table = CAddressTable;
-    using Field = RecordField<AddressData>;
+// What every kind names: its classes, its AppID and DefaultMap, its name in
+// the store's category table and in messages, its table in the store, and
+// what the command's messages call one record and several.
+template <class TData, class TRecord, class TIterator, class TTable>
+struct RecordKindTypes {
+    using Data = TData;
+    using Record = TRecord;
+    using Iterator = TIterator;
+    using Table = TTable;
+    using Field = RecordField<TData>;
+};
 
+struct AddressKind : RecordKindTypes<AddressData, CAddressRecord, CAddressIterator, CAddressTable> {
     static constexpr AppID kAppId = AppAddress;
     static constexpr const DefaultMap* kDefaultMap = DeviceABMap;
-    // The kind's name in the store's category table and in messages.
     static constexpr const char* kName = "address";
     static constexpr const char* kStoreTable = "address_record";
-    // One record, several records, as the command's messages count them.
     static constexpr const char* kNoun = "record";
     static constexpr const char* kNouns = "records";
     // The display phone is kept beside the fields, after the phones' label ids.
@@ -129,13 +133,7 @@ struct AddressKind {
     }
 };
 
-struct MemoKind {
-    using Data = MemoData;
-    using Record = CMemoRecord;
-    using Iterator = CMemoIterator;
-    using Table = CMemoTable;
-    using Field = RecordField<MemoData>;
-
+struct MemoKind : RecordKindTypes<MemoData, CMemoRecord, CMemoIterator, CMemoTable> {
     static constexpr AppID kAppId = AppMemo;
     static constexpr const DefaultMap* kDefaultMap = DeviceMPMap;
     static constexpr const char* kName = "memo";
