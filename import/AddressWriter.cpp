@@ -4,35 +4,30 @@
 #include "host/RecTable.h"
 #include "import/GetImportFields.h"
 #include "import/ImportText.h"
+#include "import/LoadedRecordWalk.h"
 #include "import/RecordKinds.h"
 #include "platform/base/CodePage.h"
-#include "platform/ui/MessageBox.h"
 #include "textio/CharSet.h"
 
 namespace {
 
 constexpr int kCustomLabelLength = 15;
-constexpr UINT kIdsTableFull = 4010;
 
 }  // namespace
 
 ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable, CDialog* pProgress,
                                            int nProgressId) {
-    if (pTable == nullptr) {
+    CLoadedRecordWalk<CAddressRecord> walk(*this, pTable);
+    if (walk.Loaded() == nullptr) {
         return ImpOK;
     }
-    CAddressRecord record(pTable, 1);
-    CStringArray* pLoaded = nullptr;
-    FindFirstRecord(pLoaded);
-    if (pLoaded == nullptr) {
-        return ImpOK;
-    }
+    CAddressRecord& record = walk.Record();
 
     ImpError nResult = ImpOK;
     bool bFull = false;
     int nCounter = 1;
     const bool bTemplate = m_nTemplateLength != 0;
-    while (pLoaded != nullptr) {
+    while (CStringArray* pLoaded = walk.Loaded()) {
         bool bCreated = false;
         bool bPhoneLabelSet[RecPhoneCount] = {};
         // The field model follows the field table; a model grown past it has
@@ -118,12 +113,10 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable, 
             }
             record.SetDisplayPhone(nDisplay);
         }
-        FindNextRecord(pLoaded);
-        ++nCounter;
-        ShowProgress(pProgress, nProgressId, nCounter);
+        walk.Next(pProgress, nProgressId, ++nCounter);
     }
     if (bFull) {
-        AfxMessageBox(kIdsTableFull, MB_OK);
+        walk.ReportFull();
     }
     return nResult;
 }
