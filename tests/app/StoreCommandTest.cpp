@@ -195,6 +195,14 @@ TEST_F(FerryStoreTest, TypesListsTheCatalogueAndTemplates) {
               "1\tcsv\tComma Separated (*.csv; *.txt)|*.csv;*.txt|\t\n"
               "2\ttsv\tTab Separated Values (*.tab; *.tsv; *.txt)|*.tab;*.tsv;*.txt|\t\n"
               "3\ttext\tText (*.txt)|*.txt|\t\n");
+    // The export direction lists the export types, which offer fewer patterns.
+    result = Run({"types", "--app", "memo", "--export"});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strOut,
+              "0\tmemo-archive\tMemo Pad Archive (*.mpa)|*.mpa|\t\n"
+              "1\tcsv\tComma Separated (*.csv; *.txt)|*.csv|\t\n"
+              "2\ttsv\tTab Separated Values (*.tab; *.txt)|*.tab|\t\n"
+              "3\ttext\tText (*.txt)|*.txt|\t\n");
     result = Run({"types", "--app", "todo", "--export"});
     ASSERT_EQ(result.nStatus, 0);
     EXPECT_EQ(result.strOut, "0\ttodo-archive\tTo Do Archive (*.tda)|*.tda|\t\n");
