@@ -92,8 +92,8 @@ protected:
     // which creates nothing. A null table gives an empty file.
     ImpError WriteExportData(CAddressTable* pTable);
     ImpError WriteExportData(CMemoTable* pTable);
-    // The number of record lines the last WriteExportData wrote whole: 0
-    // for an unsupported format, and none after a write that failed.
+    // The number of record lines the last WriteExportData wrote: 0 for an
+    // unsupported format, and 0 when the export failed.
     int GetWrittenCount() const { return m_nWrittenCount; }
 
     // The field list (control 4021) takes its place first among the members

@@ -233,6 +233,7 @@ ImpError CExpFlds::WriteKindData(typename TKind::Table* pTable) {
     }
     nResult = CloseExportFile();
     if (nResult != ImpOK || m_bWriteFailed) {
+        m_nWrittenCount = 0;  // the file cannot be trusted with any of them
         return ImpOpenFailed;
     }
     return ImpOK;
