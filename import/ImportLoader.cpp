@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "catalogue/FileTypes.h"
 #include "import/GetImportFields.h"
 #include "platform/base/CFile.h"
 #include "platform/base/TextStream.h"
@@ -12,10 +13,6 @@
 #include "textio/FieldReader.h"
 
 namespace {
-
-constexpr int kFormatCSV = 0;
-constexpr int kFormatTSV = 1;
-constexpr int kFormatText = 3;
 
 using FilePtr = std::unique_ptr<FILE, int (*)(FILE*)>;
 
@@ -58,10 +55,10 @@ int ExtraBytes(const char* pch, int nFrom, int nLength) {
 }  // namespace
 
 ImpError CGetImportFields::LoadImportData(int nType, const CString& strPath) {
-    if (nType != kFormatCSV && nType != kFormatTSV && nType != kFormatText) {
+    if (nType != FmtCSV && nType != FmtTSV && nType != FmtText) {
         return ImpUnsupported;
     }
-    return nType == kFormatText ? LoadTXTData(strPath) : LoadSVData(strPath);
+    return nType == FmtText ? LoadTXTData(strPath) : LoadSVData(strPath);
 }
 
 ImpError CGetImportFields::LoadSVData(const CString& strPath) {
@@ -211,10 +208,10 @@ ImpError CGetImportFields::LoadTXTDataFrom(const CString& strPath) {
 }
 
 int CGetImportFields::GetNextImportField(FILE* pFile, CString& strField) {
-    if (m_nFormat == kFormatCSV) {
+    if (m_nFormat == FmtCSV) {
         return SVGetField(pFile, strField, ',');
     }
-    if (m_nFormat == kFormatTSV) {
+    if (m_nFormat == FmtTSV) {
         return SVGetField(pFile, strField, '\t');
     }
     return 2;
