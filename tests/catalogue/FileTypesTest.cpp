@@ -212,7 +212,8 @@ TEST_F(FileTypesTest, AnUnopenableTemplateEndsTheScanWithOpenFailed) {
             ASSERT_EQ(symlink("nowhere.csv", strBlocker.c_str()), 0);
         }
         CAllTemplates catalogue(AppMaskDateBook);
-        EXPECT_EQ(catalogue.ReadTemplates(m_dir.Dir().c_str(), "csv", ReadExportTypes), TplOpenFailed)
+        EXPECT_EQ(catalogue.ReadTemplates(m_dir.Dir().c_str(), "csv", ReadExportTypes),
+                  TplOpenFailed)
             << pszKind;
         EXPECT_EQ(Entries(catalogue),
                   (std::vector<Entry>{{6, kDateBookArchive, ""}, {0, "First", strFirst}}))
