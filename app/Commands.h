@@ -1,4 +1,4 @@
-// The jobs of the ferry command: types, import, export and list.
+// The jobs of the ferry command: types, import, export, list and check.
 //
 // Main.cpp parses the command line into a CCommandArgs and calls one Run
 // function; each returns the process's exit status and has written its
@@ -40,6 +40,7 @@ int RunTypes(const CCommandArgs& args);
 int RunImport(const CCommandArgs& args);
 int RunExport(const CCommandArgs& args);
 int RunList(const CCommandArgs& args);
+int RunCheck(const CCommandArgs& args);
 
 // Writes "ferry: " and the reason, on one line, to stderr.
 void ReportError(const char* pszReason);

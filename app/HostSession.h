@@ -22,14 +22,17 @@ public:
     CHostSession(const CHostSession&) = delete;
     CHostSession& operator=(const CHostSession&) = delete;
 
-    // Reads --db and --user, opens the database (the default one is created
-    // with its folders on first use), starts the transaction (bWrite: with
-    // the write lock held until Save), loads the settings and both tables and
+    // Reads --db, --user and --wait, opens the database (the default one is
+    // created with its folders on first use), loads the settings and both
+    // tables in one read transaction, which takes no lock (bWrite: the job
+    // will Save, and the read transaction ends after the load; else it
+    // lasts as long as the session, so the job sees one snapshot), and
     // installs the settings store and the main window. Returns ExitOK; on
     // failure has reported why and returns ExitFailed or ExitUsage.
     int Open(const CCommandArgs& args, bool bWrite);
 
-    // Saves what the job changed, in the one transaction. Returns ExitOK, or
+    // Saves what the job changed, in one write transaction, which waits for
+    // another command's write lock up to the wait limit. Returns ExitOK, or
     // reports why and returns ExitFailed, with nothing saved.
     int Save();
 
@@ -39,6 +42,7 @@ public:
         return bAddress ? static_cast<CBaseTable&>(m_address) : static_cast<CBaseTable&>(m_memo);
     }
     const CString& GetPath() const { return m_strPath; }
+    CStore& GetStore() { return m_store; }
 
 private:
     CWinApp m_app;

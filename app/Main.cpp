@@ -31,6 +31,7 @@ const char* const s_pszGlobalHelp =
     "  import   import a comma-separated, tab-separated or text file\n"
     "  export   export a table to a comma-separated, tab-separated or text file\n"
     "  list     show the records of a table\n"
+    "  check    read the whole database and report any damage\n"
     "\n"
     "Options for every command:\n"
     "  --db PATH   the database (default: $XDG_DATA_HOME/ferry/organiser.db, else\n"
@@ -38,6 +39,8 @@ const char* const s_pszGlobalHelp =
     "              the default categories and phone labels)\n"
     "  --user N    the current user, whose import field order is read and saved\n"
     "              (default 1; 0 means no user: no order is read or saved)\n"
+    "  --wait S    how long to wait for another ferry command that is saving\n"
+    "              (default: the setting Ferry/WaitSeconds, else 60 seconds)\n"
     "  --help      describe the command\n"
     "\n"
     "Exit status: 0 success; 1 failure, nothing changed; 2 wrong command line;\n"
@@ -97,6 +100,11 @@ const CommandRow s_commands[] = {
      "  --fields LIST   the field labels to export, in order, separated by commas\n"
      "                  (e.g. \"First Name,Last Name,Work\"); default: every field\n"
      "                  in table order. Labels match without regard to case.\n"},
+    {"check", "", "", 0, 0,
+     "Usage: ferry check\n"
+     "\n"
+     "Reads every page of the database and says whether it is intact. Exit\n"
+     "status 0 when it is, 1 when it is damaged or cannot be read.\n"},
     {"list", "--table", "--tsv", 0, 0,
      "Usage: ferry list [--table address|memo] [--tsv]\n"
      "\n"
@@ -182,7 +190,7 @@ int main(int argc, char** argv) {
             bHelp = true;
             continue;
         }
-        const bool bGlobal = strArg == "--db" || strArg == "--user";
+        const bool bGlobal = strArg == "--db" || strArg == "--user" || strArg == "--wait";
         const bool bValue =
             bGlobal || (pSpec != nullptr && IsInList(pSpec->pszValueOptions, strArg));
         const bool bFlag = pSpec != nullptr && IsInList(pSpec->pszFlagOptions, strArg);
@@ -247,6 +255,9 @@ int main(int argc, char** argv) {
     }
     if (strCommand == "export") {
         return RunExport(args);
+    }
+    if (strCommand == "check") {
+        return RunCheck(args);
     }
     return RunList(args);
 }

@@ -73,7 +73,9 @@ void BindRecord(CStatement& insert, const std::vector<StoreColumn<TKind>>& colum
         const int nIndex = c + 1;
         switch (column.kind) {
             case ColumnId:
-                insert.BindInt(nIndex, data.m_nId);
+                // The table's next free id, chosen under the write lock: another
+                // command may have saved records since this one loaded.
+                insert.BindNull(nIndex);
                 break;
             case ColumnCategory:
                 insert.BindInt(nIndex, data.m_nCategoryId);
@@ -117,7 +119,7 @@ StoreResult CStore::LoadRecords(typename TKind::Table& table, CString& strError)
                                                     select.ColumnText(1));
         }
         if (nStep != SQLITE_DONE) {
-            strError = LastError();
+            strError = Reason(sqlite3_extended_errcode(m_pDb), "read the database");
             return StoreFailed;
         }
     }
@@ -135,10 +137,11 @@ StoreResult CStore::LoadRecords(typename TKind::Table& table, CString& strError)
         table.AddStored(std::move(data));
     }
     if (nStep != SQLITE_DONE) {
-        strError = LastError();
+        strError = Reason(sqlite3_extended_errcode(m_pDb), "read the database");
         return StoreFailed;
     }
     table.SetMaxRecords(m_nMaxRecords);
+    m_nLoadedCount[TKind::kAppId == AppAddress ? 0 : 1] = table.GetRecordCount();
     return StoreOK;
 }
 
@@ -160,7 +163,7 @@ StoreResult CStore::LoadAddressTable(CAddressTable& table, CString& strError) {
             labels[nId] = select.ColumnText(1);
         }
         if (nStep != SQLITE_DONE) {
-            strError = LastError();
+            strError = Reason(sqlite3_extended_errcode(m_pDb), "read the database");
             return StoreFailed;
         }
         if (!labels.empty()) {
@@ -176,7 +179,7 @@ StoreResult CStore::LoadAddressTable(CAddressTable& table, CString& strError) {
                                          ClampInt(select.ColumnInt(1)));
         }
         if (nStep != SQLITE_DONE) {
-            strError = LastError();
+            strError = Reason(sqlite3_extended_errcode(m_pDb), "read the database");
             return StoreFailed;
         }
     }
@@ -187,7 +190,7 @@ StoreResult CStore::LoadAddressTable(CAddressTable& table, CString& strError) {
             table.SetCustomLabel(ClampInt(select.ColumnInt(0)), select.ColumnText(1));
         }
         if (nStep != SQLITE_DONE) {
-            strError = LastError();
+            strError = Reason(sqlite3_extended_errcode(m_pDb), "read the database");
             return StoreFailed;
         }
         for (int n = 1; n <= RecCustomCount; ++n) {
@@ -203,10 +206,16 @@ StoreResult CStore::LoadMemoTable(CMemoTable& table, CString& strError) {
 
 StoreResult CStore::SaveChanges(const CAddressTable* pAddress, const CMemoTable* pMemo,
                                 const CSettingsMap& changedSettings, CString& strError) {
-    if (!m_bInTransaction) {
-        strError = "no transaction to save in";
+    if (m_pDb == nullptr) {
+        strError = "the database is not open";
         return StoreFailed;
     }
+    EndRead();
+    if (Exec("BEGIN IMMEDIATE", strError) != StoreOK) {
+        strError = Reason(sqlite3_extended_errcode(m_pDb), "save to the database");
+        return StoreFailed;
+    }
+    m_bInTransaction = true;
     bool bOk = true;
     // SQLite's message belongs to the last call on the connection, and
     // preparing the next statement clears it: keep the first failure's.
@@ -233,6 +242,29 @@ StoreResult CStore::SaveChanges(const CAddressTable* pAddress, const CMemoTable*
         }
         strSql += ")";
         CStatement insert(m_pDb, strSql);
+        // Another command may have added records since the load: the limit
+        // holds for what the table holds now.
+        const int nLoaded = m_nLoadedCount[TKind::kAppId == AppAddress ? 0 : 1];
+        const int nAdded = table.GetAddedCount();
+        if (bOk && nAdded > 0 && table.GetMaxRecords() >= 0) {
+            CString strCount = "SELECT count(*) FROM ";
+            strCount += TKind::kStoreTable;
+            CStatement count(m_pDb, strCount);
+            if (count.Step() != SQLITE_ROW) {
+                bOk = false;
+                strWhy = LastError();
+                return;
+            }
+            const long long nNow = count.ColumnInt(0);
+            if (nNow != nLoaded && nNow + nAdded > table.GetMaxRecords()) {
+                bOk = false;
+                strWhy.Format(
+                    "another command added records to the %s table meanwhile, and these would "
+                    "take it past its limit of %d records",
+                    TKind::kName, table.GetMaxRecords());
+                return;
+            }
+        }
         for (int i = 0; bOk && i < table.GetRecordCount(); ++i) {
             const typename TKind::Data* pData = table.GetRecordData(i);
             if (pData == nullptr || !pData->m_bAdded) {
@@ -277,7 +309,7 @@ StoreResult CStore::SaveChanges(const CAddressTable* pAddress, const CMemoTable*
     if (!bOk) {
         strError.Format("cannot save to the database %s: %s", m_strPath.GetString(),
                         strWhy.GetString());
-        Rollback();
+        EndRead();
         return StoreFailed;
     }
     m_bInTransaction = false;

@@ -44,6 +44,7 @@ public:
         sqlite3_bind_text(m_pStmt, nIndex, pszName, -1, SQLITE_STATIC);
     }
     void BindInt(int nIndex, long long nValue) { sqlite3_bind_int64(m_pStmt, nIndex, nValue); }
+    void BindNull(int nIndex) { sqlite3_bind_null(m_pStmt, nIndex); }
 
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int Step() { return IsValid() ? sqlite3_step(m_pStmt) : m_nPrepare; }
