@@ -147,6 +147,9 @@ int RunExport(const CCommandArgs& args) {
     const ImpError nResult = pExport->Run(chosen);
     ui.EndProgress();
     const int nRecords = pExport->GetWrittenCount();
+    if (session.CheckReads() != ExitOK) {
+        return ExitFailed;  // the file holds only the records read before the failure
+    }
     if (nResult != ImpOK) {
         strError.Format("cannot write the export file %s", strFile.GetString());
         ReportError(strError);

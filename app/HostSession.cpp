@@ -122,3 +122,12 @@ int CHostSession::Save() {
     }
     return ExitOK;
 }
+
+int CHostSession::CheckReads() {
+    CString strError;
+    if (m_store.GetReadFailure(strError) != StoreOK) {
+        ReportError(strError);
+        return ExitFailed;
+    }
+    return ExitOK;
+}

@@ -36,6 +36,11 @@ public:
     // reports why and returns ExitFailed, with nothing saved.
     int Save();
 
+    // After a job that read the tables: ExitOK, or reports why the store
+    // failed part way through a pass (what the job read is incomplete) and
+    // returns ExitFailed.
+    int CheckReads();
+
     CAddressTable& GetAddressTable() { return m_address; }
     CMemoTable& GetMemoTable() { return m_memo; }
     CBaseTable& GetTable(bool bAddress) {

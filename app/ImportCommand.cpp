@@ -103,21 +103,6 @@ BOOL CheckOrderSyntax(const CString& strOrder, CString& strError) {
     return TRUE;
 }
 
-// Records imported while a single category is selected go into it: the
-// engine offers no Category field then and leaves them Unfiled.
-template <class TKind>
-void FileAddedRecords(typename TKind::Table& table, int nCategory) {
-    typename TKind::Record record(&table, 1);
-    typename TKind::Iterator iterator(&table);
-    for (int nFound = iterator.FindFirst(record, 1); nFound == 0;
-         nFound = iterator.FindNext(record, 1)) {
-        const auto* pData = record.GetData();
-        if (pData != nullptr && pData->m_bAdded) {
-            record.SetCategoryId(nCategory);
-        }
-    }
-}
-
 }  // namespace
 
 int RunImport(const CCommandArgs& args) {
@@ -278,11 +263,9 @@ int RunImport(const CCommandArgs& args) {
     const ImpError nWrite = pImport->RunOK(nCharSet, &progress);
     ui.EndProgress();
     if (nCategory != kAllCategories) {
-        if (bAddress) {
-            FileAddedRecords<AddressKind>(session.GetAddressTable(), nCategory);
-        } else {
-            FileAddedRecords<MemoKind>(session.GetMemoTable(), nCategory);
-        }
+        // Records imported while a single category is selected go into it:
+        // the engine offers no Category field then and leaves them Unfiled.
+        table.SetCategoryOfAdded(nCategory);
     }
     const int nAdded = table.GetAddedCount();
     const int nSave = session.Save();

@@ -76,6 +76,8 @@ CString CStore::DefaultPath() {
 }
 
 void CStore::Close() {
+    m_pAddressSource.reset();
+    m_pMemoSource.reset();
     EndRead();
     if (m_pDb != nullptr) {
         sqlite3_close_v2(m_pDb);

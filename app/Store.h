@@ -26,8 +26,11 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <utility>
 
+#include "host/RecTableTypes.h"
+#include "host/RecordSource.h"
 #include "platform/base/CString.h"
 
 struct sqlite3;
@@ -111,8 +114,12 @@ public:
     // Ends the read transaction. Safe to call when none is open.
     void EndRead();
 
-    // Fills the empty tables from the store: labels, categories, records,
-    // and the record limit (SetMaxRecords). Returns StoreOK or StoreFailed.
+    // Prepares the empty tables: their labels, categories, record limit
+    // (SetMaxRecords), and the store as the source of their records
+    // (SetSource): the tables count the stored records and know their last
+    // id, and a pass of an iterator reads them from the file one at a time,
+    // in the read transaction of BeginRead, which must then still be open.
+    // No record is read here. Returns StoreOK or StoreFailed.
     StoreResult LoadAddressTable(CAddressTable& table, CString& strError);
     StoreResult LoadMemoTable(CMemoTable& table, CString& strError);
     StoreResult LoadSettings(CSettingsMap& settings, CString& strError);
@@ -133,6 +140,11 @@ public:
     StoreResult SaveChanges(const CAddressTable* pAddress, const CMemoTable* pMemo,
                             const CSettingsMap& changedSettings, CString& strError);
 
+    // Whether a pass over the stored records failed part way (a damaged page,
+    // a failed read). Returns StoreOK, or StoreFailed or StoreCorrupt with
+    // the reason in strError: what the pass gave out is then incomplete.
+    StoreResult GetReadFailure(CString& strError) const;
+
     // Reads every page of the file (SQLite's quick_check). Returns StoreOK
     // when it is intact; StoreCorrupt with the first findings in strError
     // when it is not; StoreFailed when the check could not run.
@@ -149,6 +161,10 @@ private:
     // The reason for a failed statement whose code is nCode.
     CString Reason(int nCode, const CString& strWhat) const;
     static int OnBusy(void* pStore, int nCount);
+    // A source's failed step, kept for GetReadFailure.
+    void NoteReadFailure(int nCode);
+    template <class TKind>
+    friend class CStoreSource;
 
     sqlite3* m_pDb = nullptr;
     CString m_strPath;
@@ -159,4 +175,8 @@ private:
     long long m_nBusySinceMs = 0;    // when the current wait began
     int m_nLoadedCount[2] = {0, 0};  // address, memo: the records the load saw
     CString m_strCustomLabels[4];    // as loaded, to tell which ones changed
+    int m_nReadFailure = 0;          // the first failed step of a pass
+    CString m_strReadFailure;
+    std::unique_ptr<IRecordSource<AddressData>> m_pAddressSource;
+    std::unique_ptr<IRecordSource<MemoData>> m_pMemoSource;
 };

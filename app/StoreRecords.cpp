@@ -1,13 +1,16 @@
-// The store's records and labels: loading them into the tables, and saving
-// what an import added.
+// The store's records and labels: the tables' labels and categories, the
+// source that hands the stored records to a table's iterator, and the save
+// of what an import added.
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
 #include "app/Store.h"
 #include "app/StoreColumns.h"
+#include "app/StoreSchema.h"
 #include "app/StoreStatement.h"
 #include "host/RecTable.h"
 #include "import/RecordKinds.h"
@@ -15,6 +18,19 @@
 using namespace store_detail;
 
 namespace {
+
+// Sets str to the n bytes at p, in the buffer str already has when they fit:
+// a pass reads every record into the same one, so after the first few
+// records no field needs an allocation.
+void AssignBytes(CString& str, const void* p, int n) {
+    if (n <= 0 || p == nullptr) {
+        if (!str.IsEmpty()) {
+            str.GetBufferSetLength(0);
+        }
+        return;
+    }
+    memcpy(str.GetBufferSetLength(n), p, static_cast<size_t>(n));
+}
 
 // Fills data from the current row of a SELECT of columns.
 template <class TKind>
@@ -39,7 +55,8 @@ void ReadRecord(const CStatement& select, const std::vector<StoreColumn<TKind>>&
                 data.m_bArchived = select.ColumnInt(c) != 0;
                 break;
             case ColumnText:
-                *TKind::Text(data, *column.pField) = select.ColumnText(c);
+                AssignBytes(*TKind::Text(data, *column.pField), select.ColumnBlob(c),
+                            select.ColumnBytes(c));
                 break;
             case ColumnPhoneLabel:
                 if constexpr (TKind::kAppId == AppAddress) {
@@ -108,6 +125,69 @@ void BindRecord(CStatement& insert, const std::vector<StoreColumn<TKind>>& colum
 
 }  // namespace
 
+// The stored records of one kind, read from the file as a table's iterator
+// reaches them, in the read transaction of the load.
+template <class TKind>
+class CStoreSource : public IRecordSource<typename TKind::Data> {
+public:
+    CStoreSource(CStore& store, const typename TKind::Table& table)
+        : m_store(store), m_table(table), m_columns(StoreColumns<TKind>()) {}
+
+    int Rewind(bool bByLastName) override {
+        CString strSql = "SELECT ";
+        strSql += ColumnList(m_columns);
+        strSql += " FROM ";
+        strSql += TKind::kStoreTable;
+        strSql += " ORDER BY ";
+        strSql += TKind::kAppId == AppAddress && bByLastName ? kAddressNameOrder : "id";
+        m_pSelect = std::make_unique<CStatement>(m_store.m_pDb, strSql);
+        if (!m_pSelect->IsValid()) {
+            m_store.NoteReadFailure(sqlite3_extended_errcode(m_store.m_pDb));
+            m_pSelect.reset();
+            return 1;
+        }
+        return 0;
+    }
+
+    int Next(typename TKind::Data& data) override {
+        if (m_pSelect == nullptr) {
+            return 1;
+        }
+        const int nStep = m_pSelect->Step();
+        if (nStep == SQLITE_ROW) {
+            ReadRecord<TKind>(*m_pSelect, m_columns, m_table, data);
+            return 0;
+        }
+        if (nStep != SQLITE_DONE) {
+            m_store.NoteReadFailure(nStep);
+        }
+        m_pSelect.reset();
+        return 1;
+    }
+
+private:
+    CStore& m_store;
+    const typename TKind::Table& m_table;
+    const std::vector<StoreColumn<TKind>> m_columns;
+    std::unique_ptr<CStatement> m_pSelect;
+};
+
+void CStore::NoteReadFailure(int nCode) {
+    if (m_nReadFailure == 0) {
+        m_nReadFailure = nCode;
+        m_strReadFailure = Reason(nCode, "read the database");
+    }
+}
+
+StoreResult CStore::GetReadFailure(CString& strError) const {
+    if (m_nReadFailure == 0) {
+        return StoreOK;
+    }
+    strError = m_strReadFailure;
+    const int nPrimary = m_nReadFailure & 0xFF;
+    return nPrimary == SQLITE_CORRUPT || nPrimary == SQLITE_NOTADB ? StoreCorrupt : StoreFailed;
+}
+
 template <class TKind>
 StoreResult CStore::LoadRecords(typename TKind::Table& table, CString& strError) {
     {
@@ -123,22 +203,20 @@ StoreResult CStore::LoadRecords(typename TKind::Table& table, CString& strError)
             return StoreFailed;
         }
     }
-    const std::vector<StoreColumn<TKind>> columns = StoreColumns<TKind>();
-    CString strSql = "SELECT ";
-    strSql += ColumnList(columns);
-    strSql += " FROM ";
+    CString strSql = "SELECT count(*), ifnull(max(id), 0) FROM ";
     strSql += TKind::kStoreTable;
-    strSql += " ORDER BY id";
-    CStatement select(m_pDb, strSql);
-    int nStep;
-    while ((nStep = select.Step()) == SQLITE_ROW) {
-        typename TKind::Data data;
-        ReadRecord<TKind>(select, columns, table, data);
-        table.AddStored(std::move(data));
-    }
-    if (nStep != SQLITE_DONE) {
+    CStatement count(m_pDb, strSql);
+    if (count.Step() != SQLITE_ROW) {
         strError = Reason(sqlite3_extended_errcode(m_pDb), "read the database");
         return StoreFailed;
+    }
+    auto pSource = std::make_unique<CStoreSource<TKind>>(*this, table);
+    table.SetSource(pSource.get(), ClampInt(count.ColumnInt(0)),
+                    static_cast<long>(count.ColumnInt(1)));
+    if constexpr (TKind::kAppId == AppAddress) {
+        m_pAddressSource = std::move(pSource);
+    } else {
+        m_pMemoSource = std::move(pSource);
     }
     table.SetMaxRecords(m_nMaxRecords);
     m_nLoadedCount[TKind::kAppId == AppAddress ? 0 : 1] = table.GetRecordCount();
@@ -265,7 +343,7 @@ StoreResult CStore::SaveChanges(const CAddressTable* pAddress, const CMemoTable*
                 return;
             }
         }
-        for (int i = 0; bOk && i < table.GetRecordCount(); ++i) {
+        for (int i = table.GetStoredCount(); bOk && i < table.GetRecordCount(); ++i) {
             const typename TKind::Data* pData = table.GetRecordData(i);
             if (pData == nullptr || !pData->m_bAdded) {
                 continue;

@@ -17,6 +17,12 @@ struct sqlite3;
 
 namespace store_detail {
 
+// The address table's last-name order (the iterator's; see host/Iterators.h)
+// as an ORDER BY that the index of schema version 2 serves, so the records
+// come in order without a sort. The expressions must stay those of the index.
+inline constexpr const char* kAddressNameOrder =
+    "last_name = x'', lower(last_name), lower(first_name), lower(company), id";
+
 // Makes the tables of schema version 1 in an empty database, with the
 // default labels, categories and record limit, and sets the application id
 // and user_version 1. Runs inside the caller's write transaction. Returns

@@ -59,6 +59,10 @@ public:
         return p != nullptr && n > 0 ? CString(static_cast<const char*>(p), n) : CString();
     }
     long long ColumnInt(int nIndex) const { return sqlite3_column_int64(m_pStmt, nIndex); }
+    // The bytes of a column, valid until the next step or reset; ask for the
+    // blob before its length, as SQLite wants.
+    const void* ColumnBlob(int nIndex) const { return sqlite3_column_blob(m_pStmt, nIndex); }
+    int ColumnBytes(int nIndex) const { return sqlite3_column_bytes(m_pStmt, nIndex); }
 
 private:
     sqlite3_stmt* m_pStmt = nullptr;

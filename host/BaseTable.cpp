@@ -18,10 +18,27 @@ int CBaseTable::CreateRecord(CBaseRecord& record) {
 }
 
 void CBaseTable::ClearAddedMarks() {
-    for (int i = 0; i < GetRecordCount(); ++i) {
+    // Stored records never carry the mark; only the held ones are looked at.
+    for (int i = m_nStoredCount; i < GetRecordCount(); ++i) {
         GetBaseData(i)->m_bAdded = FALSE;
     }
     m_nAddedCount = 0;
+}
+
+void CBaseTable::SetCategoryOfAdded(int nIndex) {
+    for (int i = m_nStoredCount; i < GetRecordCount(); ++i) {
+        BaseData* pData = GetBaseData(i);
+        if (pData->m_bAdded) {
+            pData->m_nCategoryId = nIndex;
+        }
+    }
+}
+
+void CBaseTable::SetStored(int nCount, long nLastId) {
+    m_nStoredCount = nCount < 0 ? 0 : nCount;
+    if (nLastId >= m_nNextId) {
+        m_nNextId = nLastId + 1;
+    }
 }
 
 long CBaseTable::TakeId(long nWanted) {

@@ -384,6 +384,18 @@ TEST_F(FerryCheckTest, CheckReportsADamagedPageAndExitsOne) {
     EXPECT_NE(result.strErr.find("is damaged"), std::string::npos) << result.strErr;
     EXPECT_EQ(result.strOut, "");
     EXPECT_TRUE(ReadFile(Db()) == strDb) << "the check changes nothing";
+
+    // A command that reads the damaged page fails and points at the check,
+    // rather than listing or exporting part of the table as if whole.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"list", "--tsv"},
+          std::vector<std::string>{"export", Path("out.csv")}}) {
+        result = RunDb(args);
+        EXPECT_EQ(result.nStatus, 1) << args[0] << ": " << result.strErr;
+        EXPECT_NE(result.strErr.find("is damaged"), std::string::npos) << result.strErr;
+        EXPECT_NE(result.strErr.find("ferry check"), std::string::npos) << result.strErr;
+        EXPECT_EQ(result.strOut.find("records written"), std::string::npos) << result.strOut;
+    }
 }
 
 }  // namespace
