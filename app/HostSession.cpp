@@ -114,6 +114,17 @@ int CHostSession::Open(const CCommandArgs& args, bool bWrite) {
     return ExitOK;
 }
 
+int CHostSession::BeginSave(bool bAddress, int nExpected) {
+    CString strError;
+    const StoreResult nResult = bAddress ? m_store.BeginSave(m_address, nExpected, strError)
+                                         : m_store.BeginSave(m_memo, nExpected, strError);
+    if (nResult != StoreOK) {
+        ReportError(strError);
+        return ExitFailed;
+    }
+    return ExitOK;
+}
+
 int CHostSession::Save() {
     CString strError;
     if (m_store.SaveChanges(&m_address, &m_memo, m_settings.GetChanged(), strError) != StoreOK) {

@@ -31,6 +31,12 @@ public:
     // failure has reported why and returns ExitFailed or ExitUsage.
     int Open(const CCommandArgs& args, bool bWrite);
 
+    // Opens the save's transaction before the job writes, so that the
+    // records it makes go straight into it (CStore::BeginSave); only when
+    // nothing will wait for the user before Save. Returns ExitOK, or reports
+    // why and returns ExitFailed, with nothing changed.
+    int BeginSave(bool bAddress, int nExpected);
+
     // Saves what the job changed, in one write transaction, which waits for
     // another command's write lock up to the wait limit. Returns ExitOK, or
     // reports why and returns ExitFailed, with nothing saved.

@@ -259,14 +259,23 @@ int RunImport(const CCommandArgs& args) {
         return ExitUsage;
     }
 
-    CProgressLine progress(ui);
-    const ImpError nWrite = pImport->RunOK(nCharSet, &progress);
-    ui.EndProgress();
     if (nCategory != kAllCategories) {
         // Records imported while a single category is selected go into it:
         // the engine offers no Category field then and leaves them Unfiled.
-        table.SetCategoryOfAdded(nCategory);
+        table.SetNewRecordCategory(nCategory);
     }
+    // When no question can wait for the user, the records go into the
+    // save's transaction as the writer makes them; otherwise they wait in
+    // the table, so that no lock is held while the user thinks.
+    if (!ui.CanAsk()) {
+        const int nBegin = session.BeginSave(bAddress, pImport->GetEngine()->GetRecordCount());
+        if (nBegin != ExitOK) {
+            return nBegin;
+        }
+    }
+    CProgressLine progress(ui);
+    const ImpError nWrite = pImport->RunOK(nCharSet, &progress);
+    ui.EndProgress();
     const int nAdded = table.GetAddedCount();
     const int nSave = session.Save();
     if (nSave != ExitOK) {

@@ -76,6 +76,9 @@ CString CStore::DefaultPath() {
 }
 
 void CStore::Close() {
+    m_pAddressSink.reset();
+    m_pMemoSink.reset();
+    m_bSaving = false;
     m_pAddressSource.reset();
     m_pMemoSource.reset();
     EndRead();

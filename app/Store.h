@@ -129,15 +129,26 @@ public:
     // kDefaultMaxRecords. Valid only after LoadSettings.
     int GetMaxRecords() const { return m_nMaxRecords; }
 
+    // Takes the write lock (waiting up to the wait limit) and opens the
+    // save's transaction before an import writes: from then on the table
+    // hands each record it makes straight into the transaction (its sink),
+    // so the import holds one record at a time, and the table's count, last
+    // id and so its limit are those under the lock. nExpected, the records
+    // the import may add, chooses how the last-name index is kept. Only for
+    // a job that will not wait for the user before SaveChanges. Returns
+    // StoreOK, or StoreFailed with nothing changed.
+    StoreResult BeginSave(CAddressTable& table, int nExpected, CString& strError);
+    StoreResult BeginSave(CMemoTable& table, int nExpected, CString& strError);
+
     // Saves the records the tables made since they were loaded (their added
     // marks; each gets the next free id of its table), the custom labels that
-    // changed, and the given settings, in one write transaction, which waits
-    // for another command's write lock up to the wait limit. Either table may
-    // be null. When another command added records since the load and the
-    // table would now pass its record limit, nothing is saved. Returns
-    // StoreOK; on any failure rolls everything back and returns StoreFailed,
-    // so the file holds none of it.
-    StoreResult SaveChanges(const CAddressTable* pAddress, const CMemoTable* pMemo,
+    // changed, and the given settings, in one write transaction (BeginSave's,
+    // or one taken now, waiting for another command's write lock up to the
+    // wait limit). Either table may be null. When another command added
+    // records since the load and the table would now pass its record limit,
+    // nothing is saved. Returns StoreOK; on any failure rolls everything back
+    // and returns StoreFailed, so the file holds none of it.
+    StoreResult SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
                             const CSettingsMap& changedSettings, CString& strError);
 
     // Whether a pass over the stored records failed part way (a damaged page,
@@ -163,8 +174,15 @@ private:
     static int OnBusy(void* pStore, int nCount);
     // A source's failed step, kept for GetReadFailure.
     void NoteReadFailure(int nCode);
+    // Takes the write lock and opens the save's transaction, once.
+    StoreResult BeginWrite(CString& strError);
+    template <class TKind>
+    StoreResult StreamInto(typename TKind::Table& table, int nExpected, CString& strError);
+    void EndSave();
     template <class TKind>
     friend class CStoreSource;
+    template <class TKind>
+    friend class CStoreSink;
 
     sqlite3* m_pDb = nullptr;
     CString m_strPath;
@@ -179,4 +197,9 @@ private:
     CString m_strReadFailure;
     std::unique_ptr<IRecordSource<AddressData>> m_pAddressSource;
     std::unique_ptr<IRecordSource<MemoData>> m_pMemoSource;
+    bool m_bSaving = false;        // the save's transaction is open
+    bool m_bIndexDropped = false;  // the save builds the last-name index again
+    CString m_strSaveFailure;      // the first failed insert of the save
+    std::unique_ptr<IRecordSink<AddressData>> m_pAddressSink;
+    std::unique_ptr<IRecordSink<MemoData>> m_pMemoSink;
 };

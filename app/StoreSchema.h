@@ -17,6 +17,12 @@ struct sqlite3;
 
 namespace store_detail {
 
+// The last-name index of schema version 2, which a save that drops it for a
+// large import builds again the same way.
+inline constexpr const char* kNameIndexSql =
+    "CREATE INDEX address_record_by_name ON address_record ("
+    "last_name = x'', lower(last_name), lower(first_name), lower(company))";
+
 // The address table's last-name order (the iterator's; see host/Iterators.h)
 // as an ORDER BY that the index of schema version 2 serves, so the records
 // come in order without a sort. The expressions must stay those of the index.

@@ -11,7 +11,9 @@ int CBaseTable::CreateRecord(CBaseRecord& record) {
         return 1;
     }
     int nIndex = AppendEmptyRecord(TakeId(0));
-    GetBaseData(nIndex)->m_bAdded = TRUE;
+    BaseData* pData = GetBaseData(nIndex);
+    pData->m_bAdded = TRUE;
+    pData->m_nCategoryId = m_nNewCategory;
     ++m_nAddedCount;
     record.Bind(nIndex);
     return 0;
@@ -19,19 +21,10 @@ int CBaseTable::CreateRecord(CBaseRecord& record) {
 
 void CBaseTable::ClearAddedMarks() {
     // Stored records never carry the mark; only the held ones are looked at.
-    for (int i = m_nStoredCount; i < GetRecordCount(); ++i) {
+    for (int i = GetHeldStart(); i < GetRecordCount(); ++i) {
         GetBaseData(i)->m_bAdded = FALSE;
     }
     m_nAddedCount = 0;
-}
-
-void CBaseTable::SetCategoryOfAdded(int nIndex) {
-    for (int i = m_nStoredCount; i < GetRecordCount(); ++i) {
-        BaseData* pData = GetBaseData(i);
-        if (pData->m_bAdded) {
-            pData->m_nCategoryId = nIndex;
-        }
-    }
 }
 
 void CBaseTable::SetStored(int nCount, long nLastId) {

@@ -49,13 +49,16 @@ public:
     // table was filled or the marks were last cleared).
     int GetAddedCount() const { return m_nAddedCount; }
     void ClearAddedMarks();
-    // Host side: puts every record that carries the added mark into
-    // category nIndex.
-    void SetCategoryOfAdded(int nIndex);
+    // Host side: the category the records CreateRecord makes from now on
+    // start in (Unfiled by default).
+    void SetNewRecordCategory(int nIndex) { m_nNewCategory = nIndex; }
 
     // The records a source keeps for the table (0 without one); they come
     // first in the table's numbering.
     int GetStoredCount() const { return m_nStoredCount; }
+    // The index of the first record the table holds: those before it are
+    // the stored ones and those handed to a sink.
+    virtual int GetHeldStart() const { return m_nStoredCount; }
 
 protected:
     friend class CBaseRecord;
@@ -85,6 +88,7 @@ private:
     int m_nMaxRecords = -1;
     int m_nAddedCount = 0;
     int m_nStoredCount = 0;
+    int m_nNewCategory = RecCategoryUnfiled;
     long m_nNextId = 1;
     std::unordered_set<long> m_usedIds;
 };

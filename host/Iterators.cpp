@@ -72,10 +72,10 @@ CBaseIterator::~CBaseIterator() = default;
 
 void CBaseIterator::BuildOrder(std::vector<int>& order) const {
     const int nCount = m_pTable->GetRecordCount();
-    const int nStored = m_pTable->GetStoredCount();
-    order.resize(nCount - nStored);
-    for (int i = nStored; i < nCount; ++i) {
-        order[i - nStored] = i;
+    const int nHeld = m_pTable->GetHeldStart();
+    order.resize(nCount - nHeld);
+    for (int i = nHeld; i < nCount; ++i) {
+        order[i - nHeld] = i;
     }
 }
 

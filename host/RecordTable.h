@@ -27,8 +27,9 @@ template <class TData>
 class CRecordTable : public CBaseTable {
 public:
     int GetRecordCount() const override {
-        return GetStoredCount() + static_cast<int>(m_records.size());
+        return GetHeldStart() + static_cast<int>(m_records.size());
     }
+    int GetHeldStart() const override { return GetStoredCount() + m_nSunk; }
 
     // Host side: the table's stored records are the nCount records of
     // pSource, which must outlive the table's use of it; the ids the table
@@ -37,6 +38,10 @@ public:
         m_pSource = pSource;
         SetStored(pSource != nullptr ? nCount : 0, nLastId);
     }
+
+    // Host side: from now on the records CreateRecord makes go to pSink (see
+    // host/RecordSource.h) as soon as the next one is made; null stops it.
+    void SetSink(IRecordSink<TData>* pSink) { m_pSink = pSink; }
 
     // Host side: appends a record, copied whole, whatever the capacity; the
     // added mark is cleared and an id of 0 (or one already used) is replaced
@@ -64,6 +69,11 @@ protected:
     virtual void InitEmptyRecord(TData& /*data*/) const {}
 
     int AppendEmptyRecord(long nId) override {
+        while (m_pSink != nullptr && !m_records.empty() && m_records.front().m_bAdded) {
+            m_pSink->Take(m_records.front());
+            m_records.pop_front();
+            ++m_nSunk;
+        }
         TData data;
         data.m_nId = nId;
         InitEmptyRecord(data);
@@ -73,9 +83,9 @@ protected:
     BaseData* GetBaseData(int nIndex) override { return GetMutableData(nIndex); }
 
     TData* GetMutableData(int nIndex) {
-        const int nStored = GetStoredCount();
-        if (nIndex >= nStored && nIndex < GetRecordCount()) {
-            return &m_records[nIndex - nStored];
+        const int nHeld = GetHeldStart();
+        if (nIndex >= nHeld && nIndex < GetRecordCount()) {
+            return &m_records[nIndex - nHeld];
         }
         return nIndex >= 0 && nIndex == m_nCurrentStored ? &m_current : nullptr;
     }
@@ -109,6 +119,8 @@ private:
     friend class CAddressIterator;
 
     IRecordSource<TData>* m_pSource = nullptr;
+    IRecordSink<TData>* m_pSink = nullptr;
+    int m_nSunk = 0;            // records handed to the sink
     TData m_current;            // the stored record a pass is at
     int m_nCurrentStored = -1;  // its index, or -1
     int m_nPassed = 0;          // stored records the pass has handed out

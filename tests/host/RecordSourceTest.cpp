@@ -100,6 +100,7 @@ TEST(RecordSourceTest, TheTableCountsTheStoredRecordsAndGivesOutIdsAboveThem) {
     EXPECT_EQ(table.GetRecordCount(), 5);
     EXPECT_EQ(table.GetStoredCount(), 5);
     table.SetMaxRecords(6);
+    table.SetNewRecordCategory(2);
     CAddressRecord record(&table);
     ASSERT_EQ(table.CreateRecord(record), 0);
     EXPECT_EQ(record.GetRecordId(), 13);
@@ -108,7 +109,6 @@ TEST(RecordSourceTest, TheTableCountsTheStoredRecordsAndGivesOutIdsAboveThem) {
     EXPECT_NE(table.CreateRecord(record), 0);
     EXPECT_EQ(table.GetAddedCount(), 1);
     EXPECT_EQ(source.m_nRead, 0) << "making records reads none of the stored ones";
-    table.SetCategoryOfAdded(2);
     int nCategory = -1;
     record.GetCategoryId(nCategory);
     EXPECT_EQ(nCategory, 2);
@@ -168,6 +168,35 @@ TEST(RecordSourceTest, APassThatFailsPartWayEndsThere) {
     CMemoTable memo;
     memo.SetSource(nullptr, 7, 0);
     EXPECT_EQ(memo.GetRecordCount(), 0) << "no source, no stored records";
+}
+
+// Collects what a table hands it.
+class CVectorSink : public IRecordSink<AddressData> {
+public:
+    void Take(const AddressData& data) override { m_taken.push_back(data); }
+    std::vector<AddressData> m_taken;
+};
+
+TEST(RecordSourceTest, ATableWithASinkHoldsOnlyItsNewestRecord) {
+    CVectorSink sink;
+    CAddressTable table;
+    table.SetSource(nullptr, 0, 40);
+    table.SetSink(&sink);
+    CAddressRecord record(&table);
+    for (const char* psz : {"One", "Two", "Three"}) {
+        ASSERT_EQ(table.CreateRecord(record), 0);
+        record.SetNameOnly(psz);
+    }
+    EXPECT_EQ(table.GetRecordCount(), 3);
+    EXPECT_EQ(table.GetAddedCount(), 3);
+    EXPECT_EQ(table.GetHeldStart(), 2);
+    ASSERT_EQ(sink.m_taken.size(), 2u);
+    EXPECT_EQ(sink.m_taken[0].m_strNameOnly, "One");
+    EXPECT_EQ(sink.m_taken[1].m_nId, 42);
+    EXPECT_EQ(table.GetRecordData(0), nullptr) << "a record handed on is forgotten";
+    ASSERT_NE(table.GetRecordData(2), nullptr);
+    EXPECT_EQ(table.GetRecordData(2)->m_strNameOnly, "Three");
+    EXPECT_EQ(Walk(table, false), std::vector<std::string>{"Three/"});
 }
 
 }  // namespace
