@@ -172,6 +172,9 @@ private:
     // The reason for a failed statement whose code is nCode.
     CString Reason(int nCode, const CString& strWhat) const;
     static int OnBusy(void* pStore, int nCount);
+    // The number of records of a record table and its highest id (0 when
+    // empty). Returns false when the statements fail.
+    bool CountRecords(const char* pszTable, long long& nCount, long long& nLastId);
     // A source's failed step, kept for GetReadFailure.
     void NoteReadFailure(int nCode);
     // Takes the write lock and opens the save's transaction, once.

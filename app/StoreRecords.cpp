@@ -129,6 +129,23 @@ private:
     std::unique_ptr<CStatement> m_pSelect;
 };
 
+bool CStore::CountRecords(const char* pszTable, long long& nCount, long long& nLastId) {
+    // Two statements: together, max(id) would walk every row with count(*)
+    // instead of reading the last one.
+    CString strCount = "SELECT count(*) FROM ";
+    strCount += pszTable;
+    CString strLast = "SELECT ifnull(max(id), 0) FROM ";
+    strLast += pszTable;
+    CStatement count(m_pDb, strCount);
+    CStatement last(m_pDb, strLast);
+    if (count.Step() != SQLITE_ROW || last.Step() != SQLITE_ROW) {
+        return false;
+    }
+    nCount = count.ColumnInt(0);
+    nLastId = last.ColumnInt(0);
+    return true;
+}
+
 void CStore::NoteReadFailure(int nCode) {
     if (m_nReadFailure == 0) {
         m_nReadFailure = nCode;
@@ -160,16 +177,14 @@ StoreResult CStore::LoadRecords(typename TKind::Table& table, CString& strError)
             return StoreFailed;
         }
     }
-    CString strSql = "SELECT count(*), ifnull(max(id), 0) FROM ";
-    strSql += TKind::kStoreTable;
-    CStatement count(m_pDb, strSql);
-    if (count.Step() != SQLITE_ROW) {
+    long long nCount = 0;
+    long long nLastId = 0;
+    if (!CountRecords(TKind::kStoreTable, nCount, nLastId)) {
         strError = Reason(sqlite3_extended_errcode(m_pDb), "read the database");
         return StoreFailed;
     }
     auto pSource = std::make_unique<CStoreSource<TKind>>(*this, table);
-    table.SetSource(pSource.get(), ClampInt(count.ColumnInt(0)),
-                    static_cast<long>(count.ColumnInt(1)));
+    table.SetSource(pSource.get(), ClampInt(nCount), static_cast<long>(nLastId));
     if constexpr (TKind::kAppId == AppAddress) {
         m_pAddressSource = std::move(pSource);
     } else {
