@@ -68,11 +68,26 @@ protected:
     // What a new empty record holds beside its id; nothing by default.
     virtual void InitEmptyRecord(TData& /*data*/) const {}
 
+    // Makes data a record with nothing in it, as a new TData; a kind may
+    // keep the texts' buffers for the next record.
+    virtual void ClearRecord(TData& data) const { data = TData(); }
+
     int AppendEmptyRecord(long nId) override {
-        while (m_pSink != nullptr && !m_records.empty() && m_records.front().m_bAdded) {
-            m_pSink->Take(m_records.front());
-            m_records.pop_front();
-            ++m_nSunk;
+        if (m_pSink != nullptr) {
+            // Hand the finished records on, and make the last one the new
+            // record: its texts' buffers serve the next record's values.
+            while (!m_records.empty() && m_records.front().m_bAdded) {
+                m_pSink->Take(m_records.front());
+                ++m_nSunk;
+                if (m_records.size() == 1) {
+                    TData& data = m_records.front();
+                    ClearRecord(data);
+                    data.m_nId = nId;
+                    InitEmptyRecord(data);
+                    return GetRecordCount() - 1;
+                }
+                m_records.pop_front();
+            }
         }
         TData data;
         data.m_nId = nId;

@@ -199,4 +199,48 @@ TEST(RecordSourceTest, ATableWithASinkHoldsOnlyItsNewestRecord) {
     EXPECT_EQ(Walk(table, false), std::vector<std::string>{"Three/"});
 }
 
+// The table reuses the record it handed on for the next one: nothing of the
+// old one may show through.
+TEST(RecordSourceTest, ARecordMadeAfterOneHandedOnStartsEmpty) {
+    CVectorSink sink;
+    CAddressTable table;
+    table.SetSink(&sink);
+    table.SetNewRecordCategory(3);
+    CAddressRecord record(&table);
+    ASSERT_EQ(table.CreateRecord(record), 0);
+    record.SetNameOnly("Full");
+    record.SetNote("A note");
+    record.SetPhone(2, "555");
+    record.SetPhoneLabelID(2, 6);
+    record.SetDisplayPhone(2);
+    record.SetCustom(4, "Custom");
+    record.SetPrivate(1);
+    record.SetDeleted(1);
+    ASSERT_EQ(table.CreateRecord(record), 0);
+    ASSERT_EQ(sink.m_taken.size(), 1u);
+    EXPECT_EQ(sink.m_taken[0].m_strNote, "A note");
+    const AddressData* pData = record.GetData();
+    ASSERT_NE(pData, nullptr);
+    CAddressTable fresh;
+    CAddressRecord expected(&fresh);
+    fresh.SetNewRecordCategory(3);
+    ASSERT_EQ(fresh.CreateRecord(expected), 0);
+    const AddressData* pFresh = expected.GetData();
+    for (const CString AddressData::*pText :
+         {&AddressData::m_strNameOnly, &AddressData::m_strNote, &AddressData::m_strCity}) {
+        EXPECT_EQ(pData->*pText, "");
+    }
+    for (int i = 0; i < RecPhoneCount; ++i) {
+        EXPECT_EQ(pData->m_strPhone[i], "");
+        EXPECT_EQ(pData->m_nPhoneLabelID[i], pFresh->m_nPhoneLabelID[i]);
+    }
+    EXPECT_EQ(pData->m_strCustom[3], "");
+    EXPECT_EQ(pData->m_nDisplayPhone, pFresh->m_nDisplayPhone);
+    EXPECT_EQ(pData->m_nCategoryId, 3);
+    EXPECT_FALSE(pData->m_bPrivate);
+    EXPECT_FALSE(pData->m_bDeleted);
+    EXPECT_TRUE(pData->m_bAdded);
+    EXPECT_EQ(pData->m_nId, 2);
+}
+
 }  // namespace
