@@ -145,10 +145,20 @@ CString CStore::Reason(int nCode, const CString& strWhat) const {
                 kWaitSecondsKey);
             break;
         case SQLITE_CORRUPT:
-        case SQLITE_NOTADB:
-            strReason.Format("%s is damaged (%s); 'ferry check' reads it whole",
-                             m_strPath.GetString(), LastError().GetString());
+        case SQLITE_NOTADB: {
+            // SQLite saw one bad page; the check of every page says how far
+            // the damage goes, which is what a user needs to judge it.
+            strReason.Format("%s is damaged (%s)", m_strPath.GetString(),
+                             LastError().GetString());
+            CString strFindings;
+            if (ReadEveryPage(strFindings) == StoreCorrupt && !strFindings.IsEmpty()) {
+                strReason += "; ferry check reports ";
+                strReason += strFindings;
+            } else {
+                strReason += "; 'ferry check' reads it whole";
+            }
             break;
+        }
         default:
             strReason.Format("cannot %s %s: %s", strWhat.GetString(), m_strPath.GetString(),
                              LastError().GetString());
@@ -350,36 +360,47 @@ StoreResult CStore::Check(CString& strError) {
     return StoreOK;
 }
 
-StoreResult CStore::QuickCheck(CString& strError) {
+StoreResult CStore::ReadEveryPage(CString& strFindings) const {
     CStatement check(m_pDb, "PRAGMA quick_check");
-    CString strFindings;
     int nFindings = 0;
     int nStep;
+    CString strFirst;
     while ((nStep = check.Step()) == SQLITE_ROW) {
-        const CString strLine = check.ColumnText(0);
+        CString strLine = check.ColumnText(0);
         if (strLine == "ok") {
             continue;
         }
         if (nFindings++ < 3) {  // the first findings say enough
-            strFindings += strFindings.IsEmpty() ? "" : "; ";
-            strFindings += strLine;
+            strLine.Replace('\n', ' ');  // one finding may span lines
+            strFirst += strFirst.IsEmpty() ? "" : "; ";
+            strFirst += strLine;
         }
     }
     if (nStep != SQLITE_DONE) {
+        return StoreFailed;
+    }
+    if (nFindings == 0) {
+        return StoreOK;
+    }
+    strFindings.Format("%d finding%s: %s", nFindings, nFindings == 1 ? "" : "s",
+                       strFirst.GetString());
+    return StoreCorrupt;
+}
+
+StoreResult CStore::QuickCheck(CString& strError) {
+    CString strFindings;
+    const StoreResult nResult = ReadEveryPage(strFindings);
+    if (nResult == StoreCorrupt) {
+        strError.Format("%s is damaged: %s", m_strPath.GetString(), strFindings.GetString());
+    } else if (nResult != StoreOK) {
         const int nCode = sqlite3_extended_errcode(m_pDb) & 0xFF;
         if (nCode == SQLITE_CORRUPT || nCode == SQLITE_NOTADB) {
             strError.Format("%s is damaged (%s)", m_strPath.GetString(), LastError().GetString());
             return StoreCorrupt;
         }
         strError = Reason(nCode, "check the database");
-        return StoreFailed;
     }
-    if (nFindings > 0) {
-        strError.Format("%s is damaged: %d finding%s: %s", m_strPath.GetString(), nFindings,
-                        nFindings == 1 ? "" : "s", strFindings.GetString());
-        return StoreCorrupt;
-    }
-    return StoreOK;
+    return nResult;
 }
 
 StoreResult CStore::BeginRead(CString& strError) {

@@ -156,7 +156,8 @@ public:
     // the reason in strError: what the pass gave out is then incomplete.
     StoreResult GetReadFailure(CString& strError) const;
 
-    // Reads every page of the file (SQLite's quick_check). Returns StoreOK
+    // Reads every page of the file (SQLite's quick_check), as a command
+    // also does when SQLite reports a damaged page. Returns StoreOK
     // when it is intact; StoreCorrupt with the first findings in strError
     // when it is not; StoreFailed when the check could not run.
     StoreResult QuickCheck(CString& strError);
@@ -167,6 +168,11 @@ private:
     template <class TKind>
     StoreResult LoadRecords(typename TKind::Table& table, CString& strError);
     StoreResult Check(CString& strError);
+    // Runs quick_check. Returns StoreOK when it finds nothing; StoreCorrupt
+    // with the count and the first findings, on one line, in strFindings;
+    // StoreFailed when the check itself stops (the code is the
+    // connection's).
+    StoreResult ReadEveryPage(CString& strFindings) const;
     StoreResult Exec(const char* pszSql, CString& strError);
     CString LastError() const;
     // The reason for a failed statement whose code is nCode.

@@ -5,6 +5,7 @@
 
 #include <strings.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -359,42 +360,71 @@ namespace {
 using FerryCheckTest = CFerryTest;
 
 // Opening checks only the header and the schema; a damaged record page is
-// what ferry check is for.
+// what ferry check is for, and what a command that meets one runs too.
 TEST_F(FerryCheckTest, CheckReportsADamagedPageAndExitsOne) {
     std::string bytes;
     for (int i = 0; i < 3000; ++i) {
         bytes += "Last" + std::to_string(i) + ",First,,,555-" + std::to_string(i) + "\r\n";
     }
-    ASSERT_EQ(RunDb({"import", WriteFile("many.csv", bytes)}).nStatus, 0);
-    CRunResult result = RunDb({"check"});
-    EXPECT_EQ(result.nStatus, 0) << result.strErr;
-    EXPECT_EQ(result.strOut, Db() + ": intact.\n");
+    const std::string strMany = WriteFile("many.csv", bytes);
+    const struct {
+        const char* pszName;
+        // Damages the page at nAt of the file.
+        void (*Damage)(std::string& strDb, size_t nAt);
+        // What the check finds, in its report and in a command's.
+        const char* pszFinding;
+    } cases[] = {
+        {"a page of noise",
+         [](std::string& strDb, size_t nAt) {
+             for (size_t i = 0; i < 4096; ++i) {
+                 strDb[nAt + i] = static_cast<char>((i * 37) & 0xFF);
+             }
+         },
+         "malformed"},
+        {"a cell pointer off the page",
+         [](std::string& strDb, size_t nAt) {
+             strDb[nAt + 8] = '\xFF';  // the first cell's offset, past the page
+             strDb[nAt + 9] = '\xF0';
+         },
+         "out of range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        for (const char* pszSuffix : {"", "-wal", "-shm"}) {
+            std::remove((Db() + pszSuffix).c_str());
+        }
+        ASSERT_EQ(RunDb({"import", strMany}).nStatus, 0);
+        CRunResult result = RunDb({"check"});
+        EXPECT_EQ(result.nStatus, 0) << result.strErr;
+        EXPECT_EQ(result.strOut, Db() + ": intact.\n");
 
-    std::string strDb = ReadFile(Db());
-    const size_t nPage = 4096;
-    ASSERT_GT(strDb.size(), 8 * nPage);
-    const size_t nAt = (strDb.size() / nPage / 2) * nPage;  // a page in the middle
-    for (size_t i = 0; i < nPage; ++i) {
-        strDb[nAt + i] = static_cast<char>((i * 37) & 0xFF);
-    }
-    WriteFile("organiser.db", strDb);
-    result = RunDb({"check"});
-    EXPECT_EQ(result.nStatus, 1);
-    EXPECT_TRUE(IsOneLineReason(result.strErr)) << result.strErr;
-    EXPECT_NE(result.strErr.find("is damaged"), std::string::npos) << result.strErr;
-    EXPECT_EQ(result.strOut, "");
-    EXPECT_TRUE(ReadFile(Db()) == strDb) << "the check changes nothing";
-
-    // A command that reads the damaged page fails and points at the check,
-    // rather than listing or exporting part of the table as if whole.
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"list", "--tsv"},
-          std::vector<std::string>{"export", Path("out.csv")}}) {
-        result = RunDb(args);
-        EXPECT_EQ(result.nStatus, 1) << args[0] << ": " << result.strErr;
+        std::string strDb = ReadFile(Db());
+        const size_t nPage = 4096;
+        ASSERT_GT(strDb.size(), 8 * nPage);
+        c.Damage(strDb, (strDb.size() / nPage / 2) * nPage);  // a record page in the middle
+        WriteFile("organiser.db", strDb);
+        result = RunDb({"check"});
+        EXPECT_EQ(result.nStatus, 1);
+        EXPECT_TRUE(IsOneLineReason(result.strErr)) << result.strErr;
         EXPECT_NE(result.strErr.find("is damaged"), std::string::npos) << result.strErr;
-        EXPECT_NE(result.strErr.find("ferry check"), std::string::npos) << result.strErr;
-        EXPECT_EQ(result.strOut.find("records written"), std::string::npos) << result.strOut;
+        EXPECT_NE(result.strErr.find(c.pszFinding), std::string::npos) << result.strErr;
+        EXPECT_EQ(result.strOut, "");
+        EXPECT_TRUE(ReadFile(Db()) == strDb) << "the check changes nothing";
+
+        // A command that reads the damaged page fails and says what the
+        // check finds, rather than listing or exporting part of the table as
+        // if whole.
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"list", "--tsv"},
+              std::vector<std::string>{"export", Path("out.csv")}}) {
+            result = RunDb(args);
+            EXPECT_EQ(result.nStatus, 1) << args[0] << ": " << result.strErr;
+            EXPECT_NE(result.strErr.find("is damaged"), std::string::npos) << result.strErr;
+            EXPECT_NE(result.strErr.find("ferry check"), std::string::npos) << result.strErr;
+            EXPECT_NE(result.strErr.find(c.pszFinding), std::string::npos) << result.strErr;
+            EXPECT_EQ(result.strOut.find("records written"), std::string::npos) << result.strOut;
+        }
+        EXPECT_TRUE(ReadFile(Db()) == strDb) << "nothing was written to the damaged file";
     }
 }
 
