@@ -148,8 +148,7 @@ CString CStore::Reason(int nCode, const CString& strWhat) const {
         case SQLITE_NOTADB: {
             // SQLite saw one bad page; the check of every page says how far
             // the damage goes, which is what a user needs to judge it.
-            strReason.Format("%s is damaged (%s)", m_strPath.GetString(),
-                             LastError().GetString());
+            strReason.Format("%s is damaged (%s)", m_strPath.GetString(), LastError().GetString());
             CString strFindings;
             if (ReadEveryPage(strFindings) == StoreCorrupt && !strFindings.IsEmpty()) {
                 strReason += "; ferry check reports ";
@@ -370,7 +369,7 @@ StoreResult CStore::ReadEveryPage(CString& strFindings) const {
         if (strLine == "ok") {
             continue;
         }
-        if (nFindings++ < 3) {  // the first findings say enough
+        if (nFindings++ < 3) {           // the first findings say enough
             strLine.Replace('\n', ' ');  // one finding may span lines
             strFirst += strFirst.IsEmpty() ? "" : "; ";
             strFirst += strLine;
