@@ -9,6 +9,8 @@
 #include "platform/ui/WindowClass.h"
 #include "platform/ui/WindowManager.h"
 
+IMPLEMENT_DYNAMIC(CWnd, CObject)
+
 CWnd::CWnd() = default;
 
 CWnd::~CWnd() {

@@ -32,6 +32,8 @@
 class CDataExchange;
 
 class CWnd : public CObject {
+    DECLARE_DYNAMIC(CWnd)
+
 public:
     CWnd();
     ~CWnd() override;
