@@ -4,6 +4,7 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/Timer.h"
 #include "platform/ui/WindowApi.h"
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
@@ -97,6 +98,10 @@ void CDialog::RunModalLoop() {
         MSG msg;
         if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
             DispatchMessage(&msg);
+            continue;
+        }
+        // Idle: timers that are due come first, then the input source.
+        if (PostDueTimers() > 0) {
             continue;
         }
         // An input source that says it gave something but queued nothing

@@ -3,8 +3,11 @@
 #include <memory>
 
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/CurrentCursor.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/DialogManager.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/Timer.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowClass.h"
 #include "platform/ui/WindowManager.h"
@@ -353,10 +356,49 @@ void CWnd::PreSubclassWindow() {}
 
 LRESULT CWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     LRESULT lResult = 0;
-    if (!OnWndMsg(nMsg, wParam, lParam, &lResult)) {
-        lResult = DefWindowProc(nMsg, wParam, lParam);
+    if (OnWndMsg(nMsg, wParam, lParam, &lResult)) {
+        return lResult;
     }
-    return lResult;
+    if (ReflectChildNotify(nMsg, wParam, lParam, &lResult)) {
+        return lResult;
+    }
+    return DefWindowProc(nMsg, wParam, lParam);
+}
+
+BOOL CWnd::ReflectChildNotify(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    HWND hChild = nullptr;
+    switch (nMsg) {
+        case WM_DRAWITEM:
+            if (lParam != 0) {
+                hChild = reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hwndItem;
+            }
+            break;
+        case WM_MEASUREITEM:
+            // The request names only the control's id.
+            hChild = ::GetDlgItem(m_hWnd, static_cast<int>(wParam));
+            break;
+        case WM_COMPAREITEM:
+            if (lParam != 0) {
+                hChild = reinterpret_cast<COMPAREITEMSTRUCT*>(lParam)->hwndItem;
+            }
+            break;
+        case WM_DELETEITEM:
+            if (lParam != 0) {
+                hChild = reinterpret_cast<DELETEITEMSTRUCT*>(lParam)->hwndItem;
+            }
+            break;
+        default:
+            return FALSE;
+    }
+    CWnd* pChild = FromHandlePermanent(hChild);
+    if (pChild == nullptr || pChild == this) {
+        return FALSE;
+    }
+    return pChild->OnChildNotify(nMsg, wParam, lParam, pResult);
+}
+
+BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) {
+    return FALSE;
 }
 
 namespace {
@@ -429,6 +471,16 @@ BOOL CWnd::OnWndMsg(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
             break;
         case MsgSig_iCS:
             lResult = (this->*pfn.pfn_iCS)(reinterpret_cast<CREATESTRUCT*>(lParam));
+            break;
+        case MsgSig_vt:
+            (this->*pfn.pfn_vt)(static_cast<UINT_PTR>(wParam));
+            break;
+        case MsgSig_vuuW:
+            // A window's own bar names no control.
+            (this->*pfn.pfn_vuuW)(LOWORD(wParam), HIWORD(wParam),
+                                  lParam != 0 ? reinterpret_cast<CScrollBar*>(
+                                                    FromHandle(reinterpret_cast<HWND>(lParam)))
+                                              : nullptr);
             break;
         default:
             return FALSE;
@@ -530,4 +582,57 @@ void CWnd::OnSysColorChange() {
 }
 void CWnd::OnCancelMode() {
     Default();
+}
+void CWnd::OnTimer(UINT_PTR) {
+    Default();
+}
+void CWnd::OnVScroll(UINT, UINT, CScrollBar*) {
+    Default();
+}
+void CWnd::OnHScroll(UINT, UINT, CScrollBar*) {
+    Default();
+}
+
+UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void* pReserved) {
+    return ::SetTimer(m_hWnd, nIDEvent, nElapse, pReserved);
+}
+
+BOOL CWnd::KillTimer(UINT_PTR nIDEvent) {
+    return ::KillTimer(m_hWnd, nIDEvent);
+}
+
+void CWnd::BeginWaitCursor() {
+    ::BeginWaitCursor();
+}
+
+void CWnd::EndWaitCursor() {
+    ::EndWaitCursor();
+}
+
+void CWnd::RestoreWaitCursor() {
+    if (IsWaitCursorOn()) {
+        ::SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    }
+}
+
+void CWnd::CheckRadioButton(int nIDFirst, int nIDLast, int nIDCheck) {
+    ::CheckRadioButton(m_hWnd, nIDFirst, nIDLast, nIDCheck);
+}
+
+void CWnd::CheckDlgButton(int nIDButton, UINT nCheck) {
+    ::CheckDlgButton(m_hWnd, nIDButton, nCheck);
+}
+
+UINT CWnd::IsDlgButtonChecked(int nIDButton) const {
+    return ::IsDlgButtonChecked(m_hWnd, nIDButton);
+}
+
+CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const {
+    return FromHandle(
+        ::GetNextDlgTabItem(m_hWnd, pWndCtl != nullptr ? pWndCtl->m_hWnd : nullptr, bPrevious));
+}
+
+CWnd* CWnd::GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious) const {
+    return FromHandle(
+        ::GetNextDlgGroupItem(m_hWnd, pWndCtl != nullptr ? pWndCtl->m_hWnd : nullptr, bPrevious));
 }

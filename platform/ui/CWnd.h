@@ -123,6 +123,22 @@ public:
     BOOL PostMessage(UINT nMsg, WPARAM wParam = 0, LPARAM lParam = 0);
     LRESULT SendDlgItemMessage(int nID, UINT nMsg, WPARAM wParam = 0, LPARAM lParam = 0);
 
+    // Timers of this window (Timer.h); WM_TIMER reaches OnTimer.
+    UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, void* pReserved = nullptr);
+    BOOL KillTimer(UINT_PTR nIDEvent);
+    // The wait cursor (CurrentCursor.h); Restore shows it again after
+    // something changed the shape while it is on.
+    void BeginWaitCursor();
+    void EndWaitCursor();
+    void RestoreWaitCursor();
+
+    // The dialog manager's helpers on this window's controls (DialogManager.h).
+    void CheckRadioButton(int nIDFirst, int nIDLast, int nIDCheck);
+    void CheckDlgButton(int nIDButton, UINT nCheck);
+    UINT IsDlgButtonChecked(int nIDButton) const;
+    CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
+    CWnd* GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
+
     // Runs DoDataExchange in the given direction. Returns FALSE when the
     // exchange failed (a control it names is missing).
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
@@ -136,9 +152,17 @@ protected:
     // Called after SubclassWindow has bound the object to its window.
     virtual void PreSubclassWindow();
 
-    // Every message for the window arrives here: OnWndMsg, then DefWindowProc
-    // for what it did not handle.
+    // Every message for the window arrives here: OnWndMsg, then the
+    // reflection of owner-drawing requests to the control they name
+    // (ReflectChildNotify), then DefWindowProc for what neither took.
     virtual LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam);
+    // WM_DRAWITEM, WM_MEASUREITEM, WM_COMPAREITEM and WM_DELETEITEM that this
+    // window's map did not take go to OnChildNotify of the control's attached
+    // CWnd. Returns TRUE, with the result in *pResult, when it took them.
+    BOOL ReflectChildNotify(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // A control's handling of a request reflected from its parent; FALSE
+    // here (not taken).
+    virtual BOOL OnChildNotify(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     // Walks the message maps. Returns TRUE, with the result in *pResult, when
     // an entry handled the message.
     virtual BOOL OnWndMsg(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
@@ -175,6 +199,9 @@ protected:
     void OnClose();
     void OnSysColorChange();
     void OnCancelMode();
+    void OnTimer(UINT_PTR nIDEvent);
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
 
 private:
     friend class CWindowManager;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/ui/DialogManager.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowManager.h"
 #include "platform/ui/WindowStyles.h"
@@ -399,6 +400,7 @@ HWND SetFocus(HWND hWnd) {
     // The loser's handler may have moved the focus elsewhere; then the new
     // window does not get it after all.
     if (hWnd != nullptr && manager.GetFocus() == hWnd) {
+        DialogFocusChanged(hWnd);
         SendMessage(hWnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(hOld), 0);
     }
     return hOld;

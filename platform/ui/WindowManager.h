@@ -32,12 +32,16 @@
 #include "platform/ui/WinDef.h"
 
 class CWnd;
+class CScrollBarState;
 
 // A window class procedure's own state for one window (a button's check
 // state, a list box's rows). Owned by the window object; deleted with it.
 class CWindowData {
 public:
     virtual ~CWindowData() = default;
+    // The state of the window's scroll bar nBar (SB_VERT, SB_HORZ, or SB_CTL
+    // for a scroll bar control), or null when it has none.
+    virtual CScrollBarState* GetScrollBar(int /*nBar*/) { return nullptr; }
 };
 
 class CWindowObject {
