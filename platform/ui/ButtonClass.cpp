@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/ui/ControlDraw.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowClass.h"
@@ -91,6 +92,20 @@ LRESULT ButtonWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
     switch (nMsg) {
         case WM_GETDLGCODE:
             return DlgCode(hWnd);
+        case WM_PAINT:
+            PaintButton(hWnd);
+            return 0;
+        case WM_ERASEBKGND:
+            // A group box frames what lies inside it and keeps it.
+            if (bGroupBox) {
+                return 1;
+            }
+            return DefWindowProc(hWnd, nMsg, wParam, lParam);
+        case WM_SETFOCUS:
+        case WM_ENABLE:
+            // The focus rectangle and the grey text come and go.
+            InvalidateRect(hWnd, nullptr, TRUE);
+            return DefWindowProc(hWnd, nMsg, wParam, lParam);
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
             if (bGroupBox) {
@@ -139,6 +154,9 @@ LRESULT ButtonWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
         case WM_CAPTURECHANGED:
         case WM_CANCELMODE:
         case WM_KILLFOCUS:
+            if (nMsg == WM_KILLFOCUS) {
+                InvalidateRect(hWnd, nullptr, TRUE);
+            }
             pData->m_bTracking = false;
             pData->m_bSpaceDown = false;
             SetPushed(hWnd, pData, false);

@@ -4,6 +4,7 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/WindowApi.h"
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
@@ -97,6 +98,11 @@ void CDialog::RunModalLoop() {
         MSG msg;
         if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
             DispatchMessage(&msg);
+            continue;
+        }
+        // The queue is idle: paint what is due before waiting for input.
+        AfxPaintPendingWindows();
+        if (m_bEndRequested || m_hWnd == nullptr || GetQueuedMessageCount() > 0) {
             continue;
         }
         // An input source that says it gave something but queued nothing

@@ -5,6 +5,7 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowClass.h"
 #include "platform/ui/WindowManager.h"
@@ -303,6 +304,18 @@ void CWnd::UpdateWindow() {
     ::UpdateWindow(GetSafeHwnd());
 }
 
+void CWnd::InvalidateRect(const RECT* pRect, BOOL bErase) {
+    ::InvalidateRect(GetSafeHwnd(), pRect, bErase);
+}
+
+void CWnd::ValidateRect(const RECT* pRect) {
+    ::ValidateRect(GetSafeHwnd(), pRect);
+}
+
+BOOL CWnd::RedrawWindow(const RECT* pRect, UINT nFlags) {
+    return ::RedrawWindow(GetSafeHwnd(), pRect, nFlags);
+}
+
 CWnd* CWnd::SetFocus() {
     return FromHandle(::SetFocus(GetSafeHwnd()));
 }
@@ -350,6 +363,11 @@ void CWnd::DoDataExchange(CDataExchange* /*pDX*/) {}
 void CWnd::PostNcDestroy() {}
 
 void CWnd::PreSubclassWindow() {}
+
+BOOL CWnd::OnChildNotify(UINT /*nMsg*/, WPARAM /*wParam*/, LPARAM /*lParam*/,
+                         LRESULT* /*pResult*/) {
+    return FALSE;
+}
 
 LRESULT CWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     LRESULT lResult = 0;

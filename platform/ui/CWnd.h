@@ -112,6 +112,10 @@ public:
     void CenterWindow(CWnd* pAlternateOwner = nullptr);
     void Invalidate(BOOL bErase = TRUE);
     void UpdateWindow();
+    // Painting, as the free functions of Paint.h do it.
+    void InvalidateRect(const RECT* pRect, BOOL bErase = TRUE);
+    void ValidateRect(const RECT* pRect);
+    BOOL RedrawWindow(const RECT* pRect = nullptr, UINT nFlags = 0x0005u /* invalidate, erase */);
 
     // Gives this window the focus; returns the window that had it, or null.
     CWnd* SetFocus();
@@ -135,6 +139,10 @@ protected:
     virtual void PostNcDestroy();
     // Called after SubclassWindow has bound the object to its window.
     virtual void PreSubclassWindow();
+    // An owner-draw request (OwnerDraw.h) that the parent left unhandled,
+    // handed to the control's object. Returns TRUE, with the answer in
+    // *pResult, when it took the message; the base takes none.
+    virtual BOOL OnChildNotify(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
     // Every message for the window arrives here: OnWndMsg, then DefWindowProc
     // for what it did not handle.
@@ -178,4 +186,6 @@ protected:
 
 private:
     friend class CWindowManager;
+    friend BOOL AfxReflectOwnerDraw(HWND hParent, UINT nMsg, WPARAM wParam, LPARAM lParam,
+                                    LRESULT* pResult);
 };

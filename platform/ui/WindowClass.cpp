@@ -6,7 +6,10 @@
 
 #include "platform/base/CString.h"
 #include "platform/ui/ButtonClass.h"
+#include "platform/ui/ControlDraw.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/OwnerDraw.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowManager.h"
 
@@ -23,6 +26,10 @@ LRESULT StaticWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
     if (nMsg == WM_GETDLGCODE) {
         return DLGC_STATIC;
     }
+    LRESULT lResult = 0;
+    if (StaticDrawingProc(hWnd, nMsg, wParam, lParam, &lResult)) {
+        return lResult;
+    }
     return DefWindowProc(hWnd, nMsg, wParam, lParam);
 }
 
@@ -30,12 +37,25 @@ LRESULT EditWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
     if (nMsg == WM_GETDLGCODE) {
         return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     }
+    if (nMsg == WM_PAINT) {
+        PaintFramedControl(hWnd);
+        return 0;
+    }
     return DefWindowProc(hWnd, nMsg, wParam, lParam);
 }
 
 // The list box, combo box and scroll bar do only the common handling until
-// those controls are built.
+// those controls are built; the first two show a plain frame.
 LRESULT PlainControlWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    if (nMsg == WM_PAINT) {
+        PaintFramedControl(hWnd);
+        return 0;
+    }
+    if (nMsg == WM_ERASEBKGND) {
+        // The paint covers what shows; a combo box's window reaches below
+        // its closed field, over the controls under it.
+        return 1;
+    }
     return DefWindowProc(hWnd, nMsg, wParam, lParam);
 }
 
@@ -121,7 +141,7 @@ LRESULT DefWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
         case WM_SETTEXT: {
             const char* pszText = reinterpret_cast<const char*>(lParam);
             pObject->m_strText = pszText != nullptr ? pszText : "";
-            pObject->m_bNeedsPaint = true;
+            InvalidateRect(hWnd, nullptr, TRUE);
             return TRUE;
         }
         case WM_GETTEXT: {
@@ -145,15 +165,40 @@ LRESULT DefWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
                 ReleaseCapture();
             }
             return 0;
-        case WM_PAINT:
-            pObject->m_bNeedsPaint = false;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            BeginPaint(hWnd, &ps);
+            EndPaint(hWnd, &ps);
             return 0;
+        }
+        case WM_ERASEBKGND:
+            return AfxEraseBackground(hWnd, reinterpret_cast<HDC>(wParam));
+        case WM_DRAWITEM:
+        case WM_MEASUREITEM:
+        case WM_COMPAREITEM:
+        case WM_DELETEITEM: {
+            // What the parent left unhandled goes to the control's own object.
+            LRESULT lResult = 0;
+            AfxReflectOwnerDraw(hWnd, nMsg, wParam, lParam, &lResult);
+            return lResult;
+        }
         default:
             return 0;
     }
 }
 
 LRESULT DefDlgProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    if (nMsg == WM_SYSCOLORCHANGE) {
+        // The controls hear of new colours from their dialog.
+        std::vector<HWND> children;
+        if (CWindowObject* pObject = CWindowManager::Get().Find(hWnd)) {
+            children = pObject->m_children;
+        }
+        for (HWND hChild : children) {
+            SendMessage(hChild, WM_SYSCOLORCHANGE, 0, 0);
+        }
+        return 0;
+    }
     if (nMsg == WM_CLOSE) {
         // Closing a dialog from its frame is pressing Cancel.
         SendMessage(hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
