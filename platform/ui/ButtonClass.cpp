@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/ui/ControlDraw.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowApi.h"
@@ -121,6 +122,20 @@ LRESULT ButtonWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
         case WM_NCHITTEST:
             // A group box frames other controls; the pointer reaches them.
             return bGroupBox ? HTTRANSPARENT : HTCLIENT;
+        case WM_PAINT:
+            PaintButton(hWnd);
+            return 0;
+        case WM_ERASEBKGND:
+            // A group box frames what lies inside it and keeps it.
+            if (bGroupBox) {
+                return 1;
+            }
+            return DefWindowProc(hWnd, nMsg, wParam, lParam);
+        case WM_SETFOCUS:
+        case WM_ENABLE:
+            // The focus rectangle and the grey text come and go.
+            InvalidateRect(hWnd, nullptr, TRUE);
+            return DefWindowProc(hWnd, nMsg, wParam, lParam);
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
             if (bGroupBox) {
@@ -169,6 +184,9 @@ LRESULT ButtonWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
         case WM_CAPTURECHANGED:
         case WM_CANCELMODE:
         case WM_KILLFOCUS:
+            if (nMsg == WM_KILLFOCUS) {
+                InvalidateRect(hWnd, nullptr, TRUE);
+            }
             pData->m_bTracking = false;
             pData->m_bSpaceDown = false;
             SetPushed(hWnd, pData, false);

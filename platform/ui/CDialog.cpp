@@ -4,6 +4,7 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/WindowApi.h"
 
@@ -100,8 +101,11 @@ void CDialog::RunModalLoop() {
             DispatchMessage(&msg);
             continue;
         }
-        // Idle: timers that are due come first, then the input source.
-        if (PostDueTimers() > 0) {
+        // The queue is idle: paint what is due, then the timers that are due,
+        // before waiting for input.
+        AfxPaintPendingWindows();
+        if (m_bEndRequested || m_hWnd == nullptr || GetQueuedMessageCount() > 0 ||
+            PostDueTimers() > 0) {
             continue;
         }
         // An input source that says it gave something but queued nothing

@@ -7,6 +7,7 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogManager.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowClass.h"
@@ -306,6 +307,18 @@ void CWnd::UpdateWindow() {
     ::UpdateWindow(GetSafeHwnd());
 }
 
+void CWnd::InvalidateRect(const RECT* pRect, BOOL bErase) {
+    ::InvalidateRect(GetSafeHwnd(), pRect, bErase);
+}
+
+void CWnd::ValidateRect(const RECT* pRect) {
+    ::ValidateRect(GetSafeHwnd(), pRect);
+}
+
+BOOL CWnd::RedrawWindow(const RECT* pRect, UINT nFlags) {
+    return ::RedrawWindow(GetSafeHwnd(), pRect, nFlags);
+}
+
 CWnd* CWnd::SetFocus() {
     return FromHandle(::SetFocus(GetSafeHwnd()));
 }
@@ -354,51 +367,17 @@ void CWnd::PostNcDestroy() {}
 
 void CWnd::PreSubclassWindow() {}
 
+BOOL CWnd::OnChildNotify(UINT /*nMsg*/, WPARAM /*wParam*/, LPARAM /*lParam*/,
+                         LRESULT* /*pResult*/) {
+    return FALSE;
+}
+
 LRESULT CWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     LRESULT lResult = 0;
-    if (OnWndMsg(nMsg, wParam, lParam, &lResult)) {
-        return lResult;
+    if (!OnWndMsg(nMsg, wParam, lParam, &lResult)) {
+        lResult = DefWindowProc(nMsg, wParam, lParam);
     }
-    if (ReflectChildNotify(nMsg, wParam, lParam, &lResult)) {
-        return lResult;
-    }
-    return DefWindowProc(nMsg, wParam, lParam);
-}
-
-BOOL CWnd::ReflectChildNotify(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    HWND hChild = nullptr;
-    switch (nMsg) {
-        case WM_DRAWITEM:
-            if (lParam != 0) {
-                hChild = reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hwndItem;
-            }
-            break;
-        case WM_MEASUREITEM:
-            // The request names only the control's id.
-            hChild = ::GetDlgItem(m_hWnd, static_cast<int>(wParam));
-            break;
-        case WM_COMPAREITEM:
-            if (lParam != 0) {
-                hChild = reinterpret_cast<COMPAREITEMSTRUCT*>(lParam)->hwndItem;
-            }
-            break;
-        case WM_DELETEITEM:
-            if (lParam != 0) {
-                hChild = reinterpret_cast<DELETEITEMSTRUCT*>(lParam)->hwndItem;
-            }
-            break;
-        default:
-            return FALSE;
-    }
-    CWnd* pChild = FromHandlePermanent(hChild);
-    if (pChild == nullptr || pChild == this) {
-        return FALSE;
-    }
-    return pChild->OnChildNotify(nMsg, wParam, lParam, pResult);
-}
-
-BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) {
-    return FALSE;
+    return lResult;
 }
 
 namespace {
@@ -611,7 +590,7 @@ void CWnd::EndWaitCursor() {
 
 void CWnd::RestoreWaitCursor() {
     if (IsWaitCursorOn()) {
-        ::SetCursor(LoadCursor(nullptr, IDC_WAIT));
+        ::SetCursor(LoadStandardCursor(IDC_WAIT));
     }
 }
 

@@ -112,6 +112,10 @@ public:
     void CenterWindow(CWnd* pAlternateOwner = nullptr);
     void Invalidate(BOOL bErase = TRUE);
     void UpdateWindow();
+    // Painting, as the free functions of Paint.h do it.
+    void InvalidateRect(const RECT* pRect, BOOL bErase = TRUE);
+    void ValidateRect(const RECT* pRect);
+    BOOL RedrawWindow(const RECT* pRect = nullptr, UINT nFlags = 0x0005u /* invalidate, erase */);
 
     // Gives this window the focus; returns the window that had it, or null.
     CWnd* SetFocus();
@@ -151,18 +155,14 @@ protected:
     virtual void PostNcDestroy();
     // Called after SubclassWindow has bound the object to its window.
     virtual void PreSubclassWindow();
-
-    // Every message for the window arrives here: OnWndMsg, then the
-    // reflection of owner-drawing requests to the control they name
-    // (ReflectChildNotify), then DefWindowProc for what neither took.
-    virtual LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam);
-    // WM_DRAWITEM, WM_MEASUREITEM, WM_COMPAREITEM and WM_DELETEITEM that this
-    // window's map did not take go to OnChildNotify of the control's attached
-    // CWnd. Returns TRUE, with the result in *pResult, when it took them.
-    BOOL ReflectChildNotify(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
-    // A control's handling of a request reflected from its parent; FALSE
-    // here (not taken).
+    // An owner-draw request (OwnerDraw.h) that the parent left unhandled,
+    // handed to the control's object. Returns TRUE, with the answer in
+    // *pResult, when it took the message; the base takes none.
     virtual BOOL OnChildNotify(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+
+    // Every message for the window arrives here: OnWndMsg, then DefWindowProc
+    // for what it did not handle.
+    virtual LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam);
     // Walks the message maps. Returns TRUE, with the result in *pResult, when
     // an entry handled the message.
     virtual BOOL OnWndMsg(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
@@ -205,4 +205,6 @@ protected:
 
 private:
     friend class CWindowManager;
+    friend BOOL AfxReflectOwnerDraw(HWND hParent, UINT nMsg, WPARAM wParam, LPARAM lParam,
+                                    LRESULT* pResult);
 };

@@ -7,6 +7,7 @@
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/ListBoxClass.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/OwnerDraw.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowClass.h"

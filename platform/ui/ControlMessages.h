@@ -1,5 +1,6 @@
 // The messages, notifications and structures of the controls: list box,
-// combo box, edit, scroll bar, owner drawing and the dialog manager.
+// combo box, edit, scroll bar and the dialog manager (owner drawing is in
+// OwnerDraw.h).
 //
 // The numbers are those the module's code was written against. Plain macros
 // and structures; nothing here allocates. UI thread only.
@@ -9,10 +10,6 @@
 #include "platform/ui/Geometry.h"
 #include "platform/ui/WinDef.h"
 
-// The drawing context handle a drawing request carries (see the drawing
-// layer for what it names).
-struct HDC__;
-typedef HDC__* HDC;
 typedef RECT* LPRECT;
 
 // List box messages.
@@ -142,71 +139,6 @@ struct SCROLLINFO {
     int nTrackPos;
 };
 typedef SCROLLINFO* LPSCROLLINFO;
-
-// Owner drawing: the kinds of control, what to draw and the item's state.
-#define ODT_LISTBOX 2
-#define ODT_COMBOBOX 3
-#define ODT_BUTTON 4
-#define ODA_DRAWENTIRE 0x0001
-#define ODA_SELECT 0x0002
-#define ODA_FOCUS 0x0004
-#define ODS_SELECTED 0x0001
-#define ODS_GRAYED 0x0002
-#define ODS_DISABLED 0x0004
-#define ODS_CHECKED 0x0008
-#define ODS_FOCUS 0x0010
-#define ODS_COMBOBOXEDIT 0x1000
-
-// WM_DRAWITEM: one item (a row, a button) to draw into hDC within rcItem.
-// itemID is (UINT)-1 for an empty list that only shows its focus.
-struct DRAWITEMSTRUCT {
-    UINT CtlType;
-    UINT CtlID;
-    UINT itemID;
-    UINT itemAction;
-    UINT itemState;
-    HWND hwndItem;
-    HDC hDC;
-    RECT rcItem;
-    DWORD_PTR itemData;
-};
-typedef DRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
-
-// WM_MEASUREITEM: the parent sets itemHeight (fixed rows: once, itemID 0).
-struct MEASUREITEMSTRUCT {
-    UINT CtlType;
-    UINT CtlID;
-    UINT itemID;
-    UINT itemWidth;
-    UINT itemHeight;
-    DWORD_PTR itemData;
-};
-typedef MEASUREITEMSTRUCT* LPMEASUREITEMSTRUCT;
-
-// WM_COMPAREITEM: where a new item of a sorted owner-drawn list without
-// strings goes. The answer is -1, 0 or 1 as item 1 sorts before, with or
-// after item 2.
-struct COMPAREITEMSTRUCT {
-    UINT CtlType;
-    UINT CtlID;
-    HWND hwndItem;
-    UINT itemID1;
-    DWORD_PTR itemData1;
-    UINT itemID2;
-    DWORD_PTR itemData2;
-    DWORD dwLocaleId;
-};
-typedef COMPAREITEMSTRUCT* LPCOMPAREITEMSTRUCT;
-
-// WM_DELETEITEM: an item of an owner-drawn list is going.
-struct DELETEITEMSTRUCT {
-    UINT CtlType;
-    UINT CtlID;
-    UINT itemID;
-    HWND hwndItem;
-    DWORD_PTR itemData;
-};
-typedef DELETEITEMSTRUCT* LPDELETEITEMSTRUCT;
 
 // The dialog manager's messages: the default push button's id.
 #define DM_GETDEFID (WM_USER + 0)

@@ -49,53 +49,6 @@ HWND RequestWindow(UINT nMsg, LPARAM lParam) {
 
 }  // namespace
 
-BOOL CStatic::Create(const char* pszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
-                     UINT nID) {
-    return CWnd::Create(WC_STATIC, pszText, dwStyle, rect, pParentWnd, nID);
-}
-
-BOOL CButton::Create(const char* pszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
-                     UINT nID) {
-    return CWnd::Create(WC_BUTTON, pszCaption, dwStyle, rect, pParentWnd, nID);
-}
-
-int CButton::GetCheck() const {
-    return static_cast<int>(Send(this, BM_GETCHECK));
-}
-
-void CButton::SetCheck(int nCheck) {
-    Send(this, BM_SETCHECK, static_cast<WPARAM>(nCheck));
-}
-
-UINT CButton::GetState() const {
-    return static_cast<UINT>(Send(this, BM_GETSTATE));
-}
-
-void CButton::SetState(BOOL bHighlight) {
-    Send(this, BM_SETSTATE, static_cast<WPARAM>(bHighlight));
-}
-
-UINT CButton::GetButtonStyle() const {
-    return static_cast<UINT>(GetStyle() & 0xFFFFu);
-}
-
-void CButton::SetButtonStyle(UINT nStyle, BOOL bRedraw) {
-    Send(this, BM_SETSTYLE, nStyle, bRedraw);
-}
-
-void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
-
-BOOL CButton::OnChildNotify(UINT nMsg, WPARAM, LPARAM lParam, LRESULT* pResult) {
-    if (nMsg != WM_DRAWITEM || lParam == 0) {
-        return FALSE;
-    }
-    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-    if (pResult != nullptr) {
-        *pResult = TRUE;
-    }
-    return TRUE;
-}
-
 BOOL CListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     return CWnd::Create(WC_LISTBOX, "", dwStyle, rect, pParentWnd, nID);
 }

@@ -1,5 +1,5 @@
-// The control classes: CWnd wrappers of the button, static, list box, combo
-// box, edit and scroll bar windows.
+// The control classes: CWnd wrappers of the list box, combo box, edit and
+// scroll bar windows (CButton.h and CStatic.h hold the others).
 //
 // Each member sends its control's message (ButtonClass.h, ListBoxClass.h,
 // ComboBoxClass.h, EditClass.h, ScrollBar.h say what the controls do) and
@@ -15,30 +15,7 @@
 #include "platform/base/Types.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/ControlMessages.h"
-
-class CStatic : public CWnd {
-public:
-    BOOL Create(const char* pszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
-                UINT nID = 0xFFFF);
-};
-
-class CButton : public CWnd {
-public:
-    BOOL Create(const char* pszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
-                UINT nID);
-    int GetCheck() const;
-    void SetCheck(int nCheck);
-    UINT GetState() const;
-    void SetState(BOOL bHighlight);
-    UINT GetButtonStyle() const;
-    void SetButtonStyle(UINT nStyle, BOOL bRedraw = TRUE);
-
-    // Draws an owner-drawn button (BS_OWNERDRAW); nothing here.
-    virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
-
-protected:
-    BOOL OnChildNotify(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-};
+#include "platform/ui/OwnerDraw.h"
 
 class CListBox : public CWnd {
 public:

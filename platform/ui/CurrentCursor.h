@@ -1,4 +1,4 @@
-// The cursor in use, and the wait cursor.
+// The cursor in use, and the wait cursor (the images are CursorIcon.h's).
 //
 // SetCursor chooses the shape the pointer shows; windows choose it in
 // answer to WM_SETCURSOR, which the input point sends before each mouse
@@ -9,22 +9,9 @@
 #pragma once
 
 #include "platform/base/Types.h"
+#include "platform/ui/CursorIcon.h"
 #include "platform/ui/WinDef.h"
 
-#ifndef FERRY_HCURSOR_DEFINED
-#define FERRY_HCURSOR_DEFINED
-struct HCURSOR__;
-typedef HCURSOR__* HCURSOR;
-#endif
-
-// The system's cursors, by the numbers LoadCursor takes with no module.
-#define IDC_ARROW 32512
-#define IDC_IBEAM 32513
-#define IDC_WAIT 32514
-
-// A system cursor (hInstance null, nID one of the IDC_ numbers); null for
-// another number.
-HCURSOR LoadCursor(void* hInstance, UINT_PTR nID);
 // Makes hCursor the one in use and returns the previous one. While the wait
 // cursor is on, the choice is remembered and shown when it goes off.
 HCURSOR SetCursor(HCURSOR hCursor);
@@ -43,6 +30,7 @@ public:
     ~CWaitCursor() { EndWaitCursor(); }
     CWaitCursor(const CWaitCursor&) = delete;
     CWaitCursor& operator=(const CWaitCursor&) = delete;
-    // Shows it again after something (a message box) changed the shape.
-    void Restore() { SetCursor(LoadCursor(nullptr, IDC_WAIT)); }
+    // Kept for callers that restore it after a message box; while the wait
+    // cursor is on, nothing else can take its place, so there is nothing to do.
+    void Restore() {}
 };

@@ -407,6 +407,14 @@ LRESULT DefDlgProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
         case WM_NCCREATE:
             SetWindowData(hWnd, std::make_unique<CDialogData>());
             return DefWindowProc(hWnd, nMsg, wParam, lParam);
+        case WM_SYSCOLORCHANGE: {
+            // The controls hear of new colours from their dialog.
+            std::vector<HWND> children = Children(hWnd);
+            for (HWND hChild : children) {
+                SendMessage(hChild, WM_SYSCOLORCHANGE, 0, 0);
+            }
+            return 0;
+        }
         case WM_CLOSE:
             // Closing a dialog from its frame is pressing Cancel.
             SendMessage(hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),

@@ -300,7 +300,7 @@ LRESULT EditWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SETCURSOR:
             if (DefWindowProc(hWnd, nMsg, wParam, lParam) == 0 && LOWORD(lParam) == HTCLIENT) {
-                SetCursor(LoadCursor(nullptr, IDC_IBEAM));
+                SetCursor(LoadStandardCursor(IDC_IBEAM));
             }
             return TRUE;
         case EM_SETSEL: {

@@ -8,6 +8,7 @@
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/OwnerDraw.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowClass.h"

@@ -7,11 +7,14 @@
 #include "platform/base/CString.h"
 #include "platform/ui/ButtonClass.h"
 #include "platform/ui/ComboBoxClass.h"
+#include "platform/ui/ControlDraw.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/CurrentCursor.h"
 #include "platform/ui/EditClass.h"
 #include "platform/ui/ListBoxClass.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/OwnerDraw.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowManager.h"
@@ -32,6 +35,14 @@ LRESULT StaticWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
     if (nMsg == WM_NCHITTEST) {
         // A label lets the pointer through to what lies below it.
         return HTTRANSPARENT;
+    }
+    LRESULT lResult = 0;
+    if (StaticDrawingProc(hWnd, nMsg, wParam, lParam, &lResult)) {
+        return lResult;
+    }
+    if (nMsg == WM_PAINT) {
+        PaintFramedControl(hWnd);
+        return 0;
     }
     return DefWindowProc(hWnd, nMsg, wParam, lParam);
 }
@@ -118,7 +129,7 @@ LRESULT DefWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
         case WM_SETTEXT: {
             const char* pszText = reinterpret_cast<const char*>(lParam);
             pObject->m_strText = pszText != nullptr ? pszText : "";
-            pObject->m_bNeedsPaint = true;
+            InvalidateRect(hWnd, nullptr, TRUE);
             return TRUE;
         }
         case WM_GETTEXT: {
@@ -142,27 +153,41 @@ LRESULT DefWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
                 ReleaseCapture();
             }
             return 0;
-        case WM_PAINT:
-            pObject->m_bNeedsPaint = false;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            BeginPaint(hWnd, &ps);
+            EndPaint(hWnd, &ps);
             return 0;
-        case WM_NCHITTEST:
-            return HTCLIENT;
-        case WM_SETCURSOR: {
-            // The parent may choose the cursor for its children.
-            HWND hParent = pObject->m_hParent;
-            if (hParent != nullptr && SendMessage(hParent, WM_SETCURSOR, wParam, lParam) != 0) {
-                return TRUE;
+            case WM_NCHITTEST:
+                return HTCLIENT;
+            case WM_SETCURSOR: {
+                // The parent may choose the cursor for its children.
+                HWND hParent = pObject->m_hParent;
+                if (hParent != nullptr && SendMessage(hParent, WM_SETCURSOR, wParam, lParam) != 0) {
+                    return TRUE;
+                }
+                if (static_cast<short>(LOWORD(lParam)) == HTCLIENT ||
+                    static_cast<short>(LOWORD(lParam)) == HTERROR) {
+                    SetCursor(LoadStandardCursor(IDC_ARROW));
+                }
+                return FALSE;
             }
-            if (static_cast<short>(LOWORD(lParam)) == HTCLIENT ||
-                static_cast<short>(LOWORD(lParam)) == HTERROR) {
-                SetCursor(LoadCursor(nullptr, IDC_ARROW));
-            }
-            return FALSE;
+            case WM_VKEYTOITEM:
+            case WM_CHARTOITEM:
+                // The list's own handling of the key.
+                return -1;
         }
-        case WM_VKEYTOITEM:
-        case WM_CHARTOITEM:
-            // The list's own handling of the key.
-            return -1;
+        case WM_ERASEBKGND:
+            return AfxEraseBackground(hWnd, reinterpret_cast<HDC>(wParam));
+        case WM_DRAWITEM:
+        case WM_MEASUREITEM:
+        case WM_COMPAREITEM:
+        case WM_DELETEITEM: {
+            // What the parent left unhandled goes to the control's own object.
+            LRESULT lResult = 0;
+            AfxReflectOwnerDraw(hWnd, nMsg, wParam, lParam, &lResult);
+            return lResult;
+        }
         default:
             return 0;
     }
