@@ -4,6 +4,8 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Timer.h"
 #include "platform/ui/WindowApi.h"
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
@@ -97,6 +99,13 @@ void CDialog::RunModalLoop() {
         MSG msg;
         if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
             DispatchMessage(&msg);
+            continue;
+        }
+        // The queue is idle: paint what is due, then the timers that are due,
+        // before waiting for input.
+        AfxPaintPendingWindows();
+        if (m_bEndRequested || m_hWnd == nullptr || GetQueuedMessageCount() > 0 ||
+            PostDueTimers() > 0) {
             continue;
         }
         // An input source that says it gave something but queued nothing
