@@ -344,9 +344,10 @@ void TrackTo(HWND hWnd, CListBoxData* pData, CPoint pt, bool bButtonHeld) {
     if (!bButtonHeld || !pData->m_bTracking || GetCapture() != hWnd) {
         return;
     }
-    // Entering the area outside scrolls at once; the timer keeps it going.
-    if (!pData->m_bTrackTimer) {
+    // Entering the area above or below scrolls at once; the timer keeps it going.
+    if (!pData->m_bTrackTimer || pData->m_nTrackDirection != nDirection) {
         pData->m_bTrackTimer = true;
+        pData->m_nTrackDirection = nDirection;
         SetTimer(hWnd, LISTBOX_TRACK_TIMER_ID, LISTBOX_TRACK_INTERVAL);
         TrackStep(hWnd, pData, nDirection);
     }

@@ -67,6 +67,7 @@ public:
     bool m_bBarPressed = false;
     bool m_bDoubleClick = false;
     bool m_bTrackTimer = false;
+    int m_nTrackDirection = 0;
     int m_nSelAtPress = -1;
     CPoint m_ptLast;
 
