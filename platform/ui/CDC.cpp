@@ -151,8 +151,17 @@ CBitmap* CDC::SelectObject(CBitmap* pBitmap) {
     if (pBitmap == nullptr || pBitmap->m_hObject == nullptr) {
         return nullptr;
     }
+    if (!m_pState->bMemory) {
+        return nullptr;
+    }
     HGDIOBJ hOld = SelectObject(pBitmap->m_hObject);
-    return Wrap<CBitmap>(*m_pState, hOld);
+    // The first bitmap replaces none: the caller still gets an object back
+    // (an empty one), as success.
+    auto pWrapper = std::make_unique<CBitmap>();
+    pWrapper->Attach(hOld);
+    CBitmap* p = pWrapper.get();
+    m_pState->wrappers.push_back(std::move(pWrapper));
+    return p;
 }
 
 HGDIOBJ CDC::SelectObject(HGDIOBJ hObject) {

@@ -63,7 +63,8 @@ INT_PTR CDialog::DoModal() {
     if (m_hWnd != nullptr || m_bInModalLoop) {
         return -1;
     }
-    const CDialogTemplate* pTemplate = AfxFindDialogTemplate(m_nIDTemplate);
+    const CDialogTemplate* pTemplate =
+        m_pIndirectTemplate != nullptr ? m_pIndirectTemplate : AfxFindDialogTemplate(m_nIDTemplate);
     if (pTemplate == nullptr) {
         return -1;
     }
@@ -75,7 +76,9 @@ INT_PTR CDialog::DoModal() {
     }
 
     m_bInModalLoop = true;
-    if (BuildWindow(*pTemplate, AfxFindDialogInit(m_nIDTemplate), hOwner)) {
+    const CDialogInit* pInit =
+        m_pIndirectTemplate != nullptr ? nullptr : AfxFindDialogInit(m_nIDTemplate);
+    if (BuildWindow(*pTemplate, pInit, hOwner)) {
         if (!m_bEndRequested) {
             ShowWindow(SW_SHOW);
         }

@@ -5,6 +5,7 @@
 
 #include "platform/base/CString.h"
 #include "platform/ui/ControlMessages.h"
+#include "platform/ui/ControlPaint.h"
 #include "platform/ui/ListBoxClass.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/OwnerDraw.h"
@@ -245,6 +246,12 @@ LRESULT ComboBoxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
             DestroyWindow(hList);
             return DefWindowProc(hWnd, nMsg, wParam, lParam);
         }
+        case WM_PAINT:
+            PaintComboBox(hWnd);
+            return 0;
+        case WM_ERASEBKGND:
+            // The paint covers the whole window.
+            return 1;
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS | DLGC_WANTCHARS | (pData->m_bDropped ? DLGC_WANTALLKEYS : 0);
         case WM_LBUTTONDOWN:

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/ui/ControlMessages.h"
+#include "platform/ui/ControlPaint.h"
 #include "platform/ui/CurrentCursor.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kFixedCharWidth = 6;
 constexpr int kMargin = 2;
 
 TextMeasureFn g_pfnMeasure = nullptr;
@@ -216,7 +216,7 @@ int MeasureText(HWND hWnd, const char* pszText, int nLength) {
     if (g_pfnMeasure != nullptr) {
         return g_pfnMeasure(hWnd, pszText, nLength);
     }
-    return nLength * kFixedCharWidth;
+    return MeasureDialogText(hWnd, pszText, nLength);
 }
 
 CRect GetEditTextRect(HWND hEdit) {
@@ -241,6 +241,12 @@ LRESULT EditWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
     }
     CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
     switch (nMsg) {
+        case WM_PAINT:
+            PaintEdit(hWnd);
+            return 0;
+        case WM_ERASEBKGND:
+            // The paint covers the whole window.
+            return 1;
         case WM_GETDLGCODE:
             return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
         case WM_SETTEXT: {

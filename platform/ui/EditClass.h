@@ -11,8 +11,8 @@
 // scrolls sideways to keep the caret in view. ES_READONLY refuses every
 // change by the user; ES_UPPERCASE and ES_LOWERCASE change the case of typed
 // text. After each change by the user the parent gets EN_UPDATE and then
-// EN_CHANGE (WM_COMMAND). Widths are measured by the text measurer, which the
-// drawing layer sets to its font; until then each character is 6 pixels wide.
+// EN_CHANGE (WM_COMMAND). Widths are those of the dialog font, unless a test
+// installs a measurer of its own.
 // UI thread only.
 #pragma once
 
@@ -35,7 +35,7 @@ LRESULT EditWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
 
 // The width in pixels of the first nLength bytes of pszText in hWnd's font.
 typedef int (*TextMeasureFn)(HWND hWnd, const char* pszText, int nLength);
-// Installs the measurer (null: the fixed width); returns the previous one.
+// Installs the measurer (null: the dialog font); returns the previous one.
 TextMeasureFn SetTextMeasurer(TextMeasureFn pfnMeasure);
 int MeasureText(HWND hWnd, const char* pszText, int nLength);
 

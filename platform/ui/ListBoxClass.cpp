@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/ui/ControlMessages.h"
+#include "platform/ui/ControlPaint.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/OwnerDraw.h"
@@ -618,6 +619,12 @@ LRESULT ListBoxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
         case WM_ENABLE:
             Changed(hWnd, pData);
             return DefWindowProc(hWnd, nMsg, wParam, lParam);
+        case WM_PAINT:
+            PaintListBox(hWnd);
+            return 0;
+        case WM_ERASEBKGND:
+            // The paint covers the whole window.
+            return 1;
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case WM_SETFOCUS:

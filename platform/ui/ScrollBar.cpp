@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/ui/ControlPaint.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/WindowApi.h"
@@ -390,6 +391,12 @@ LRESULT ScrollBarWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         }
+        case WM_PAINT:
+            PaintScrollBarControl(hWnd);
+            return 0;
+        case WM_ERASEBKGND:
+            // The paint covers the whole window.
+            return 1;
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS;
         case WM_ENABLE:

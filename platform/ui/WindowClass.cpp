@@ -40,10 +40,6 @@ LRESULT StaticWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
     if (StaticDrawingProc(hWnd, nMsg, wParam, lParam, &lResult)) {
         return lResult;
     }
-    if (nMsg == WM_PAINT) {
-        PaintFramedControl(hWnd);
-        return 0;
-    }
     return DefWindowProc(hWnd, nMsg, wParam, lParam);
 }
 

@@ -369,3 +369,61 @@ TEST_F(ListBoxClassTest, AnOwnerDrawnListAsksItsParentForTheRowHeightOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records the drawing requests that reach it.
+class CDrawnList : public CListBox {
+public:
+    struct CDrawn {
+        UINT nItem;
+        UINT nAction;
+        UINT nState;
+        CRect rc;
+    };
+    std::vector<CDrawn> m_drawn;
+    void DrawItem(LPDRAWITEMSTRUCT pDis) override {
+        m_drawn.push_back({pDis->itemID, pDis->itemAction, pDis->itemState, pDis->rcItem});
+    }
+};
+
+TEST_F(ListBoxClassTest, OwnerDrawnRowsReachTheControlsDrawItemWithTheirState) {
+    OpenList(LBS_OWNERDRAWFIXED | WS_VSCROLL, 0);
+    CDrawnList list;
+    ASSERT_TRUE(list.SubclassDlgItem(kIdList, &m_dlg));
+    ASSERT_EQ(GetFocus(), m_hList);  // the first tab stop
+    AfxPaintPendingWindows();
+    ASSERT_EQ(list.m_drawn.size(), 1u);  // the empty list shows its focus
+    EXPECT_EQ(list.m_drawn[0].nItem, static_cast<UINT>(-1));
+    EXPECT_EQ(list.m_drawn[0].nAction, static_cast<UINT>(ODA_FOCUS));
+
+    for (int i = 0; i < 8; ++i) {
+        list.AddString(nullptr);
+    }
+    m_input.Click(m_hList, RowPoint(1));
+    list.m_drawn.clear();
+    AfxPaintPendingWindows();
+    // Six whole rows show; the part row below is left out.
+    ASSERT_EQ(list.m_drawn.size(), 6u);
+    EXPECT_EQ(list.m_drawn[1].nState, static_cast<UINT>(ODS_SELECTED | ODS_FOCUS));
+    EXPECT_EQ(list.m_drawn[2].nState, 0u);
+    EXPECT_EQ(list.m_drawn[2].rc, CRect(1, 33, 119 - SCROLLBAR_SIZE, 49));
+    list.UnsubclassWindow();
+}
+
+TEST_F(ListBoxClassTest, APlainListShowsItsSelectionAndScrollBar) {
+    OpenList(WS_VSCROLL | LBS_NOTIFY, 9);
+    m_input.Click(m_hList, RowPoint(2));
+    AfxPaintPendingWindows();
+    CRect rcRow;
+    SendMessage(m_hList, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&rcRow));
+    // The selected row's background is the highlight colour; another row's is the window's.
+    EXPECT_EQ(AfxGetWindowPixel(m_hList, rcRow.right - 3, rcRow.top + 3),
+              GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(AfxGetWindowPixel(m_hList, rcRow.right - 3, rcRow.top + 3 + kRowHeight),
+              GetSysColor(COLOR_WINDOW));
+    CString strPath = CString(FERRY_BINARY_DIR) + "/listbox-plain.png";
+    EXPECT_TRUE(AfxSaveWindowImage(m_dlg.GetSafeHwnd(), strPath));
+}
+
+}  // namespace
