@@ -1,5 +1,6 @@
 // The field dialog's lists: painting the whole import field dialog, and one
-// scroll step of the linked lists through a thousand rows.
+// scroll step of the linked lists (the data list moves one row, both lists
+// repaint) through a thousand rows.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -68,11 +69,12 @@ void BM_PaintImportDialog(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintImportDialog)->Unit(benchmark::kMillisecond);
 
-void BM_ScrollStepThousandRows(benchmark::State& state) {
-    CBenchSetup setup(1000);
+void BM_ScrollStep(benchmark::State& state) {
+    const int nRows = static_cast<int>(state.range(0));
+    CBenchSetup setup(nRows);
     int nTop = 0;
     for (auto _ : state) {
-        nTop = nTop + 1 < 990 ? nTop + 1 : 0;
+        nTop = nTop + 1 < nRows - 12 ? nTop + 1 : 0;
         setup.dialog.m_dataList.SetTopIndex(nTop);
         AfxPaintPendingWindows();
     }
@@ -80,7 +82,9 @@ void BM_ScrollStepThousandRows(benchmark::State& state) {
         state.SkipWithError("the lists did not stay aligned");
     }
 }
-BENCHMARK(BM_ScrollStepThousandRows)->Unit(benchmark::kMicrosecond);
+// A thousand rows, and the dialog's usual 33 to show that the step does not
+// grow with the rows.
+BENCHMARK(BM_ScrollStep)->Arg(1000)->Arg(33)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
