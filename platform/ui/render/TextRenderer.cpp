@@ -1,10 +1,12 @@
 #include "platform/ui/render/TextRenderer.h"
 
+#include <fontconfig/fontconfig.h>
 #include <iconv.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -20,25 +22,42 @@ constexpr const char* kFamily = "Liberation Sans";
 // The dialog font's size: 8 points at 96 pixels per inch.
 constexpr int kDefaultPixelSize = 11;
 
+PangoContext* g_pContext = nullptr;
+void ReleaseFonts();
+
+PangoContext* NewContext() {
+    // A font map of our own, so that nothing another part of the process
+    // sets on the default one changes our glyphs.
+    PangoFontMap* pMap = pango_cairo_font_map_new();
+    PangoContext* pContext = pango_font_map_create_context(pMap);
+    g_object_unref(pMap);
+    cairo_font_options_t* pOptions = cairo_font_options_create();
+    cairo_font_options_set_antialias(pOptions, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(pOptions, CAIRO_HINT_STYLE_FULL);
+    cairo_font_options_set_hint_metrics(pOptions, CAIRO_HINT_METRICS_ON);
+    cairo_font_options_set_subpixel_order(pOptions, CAIRO_SUBPIXEL_ORDER_DEFAULT);
+    pango_cairo_context_set_font_options(pContext, pOptions);
+    cairo_font_options_destroy(pOptions);
+    pango_cairo_context_set_resolution(pContext, 96.0);
+    pango_context_set_round_glyph_positions(pContext, TRUE);
+    return pContext;
+}
+
 PangoContext* Context() {
-    static PangoContext* s_pContext = [] {
-        // A font map of our own, so that nothing another part of the
-        // process sets on the default one changes our glyphs.
-        PangoFontMap* pMap = pango_cairo_font_map_new();
-        PangoContext* pContext = pango_font_map_create_context(pMap);
-        g_object_unref(pMap);
-        cairo_font_options_t* pOptions = cairo_font_options_create();
-        cairo_font_options_set_antialias(pOptions, CAIRO_ANTIALIAS_GRAY);
-        cairo_font_options_set_hint_style(pOptions, CAIRO_HINT_STYLE_FULL);
-        cairo_font_options_set_hint_metrics(pOptions, CAIRO_HINT_METRICS_ON);
-        cairo_font_options_set_subpixel_order(pOptions, CAIRO_SUBPIXEL_ORDER_DEFAULT);
-        pango_cairo_context_set_font_options(pContext, pOptions);
-        cairo_font_options_destroy(pOptions);
-        pango_cairo_context_set_resolution(pContext, 96.0);
-        pango_context_set_round_glyph_positions(pContext, TRUE);
-        return pContext;
-    }();
-    return s_pContext;
+    if (g_pContext == nullptr) {
+        g_pContext = NewContext();
+#if defined(__SANITIZE_ADDRESS__)
+        // The font libraries keep their caches to the end; a leak checker
+        // would count them, so under it they are taken down at exit (and
+        // made again should anything draw after that).
+        static bool s_bRegistered = false;
+        if (!s_bRegistered) {
+            s_bRegistered = true;
+            atexit(ReleaseFonts);
+        }
+#endif
+    }
+    return g_pContext;
 }
 
 struct FontKey {
@@ -67,8 +86,24 @@ FontKey KeyOf(HFONT hFont) {
     return key;
 }
 
+std::map<FontKey, PangoFontDescription*>& Descriptions() {
+    static auto* s_pCache = new std::map<FontKey, PangoFontDescription*>;
+    return *s_pCache;
+}
+
+[[maybe_unused]] void ReleaseFonts() {
+    for (auto& entry : Descriptions()) {
+        pango_font_description_free(entry.second);
+    }
+    Descriptions().clear();
+    g_object_unref(g_pContext);
+    g_pContext = nullptr;
+    cairo_debug_reset_static_data();
+    FcFini();
+}
+
 const PangoFontDescription* Description(const FontKey& key) {
-    static std::map<FontKey, PangoFontDescription*> s_cache;
+    std::map<FontKey, PangoFontDescription*>& s_cache = Descriptions();
     auto it = s_cache.find(key);
     if (it != s_cache.end()) {
         return it->second;
