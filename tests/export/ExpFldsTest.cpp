@@ -135,18 +135,27 @@ TEST_F(ExpFldsTest, OkWritesFreesTheModelAndReportsSuccess) {
     EXPECT_NE(std::string::npos, strBytes.find("\"Hanoi\""));
 }
 
+// A write that fails after the open says why, so that a full disk is not
+// described only as a file that could not be opened.
 TEST_F(ExpFldsTest, OkReportsOpenAndWriteFailures) {
     CAddressTable table;
     AddPerson(table, "Ng");
-    CString paths[] = {m_dir.PathName("no/such/folder.csv"), CString("/dev/full")};
-    for (CString& strPath : paths) {
+    const struct {
+        CString strPath;
+        const char* pszMessage;
+    } cases[] = {
+        {m_dir.PathName("no/such/folder.csv"), "Export Error: Unable to open file for export."},
+        {CString("/dev/full"),
+         "Export Error: Unable to open file for export. No space left on device."},
+    };
+    for (const auto& c : cases) {
+        CString strPath = c.strPath;
         CScriptedMessageBox boxes;
         CTestExpFlds dialog(nullptr, FmtCSV, &strPath, &table);
         dialog.OnOK();
         EXPECT_EQ(IDOK, dialog.GetDialogResult());
         ASSERT_EQ(1, boxes.GetShownCount());
-        EXPECT_STREQ("Export Error: Unable to open file for export.", boxes.GetText(0))
-            << strPath.GetString();
+        EXPECT_STREQ(c.pszMessage, boxes.GetText(0)) << strPath.GetString();
         EXPECT_EQ(MB_OK | MB_ICONEXCLAMATION, boxes.GetType(0));
     }
 }
