@@ -331,3 +331,22 @@ bool ReadVersionLine(const std::string& strLine, int& nVersion) {
                                    : 0;
     return true;
 }
+
+bool IsQuotedPrintableLine(const std::string& strLine) {
+    bool bOpenQuote = false;
+    size_t nColon = FindValueColon(strLine, bOpenQuote);
+    const std::string strHead = strLine.substr(0, nColon);
+    std::vector<std::string> pieces = SplitOutsideQuotes(strHead, ';');
+    for (size_t i = 1; i < pieces.size(); ++i) {
+        std::string strParam = Upper(Trim(pieces[i]));
+        if (strParam == "QUOTED-PRINTABLE") {
+            return true;
+        }
+        size_t nEquals = strParam.find('=');
+        if (nEquals != std::string::npos && Trim(strParam.substr(0, nEquals)) == "ENCODING" &&
+            Unquote(Trim(strParam.substr(nEquals + 1))) == "QUOTED-PRINTABLE") {
+            return true;
+        }
+    }
+    return false;
+}

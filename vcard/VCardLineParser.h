@@ -19,3 +19,7 @@ bool ParseVCardLine(const std::string& strLine, int nVersion, CVCardProperty& pr
 // when the value is none of those) in nVersion and returns true; returns
 // false for any other line.
 bool ReadVersionLine(const std::string& strLine, int& nVersion);
+
+// True when the parameters of strLine (a first physical line will do) ask
+// for quoted-printable, by ENCODING= or by a bare 2.1 parameter.
+bool IsQuotedPrintableLine(const std::string& strLine);

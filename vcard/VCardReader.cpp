@@ -68,18 +68,6 @@ bool EndsWithSoftBreak(const std::string& str) {
     return !str.empty() && str.back() == '=';
 }
 
-// True when the name and parameters of strLine ask for quoted-printable.
-bool IsQuotedPrintable(const std::string& strLine) {
-    size_t nColon = strLine.find(':');
-    std::string strHead = strLine.substr(0, nColon == std::string::npos ? strLine.size() : nColon);
-    for (char& ch : strHead) {
-        if (ch >= 'a' && ch <= 'z') {
-            ch = static_cast<char>(ch - 'a' + 'A');
-        }
-    }
-    return strHead.find("QUOTED-PRINTABLE") != std::string::npos;
-}
-
 }  // namespace
 
 // One read: the state of both passes over one input.
@@ -236,7 +224,7 @@ void CVCardReadRun::DecideNested(bool bNested, size_t nLine) {
 
 bool CVCardReadRun::LogicalIsQuotedPrintable() {
     if (m_nQuotedPrintable < 0) {
-        m_nQuotedPrintable = IsQuotedPrintable(m_strLogical) ? 1 : 0;
+        m_nQuotedPrintable = IsQuotedPrintableLine(m_strLogical) ? 1 : 0;
     }
     return m_nQuotedPrintable == 1;
 }

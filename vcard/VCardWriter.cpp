@@ -34,7 +34,9 @@ void AppendBase64(std::string& strOut, const std::string& strBytes) {
 
 void AppendParamValue(std::string& strOut, const std::string& strValue) {
     std::string strEncoded;
-    bool bQuote = false;
+    // The reader trims blanks around a value that is not quoted.
+    bool bQuote = !strValue.empty() && (strValue.front() == ' ' || strValue.front() == '\t' ||
+                                        strValue.back() == ' ' || strValue.back() == '\t');
     for (char ch : strValue) {
         switch (ch) {
             case '^':

@@ -6,7 +6,8 @@
 // the output is a function of the contact alone, so that a contact written,
 // read and written again gives the same bytes. Custom fields are written as
 // X-FERRY-CUSTOM1 to 4 with their label in X-LABEL, extra lines as
-// X-FERRY-EXTRA. Parameter values are quoted when they hold ";", ":" or ",",
+// X-FERRY-EXTRA. Parameter values are quoted when they hold ";", ":" or ","
+// or begin or end with a blank,
 // with RFC 6868's ^n, ^^ and ^' for a line break, "^" and '"'.
 //
 // Free functions without state; the caller owns the strings and the file.

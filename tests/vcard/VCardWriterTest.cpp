@@ -207,6 +207,21 @@ TEST(VCardWriterTest, WriteFailuresAreReported) {
     EXPECT_EQ(VCardWriteFailed, WriteVCardFile("/dev/full", {FullContact()}));
 }
 
+// A label that names the encoding made the reader take a value ending in "="
+// for a quoted-printable soft break and swallow the next line; blanks around
+// a label were trimmed away.
+TEST(VCardWriterTest, CustomLabelsThatLookLikeParametersRoundTrip) {
+    CVCardContact contact;
+    contact.m_custom[0] = {"QUOTED-PRINTABLE", "ends with ="};
+    contact.m_custom[1] = {" padded\t", "x"};
+    contact.m_custom[2] = {"ENCODING=b", "not base64"};
+    contact.m_strNote = "after";
+    for (int nVersion : {VCardVersion30, VCardVersion40}) {
+        std::vector<CVCardContact> back = ReadAll(WriteAll({contact}, nVersion));
+        EXPECT_EQ(Describe(contact), Describe(back.at(0)));
+    }
+}
+
 TEST(VCardWriterTest, CarriageReturnsInTheModelBecomeNothing) {
     CVCardContact contact;
     contact.m_strNote = "a\r\nb";
