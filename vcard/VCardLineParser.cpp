@@ -214,12 +214,14 @@ void NormaliseBreaks(std::string& str) {
     str.swap(strOut);
 }
 
-bool DecodeValue(const std::string& strRaw, CVCardProperty& prop, std::string& strError) {
-    std::string strEncoding = Upper(prop.GetParam("ENCODING"));
+// Decodes strRaw, which it may take apart, into prop.m_strValue.
+bool DecodeValue(std::string& strRaw, CVCardProperty& prop, std::string& strError) {
+    std::string strEncoding =
+        prop.m_params.empty() ? std::string() : Upper(prop.GetParam("ENCODING"));
     std::string strBytes;
     bool bBase64 = false;
     if (strEncoding.empty() || strEncoding == "7BIT" || strEncoding == "8BIT") {
-        strBytes = strRaw;
+        strBytes.swap(strRaw);
     } else if (strEncoding == "QUOTED-PRINTABLE") {
         if (!DecodeQuotedPrintable(strRaw.data(), strRaw.size(), strBytes)) {
             strError = "broken quoted-printable in the value of " + prop.m_strName;
@@ -255,8 +257,10 @@ bool DecodeValue(const std::string& strRaw, CVCardProperty& prop, std::string& s
             strError = "the value of " + prop.m_strName + " is not text in " + Excerpt(strCharset);
             return false;
         }
+    } else if (IsValidUtf8(strBytes.data(), strBytes.size())) {
+        prop.m_strValue.swap(strBytes);
     } else {
-        prop.m_strValue = AsUtf8(strBytes);
+        Windows1252ToUtf8(strBytes.data(), strBytes.size(), prop.m_strValue);
     }
     if (std::memchr(prop.m_strValue.data(), '\0', prop.m_strValue.size()) != nullptr) {
         strError = "the value of " + prop.m_strName + " holds a NUL byte";
@@ -268,7 +272,7 @@ bool DecodeValue(const std::string& strRaw, CVCardProperty& prop, std::string& s
 
 }  // namespace
 
-bool ParseVCardLine(const std::string& strLine, int nVersion, CVCardProperty& prop,
+bool ParseVCardLine(std::string& strLine, int nVersion, CVCardProperty& prop,
                     std::string& strError) {
     prop = CVCardProperty();
     bool bOpenQuote = false;
@@ -278,8 +282,14 @@ bool ParseVCardLine(const std::string& strLine, int nVersion, CVCardProperty& pr
                               : "no colon in the line \"" + Excerpt(strLine) + "\"";
         return false;
     }
-    const std::string strHead = strLine.substr(0, nColon);
-    std::vector<std::string> pieces = SplitOutsideQuotes(strHead, ';');
+    const size_t nSemicolon = strLine.find(';');
+    const bool bParams = nSemicolon < nColon;
+    std::vector<std::string> pieces;
+    if (bParams) {
+        pieces = SplitOutsideQuotes(strLine.substr(0, nColon), ';');
+    } else {
+        pieces.push_back(strLine.substr(0, nColon));
+    }
     std::string strName = Trim(pieces[0]);
     size_t nDot = strName.rfind('.');
     if (nDot != std::string::npos) {
@@ -308,7 +318,8 @@ bool ParseVCardLine(const std::string& strLine, int nVersion, CVCardProperty& pr
             return false;
         }
     }
-    return DecodeValue(strLine.substr(nColon + 1), prop, strError);
+    strLine.erase(0, nColon + 1);
+    return DecodeValue(strLine, prop, strError);
 }
 
 bool ReadVersionLine(const std::string& strLine, int& nVersion) {

@@ -9,10 +9,11 @@
 #include "vcard/VCardProperty.h"
 
 // Parses strLine, a property of a card of version nVersion, into prop
-// (replaced; m_nLine is left for the caller). Returns true on success; false
-// with a short description of the fault in strError (no card or line number,
-// no full stop), and then prop is unspecified.
-bool ParseVCardLine(const std::string& strLine, int nVersion, CVCardProperty& prop,
+// (replaced; m_nLine is left for the caller). strLine is taken apart on the
+// way (its value moves into prop) and is unspecified afterwards. Returns true
+// on success; false with a short description of the fault in strError (no
+// card or line number, no full stop), and then prop is unspecified.
+bool ParseVCardLine(std::string& strLine, int nVersion, CVCardProperty& prop,
                     std::string& strError);
 
 // When strLine is a VERSION property, stores its version (21, 30, 40, or 0

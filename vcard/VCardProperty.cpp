@@ -79,6 +79,9 @@ bool CVCardProperty::HasType(const char* pszType) const {
 }
 
 std::string UnescapeText(const std::string& strValue, int nVersion) {
+    if (strValue.find('\\') == std::string::npos) {
+        return strValue;
+    }
     std::string strOut;
     strOut.reserve(strValue.size());
     const size_t nLength = strValue.size();
@@ -107,6 +110,10 @@ std::string UnescapeText(const std::string& strValue, int nVersion) {
 
 std::vector<std::string> SplitEscaped(const std::string& strValue, char chSeparator) {
     std::vector<std::string> parts;
+    if (strValue.find(chSeparator) == std::string::npos) {
+        parts.push_back(strValue);
+        return parts;
+    }
     std::string strPart;
     const size_t nLength = strValue.size();
     for (size_t i = 0; i < nLength; ++i) {

@@ -175,7 +175,7 @@ bool CVCardReadRun::ParseCard(CCardLines& card, CVCard& out) {
     out.m_nVersion = nVersion == 0 ? VCardVersion30 : nVersion;
     out.m_properties.reserve(card.m_lines.size());
     std::string strError;
-    for (const CLogicalLine& line : card.m_lines) {
+    for (CLogicalLine& line : card.m_lines) {
         CVCardProperty prop;
         if (!ParseVCardLine(line.m_strText, out.m_nVersion, prop, strError)) {
             card.MarkBad(line.m_nLine, strError);
