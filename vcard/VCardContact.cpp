@@ -439,6 +439,9 @@ void CCardReading::ReadExtra(const CVCardProperty& prop) {
 }
 
 void CCardReading::NameFromFormatted() {
+    if (Trim(m_strFormatted) == Trim(m_contact.m_strCompany)) {
+        return;  // a company's card names no person
+    }
     std::string strName = Trim(m_strFormatted);
     for (char& ch : strName) {
         if (ch == '\n') {
@@ -446,8 +449,8 @@ void CCardReading::NameFromFormatted() {
         }
     }
     strName = Trim(strName);
-    if (strName.empty() || strName == m_contact.m_strCompany) {
-        return;  // a company's card names no person
+    if (strName.empty()) {
+        return;
     }
     size_t nComma = strName.find(',');
     if (nComma != std::string::npos) {

@@ -169,10 +169,14 @@ TEST(VCardWriterTest, WriteThenReadGivesTheSameContact) {
     }
 }
 
+// A company whose name ended in a blank or held a line break was taken for
+// a person's name once FN had been trimmed or its breaks made spaces.
 TEST(VCardWriterTest, ACompanyAloneStaysACompany) {
-    CVCardContact contact;
-    contact.m_strCompany = "Example Widgets";
-    EXPECT_EQ(Describe(contact), Describe(ReadAll(WriteAll({contact}, VCardVersion30)).at(0)));
+    for (const char* pszCompany : {"Example Widgets", "Engines, ", " Two\nLines"}) {
+        CVCardContact contact;
+        contact.m_strCompany = pszCompany;
+        EXPECT_EQ(Describe(contact), Describe(ReadAll(WriteAll({contact}, VCardVersion30)).at(0)));
+    }
 }
 
 TEST(VCardWriterTest, ReadWriteReadWriteIsByteIdenticalForEveryCorpusFile) {
