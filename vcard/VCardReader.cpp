@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <utility>
 
 #include "vcard/VCardLineParser.h"
@@ -374,8 +375,14 @@ int CVCardReader::Run(CVCardLineSource& source, const std::function<void(CVCard&
     m_nIssueCount = 0;
     m_nCardCount = 0;
     m_nSkippedCount = 0;
-    CVCardReadRun run(*this, source, deliver);
-    return run.Run();
+    try {
+        CVCardReadRun run(*this, source, deliver);
+        return run.Run();
+    } catch (const std::bad_alloc&) {
+        // Within the limits a card is small, but the whole input may not fit:
+        // that must not escape the module.
+        return VCardOutOfMemory;
+    }
 }
 
 int CVCardReader::ReadContacts(CVCardLineSource& source, std::vector<CVCardContact>& contacts) {
@@ -384,7 +391,7 @@ int CVCardReader::ReadContacts(CVCardLineSource& source, std::vector<CVCardConta
         contacts.emplace_back();
         ContactFromCard(card, contacts.back());
     });
-    if (nResult == VCardMalformed) {
+    if (nResult == VCardMalformed || nResult == VCardOutOfMemory) {
         contacts.resize(nBefore);
     }
     return nResult;
@@ -393,7 +400,7 @@ int CVCardReader::ReadContacts(CVCardLineSource& source, std::vector<CVCardConta
 int CVCardReader::ReadCards(CVCardLineSource& source, std::vector<CVCard>& cards) {
     const size_t nBefore = cards.size();
     int nResult = Run(source, [&cards](CVCard&& card) { cards.push_back(std::move(card)); });
-    if (nResult == VCardMalformed) {
+    if (nResult == VCardMalformed || nResult == VCardOutOfMemory) {
         cards.resize(nBefore);
     }
     return nResult;

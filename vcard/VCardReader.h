@@ -50,7 +50,8 @@ public:
     // Reads every card of the nLength bytes at pch and appends the good ones
     // to contacts (or cards). Returns VCardOK, also when cards were skipped
     // (see GetSkippedCount); VCardMalformed in strict mode at the first bad
-    // card, or for UTF-16 input, and then nothing is appended.
+    // card, or for UTF-16 input, or VCardOutOfMemory, and then nothing is
+    // appended.
     int ReadBuffer(const char* pch, size_t nLength, std::vector<CVCardContact>& contacts);
     int ReadBuffer(const char* pch, size_t nLength, std::vector<CVCard>& cards);
 

@@ -16,6 +16,7 @@ enum VCardError {
     VCardReadFailed = 3,   // the stream reported an error while reading
     VCardWriteFailed = 4,  // writing or closing the file failed
     VCardUnsupported = 5,  // the writer was asked for a version it does not write
+    VCardOutOfMemory = 6,  // memory ran out; nothing was appended
 };
 
 // vCard versions as numbers: 2.1, 3.0 and 4.0 are read; 3.0 and 4.0 written.

@@ -1,6 +1,7 @@
 #include "vcard/VCardWriter.h"
 
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -100,9 +101,7 @@ void AppendFolded(std::string& strOut, const std::string& strLine) {
     }
 }
 
-}  // namespace
-
-void AppendVCard(std::string& strOut, const CVCard& card) {
+void AppendCardText(std::string& strOut, const CVCard& card) {
     strOut += "BEGIN:VCARD\r\n";
     std::string strLine;
     for (const CVCardProperty& prop : card.m_properties) {
@@ -139,13 +138,32 @@ void AppendVCard(std::string& strOut, const CVCard& card) {
     strOut += "END:VCARD\r\n";
 }
 
+}  // namespace
+
+int AppendVCard(std::string& strOut, const CVCard& card) {
+    const size_t nBefore = strOut.size();
+    try {
+        AppendCardText(strOut, card);
+    } catch (const std::bad_alloc&) {
+        strOut.resize(nBefore);  // never grows, so it cannot throw
+        return VCardOutOfMemory;
+    }
+    return VCardOK;
+}
+
 int AppendVCardContact(std::string& strOut, const CVCardContact& contact, int nVersion) {
     if (nVersion != VCardVersion30 && nVersion != VCardVersion40) {
         return VCardUnsupported;
     }
-    CVCard card;
-    CardFromContact(contact, nVersion, card);
-    AppendVCard(strOut, card);
+    const size_t nBefore = strOut.size();
+    try {
+        CVCard card;
+        CardFromContact(contact, nVersion, card);
+        AppendCardText(strOut, card);
+    } catch (const std::bad_alloc&) {
+        strOut.resize(nBefore);  // never grows, so it cannot throw
+        return VCardOutOfMemory;
+    }
     return VCardOK;
 }
 
@@ -159,8 +177,12 @@ int WriteVCardFile(const char* pszPath, const std::vector<CVCardContact>& contac
     }
     bool bOk = true;
     std::string strChunk;
+    int nResult = VCardOK;
     for (size_t i = 0; i < contacts.size() && bOk; ++i) {
-        AppendVCardContact(strChunk, contacts[i], nVersion);
+        nResult = AppendVCardContact(strChunk, contacts[i], nVersion);
+        if (nResult != VCardOK) {
+            break;
+        }
         // Write in pieces of about 64 KiB: memory stays small for any count.
         if (strChunk.size() >= 65536 || i + 1 == contacts.size()) {
             bOk = std::fwrite(strChunk.data(), 1, strChunk.size(), pFile) == strChunk.size();
@@ -169,6 +191,9 @@ int WriteVCardFile(const char* pszPath, const std::vector<CVCardContact>& contac
     }
     if (std::fclose(pFile) != 0) {
         bOk = false;
+    }
+    if (nResult != VCardOK) {
+        return nResult;
     }
     return bOk ? VCardOK : VCardWriteFailed;
 }

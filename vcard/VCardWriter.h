@@ -21,18 +21,20 @@
 #include "vcard/VCardProperty.h"
 
 // Appends card, as it stands, to strOut. Text values are taken as escaped
-// already; a binary value is written in base64 (ENCODING=b).
-void AppendVCard(std::string& strOut, const CVCard& card);
+// already and as UTF-8 (ENCODING and CHARSET parameters are left out); a
+// binary value is written in base64 (ENCODING=b). Returns VCardOK, or
+// VCardOutOfMemory and then nothing is appended.
+int AppendVCard(std::string& strOut, const CVCard& card);
 
-// Appends contact as a card of nVersion. Returns VCardOK, or VCardUnsupported
-// for a version other than VCardVersion30 and VCardVersion40 (nothing is
-// appended then).
+// Appends contact as a card of nVersion. Returns VCardOK; VCardUnsupported
+// for a version other than VCardVersion30 and VCardVersion40, or
+// VCardOutOfMemory, and then nothing is appended.
 int AppendVCardContact(std::string& strOut, const CVCardContact& contact,
                        int nVersion = VCardVersion30);
 
 // Writes the contacts to a new file at pszPath (replaced if it exists), in
 // order. Returns VCardOK; VCardUnsupported (no file made); VCardOpenFailed;
-// or VCardWriteFailed when a write or the close fails, and then the file is
-// incomplete.
+// or VCardWriteFailed when a write or the close fails, or VCardOutOfMemory,
+// and then the file is incomplete.
 int WriteVCardFile(const char* pszPath, const std::vector<CVCardContact>& contacts,
                    int nVersion = VCardVersion30);

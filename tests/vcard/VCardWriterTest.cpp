@@ -226,6 +226,22 @@ TEST(VCardWriterTest, CustomLabelsThatLookLikeParametersRoundTrip) {
     }
 }
 
+TEST(VCardWriterTest, RawCardsAreWrittenAsTheyStand) {
+    const std::string strInput =
+        "BEGIN:VCARD\nVERSION:2.1\nitem1.TEL;WORK;X-A=\"p;q\":1\n"
+        "NOTE;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:=E9\nPHOTO;ENCODING=BASE64:R0lGOA==\n"
+        "END:VCARD\n";
+    CVCardReader reader;
+    std::vector<CVCard> cards;
+    ASSERT_EQ(VCardOK, reader.ReadBuffer(strInput.data(), strInput.size(), cards));
+    std::string strOut;
+    ASSERT_EQ(VCardOK, AppendVCard(strOut, cards.at(0)));
+    EXPECT_EQ(
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nitem1.TEL;TYPE=WORK;X-A=\"p;q\":1\r\nNOTE:é\r\n"
+        "PHOTO;ENCODING=b:R0lGOA==\r\nEND:VCARD\r\n",
+        strOut);
+}
+
 TEST(VCardWriterTest, CarriageReturnsInTheModelBecomeNothing) {
     CVCardContact contact;
     contact.m_strNote = "a\r\nb";
