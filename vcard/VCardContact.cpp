@@ -1,6 +1,8 @@
 #include "vcard/VCardContact.h"
 
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -133,11 +135,6 @@ std::string CleanGroupLabel(const std::string& strLabel) {
     return strLabel;
 }
 
-struct CGroupLabel {
-    std::string m_strGroup;  // lower case
-    std::string m_strLabel;
-};
-
 class CCardReading {
 public:
     CCardReading(const CVCard& card, CVCardContact& contact) : m_card(card), m_contact(contact) {}
@@ -159,7 +156,8 @@ private:
 
     const CVCard& m_card;
     CVCardContact& m_contact;
-    std::vector<CGroupLabel> m_groupLabels;
+    std::unordered_map<std::string, std::string> m_groupLabels;  // lower-case group: label
+    std::unordered_set<std::string> m_categoriesSeen;
     std::string m_strFormatted;
     bool m_bHaveName = false;
     bool m_bHaveOrg = false;
@@ -170,13 +168,8 @@ std::string CCardReading::GroupLabel(const CVCardProperty& prop) const {
     if (prop.m_strGroup.empty()) {
         return std::string();
     }
-    std::string strGroup = Lower(prop.m_strGroup);
-    for (const CGroupLabel& label : m_groupLabels) {
-        if (label.m_strGroup == strGroup) {
-            return label.m_strLabel;
-        }
-    }
-    return std::string();
+    auto it = m_groupLabels.find(Lower(prop.m_strGroup));
+    return it == m_groupLabels.end() ? std::string() : it->second;
 }
 
 std::string CCardReading::ExtraLabel(const CVCardProperty& prop) const {
@@ -191,7 +184,7 @@ std::string CCardReading::ExtraLabel(const CVCardProperty& prop) const {
     if (strQualifier.empty()) {
         std::vector<std::string> types;
         for (const std::string& strType : prop.GetParamValues("TYPE")) {
-            for (const std::string& strPart : SplitEscaped(strType, ',')) {
+            for (const std::string& strPart : SplitEscaped(strType, ',', kVCardMaxListItems)) {
                 std::string strLower = Lower(Trim(strPart));
                 bool bQuiet = strLower.empty();
                 for (const char* psz : kQuietTypes) {
@@ -378,27 +371,15 @@ void CCardReading::ReadCategories(const CVCardProperty& prop) {
     if (prop.m_bBinary) {
         return;
     }
-    std::vector<std::string> names;
-    for (const std::string& strPart : SplitEscaped(prop.m_strValue, ',')) {
-        if (m_card.m_nVersion == VCardVersion21) {
-            for (const std::string& strName : SplitEscaped(strPart, ';')) {
-                names.push_back(strName);
-            }
-        } else {
-            names.push_back(strPart);
-        }
-    }
-    for (const std::string& strRaw : names) {
+    // 2.1 has no lists; its writers separate names with either.
+    const char chOther = m_card.m_nVersion == VCardVersion21 ? ';' : ',';
+    std::string strRaw;
+    size_t nPos = 0;
+    while (nPos != std::string::npos) {
+        nPos = NextEscapedPart(prop.m_strValue, nPos, ',', chOther, strRaw);
         std::string strName = Trim(UnescapeText(strRaw, m_card.m_nVersion));
-        if (strName.empty()) {
-            continue;
-        }
-        bool bKnown = false;
-        for (const std::string& strHave : m_contact.m_categories) {
-            bKnown = bKnown || strHave == strName;
-        }
-        if (!bKnown) {
-            m_contact.m_categories.push_back(strName);
+        if (!strName.empty() && m_categoriesSeen.insert(strName).second) {
+            m_contact.m_categories.push_back(std::move(strName));
         }
     }
 }
@@ -471,8 +452,9 @@ void CCardReading::Run() {
     const int nVersion = m_card.m_nVersion;
     for (const CVCardProperty& prop : m_card.m_properties) {
         if (prop.m_strName == "X-ABLABEL" && !prop.m_strGroup.empty()) {
-            m_groupLabels.push_back(
-                {Lower(prop.m_strGroup), CleanGroupLabel(Trim(TextOf(prop, nVersion)))});
+            // The first label of a group names it.
+            m_groupLabels.emplace(Lower(prop.m_strGroup),
+                                  CleanGroupLabel(Trim(TextOf(prop, nVersion))));
         }
     }
     const size_t nAddress = ChooseAddress();

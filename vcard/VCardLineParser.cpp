@@ -8,6 +8,10 @@
 
 namespace {
 
+// Parameters of one property, and values of one parameter, at most: enough
+// for any writer, and a bound on the strings a hostile line can make.
+constexpr size_t kMaxParamParts = 1000;
+
 // Base64 values of these properties are text, never binary data.
 const char* const kTextProperties[] = {"N",     "FN",   "NOTE",  "ADR",      "ORG",
                                        "TITLE", "TEL",  "EMAIL", "NICKNAME", "CATEGORIES",
@@ -115,9 +119,11 @@ size_t FindValueColon(const std::string& strLine, bool& bOpenQuote) {
     return std::string::npos;
 }
 
-// Splits strText at chSeparator outside double quotes.
-std::vector<std::string> SplitOutsideQuotes(const std::string& strText, char chSeparator) {
-    std::vector<std::string> parts;
+// Splits strText at chSeparator outside double quotes into parts. Returns
+// false, with parts cut short, when there would be more than nMaxParts.
+bool SplitOutsideQuotes(const std::string& strText, char chSeparator, size_t nMaxParts,
+                        std::vector<std::string>& parts) {
+    parts.clear();
     std::string strPart;
     bool bQuoted = false;
     for (char ch : strText) {
@@ -125,6 +131,9 @@ std::vector<std::string> SplitOutsideQuotes(const std::string& strText, char chS
             bQuoted = !bQuoted;
             strPart.push_back(ch);
         } else if (ch == chSeparator && !bQuoted) {
+            if (parts.size() + 1 == nMaxParts) {
+                return false;
+            }
             parts.push_back(std::move(strPart));
             strPart.clear();
         } else {
@@ -132,7 +141,7 @@ std::vector<std::string> SplitOutsideQuotes(const std::string& strText, char chS
         }
     }
     parts.push_back(std::move(strPart));
-    return parts;
+    return true;
 }
 
 std::string Unquote(const std::string& strValue) {
@@ -183,7 +192,12 @@ bool ParseParam(const std::string& strText, int nVersion, CVCardProperty& prop,
             return false;
         }
     }
-    for (const std::string& strPart : SplitOutsideQuotes(strValues, ',')) {
+    std::vector<std::string> parts;
+    if (!SplitOutsideQuotes(strValues, ',', kMaxParamParts, parts)) {
+        strError = "more than " + std::to_string(kMaxParamParts) + " values in one parameter";
+        return false;
+    }
+    for (const std::string& strPart : parts) {
         std::string strValue = AsUtf8(Unquote(strPart));
         if (nVersion != VCardVersion21) {
             strValue = DecodeCarets(strValue);
@@ -286,7 +300,10 @@ bool ParseVCardLine(std::string& strLine, int nVersion, CVCardProperty& prop,
     const bool bParams = nSemicolon < nColon;
     std::vector<std::string> pieces;
     if (bParams) {
-        pieces = SplitOutsideQuotes(strLine.substr(0, nColon), ';');
+        if (!SplitOutsideQuotes(strLine.substr(0, nColon), ';', kMaxParamParts, pieces)) {
+            strError = "more than " + std::to_string(kMaxParamParts) + " parameters";
+            return false;
+        }
     } else {
         pieces.push_back(strLine.substr(0, nColon));
     }
@@ -347,7 +364,10 @@ bool IsQuotedPrintableLine(const std::string& strLine) {
     bool bOpenQuote = false;
     size_t nColon = FindValueColon(strLine, bOpenQuote);
     const std::string strHead = strLine.substr(0, nColon);
-    std::vector<std::string> pieces = SplitOutsideQuotes(strHead, ';');
+    std::vector<std::string> pieces;
+    if (!SplitOutsideQuotes(strHead, ';', kMaxParamParts, pieces)) {
+        return false;  // the parse that follows reports it
+    }
     for (size_t i = 1; i < pieces.size(); ++i) {
         std::string strParam = Upper(Trim(pieces[i]));
         if (strParam == "QUOTED-PRINTABLE") {

@@ -108,38 +108,52 @@ std::string UnescapeText(const std::string& strValue, int nVersion) {
     return strOut;
 }
 
-std::vector<std::string> SplitEscaped(const std::string& strValue, char chSeparator) {
-    std::vector<std::string> parts;
-    if (strValue.find(chSeparator) == std::string::npos) {
-        parts.push_back(strValue);
-        return parts;
-    }
-    std::string strPart;
+size_t NextEscapedPart(const std::string& strValue, size_t nStart, char chSeparator, char chOther,
+                       std::string& strPart) {
+    strPart.clear();
     const size_t nLength = strValue.size();
-    for (size_t i = 0; i < nLength; ++i) {
+    for (size_t i = nStart; i < nLength; ++i) {
         char ch = strValue[i];
         if (ch == '\\' && i + 1 < nLength) {
             strPart.push_back(ch);
             strPart.push_back(strValue[++i]);
-        } else if (ch == chSeparator) {
-            parts.push_back(std::move(strPart));
-            strPart.clear();
+        } else if (ch == chSeparator || ch == chOther) {
+            return i + 1;
         } else {
             strPart.push_back(ch);
         }
     }
-    parts.push_back(std::move(strPart));
+    return std::string::npos;
+}
+
+std::vector<std::string> SplitEscaped(const std::string& strValue, char chSeparator,
+                                      size_t nMaxParts) {
+    std::vector<std::string> parts;
+    if (strValue.find(chSeparator) == std::string::npos || nMaxParts <= 1) {
+        parts.push_back(strValue);
+        return parts;
+    }
+    size_t nPos = 0;
+    while (nPos != std::string::npos) {
+        if (parts.size() + 1 == nMaxParts) {
+            parts.push_back(strValue.substr(nPos));
+            break;
+        }
+        std::string strPart;
+        nPos = NextEscapedPart(strValue, nPos, chSeparator, chSeparator, strPart);
+        parts.push_back(std::move(strPart));
+    }
     return parts;
 }
 
 std::vector<std::vector<std::string>> SplitComponents(const std::string& strValue, int nVersion) {
     std::vector<std::vector<std::string>> components;
-    for (const std::string& strComponent : SplitEscaped(strValue, ';')) {
+    for (const std::string& strComponent : SplitEscaped(strValue, ';', kVCardMaxComponents)) {
         std::vector<std::string> texts;
         if (nVersion == VCardVersion21) {
             texts.push_back(UnescapeText(strComponent, nVersion));
         } else {
-            for (const std::string& strText : SplitEscaped(strComponent, ',')) {
+            for (const std::string& strText : SplitEscaped(strComponent, ',', kVCardMaxListItems)) {
                 texts.push_back(UnescapeText(strText, nVersion));
             }
         }

@@ -58,12 +58,27 @@ public:
 std::string UnescapeText(const std::string& strValue, int nVersion);
 
 // Splits a value at each chSeparator not escaped by a backslash; the parts
-// keep their escapes. An empty value gives one empty part.
-std::vector<std::string> SplitEscaped(const std::string& strValue, char chSeparator);
+// keep their escapes. An empty value gives one empty part. At most nMaxParts
+// parts are made: the last one keeps the rest of the value, separators and
+// all, so that a hostile value cannot make millions of strings.
+std::vector<std::string> SplitEscaped(const std::string& strValue, char chSeparator,
+                                      size_t nMaxParts = static_cast<size_t>(-1));
+
+// Reads the part of strValue that starts at nStart and ends at the first
+// chSeparator or chOther (give the same byte twice for one) not escaped by a
+// backslash, into strPart with its escapes. Returns the position after that
+// separator, or npos when the part ran to the end of the value.
+size_t NextEscapedPart(const std::string& strValue, size_t nStart, char chSeparator, char chOther,
+                       std::string& strPart);
+
+// Components and list items SplitComponents makes at most; the last one
+// keeps the rest.
+constexpr size_t kVCardMaxComponents = 16;
+constexpr size_t kVCardMaxListItems = 64;
 
 // A structured value (N, ADR, ORG): its components, split at ";", each a
 // list of texts split at "," (3.0 and 4.0 only; in 2.1 a comma is text) and
-// unescaped.
+// unescaped. Limited by kVCardMaxComponents and kVCardMaxListItems.
 std::vector<std::vector<std::string>> SplitComponents(const std::string& strValue, int nVersion);
 
 // Appends strText to strOut escaped for a 3.0 or 4.0 value: backslash,

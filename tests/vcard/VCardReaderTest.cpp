@@ -369,6 +369,51 @@ TEST(VCardReaderTest, LimitsSkipTheCardAndReadingGoesOn) {
     }
 }
 
+TEST(VCardReaderTest, TooManyParametersSkipTheCard) {
+    std::string strParams;
+    for (int i = 0; i < 1000; ++i) {
+        strParams += ";X-P=1";
+    }
+    std::string strValues = ";TYPE=a";
+    for (int i = 0; i < 1000; ++i) {
+        strValues += ",a";
+    }
+    CReadResult result = Read("BEGIN:VCARD\nTEL" + strParams + ":1\nEND:VCARD\n" +
+                              "BEGIN:VCARD\nTEL" + strValues + ":1\nEND:VCARD\n" + kGoodCard);
+    EXPECT_EQ(std::vector<std::string>{"name: Good | Card\n"}, result.contacts);
+    EXPECT_EQ(
+        (std::vector<std::string>{"Card 1 (line 2): more than 1000 parameters.",
+                                  "Card 2 (line 5): more than 1000 values in one parameter."}),
+        result.issues);
+}
+
+// Values shaped to make many small pieces: each step must stay linear, and
+// the pieces few (a split keeps the rest of a value in its last piece).
+TEST(VCardReaderTest, HostileValuesAreReadInOnePass) {
+    std::string strCard = "BEGIN:VCARD\nVERSION:3.0\nCATEGORIES:";
+    for (int i = 0; i < 300000; ++i) {
+        strCard += "c" + std::to_string(i % 200000) + ",";
+    }
+    strCard += "\nN:" + std::string(1000000, ';') + "\nADR:;;" + std::string(1000000, ',') + "\n";
+    for (int i = 0; i < 4000; ++i) {
+        std::string strGroup = "g" + std::to_string(i);
+        strCard += strGroup + ".TEL:" + std::to_string(i) + "\n" + strGroup + ".X-ABLabel:fax\n";
+    }
+    strCard += "URL;TYPE=\"" + std::string(1000000, ',') + "x\":u\nEND:VCARD\n";
+    CVCardReader reader;
+    std::vector<CVCardContact> contacts;
+    ASSERT_EQ(VCardOK, reader.ReadBuffer(strCard.data(), strCard.size(), contacts));
+    ASSERT_EQ(1u, contacts.size()) << reader.FormatIssues();
+    const CVCardContact& contact = contacts[0];
+    EXPECT_EQ(200000u, contact.m_categories.size());
+    EXPECT_EQ(4000u, contact.m_phones.size());
+    EXPECT_EQ(VCardKindFax, contact.m_phones.back().m_nKind);
+    EXPECT_EQ(std::string(1000000, ','), contact.m_address.m_strStreet);
+    ASSERT_EQ(2u, contact.m_extraLines.size());
+    EXPECT_EQ("Name suffix: " + std::string(1000000 - 15, ';'), contact.m_extraLines[0]);
+    EXPECT_EQ("URL (" + std::string(1000000 - 63, ',') + "x): u", contact.m_extraLines[1]);
+}
+
 TEST(VCardReaderTest, ACardOverSixteenMegabytesIsSkipped) {
     std::string strCard = "BEGIN:VCARD\nVERSION:3.0\n";
     for (int i = 0; i < 5; ++i) {
