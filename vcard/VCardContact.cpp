@@ -12,10 +12,10 @@ const char kLabelParam[] = "X-LABEL";
 
 // Properties that carry nothing the model keeps, apart from what is read
 // from them elsewhere (FN, X-ABLABEL).
-const char* const kIgnored[] = {"BEGIN",   "END",       "VERSION", "PRODID",  "REV",
-                                "UID",     "KIND",      "N",       "FN",      "SORT-STRING",
-                                "LABEL",   "X-ABLABEL", "NAME",    "PROFILE", "CLIENTPIDMAP",
-                                "X-ABUID", "X-ABSHOWAS"};
+const char* const kIgnored[] = {"BEGIN",   "END",          "VERSION",   "PRODID",
+                                "REV",     "UID",          "KIND",      "N",
+                                "FN",      "SORT-STRING",  "X-ABLABEL", "NAME",
+                                "PROFILE", "CLIENTPIDMAP", "X-ABUID",   "X-ABSHOWAS"};
 
 struct CExtraLabel {
     const char* pszName;
@@ -24,6 +24,7 @@ struct CExtraLabel {
 
 const CExtraLabel kExtraLabels[] = {
     {"ADR", "Address"},
+    {"LABEL", "Address label"},
     {"URL", "URL"},
     {"TITLE", "Title"},
     {"BDAY", "Birthday"},
@@ -458,6 +459,8 @@ void CCardReading::Run() {
         }
     }
     const size_t nAddress = ChooseAddress();
+    // LABEL is the printed form of an ADR; only without one does it say more.
+    const bool bHaveAddress = nAddress < m_card.m_properties.size();
     const size_t nCustomPrefix = sizeof kCustomPrefix - 1;
     for (size_t i = 0; i < m_card.m_properties.size(); ++i) {
         const CVCardProperty& prop = m_card.m_properties[i];
@@ -485,6 +488,8 @@ void CCardReading::Run() {
             if (EqualsNoCase(strClass, "PRIVATE") || EqualsNoCase(strClass, "CONFIDENTIAL")) {
                 m_contact.m_bPrivate = true;
             }
+        } else if (strName == "LABEL" && bHaveAddress) {
+            continue;
         } else if (strName == kExtraName) {
             m_contact.m_extraLines.push_back(TextOf(prop, nVersion));
         } else if (strName.size() == nCustomPrefix + 1 &&

@@ -26,9 +26,10 @@
 //   CLASS        private when PRIVATE or CONFIDENTIAL
 //   X-FERRY-CUSTOM1..4;X-LABEL=label:value   the custom fields
 //   X-FERRY-EXTRA:text                       an extra line, verbatim
-//   VERSION, PRODID, REV, UID, KIND, SORT-STRING, LABEL, X-ABLABEL and
-//   CLIENTPIDMAP carry nothing for the model; every other property with a
-//   value becomes an extra line "Label: text" (binary data: its size).
+//   VERSION, PRODID, REV, UID, KIND, SORT-STRING, X-ABLABEL and CLIENTPIDMAP
+//   carry nothing for the model, nor does LABEL when the card has an ADR;
+//   every other property with a value becomes an extra line "Label: text"
+//   (binary data: its size).
 #pragma once
 
 #include <string>

@@ -239,6 +239,9 @@ const CCase kCases[] = {
      "BEGIN:VCARD\nVERSION:2.1\nN:M\xFCller;\x80uro\nEND:VCARD\n",
      {"name: Müller | €uro\n"}},
     {"an empty card", "BEGIN:VCARD\nEND:VCARD\n", {""}},
+    {"LABEL without an ADR is kept",
+     "BEGIN:VCARD\nVERSION:2.1\nLABEL;HOME:1 Elm St\nEND:VCARD\n",
+     {"extra: Address label (home): 1 Elm St\n"}},
 };
 
 TEST(VCardReaderTest, ReadsEachShapeOfTheFormat) {
