@@ -62,6 +62,13 @@ struct CVCardCustom {
 
 constexpr int kVCardCustomFields = 4;
 
+// The properties a ferry export writes for what other programs have no
+// property for: X-FERRY-CUSTOM1 to 4 with the label in X-LABEL, and one
+// X-FERRY-EXTRA per extra line.
+constexpr char kCustomPrefix[] = "X-FERRY-CUSTOM";
+constexpr char kExtraName[] = "X-FERRY-EXTRA";
+constexpr char kLabelParam[] = "X-LABEL";
+
 class CVCardContact {
 public:
     std::string m_strLastName;
@@ -82,7 +89,7 @@ public:
 };
 
 // Fills contact (replaced) from the properties of card. Never fails: every
-// value the reader accepted has a place.
+// value the reader accepted has a place. (In ContactFromCard.cpp.)
 void ContactFromCard(const CVCard& card, CVCardContact& contact);
 
 // Builds the properties of contact for nVersion (VCardVersion30 or 40) into
