@@ -250,9 +250,9 @@ TEST_F(ListBoxClassTest, AListThatWantsTheKeyboardAsksItsParentFirst) {
     dlg.m_nAnswer = -2;  // handled: the list does nothing
     m_input.Key(VK_DOWN);
     EXPECT_EQ(SendMessage(hList, LB_GETCURSEL), 0);
-    dlg.m_nAnswer = 2;  // the default action from row 2
+    dlg.m_nAnswer = 1;  // the default action from row 1
     m_input.Key(VK_DOWN);
-    EXPECT_EQ(SendMessage(hList, LB_GETCURSEL), 1);
+    EXPECT_EQ(SendMessage(hList, LB_GETCURSEL), 2);
     EXPECT_EQ(dlg.m_keys, (std::vector<UINT>{VK_DOWN, VK_DOWN, VK_DOWN}));
 }
 
