@@ -1,12 +1,10 @@
 #include "platform/ui/render/TextRenderer.h"
 
-#include <fontconfig/fontconfig.h>
 #include <iconv.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -21,9 +19,6 @@ namespace {
 constexpr const char* kFamily = "Liberation Sans";
 // The dialog font's size: 8 points at 96 pixels per inch.
 constexpr int kDefaultPixelSize = 11;
-
-PangoContext* g_pContext = nullptr;
-void ReleaseFonts();
 
 PangoContext* NewContext() {
     // A font map of our own, so that nothing another part of the process
@@ -43,21 +38,11 @@ PangoContext* NewContext() {
     return pContext;
 }
 
+// Made once and kept for the life of the process, as the font libraries
+// keep their own caches (the CI's leak check knows them: .ci/lsan.supp).
 PangoContext* Context() {
-    if (g_pContext == nullptr) {
-        g_pContext = NewContext();
-#if defined(__SANITIZE_ADDRESS__)
-        // The font libraries keep their caches to the end; a leak checker
-        // would count them, so under it they are taken down at exit (and
-        // made again should anything draw after that).
-        static bool s_bRegistered = false;
-        if (!s_bRegistered) {
-            s_bRegistered = true;
-            atexit(ReleaseFonts);
-        }
-#endif
-    }
-    return g_pContext;
+    static PangoContext* s_pContext = NewContext();
+    return s_pContext;
 }
 
 struct FontKey {
@@ -89,17 +74,6 @@ FontKey KeyOf(HFONT hFont) {
 std::map<FontKey, PangoFontDescription*>& Descriptions() {
     static auto* s_pCache = new std::map<FontKey, PangoFontDescription*>;
     return *s_pCache;
-}
-
-[[maybe_unused]] void ReleaseFonts() {
-    for (auto& entry : Descriptions()) {
-        pango_font_description_free(entry.second);
-    }
-    Descriptions().clear();
-    g_object_unref(g_pContext);
-    g_pContext = nullptr;
-    cairo_debug_reset_static_data();
-    FcFini();
 }
 
 const PangoFontDescription* Description(const FontKey& key) {
