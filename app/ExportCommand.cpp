@@ -9,6 +9,7 @@
 
 #include "app/Commands.h"
 #include "app/ExportDriver.h"
+#include "app/ExportSelection.h"
 #include "app/HostSession.h"
 #include "app/TerminalText.h"
 #include "app/TerminalUi.h"
@@ -70,6 +71,18 @@ int RunExport(const CCommandArgs& args) {
         return ExitUsage;
     }
 
+    std::vector<long> selectedIds;
+    CString strSelectedCategory;
+    bool bHasSelection = false;
+    const CString strSelected = args.GetValue("--selected");
+    const CString strCategory = args.GetValue("--category");
+    if (!ParseSelection(args.HasValue("--selected") ? &strSelected : nullptr,
+                        args.HasValue("--category") ? &strCategory : nullptr, selectedIds,
+                        strSelectedCategory, bHasSelection, strError)) {
+        ReportError(strError);
+        return ExitUsage;
+    }
+
     CHostSession session;
     const int nOpen = session.Open(args, false);
     if (nOpen != ExitOK) {
@@ -84,8 +97,9 @@ int RunExport(const CCommandArgs& args) {
     int nTypeRow = -1;
     const CString strFilter = ExportFilter(catalogue, nFormat, nTypeRow);
     // Without an overwrite prompt: the command line has named the file to replace.
-    CExpFileDialog fileDialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY, strFilter, nullptr, 0);
-    if (nTypeRow < 0 || RunExportFileDialog(fileDialog, strFile, nTypeRow, false) != IDOK) {
+    CExpFileDialog fileDialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY, strFilter, nullptr,
+                              bHasSelection ? 1 : 0);
+    if (nTypeRow < 0 || RunExportFileDialog(fileDialog, strFile, nTypeRow, bHasSelection) != IDOK) {
         strError.Format("the Export To File dialog did not take %s", strFile.GetString());
         ReportError(strError);
         return ExitFailed;
@@ -111,12 +125,24 @@ int RunExport(const CCommandArgs& args) {
         return ExitFailed;
     }
 
+    // "All" exports the table; the selected records are a table of their own.
+    const bool bAll = fileDialog.ExportAll() != 0;
+    CAddressTable selectedAddresses;
+    CMemoTable selectedMemos;
+    if (!bAll && !(bAddress ? BuildSelection(session.GetAddressTable(), selectedIds,
+                                             strSelectedCategory, selectedAddresses, strError)
+                            : BuildSelection(session.GetMemoTable(), selectedIds,
+                                             strSelectedCategory, selectedMemos, strError))) {
+        ReportError(strError);
+        return ExitUsage;
+    }
     std::unique_ptr<CExpFlds> pExport;
     if (bAddress) {
-        pExport =
-            std::make_unique<CExpFlds>(nullptr, nFormat, &strPath, &session.GetAddressTable());
+        pExport = std::make_unique<CExpFlds>(
+            nullptr, nFormat, &strPath, bAll ? &session.GetAddressTable() : &selectedAddresses);
     } else {
-        pExport = std::make_unique<CExpFlds>(nullptr, nFormat, &strPath, &session.GetMemoTable());
+        pExport = std::make_unique<CExpFlds>(nullptr, nFormat, &strPath,
+                                             bAll ? &session.GetMemoTable() : &selectedMemos);
     }
     const CString strFields = args.GetValue("--fields");
     bool bBadFields = false;

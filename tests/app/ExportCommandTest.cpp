@@ -117,6 +117,44 @@ TEST_F(FerryExportTest, BadFieldsAndUnwritableFilesAreRefused) {
         << result.strErr;
 }
 
+// The host's selection: "Currently selected records" exports only those.
+TEST_F(FerryExportTest, SelectedRecordsByCategoryOrNumber) {
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
+    CRunResult result = RunDb({"export", Path("business.csv"), "--fields", "Last Name,Category",
+                               "--category", "business"});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    const std::string strBusiness = ReadFile(Path("business.csv"));
+    EXPECT_EQ(strBusiness.find("Personal"), std::string::npos);
+    EXPECT_EQ(strBusiness.rfind("\"Abernathy\",\"Business\"\r\n", 0), 0u) << strBusiness;
+    EXPECT_EQ(result.strOut.rfind("5 records written", 0), 0u) << result.strOut;
+
+    const auto rows = ListTsv();
+    ASSERT_GE(rows.size(), 4u);
+    const std::string strIds = rows[3][0] + "," + rows[1][0];
+    result = RunDb({"export", Path("two.csv"), "--fields", "Last Name", "--selected", strIds});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(ReadFile(Path("two.csv")), "\"" + Cell(rows, "Id", rows[1][0], "Last Name") +
+                                             "\"\r\n\"" +
+                                             Cell(rows, "Id", rows[3][0], "Last Name") + "\"\r\n");
+
+    const struct {
+        std::vector<std::string> args;
+        const char* pszSaid;
+    } wrong[] = {
+        {{"--selected", "99999"}, "no record is numbered 99999"},
+        {{"--selected", "1,x"}, "--selected takes record numbers"},
+        {{"--category", "Nope"}, "no category is named 'Nope'"},
+        {{"--category", "Business", "--selected", "1"}, "not both"},
+    };
+    for (const auto& c : wrong) {
+        std::vector<std::string> args = {"export", Path("wrong.csv")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        result = RunDb(args);
+        EXPECT_EQ(result.nStatus, 2) << c.pszSaid;
+        EXPECT_NE(result.strErr.find(c.pszSaid), std::string::npos) << result.strErr;
+    }
+}
+
 // Everything but the record ids, which the tables give out themselves.
 std::vector<std::vector<std::string>> WithoutIds(std::vector<std::vector<std::string>> rows) {
     for (auto& row : rows) {
