@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <string>
 #include <vector>
 
@@ -115,6 +117,36 @@ TEST_F(FerryExportTest, BadFieldsAndUnwritableFilesAreRefused) {
     EXPECT_NE(result.strErr.find("Export Error: Unable to open file for export."),
               std::string::npos)
         << result.strErr;
+}
+
+// A memo's line breaks leave as one CR LF each and come back as they were,
+// and a file that the older exports wrote (CR CR LF) imports the same.
+TEST_F(FerryExportTest, MemoTextRoundTripKeepsEachLineBreakSingle) {
+    ASSERT_EQ(
+        RunDb({"import", WriteFile("in.txt", "first line\nsecond line\n\nlast\n"), "--table", "memo"})
+            .nStatus,
+        0);
+    CRunResult result = RunDb({"export", Path("memo.txt"), "--table", "memo", "--fields", "Memo"});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(ReadFile(Path("memo.txt")), "first line\r\nsecond line\r\n\r\nlast\r\n\r\n");
+    const std::string strSecondDb = Path("second.db");
+    for (const char* pszBytes : {"first line\r\nsecond line\r\n\r\nlast\r\n\r\n",
+                                 "first line\r\r\nsecond line\r\r\n\r\r\nlast\r\n\r\n"}) {
+        const std::string strFile = WriteFile("back.txt", pszBytes);
+        std::remove(strSecondDb.c_str());
+        result = Run({"--db", strSecondDb, "import", strFile, "--table", "memo"});
+        ASSERT_EQ(result.nStatus, 0) << result.strErr;
+        const CRunResult back = Run({"--db", strSecondDb, "list", "--table", "memo", "--tsv"});
+        EXPECT_NE(back.strOut.find("first line\\r\\nsecond line\\r\\n\\r\\nlast"), std::string::npos)
+            << back.strOut;
+    }
+}
+
+// A folder is no name to export to: the dialog opens it and takes no file.
+TEST_F(FerryExportTest, AFolderIsNotTakenAsTheFile) {
+    const CRunResult result = RunDb({"export", Path(""), "--type", "csv"});
+    EXPECT_EQ(result.nStatus, 1);
+    EXPECT_NE(result.strErr.find("did not take"), std::string::npos) << result.strErr;
 }
 
 // The host's selection: "Currently selected records" exports only those.
