@@ -138,7 +138,7 @@ TEST_F(FerryImportTest, TemplateMapsColumnsLabelsAndLiterals) {
 }
 
 TEST_F(FerryImportTest, SavedOrderOfAnEarlierImportIsUsedPerUser) {
-    const std::string strFile = WriteFile("two.csv", "Smith,John\n");
+    const std::string strFile = WriteFile("two.csv", "Smith,John,\"\"\n");
     // Column 0 into First Name, column 1 into the last-name reading.
     CRunResult result = RunDb({"import", strFile, "--order", "2,0|1,0|0,0"});
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
