@@ -178,8 +178,6 @@ public:
     BOOL DrawBitmap(int x, int y, HBITMAP hBitmap, int xSrc, int ySrc, int cx, int cy,
                     COLORREF crTransparent = CLR_NONE);
 
-    CDCState* GetState() const { return m_pState.get(); }
-
 private:
     std::unique_ptr<CDCState> m_pState;
 };

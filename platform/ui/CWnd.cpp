@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/ui/CDC.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/CurrentCursor.h"
 #include "platform/ui/DataExchange.h"
@@ -319,6 +320,14 @@ void CWnd::ValidateRect(const RECT* pRect) {
 
 BOOL CWnd::RedrawWindow(const RECT* pRect, UINT nFlags) {
     return ::RedrawWindow(GetSafeHwnd(), pRect, nFlags);
+}
+
+CDC* CWnd::GetDC() {
+    return CDC::FromHandle(::GetDC(GetSafeHwnd()));
+}
+
+int CWnd::ReleaseDC(CDC* pDC) {
+    return pDC != nullptr ? ::ReleaseDC(GetSafeHwnd(), pDC->GetSafeHdc()) : 0;
 }
 
 CWnd* CWnd::SetFocus() {

@@ -32,6 +32,7 @@ FERRY_BEGIN_EXPORTS
 #include "platform/ui/WinDef.h"
 #include "platform/ui/WindowStyles.h"
 
+class CDC;
 class CDataExchange;
 
 class CWnd : public CObject {
@@ -121,6 +122,9 @@ public:
     void InvalidateRect(const RECT* pRect, BOOL bErase = TRUE);
     void ValidateRect(const RECT* pRect);
     BOOL RedrawWindow(const RECT* pRect = nullptr, UINT nFlags = 0x0005u /* invalidate, erase */);
+    // A context on the client area (see ::GetDC); give it back with ReleaseDC.
+    CDC* GetDC();
+    int ReleaseDC(CDC* pDC);
 
     // Gives this window the focus; returns the window that had it, or null.
     CWnd* SetFocus();

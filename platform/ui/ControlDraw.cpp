@@ -253,11 +253,30 @@ BOOL StaticDrawingProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam, LRESU
             SetWindowData(hWnd, std::move(pData));
             return FALSE;  // the common handling goes on
         }
+        case WM_CREATE: {
+            // An icon static takes the size of its icon, whatever the
+            // template gave it.
+            auto* pData = dynamic_cast<CStaticData*>(GetWindowData(hWnd));
+            const CImageResource* pImage =
+                pData != nullptr ? GetCursorImage(pData->m_hIcon) : nullptr;
+            if (pImage != nullptr) {
+                CWindowObject* pObject = CWindowManager::Get().Find(hWnd);
+                MoveWindow(hWnd, pObject->m_rect.left, pObject->m_rect.top, pImage->m_nWidth,
+                           pImage->m_nHeight, TRUE);
+            }
+            return FALSE;
+        }
         case STM_SETICON: {
             auto* pData = dynamic_cast<CStaticData*>(GetWindowData(hWnd));
             HICON hOld = pData != nullptr ? pData->m_hIcon : nullptr;
             if (pData != nullptr) {
                 pData->m_hIcon = reinterpret_cast<HICON>(wParam);
+                const CImageResource* pImage = GetCursorImage(pData->m_hIcon);
+                CWindowObject* pObject = CWindowManager::Get().Find(hWnd);
+                if (pImage != nullptr && (StyleOf(hWnd) & SS_TYPEMASK) == SS_ICON) {
+                    MoveWindow(hWnd, pObject->m_rect.left, pObject->m_rect.top, pImage->m_nWidth,
+                               pImage->m_nHeight, TRUE);
+                }
                 InvalidateRect(hWnd, nullptr, TRUE);
             }
             *pResult = reinterpret_cast<LRESULT>(hOld);

@@ -24,6 +24,7 @@ struct CLastPress {
     CPoint pt;
 };
 CLastPress g_lastPress;
+bool g_bAltCombined = false;
 
 // The double-click rectangle is 4 by 4 pixels around the first press.
 constexpr int kDoubleClickSlop = 2;
@@ -162,8 +163,14 @@ LRESULT DispatchKey(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     if (nMsg == WM_KEYDOWN || nMsg == WM_KEYUP) {
         int nVirtKey = static_cast<int>(wParam & 0xFF);
         bool bDown = nMsg == WM_KEYDOWN;
+        bool bAltHeld = IsHeld(VK_MENU);
         SetHeld(nVirtKey, bDown);
-        if (IsHeld(VK_MENU) || nVirtKey == VK_MENU) {
+        if (nVirtKey == VK_MENU) {
+            // Alt released after another key ends a combination: a plain key-up.
+            nMsg = bDown ? WM_SYSKEYDOWN : g_bAltCombined ? WM_KEYUP : WM_SYSKEYUP;
+            g_bAltCombined = false;
+        } else if (bAltHeld) {
+            g_bAltCombined = true;
             nMsg = bDown ? WM_SYSKEYDOWN : WM_SYSKEYUP;
         }
     } else if (nMsg == WM_CHAR && IsHeld(VK_MENU)) {
@@ -222,6 +229,7 @@ BOOL GetCursorPos(POINT* pPoint) {
 void ResetInputState() {
     memset(g_keyState, 0, sizeof(g_keyState));
     g_lastPress = CLastPress();
+    g_bAltCombined = false;
 }
 
 HWND ChildWindowFromPoint(HWND hParent, POINT ptClient) {

@@ -695,7 +695,9 @@ LRESULT ListBoxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_DESTROY:
-            Reset(hWnd, pData);
+            // No WM_DELETEITEM now: the parent may be half destroyed itself.
+            pData->m_items.clear();
+            EndTracking(hWnd, pData);
             return DefWindowProc(hWnd, nMsg, wParam, lParam);
 
         case LB_ADDSTRING:

@@ -29,7 +29,8 @@
 //
 // Owner drawing: once at creation the parent gets WM_MEASUREITEM for the row
 // height (13 pixels unless it sets another); each row is drawn with
-// WM_DRAWITEM; WM_DELETEITEM reports each row an owner-drawn list deletes.
+// WM_DRAWITEM; WM_DELETEITEM reports each row an owner-drawn list deletes
+// (LB_DELETESTRING, LB_RESETCONTENT; not the rows it drops when destroyed).
 // UI thread only.
 #pragma once
 

@@ -374,6 +374,26 @@ BOOL RedrawWindow(HWND hWnd, const RECT* pRect, UINT nFlags) {
     return TRUE;
 }
 
+HDC GetDC(HWND hWnd) {
+    if (Find(hWnd) == nullptr) {
+        return nullptr;
+    }
+    auto* pDC = new CClientDC(CWnd::FromHandle(hWnd));
+    OwnedContexts().insert(pDC);
+    return pDC->GetSafeHdc();
+}
+
+int ReleaseDC(HWND /*hWnd*/, HDC hDC) {
+    CDC* pDC = CDC::FromHandle(hDC);
+    auto it = OwnedContexts().find(pDC);
+    if (it == OwnedContexts().end()) {
+        return 0;
+    }
+    OwnedContexts().erase(it);
+    delete pDC;
+    return 1;
+}
+
 int AfxPaintPendingWindows() {
     int nBefore = g_nPaintCount;
     std::vector<HWND> windows = CWindowManager::Get().GetTopLevelWindows();

@@ -70,6 +70,13 @@ BOOL GetUpdateRect(HWND hWnd, RECT* pRect, BOOL bErase = FALSE);
 // RDW_ERASENOW. Children are always included. FALSE for a bad handle.
 BOOL RedrawWindow(HWND hWnd, const RECT* pRect = nullptr, UINT nFlags = RDW_INVALIDATE | RDW_ERASE);
 
+// A context on the window's whole client area outside any paint (as
+// CClientDC), for measuring text or drawing at once. Null for a bad handle.
+// Every GetDC needs its ReleaseDC, which frees the context and returns 1 (0
+// for a context GetDC did not make).
+HDC GetDC(HWND hWnd);
+int ReleaseDC(HWND hWnd, HDC hDC);
+
 // Paints every visible top-level window that needs it. Returns how many
 // windows got WM_PAINT.
 int AfxPaintPendingWindows();

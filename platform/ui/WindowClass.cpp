@@ -18,6 +18,7 @@
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowManager.h"
+#include "platform/ui/WindowStyles.h"
 
 namespace {
 
@@ -125,7 +126,11 @@ LRESULT DefWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
         case WM_SETTEXT: {
             const char* pszText = reinterpret_cast<const char*>(lParam);
             pObject->m_strText = pszText != nullptr ? pszText : "";
-            InvalidateRect(hWnd, nullptr, TRUE);
+            // A control shows its text; a top-level window's is its caption,
+            // which lies outside the client area.
+            if (pObject->m_dwStyle & WS_CHILD) {
+                InvalidateRect(hWnd, nullptr, TRUE);
+            }
             return TRUE;
         }
         case WM_GETTEXT: {

@@ -145,11 +145,34 @@ TEST_F(FieldListInputTest, DropBelowTheLastRowAfterScrollingTakesTheRowTrackingS
     ASSERT_GT(list.GetTopIndex(), 0) << "tracking scrolled the list";
     int nSelected = list.GetCurSel();
     ASSERT_GT(nSelected, 0);
+    // The row after the selected one is off view, and its rectangle holds
+    // the pointer; the drop must not go there.
+    CRect rcHidden;
+    ASSERT_NE(LB_ERR, list.GetItemRect(nSelected + 1, &rcHidden));
+    ASSERT_TRUE(rcHidden.PtInRect(below));
     Release(below);
     std::vector<int> expected = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
                                  12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
     std::swap(expected[0], expected[nSelected]);
     EXPECT_EQ(expected, RowOrder());
+}
+
+TEST_F(FieldListInputTest, ExchangeKeepsTheListScrolledWhereItWas) {
+    Open(IDD_IMPORT_FIELDS, 33);
+    CFieldList& fields = m_pDialog->m_fieldList;
+    // Scrolled to the end by the data list, the field list follows.
+    m_pDialog->m_dataList.SetTopIndex(32);
+    AfxPaintPendingWindows();
+    const int nTop = fields.GetTopIndex();
+    ASSERT_GT(nTop, 0);
+    ASSERT_EQ(nTop, m_pDialog->m_dataList.GetTopIndex());
+    // The last row onto the top one.
+    Drag(32, nTop);
+    AfxPaintPendingWindows();
+    EXPECT_EQ(32, RowFieldIndex(nTop));
+    EXPECT_EQ(nTop, RowFieldIndex(32));
+    EXPECT_EQ(nTop, fields.GetTopIndex());
+    EXPECT_EQ(nTop, m_pDialog->m_dataList.GetTopIndex());
 }
 
 TEST_F(FieldListInputTest, HitTestsCountOnlyRowsOnView) {
@@ -179,7 +202,6 @@ TEST_F(FieldListInputTest, HitTestsCountOnlyRowsOnView) {
     CRect rcRow;
     list.GetItemRect(4, &rcRow);
     EXPECT_EQ(rcRow, rect);
-    list.CalcColumnWidths();
 }
 
 TEST_F(FieldListInputTest, HitTestsOnAnEmptyListFindNothing) {

@@ -20,24 +20,28 @@ constexpr const char* kFamily = "Liberation Sans";
 // The dialog font's size: 8 points at 96 pixels per inch.
 constexpr int kDefaultPixelSize = 11;
 
+PangoContext* NewContext() {
+    // A font map of our own, so that nothing another part of the process
+    // sets on the default one changes our glyphs.
+    PangoFontMap* pMap = pango_cairo_font_map_new();
+    PangoContext* pContext = pango_font_map_create_context(pMap);
+    g_object_unref(pMap);
+    cairo_font_options_t* pOptions = cairo_font_options_create();
+    cairo_font_options_set_antialias(pOptions, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(pOptions, CAIRO_HINT_STYLE_FULL);
+    cairo_font_options_set_hint_metrics(pOptions, CAIRO_HINT_METRICS_ON);
+    cairo_font_options_set_subpixel_order(pOptions, CAIRO_SUBPIXEL_ORDER_DEFAULT);
+    pango_cairo_context_set_font_options(pContext, pOptions);
+    cairo_font_options_destroy(pOptions);
+    pango_cairo_context_set_resolution(pContext, 96.0);
+    pango_context_set_round_glyph_positions(pContext, TRUE);
+    return pContext;
+}
+
+// Made once and kept for the life of the process, as the font libraries
+// keep their own caches (the CI's leak check knows them: .ci/lsan.supp).
 PangoContext* Context() {
-    static PangoContext* s_pContext = [] {
-        // A font map of our own, so that nothing another part of the
-        // process sets on the default one changes our glyphs.
-        PangoFontMap* pMap = pango_cairo_font_map_new();
-        PangoContext* pContext = pango_font_map_create_context(pMap);
-        g_object_unref(pMap);
-        cairo_font_options_t* pOptions = cairo_font_options_create();
-        cairo_font_options_set_antialias(pOptions, CAIRO_ANTIALIAS_GRAY);
-        cairo_font_options_set_hint_style(pOptions, CAIRO_HINT_STYLE_FULL);
-        cairo_font_options_set_hint_metrics(pOptions, CAIRO_HINT_METRICS_ON);
-        cairo_font_options_set_subpixel_order(pOptions, CAIRO_SUBPIXEL_ORDER_DEFAULT);
-        pango_cairo_context_set_font_options(pContext, pOptions);
-        cairo_font_options_destroy(pOptions);
-        pango_cairo_context_set_resolution(pContext, 96.0);
-        pango_context_set_round_glyph_positions(pContext, TRUE);
-        return pContext;
-    }();
+    static PangoContext* s_pContext = NewContext();
     return s_pContext;
 }
 
@@ -67,8 +71,13 @@ FontKey KeyOf(HFONT hFont) {
     return key;
 }
 
+std::map<FontKey, PangoFontDescription*>& Descriptions() {
+    static auto* s_pCache = new std::map<FontKey, PangoFontDescription*>;
+    return *s_pCache;
+}
+
 const PangoFontDescription* Description(const FontKey& key) {
-    static std::map<FontKey, PangoFontDescription*> s_cache;
+    std::map<FontKey, PangoFontDescription*>& s_cache = Descriptions();
     auto it = s_cache.find(key);
     if (it != s_cache.end()) {
         return it->second;

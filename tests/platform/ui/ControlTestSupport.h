@@ -94,32 +94,30 @@ protected:
         AfxAddResourceSource(&m_module);
     }
     void TearDown() override {
-        if (m_pDialog != nullptr) {
-            m_pDialog->DestroyWindow();
-        }
+        ::DestroyWindow(m_hDialog);
         AfxRemoveResourceSource(&m_module);
         UiTest::TearDown();
     }
 
     // Builds the dialog of tpl (with initial items from pInit) into dlg and
-    // shows it at the screen's corner.
+    // shows it at the screen's corner, in place of the one open before.
     void Open(CDialog& dlg, CDialogTemplate tpl, const CDialogInit* pInit = nullptr) {
+        ::DestroyWindow(m_hDialog);
         m_module.SetDialogTemplate(kTemplateID, tpl);
         if (pInit != nullptr) {
             m_module.SetDialogInit(kTemplateID, *pInit);
         }
         ASSERT_TRUE(dlg.Create(kTemplateID));
         dlg.ShowWindow(SW_SHOW);
-        m_pDialog = &dlg;
+        m_hDialog = dlg.GetSafeHwnd();
     }
     void Open(CDialogTemplate tpl, const CDialogInit* pInit = nullptr) { Open(m_dlg, tpl, pInit); }
 
-    HWND Ctl(UINT nID) const {
-        return ::GetDlgItem(m_pDialog->GetSafeHwnd(), static_cast<int>(nID));
-    }
+    HWND Ctl(UINT nID) const { return ::GetDlgItem(m_hDialog, static_cast<int>(nID)); }
 
     CResourceModule m_module;
     CRecordingDialog m_dlg;
-    CDialog* m_pDialog = nullptr;
+    // The dialog open now; a handle, since the object may be the test's own.
+    HWND m_hDialog = nullptr;
     CInputDriver m_input;
 };

@@ -309,7 +309,6 @@ TEST_F(ListBoxClassTest, TheScrollBarShowsWhenNeededOrAlwaysWithDisableNoScroll)
         EXPECT_EQ(!GetListBoxBarRect(hList).IsRectEmpty(), c.bBar) << c.nRows;
         EXPECT_EQ(GetListBoxRowsRect(hList).right, c.bBar ? 119 - SCROLLBAR_SIZE : 119) << c.nRows;
         dlg.DestroyWindow();
-        m_pDialog = nullptr;
     }
 }
 

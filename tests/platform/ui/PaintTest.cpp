@@ -112,6 +112,17 @@ TEST_F(PaintTest, RepaintingTheParentRepaintsTheChildrenOverTheArea) {
     child.DestroyWindow();
 }
 
+TEST_F(PaintTest, APaintDrawsOnlyInsideTheUpdateArea) {
+    AfxPaintPendingWindows();
+    m_frame.m_cr = kRed;
+    CRect rc(50, 20, 60, 30);
+    m_frame.InvalidateRect(&rc);
+    AfxPaintPendingWindows();
+    EXPECT_EQ(AfxGetWindowPixel(m_frame, 55, 25), kRed);
+    EXPECT_EQ(AfxGetWindowPixel(m_frame, 60, 25), kBlue);
+    EXPECT_EQ(AfxGetWindowPixel(m_frame, 5, 5), kBlue);
+}
+
 TEST_F(PaintTest, EraseComesBeforePaintOnlyWhenAsked) {
     AfxPaintPendingWindows();
     int nErases = m_frame.m_nErases;
