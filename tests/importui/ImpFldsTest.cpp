@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -368,6 +369,14 @@ TEST_F(ImpFldsSessionTest, TruncatedCustomLabelIsReportedAndTheOrderStillSaved) 
     EXPECT_EQ(m_store.m_values.count("Address Book/1_ImportOrder"), 1u);
 }
 
+// Where the screenshots go: FERRY_SCREENSHOT_DIR when set (the script that
+// refreshes docs/ sets it), else the build tree.
+std::string ScreenshotPath(const char* pszName) {
+    const char* pszDir = getenv("FERRY_SCREENSHOT_DIR");
+    return std::string(pszDir != nullptr && *pszDir != '\0' ? pszDir : FERRY_BINARY_DIR) + "/" +
+           pszName;
+}
+
 // Hears the progress window's number and looks at the window while it counts.
 class CProgressWatch : public IImportProgressSink {
 public:
@@ -384,7 +393,7 @@ public:
                 m_strShown = szShown;
                 // The number the writer set shows once the window is painted.
                 ::UpdateWindow(m_hWindow);
-                const std::string strPath = std::string(FERRY_BINARY_DIR) + "/import-progress.png";
+                const std::string strPath = ScreenshotPath("import-progress.png");
                 m_bSaved = AfxSaveWindowImage(m_hWindow, strPath.c_str()) != FALSE;
             }
         }
@@ -444,6 +453,32 @@ TEST_F(ImpFldsSessionTest, DeclinedSplitComesBackAsTheWriteResult) {
     EXPECT_EQ(dlg.GetWriteResult(), ImpCancelled) << "but the host can tell the user";
     EXPECT_EQ(table.GetRecordCount(), 0);
     EXPECT_EQ(m_store.m_values["Memo Pad/1_ImportOrder"], "0,0|1,0|2,0");
+}
+
+TEST_F(ImpFldsSessionTest, ScreenshotsOfTheSampleContacts) {
+    CAddressTable table;
+    CString strFile(FERRY_SOURCE_DIR "/samples/contacts.csv");
+    ImpError nLoad = ImpBadFormat;
+    CTestImpFlds dlg(nullptr, FmtCSV, nullptr, &strFile, &table, 16, nLoad);
+    ASSERT_EQ(nLoad, ImpOK);
+    auto save = [&](const char* pszName) {
+        AfxPaintPendingWindows();
+        CString strReason;
+        EXPECT_TRUE(AfxSaveWindowImage(dlg, ScreenshotPath(pszName).c_str(), &strReason))
+            << strReason.GetString();
+    };
+    Run(dlg, {[&] {
+                  EXPECT_EQ(DataRows(dlg)[0], "Abernathy");
+                  EXPECT_EQ(Text(dlg, IDC_FILE_LABEL), "\"contacts.csv\"");
+                  save("import-fields.png");
+                  DragRow(dlg, 5, 0);
+              },
+              [&] {
+                  EXPECT_EQ(FieldRows(dlg)[0], "Company");
+                  EXPECT_EQ(FieldRows(dlg)[5], "Last Name");
+                  save("import-fields-after-drag.png");
+                  ClickButton(dlg, IDCANCEL);
+              }});
 }
 
 TEST_F(ImpFldsTest, LoadResultComesBackForAMissingFile) {
