@@ -600,9 +600,7 @@ void CWnd::EndWaitCursor() {
 }
 
 void CWnd::RestoreWaitCursor() {
-    if (IsWaitCursorOn()) {
-        ::SetCursor(LoadStandardCursor(IDC_WAIT));
-    }
+    // While the wait cursor is on nothing else can show (CurrentCursor.h).
 }
 
 void CWnd::CheckRadioButton(int nIDFirst, int nIDLast, int nIDCheck) {

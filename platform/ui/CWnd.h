@@ -139,8 +139,8 @@ public:
     // Timers of this window (Timer.h); WM_TIMER reaches OnTimer.
     UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, void* pReserved = nullptr);
     BOOL KillTimer(UINT_PTR nIDEvent);
-    // The wait cursor (CurrentCursor.h); Restore shows it again after
-    // something changed the shape while it is on.
+    // The wait cursor (CurrentCursor.h). Restore is kept for callers that
+    // restore it after a message box; nothing can displace it while it is on.
     void BeginWaitCursor();
     void EndWaitCursor();
     void RestoreWaitCursor();

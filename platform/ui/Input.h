@@ -17,7 +17,9 @@
 //   a character) update the key state (GetKeyState) and go to the focus
 //   window, after the dialog manager of its dialog has had its say
 //   (IsDialogMessage). While Alt is held, keys arrive as WM_SYSKEYDOWN and
-//   WM_SYSKEYUP. With no focus, keys go to the top visible top-level window.
+//   WM_SYSKEYUP (Alt's own release after another key is a WM_KEYUP). With no
+//   focus, keys go to the top visible top-level window. Keys are not turned
+//   into characters: typed text comes as WM_CHAR events of its own.
 // The dispatch point drops input for disabled windows (WindowManager.h).
 // UI thread only.
 #pragma once

@@ -437,6 +437,7 @@ void OnRelease(HWND hWnd, CListBoxData* pData, CPoint pt) {
 
 void OnKey(HWND hWnd, CListBoxData* pData, UINT nKey) {
     int nCount = Count(pData);
+    int nAnswered = -1;
     if ((Style(hWnd) & LBS_WANTKEYBOARDINPUT) && pData->m_hCombo == nullptr) {
         LRESULT nAnswer =
             SendMessage(GetParent(hWnd), WM_VKEYTOITEM, MAKEWPARAM(nKey, pData->m_nCaret),
@@ -446,13 +447,13 @@ void OnKey(HWND hWnd, CListBoxData* pData, UINT nKey) {
         }
         nCount = Count(pData);
         if (nAnswer >= 0 && nAnswer < nCount) {
-            pData->m_nCaret = static_cast<int>(nAnswer);
+            nAnswered = static_cast<int>(nAnswer);
         }
     }
     if (nCount == 0) {
         return;
     }
-    int nFrom = pData->m_nSel >= 0 ? pData->m_nSel : -1;
+    int nFrom = nAnswered >= 0 ? nAnswered : pData->m_nSel;
     int nPage = std::max(1, FullRows(hWnd, pData) - 1);
     int nTo;
     switch (nKey) {

@@ -172,6 +172,8 @@ TEST_F(EditClassTest, APressPlacesTheCaretAndADragSelects) {
               GetSysColor(COLOR_HIGHLIGHT));
     EXPECT_EQ(AfxGetWindowPixel(m_edit, rcText.left + 6 * 6 + 3, rcText.top + 1),
               GetSysColor(COLOR_WINDOW));
+    CString strPath = CString(FERRY_BINARY_DIR) + "/edit-selection.png";
+    EXPECT_TRUE(AfxSaveWindowImage(m_dlg.GetSafeHwnd(), strPath));
 }
 
 TEST_F(EditClassTest, AReadOnlyEditRefusesTheUsersChanges) {

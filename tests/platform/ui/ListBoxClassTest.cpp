@@ -250,9 +250,9 @@ TEST_F(ListBoxClassTest, AListThatWantsTheKeyboardAsksItsParentFirst) {
     dlg.m_nAnswer = -2;  // handled: the list does nothing
     m_input.Key(VK_DOWN);
     EXPECT_EQ(SendMessage(hList, LB_GETCURSEL), 0);
-    dlg.m_nAnswer = 2;  // the default action from row 2
+    dlg.m_nAnswer = 1;  // the default action from row 1
     m_input.Key(VK_DOWN);
-    EXPECT_EQ(SendMessage(hList, LB_GETCURSEL), 1);
+    EXPECT_EQ(SendMessage(hList, LB_GETCURSEL), 2);
     EXPECT_EQ(dlg.m_keys, (std::vector<UINT>{VK_DOWN, VK_DOWN, VK_DOWN}));
 }
 
@@ -423,6 +423,38 @@ TEST_F(ListBoxClassTest, APlainListShowsItsSelectionAndScrollBar) {
               GetSysColor(COLOR_WINDOW));
     CString strPath = CString(FERRY_BINARY_DIR) + "/listbox-plain.png";
     EXPECT_TRUE(AfxSaveWindowImage(m_dlg.GetSafeHwnd(), strPath));
+}
+
+}  // namespace
+
+namespace {
+
+// Sorts its rows by item data and notes the rows it is told are deleted.
+class CSortedList : public CListBox {
+public:
+    std::vector<DWORD_PTR> m_deleted;
+    int CompareItem(LPCOMPAREITEMSTRUCT pCis) override {
+        return pCis->itemData1 < pCis->itemData2 ? -1 : pCis->itemData1 > pCis->itemData2 ? 1 : 0;
+    }
+    void DeleteItem(LPDELETEITEMSTRUCT pDis) override { m_deleted.push_back(pDis->itemData); }
+};
+
+TEST_F(ListBoxClassTest, ASortedOwnerDrawnListWithoutStringsAsksTheControlWhereARowGoes) {
+    OpenList(LBS_OWNERDRAWFIXED | LBS_SORT, 0);
+    CSortedList list;
+    ASSERT_TRUE(list.SubclassDlgItem(kIdList, &m_dlg));
+    for (DWORD_PTR n : {30u, 10u, 20u, 10u}) {
+        list.AddString(reinterpret_cast<const char*>(n));
+    }
+    std::vector<DWORD_PTR> rows;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        rows.push_back(list.GetItemData(i));
+    }
+    EXPECT_EQ(rows, (std::vector<DWORD_PTR>{10, 10, 20, 30}));
+    list.DeleteString(2);
+    list.ResetContent();
+    EXPECT_EQ(list.m_deleted, (std::vector<DWORD_PTR>{20, 30, 10, 10}));
+    list.UnsubclassWindow();
 }
 
 }  // namespace
