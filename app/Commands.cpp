@@ -9,10 +9,43 @@
 #include "app/TerminalText.h"
 #include "catalogue/FileTypes.h"
 #include "host/RecTable.h"
+#include "import/RecordKinds.h"
 
 void ReportError(const char* pszReason) {
     CString strLine = OneLine(CString(pszReason));
     fprintf(stderr, "ferry: %s\n", strLine.GetString());
+}
+
+CString FileExtension(const CString& strPath) {
+    const int nSlash = strPath.ReverseFind('/');
+    const CString strName = strPath.Mid(nSlash + 1);
+    const int nDot = strName.ReverseFind('.');
+    return nDot > 0 ? strName.Mid(nDot + 1) : CString();
+}
+
+const char* CountedNoun(bool bAddress, int nCount) {
+    if (bAddress) {
+        return nCount == 1 ? AddressKind::kNoun : AddressKind::kNouns;
+    }
+    return nCount == 1 ? MemoKind::kNoun : MemoKind::kNouns;
+}
+
+int BuiltInTypeOfFile(const CString& strPath, bool bAddress, int nDirection, CString* pstrDesc) {
+    const CString strExtension = FileExtension(strPath);
+    if (strExtension.IsEmpty()) {
+        return -1;
+    }
+    CAllTemplates catalogue(bAddress ? AppMaskAddress : AppMaskMemo);
+    // The built-in types only: no folder to scan, so nothing can fail.
+    catalogue.ReadTemplates(CString(), CString(), nDirection);
+    CFileTypes* pType = nullptr;
+    if (catalogue.GetExtType(strExtension, pType) < 0 || pType == nullptr) {
+        return -1;
+    }
+    if (pstrDesc != nullptr) {
+        *pstrDesc = pType->GetDesc();
+    }
+    return pType->Format();
 }
 
 namespace {
@@ -140,148 +173,162 @@ CString Flags(BOOL bPrivate, BOOL bArchived) {
     return str;
 }
 
-void ListAddresses(CAddressTable& table, bool bTsv) {
-    CAddressRecord record(&table, 1);
-    CAddressIterator iterator(&table);
-    iterator.SubSortByLastName();
-    if (bTsv) {
-        fputs(
-            "Id\tCategory\tPrivate\tArchived\tLast Name\tLast Name Reading\tFirst Name\t"
-            "First Name Reading\tTitle\tCompany\tCompany Reading",
-            stdout);
-        for (int k = 1; k <= RecPhoneCount; ++k) {
-            fprintf(stdout, "\tPhone %d\tPhone %d Label", k, k);
-        }
-        fputs("\tDisplay Phone\tAddress\tCity\tState\tZip\tCountry", stdout);
-        for (int n = 1; n <= RecCustomCount; ++n) {
-            fprintf(stdout, "\tCustom %d", n);
-        }
-        fputs("\tNote\n", stdout);
-    }
-    std::vector<std::vector<CString>> rows;
-    int nCount = 0;
-    for (int nFound = iterator.FindFirst(record, 1); nFound == 0;
-         nFound = iterator.FindNext(record, 1)) {
-        const AddressData* pData = record.GetData();
-        if (pData == nullptr || pData->m_bDeleted) {
+// The --tsv heading: the id and the flags, then every text field in the
+// field table's order; an address phone is followed by its label, and the
+// last phone by the display phone.
+template <class TKind>
+CString TsvHeading() {
+    CString strLine = "Id\t";
+    strLine += TKind::kFields[FirstFieldOf<TKind>(FieldCategory)].heading;
+    strLine += '\t';
+    strLine += TKind::kFields[FirstFieldOf<TKind>(FieldPrivate)].heading;
+    strLine += "\tArchived";
+    for (const auto& field : TKind::kFields) {
+        if (!IsTextField(field.kind)) {
             continue;
         }
-        ++nCount;
-        if (bTsv) {
-            CString strLine;
-            strLine.Format("%ld\t", pData->m_nId);
-            strLine += TsvValue(CategoryName(table, pData->m_nCategoryId));
-            strLine += pData->m_bPrivate ? "\t1" : "\t0";
-            strLine += pData->m_bArchived ? "\t1" : "\t0";
-            const CString* texts[] = {&pData->m_strNameOnly,   &pData->m_strNameYomi,
-                                      &pData->m_strFirstOnly,  &pData->m_strFirstYomi,
-                                      &pData->m_strTitle,      &pData->m_strCompanyOnly,
-                                      &pData->m_strCompanyYomi};
-            for (const CString* p : texts) {
+        strLine += '\t';
+        strLine += field.heading;
+        if constexpr (TKind::kAppId == AppAddress) {
+            if (field.kind == FieldPhone) {
                 strLine += '\t';
-                strLine += TsvValue(*p);
+                strLine += field.heading;
+                strLine += " Label";
+                if (field.slot == RecPhoneCount) {
+                    strLine += '\t';
+                    strLine += TKind::kDisplayPhoneHeading;
+                }
             }
-            for (int k = 0; k < RecPhoneCount; ++k) {
-                strLine += '\t';
-                strLine += TsvValue(pData->m_strPhone[k]);
-                strLine += '\t';
-                strLine += TsvValue(table.GetPhoneLabel(pData->m_nPhoneLabelID[k]));
-            }
-            CString strDisplay;
-            strDisplay.Format("\t%d", pData->m_nDisplayPhone);
-            strLine += strDisplay;
-            const CString* places[] = {&pData->m_strAddress, &pData->m_strCity, &pData->m_strState,
-                                       &pData->m_strZipCode, &pData->m_strCountry};
-            for (const CString* p : places) {
-                strLine += '\t';
-                strLine += TsvValue(*p);
-            }
-            for (int n = 0; n < RecCustomCount; ++n) {
-                strLine += '\t';
-                strLine += TsvValue(pData->m_strCustom[n]);
-            }
-            strLine += '\t';
-            strLine += TsvValue(pData->m_strNote);
-            WriteBytes(strLine, stdout);
-            fputc('\n', stdout);
-            continue;
         }
-        const int nSlot = pData->m_nDisplayPhone >= 1 && pData->m_nDisplayPhone <= RecPhoneCount
-                              ? pData->m_nDisplayPhone
-                              : 1;
-        CString strPhone;
-        if (!pData->m_strPhone[nSlot - 1].IsEmpty()) {
-            strPhone = table.GetPhoneLabel(pData->m_nPhoneLabelID[nSlot - 1]);
-            strPhone += ' ';
-            strPhone += pData->m_strPhone[nSlot - 1];
-        }
-        std::vector<CString> row;
-        const CString* cells[] = {&pData->m_strNameOnly, &pData->m_strFirstOnly,
-                                  &pData->m_strCompanyOnly, &strPhone};
-        for (const CString* p : cells) {
-            row.push_back(AnsiToTerminal(OneLine(*p)));
-        }
-        row.push_back(AnsiToTerminal(OneLine(CategoryName(table, pData->m_nCategoryId))));
-        row.push_back(Flags(pData->m_bPrivate, pData->m_bArchived));
-        rows.push_back(row);
     }
-    if (!bTsv) {
-        PrintTable({{"Last Name", 20},
-                    {"First Name", 16},
-                    {"Company", 26},
-                    {"Phone", 28},
-                    {"Category", 15},
-                    {"Flags", 16}},
-                   rows);
-        fprintf(stdout, "(%d address record%s)\n", nCount, nCount == 1 ? "" : "s");
-    }
+    return strLine;
 }
 
-void ListMemos(CMemoTable& table, bool bTsv) {
-    CMemoRecord record(&table, 1);
-    CMemoIterator iterator(&table);
+// One --tsv line, in the columns of TsvHeading.
+template <class TKind>
+CString TsvLine(typename TKind::Table& table, const typename TKind::Data& data) {
+    CString strLine;
+    strLine.Format("%ld\t", data.m_nId);
+    strLine += TsvValue(CategoryName(table, data.m_nCategoryId));
+    strLine += data.m_bPrivate ? "\t1" : "\t0";
+    strLine += data.m_bArchived ? "\t1" : "\t0";
+    for (const auto& field : TKind::kFields) {
+        if (!IsTextField(field.kind)) {
+            continue;
+        }
+        strLine += '\t';
+        strLine += TsvValue(*TKind::Text(data, field));
+        if constexpr (TKind::kAppId == AppAddress) {
+            if (field.kind == FieldPhone) {
+                strLine += '\t';
+                strLine += TsvValue(table.GetPhoneLabel(data.m_nPhoneLabelID[field.slot - 1]));
+                if (field.slot == RecPhoneCount) {
+                    CString strDisplay;
+                    strDisplay.Format("\t%d", data.m_nDisplayPhone);
+                    strLine += strDisplay;
+                }
+            }
+        }
+    }
+    return strLine;
+}
+
+// The short listing's columns and rows, which each kind lays out its own way.
+std::vector<CColumn> ShortColumns(AddressKind) {
+    return {{FieldNamed<AddressKind>("NameOnly").heading, 20},
+            {FieldNamed<AddressKind>("FirstOnly").heading, 16},
+            {FieldNamed<AddressKind>("CompanyOnly").heading, 26},
+            {"Phone", 28},
+            {FieldNamed<AddressKind>("Category").heading, 15},
+            {"Flags", 16}};
+}
+
+std::vector<CColumn> ShortColumns(MemoKind) {
+    return {{FieldNamed<MemoKind>("Memo").heading, 48},
+            {"Bytes", 6},
+            {FieldNamed<MemoKind>("Category").heading, 15},
+            {"Flags", 16}};
+}
+
+std::vector<CString> ShortRow(CAddressTable& table, const AddressData& data) {
+    const int nSlot = data.m_nDisplayPhone >= 1 && data.m_nDisplayPhone <= RecPhoneCount
+                          ? data.m_nDisplayPhone
+                          : 1;
+    CString strPhone;
+    if (!data.m_strPhone[nSlot - 1].IsEmpty()) {
+        strPhone = table.GetPhoneLabel(data.m_nPhoneLabelID[nSlot - 1]);
+        strPhone += ' ';
+        strPhone += data.m_strPhone[nSlot - 1];
+    }
+    std::vector<CString> row;
+    const CString* cells[] = {&data.m_strNameOnly, &data.m_strFirstOnly, &data.m_strCompanyOnly,
+                              &strPhone};
+    for (const CString* p : cells) {
+        row.push_back(AnsiToTerminal(OneLine(*p)));
+    }
+    row.push_back(AnsiToTerminal(OneLine(CategoryName(table, data.m_nCategoryId))));
+    row.push_back(Flags(data.m_bPrivate, data.m_bArchived));
+    return row;
+}
+
+std::vector<CString> ShortRow(CMemoTable& table, const MemoData& data) {
+    // The memo's first line is its title.
+    const CString& strMemo = data.m_strMemo;
+    int nEnd = 0;
+    while (nEnd < strMemo.GetLength() && strMemo[nEnd] != '\r' && strMemo[nEnd] != '\n') {
+        ++nEnd;
+    }
+    CString strSize;
+    strSize.Format("%d", strMemo.GetLength());
+    std::vector<CString> row;
+    row.push_back(AnsiToTerminal(OneLine(strMemo.Left(nEnd))));
+    row.push_back(strSize);
+    row.push_back(AnsiToTerminal(OneLine(CategoryName(table, data.m_nCategoryId))));
+    row.push_back(Flags(data.m_bPrivate, data.m_bArchived));
+    return row;
+}
+
+// What the count under the short listing counts.
+const char* CountNoun(AddressKind) {
+    return "address record";
+}
+
+const char* CountNoun(MemoKind) {
+    return "memo";
+}
+
+// Every record that is not deleted: addresses in last-name order, memos in
+// the table's order; one line per record with --tsv, else a table.
+template <class TKind>
+void ListRecords(typename TKind::Table& table, bool bTsv) {
+    typename TKind::Record record(&table, 1);
+    typename TKind::Iterator iterator(&table);
+    if constexpr (TKind::kAppId == AppAddress) {
+        iterator.SubSortByLastName();
+    }
     if (bTsv) {
-        fputs("Id\tCategory\tPrivate\tArchived\tMemo\n", stdout);
+        WriteBytes(TsvHeading<TKind>(), stdout);
+        fputc('\n', stdout);
     }
     std::vector<std::vector<CString>> rows;
     int nCount = 0;
     for (int nFound = iterator.FindFirst(record, 1); nFound == 0;
          nFound = iterator.FindNext(record, 1)) {
-        const MemoData* pData = record.GetData();
+        const typename TKind::Data* pData = record.GetData();
         if (pData == nullptr || pData->m_bDeleted) {
             continue;
         }
         ++nCount;
         if (bTsv) {
-            CString strLine;
-            strLine.Format("%ld\t", pData->m_nId);
-            strLine += TsvValue(CategoryName(table, pData->m_nCategoryId));
-            strLine += pData->m_bPrivate ? "\t1" : "\t0";
-            strLine += pData->m_bArchived ? "\t1" : "\t0";
-            strLine += '\t';
-            strLine += TsvValue(pData->m_strMemo);
-            WriteBytes(strLine, stdout);
+            WriteBytes(TsvLine<TKind>(table, *pData), stdout);
             fputc('\n', stdout);
             continue;
         }
-        // The memo's first line is its title.
-        const CString& strMemo = pData->m_strMemo;
-        int nEnd = 0;
-        while (nEnd < strMemo.GetLength() && strMemo[nEnd] != '\r' && strMemo[nEnd] != '\n') {
-            ++nEnd;
-        }
-        CString strSize;
-        strSize.Format("%d", strMemo.GetLength());
-        std::vector<CString> row;
-        row.push_back(AnsiToTerminal(OneLine(strMemo.Left(nEnd))));
-        row.push_back(strSize);
-        row.push_back(AnsiToTerminal(OneLine(CategoryName(table, pData->m_nCategoryId))));
-        row.push_back(Flags(pData->m_bPrivate, pData->m_bArchived));
-        rows.push_back(row);
+        rows.push_back(ShortRow(table, *pData));
     }
     if (!bTsv) {
-        PrintTable({{"Memo", 48}, {"Bytes", 6}, {"Category", 15}, {"Flags", 16}}, rows);
-        fprintf(stdout, "(%d memo%s)\n", nCount, nCount == 1 ? "" : "s");
+        PrintTable(ShortColumns(TKind()), rows);
+        fprintf(stdout, "(%d %s%s)\n", nCount, CountNoun(TKind()), nCount == 1 ? "" : "s");
     }
 }
 
@@ -311,8 +358,8 @@ int RunTypes(const CCommandArgs& args) {
     }
     CAllTemplates catalogue(nMask);
     const bool bExport = args.HasFlag("--export");
-    const int nResult =
-        catalogue.ReadTemplates(strDir, strDir.IsEmpty() ? "" : "csv", bExport ? 0 : 1);
+    const int nResult = catalogue.ReadTemplates(strDir, strDir.IsEmpty() ? "" : "csv",
+                                                bExport ? ReadExportTypes : ReadImportTypes);
     for (int i = 0;; ++i) {
         CFileTypes* pType = nullptr;
         if (catalogue.GetFileType(i, pType) != TplOK || pType == nullptr) {
@@ -349,9 +396,9 @@ int RunList(const CCommandArgs& args) {
     }
     const bool bTsv = args.HasFlag("--tsv");
     if (bAddress) {
-        ListAddresses(session.GetAddressTable(), bTsv);
+        ListRecords<AddressKind>(session.GetAddressTable(), bTsv);
     } else {
-        ListMemos(session.GetMemoTable(), bTsv);
+        ListRecords<MemoKind>(session.GetMemoTable(), bTsv);
     }
     if (fflush(stdout) != 0 || ferror(stdout)) {
         ReportError("cannot write the listing to standard output");

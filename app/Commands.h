@@ -43,3 +43,16 @@ int RunList(const CCommandArgs& args);
 
 // Writes "ferry: " and the reason, on one line, to stderr.
 void ReportError(const char* pszReason);
+// The extension of the file's name (after its last dot, without it), or
+// empty when the name has none or only begins with a dot.
+CString FileExtension(const CString& strPath);
+// "record" or "records" for the address table (bAddress), "memo" or
+// "memos" for the memo table, as nCount asks.
+const char* CountedNoun(bool bAddress, int nCount);
+// The format code of the built-in file type that the extension of strPath
+// names among the types of the address table (bAddress) or the memo table
+// in nDirection (ReadImportTypes, ReadExportTypes), with the type's
+// description in *pstrDesc when it is not null. -1 when the name has no
+// extension or no type lists it.
+int BuiltInTypeOfFile(const CString& strPath, bool bAddress, int nDirection,
+                      CString* pstrDesc = nullptr);

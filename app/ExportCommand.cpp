@@ -12,67 +12,11 @@
 #include "app/TerminalText.h"
 #include "app/TerminalUi.h"
 #include "catalogue/FileTypes.h"
-#include "export/ExpFlds.h"
+#include "export/HeadlessExport.h"
 #include "host/RecTable.h"
 #include "import/GetImportFields.h"
 
 namespace {
-
-// The export dialog with a way in for a front end without windows: the rows
-// a user would have left in the list, and the steps of its OK.
-class CHeadlessExport : public CExpFlds {
-public:
-    using CExpFlds::CExpFlds;
-
-    CGetImportFields* GetFields() const { return m_pImportFields; }
-    BOOL HidesPrivate() const { return m_bHidePrivate == 1; }
-
-    // OK with the chosen field indices ticked, in this order, above the other
-    // fields, which are cleared. Shows the outcome and returns the writer's
-    // result.
-    ImpError Run(const std::vector<int>& chosen) {
-        std::vector<ImportFlds*> rows;
-        std::vector<bool> taken(m_pImportFields->GetFieldCount(), false);
-        for (int nIndex : chosen) {
-            rows.push_back(m_pImportFields->GetField(nIndex));
-            taken[nIndex] = true;
-        }
-        for (int i = 0; i < m_pImportFields->GetFieldCount(); ++i) {
-            ImportFlds* pField = m_pImportFields->GetField(i);
-            pField->m_nSkip = taken[i] ? 0 : 1;
-            if (!taken[i]) {
-                rows.push_back(pField);
-            }
-        }
-        ApplyRowOrder(rows);
-        const ImpError nResult = ExportAndFreeFields();
-        ShowExportResult(nResult);
-        return nResult;
-    }
-};
-
-// How many records the writer exports: neither deleted nor archived, nor
-// private while private records are hidden.
-template <class TRecord, class TIterator, class TTable>
-int CountExported(TTable& table, bool bHidePrivate) {
-    TRecord record(&table, 1);
-    TIterator iterator(&table);
-    int nCount = 0;
-    for (int nFound = iterator.FindFirst(record, 1); nFound == 0;
-         nFound = iterator.FindNext(record, 1)) {
-        if (!record.IsDeleted() && !record.IsArchived() && !(bHidePrivate && record.IsPrivate())) {
-            ++nCount;
-        }
-    }
-    return nCount;
-}
-
-CString FileExtension(const CString& strPath) {
-    const int nSlash = strPath.ReverseFind('/');
-    const CString strName = strPath.Mid(nSlash + 1);
-    const int nDot = strName.ReverseFind('.');
-    return nDot > 0 ? strName.Mid(nDot + 1) : CString();
-}
 
 // The labels of --fields as field indices. On failure says why in strError.
 BOOL ChooseFields(const CGetImportFields& fields, const CString& strList, std::vector<int>& chosen,
@@ -143,22 +87,14 @@ int RunExport(const CCommandArgs& args) {
             return ExitUsage;
         }
     } else {
-        const CString strExtension = FileExtension(strFile);
-        CAllTemplates catalogue(bAddress ? AppMaskAddress : AppMaskMemo);
-        // The built-in types only: no folder to scan, so nothing can fail.
-        catalogue.ReadTemplates(CString(), CString(), 0);
-        CFileTypes* pType = nullptr;
-        if (strExtension.IsEmpty() || catalogue.GetExtType(strExtension, pType) < 0 ||
-            pType == nullptr ||
-            (pType->Format() != FmtCSV && pType->Format() != FmtTSV &&
-             pType->Format() != FmtText)) {
+        nFormat = BuiltInTypeOfFile(strFile, bAddress, ReadExportTypes);
+        if (nFormat != FmtCSV && nFormat != FmtTSV && nFormat != FmtText) {
             strError.Format(
                 "cannot tell the type to write %s in from its name; give --type csv, tsv%s",
                 strFile.GetString(), bAddress ? "" : " or text");
             ReportError(strError);
             return ExitFailed;
         }
-        nFormat = pType->Format();
     }
     if (nFormat == FmtText && bAddress) {
         ReportError("plain text can be exported only from the memo table (--table memo)");
@@ -207,22 +143,16 @@ int RunExport(const CCommandArgs& args) {
             chosen.push_back(i);
         }
     }
-    const bool bHidePrivate = pExport->HidesPrivate();
-    const int nRecords =
-        bAddress ? CountExported<CAddressRecord, CAddressIterator>(session.GetAddressTable(),
-                                                                   bHidePrivate)
-                 : CountExported<CMemoRecord, CMemoIterator>(session.GetMemoTable(), bHidePrivate);
-
     ui.ShowProgress("Exporting to", strFile);
     const ImpError nResult = pExport->Run(chosen);
     ui.EndProgress();
+    const int nRecords = pExport->GetWrittenCount();
     if (nResult != ImpOK) {
         strError.Format("cannot write the export file %s", strFile.GetString());
         ReportError(strError);
         return ExitFailed;
     }
-    printf("%d %s written to %s.\n", nRecords,
-           bAddress ? (nRecords == 1 ? "record" : "records") : (nRecords == 1 ? "memo" : "memos"),
+    printf("%d %s written to %s.\n", nRecords, CountedNoun(bAddress, nRecords),
            strFile.GetString());
     if (fflush(stdout) != 0) {
         return ExitFailed;

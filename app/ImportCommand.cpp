@@ -20,12 +20,11 @@
 #include "catalogue/FileTypes.h"
 #include "host/RecTable.h"
 #include "import/GetImportFields.h"
+#include "import/RecordKinds.h"
 #include "importui/FieldOrder.h"
 #include "importui/FieldPlacement.h"
 #include "importui/HeadlessImport.h"
-#include "platform/base/TextStream.h"
 #include "textio/CharSet.h"
-#include "textio/FieldReader.h"
 
 namespace {
 
@@ -59,40 +58,6 @@ BOOL CheckReadableFile(const CString& strPath, const char* pszWhat, CString& str
         return FALSE;
     }
     return TRUE;
-}
-
-// The format a template's header line names (its first field): FmtCSV,
-// FmtTSV or FmtDBF; -1 when the first field is none of these or the file
-// cannot be read.
-int ReadTemplateFormat(const CString& strPath) {
-    FILE* pFile = OpenTextStream(strPath, "r");
-    if (pFile == nullptr) {
-        return -1;
-    }
-    CString strKeyword;
-    const int nStatus = SVGetField(pFile, strKeyword, ',');
-    fclose(pFile);  // read only: nothing to lose on close
-    if (nStatus != SVFieldRead) {
-        return -1;
-    }
-    if (strKeyword.CompareNoCase("CSV") == 0) {
-        return FmtCSV;
-    }
-    if (strKeyword.CompareNoCase("TSV") == 0) {
-        return FmtTSV;
-    }
-    if (strKeyword.CompareNoCase("DBF") == 0) {
-        return FmtDBF;
-    }
-    return -1;
-}
-
-// The extension of the file's name (after its last dot), or empty.
-CString FileExtension(const CString& strPath) {
-    const int nSlash = strPath.ReverseFind('/');
-    const CString strName = strPath.Mid(nSlash + 1);
-    const int nDot = strName.ReverseFind('.');
-    return nDot > 0 ? strName.Mid(nDot + 1) : CString();
 }
 
 // The --order text, checked strictly: one COLUMN,SKIP item per field, columns
@@ -164,7 +129,7 @@ int RunImport(const CCommandArgs& args) {
         ReportError("--table takes address or memo");
         return ExitUsage;
     }
-    const char* pszTable = bAddress ? "address" : "memo";
+    const char* pszTable = bAddress ? AddressKind::kName : MemoKind::kName;
 
     int nCharSet = CharSetANSI;
     const CString strCharSet = args.GetValue("--charset", "ansi");
@@ -209,13 +174,14 @@ int RunImport(const CCommandArgs& args) {
             return ExitUsage;
         }
     } else if (!strTemplate.IsEmpty()) {
-        nFormat = ReadTemplateFormat(strTemplate);
-        if (nFormat < 0) {
+        CFileTypes header;
+        if (CAllTemplates::ReadTemplateHeader(strTemplate, header) != TplOK) {
             strError.Format("%s is not a template: its first line must begin with CSV, TSV or DBF",
                             strTemplate.GetString());
             ReportError(strError);
             return ExitFailed;
         }
+        nFormat = header.Format();
         if (nFormat == FmtDBF) {
             strError.Format("the template %s is for dBase files, which ferry cannot import",
                             strTemplate.GetString());
@@ -223,22 +189,17 @@ int RunImport(const CCommandArgs& args) {
             return ExitFailed;
         }
     } else {
-        const CString strExtension = FileExtension(strFile);
-        CAllTemplates catalogue(bAddress ? AppMaskAddress : AppMaskMemo);
-        // The built-in types only: no folder to scan, so nothing can fail.
-        catalogue.ReadTemplates(CString(), CString(), DirImport);
-        CFileTypes* pType = nullptr;
-        if (strExtension.IsEmpty() || catalogue.GetExtType(strExtension, pType) < 0 ||
-            pType == nullptr) {
+        CString strDesc;
+        nFormat = BuiltInTypeOfFile(strFile, bAddress, ReadImportTypes, &strDesc);
+        if (nFormat < 0) {
             strError.Format("cannot tell the type of %s from its name; give --type csv, tsv%s",
                             strFile.GetString(), bAddress ? "" : " or text");
             ReportError(strError);
             return ExitFailed;
         }
-        nFormat = pType->Format();
         if (nFormat != FmtCSV && nFormat != FmtTSV && nFormat != FmtText) {
-            const int nBar = pType->GetDesc().Find('|');
-            const CString strKind = nBar >= 0 ? pType->GetDesc().Left(nBar) : pType->GetDesc();
+            const int nBar = strDesc.Find('|');
+            const CString strKind = nBar >= 0 ? strDesc.Left(nBar) : strDesc;
             strError.Format(
                 "%s is a file of type %s, which ferry cannot import; give --type if it is "
                 "in fact comma- or tab-separated",
@@ -329,9 +290,7 @@ int RunImport(const CCommandArgs& args) {
     if (nSave != ExitOK) {
         return nSave;
     }
-    printf("%d %s added to the %s table.\n", nAdded,
-           bAddress ? (nAdded == 1 ? "record" : "records") : (nAdded == 1 ? "memo" : "memos"),
-           pszTable);
+    printf("%d %s added to the %s table.\n", nAdded, CountedNoun(bAddress, nAdded), pszTable);
     fflush(stdout);
 
     if (ui.WasShown(4010)) {

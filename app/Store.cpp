@@ -11,41 +11,17 @@
 #include <cstring>
 #include <vector>
 
+#include "app/StoreColumns.h"
 #include "app/StoreStatement.h"
 #include "host/RecTable.h"
+#include "import/RecordKinds.h"
 
 using namespace store_detail;
 
 namespace {
 
+// The schema beside the record tables, which StoreColumns.h makes.
 const char* const s_pszSchema =
-    "CREATE TABLE address_record ("
-    " id INTEGER PRIMARY KEY,"
-    " category INTEGER NOT NULL DEFAULT 0,"
-    " private INTEGER NOT NULL DEFAULT 0,"
-    " deleted INTEGER NOT NULL DEFAULT 0,"
-    " archived INTEGER NOT NULL DEFAULT 0,"
-    " last_name BLOB NOT NULL, last_name_reading BLOB NOT NULL,"
-    " first_name BLOB NOT NULL, first_name_reading BLOB NOT NULL,"
-    " title BLOB NOT NULL, company BLOB NOT NULL, company_reading BLOB NOT NULL,"
-    " phone1 BLOB NOT NULL, phone2 BLOB NOT NULL, phone3 BLOB NOT NULL,"
-    " phone4 BLOB NOT NULL, phone5 BLOB NOT NULL,"
-    " phone1_label INTEGER NOT NULL, phone2_label INTEGER NOT NULL,"
-    " phone3_label INTEGER NOT NULL, phone4_label INTEGER NOT NULL,"
-    " phone5_label INTEGER NOT NULL,"
-    " display_phone INTEGER NOT NULL DEFAULT 1,"
-    " address BLOB NOT NULL, city BLOB NOT NULL, state BLOB NOT NULL,"
-    " zip BLOB NOT NULL, country BLOB NOT NULL,"
-    " custom1 BLOB NOT NULL, custom2 BLOB NOT NULL, custom3 BLOB NOT NULL,"
-    " custom4 BLOB NOT NULL,"
-    " note BLOB NOT NULL);"
-    "CREATE TABLE memo_record ("
-    " id INTEGER PRIMARY KEY,"
-    " category INTEGER NOT NULL DEFAULT 0,"
-    " private INTEGER NOT NULL DEFAULT 0,"
-    " deleted INTEGER NOT NULL DEFAULT 0,"
-    " archived INTEGER NOT NULL DEFAULT 0,"
-    " memo BLOB NOT NULL);"
     "CREATE TABLE category ("
     " record_table TEXT NOT NULL CHECK (record_table IN ('address', 'memo')),"
     " idx INTEGER NOT NULL CHECK (idx BETWEEN 0 AND 15),"
@@ -265,7 +241,6 @@ StoreResult CStore::Check(CString& strError) {
     }
     // Every table must be there, with the columns we read.
     const char* const pszProbe[] = {
-        "SELECT id, category, private, deleted, archived, memo FROM memo_record LIMIT 0",
         "SELECT record_table, idx, name FROM category LIMIT 0",
         "SELECT id, label FROM phone_label LIMIT 0",
         "SELECT slot, label_id FROM phone_slot LIMIT 0",
@@ -273,11 +248,19 @@ StoreResult CStore::Check(CString& strError) {
         "SELECT section, key, value FROM setting LIMIT 0",
     };
     {
-        CString strAddressProbe = "SELECT ";
-        strAddressProbe += kAddressColumns;
-        strAddressProbe += " FROM address_record LIMIT 0";
-        CStatement probe(m_pDb, strAddressProbe);
-        bool bOk = probe.IsValid();
+        bool bOk = true;
+        auto ProbeRecords = [&](auto kind) {
+            using TKind = decltype(kind);
+            CString strProbe = "SELECT ";
+            strProbe += ColumnList(StoreColumns<TKind>());
+            strProbe += " FROM ";
+            strProbe += TKind::kStoreTable;
+            strProbe += " LIMIT 0";
+            CStatement probe(m_pDb, strProbe);
+            bOk = bOk && probe.IsValid();
+        };
+        ProbeRecords(AddressKind());
+        ProbeRecords(MemoKind());
         for (const char* psz : pszProbe) {
             if (!bOk) {
                 break;
@@ -296,7 +279,10 @@ StoreResult CStore::Check(CString& strError) {
 }
 
 StoreResult CStore::Create(CString& strError) {
-    if (Exec(s_pszSchema, strError) != StoreOK) {
+    CString strSchema = CreateTableSql<AddressKind>();
+    strSchema += CreateTableSql<MemoKind>();
+    strSchema += s_pszSchema;
+    if (Exec(strSchema, strError) != StoreOK) {
         return StoreFailed;
     }
     // The defaults come from the record-table library, so a new database and
@@ -344,8 +330,8 @@ StoreResult CStore::Create(CString& strError) {
             const char* pszTable;
             const char* const* ppszNames;
             int nCount;
-        } const lists[] = {{"address", s_pszAddressCategories, 3},
-                           {"memo", s_pszMemoCategories, 2}};
+        } const lists[] = {{AddressKind::kName, s_pszAddressCategories, 3},
+                           {MemoKind::kName, s_pszMemoCategories, 2}};
         for (const auto& list : lists) {
             for (int i = 0; i <= list.nCount; ++i) {
                 category.BindName(1, list.pszTable);

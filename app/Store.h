@@ -113,6 +113,10 @@ public:
                             const CSettingsMap& changedSettings, CString& strError);
 
 private:
+    // Loads the kind's categories and records into the empty table, and
+    // gives it the record limit.
+    template <class TKind>
+    StoreResult LoadRecords(typename TKind::Table& table, CString& strError);
     StoreResult Check(CString& strError);
     StoreResult Create(CString& strError);
     StoreResult Exec(const char* pszSql, CString& strError);

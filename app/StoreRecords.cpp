@@ -7,10 +7,140 @@
 #include <vector>
 
 #include "app/Store.h"
+#include "app/StoreColumns.h"
 #include "app/StoreStatement.h"
 #include "host/RecTable.h"
+#include "import/RecordKinds.h"
 
 using namespace store_detail;
+
+namespace {
+
+// Fills data from the current row of a SELECT of columns.
+template <class TKind>
+void ReadRecord(const CStatement& select, const std::vector<StoreColumn<TKind>>& columns,
+                const typename TKind::Table& table, typename TKind::Data& data) {
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        const StoreColumn<TKind>& column = columns[c];
+        switch (column.kind) {
+            case ColumnId:
+                data.m_nId = static_cast<long>(select.ColumnInt(c));
+                break;
+            case ColumnCategory:
+                data.m_nCategoryId = ClampInt(select.ColumnInt(c));
+                break;
+            case ColumnPrivate:
+                data.m_bPrivate = select.ColumnInt(c) != 0;
+                break;
+            case ColumnDeleted:
+                data.m_bDeleted = select.ColumnInt(c) != 0;
+                break;
+            case ColumnArchived:
+                data.m_bArchived = select.ColumnInt(c) != 0;
+                break;
+            case ColumnText:
+                *TKind::Text(data, *column.pField) = select.ColumnText(c);
+                break;
+            case ColumnPhoneLabel:
+                if constexpr (TKind::kAppId == AppAddress) {
+                    const int nSlot = column.pField->slot;
+                    const long long nLabel = select.ColumnInt(c);
+                    // A label id the table does not have falls back to the slot's default.
+                    data.m_nPhoneLabelID[nSlot - 1] =
+                        nLabel >= 0 && nLabel < table.GetPhoneLabelCount()
+                            ? static_cast<long>(nLabel)
+                            : table.GetDefaultPhoneLabelID(nSlot);
+                }
+                break;
+            case ColumnDisplayPhone:
+                if constexpr (TKind::kAppId == AppAddress) {
+                    const long long nDisplay = select.ColumnInt(c);
+                    data.m_nDisplayPhone =
+                        nDisplay >= 1 && nDisplay <= RecPhoneCount ? static_cast<int>(nDisplay) : 1;
+                }
+                break;
+        }
+    }
+}
+
+// Binds data's values to an INSERT of columns. The texts are bound without
+// a copy: data must stay unchanged until the statement has been stepped.
+template <class TKind>
+void BindRecord(CStatement& insert, const std::vector<StoreColumn<TKind>>& columns,
+                const typename TKind::Data& data) {
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        const StoreColumn<TKind>& column = columns[c];
+        const int nIndex = c + 1;
+        switch (column.kind) {
+            case ColumnId:
+                insert.BindInt(nIndex, data.m_nId);
+                break;
+            case ColumnCategory:
+                insert.BindInt(nIndex, data.m_nCategoryId);
+                break;
+            case ColumnPrivate:
+                insert.BindInt(nIndex, data.m_bPrivate ? 1 : 0);
+                break;
+            case ColumnDeleted:
+                insert.BindInt(nIndex, data.m_bDeleted ? 1 : 0);
+                break;
+            case ColumnArchived:
+                insert.BindInt(nIndex, data.m_bArchived ? 1 : 0);
+                break;
+            case ColumnText:
+                insert.BindLastingText(nIndex, *TKind::Text(data, *column.pField));
+                break;
+            case ColumnPhoneLabel:
+                if constexpr (TKind::kAppId == AppAddress) {
+                    insert.BindInt(nIndex, data.m_nPhoneLabelID[column.pField->slot - 1]);
+                }
+                break;
+            case ColumnDisplayPhone:
+                if constexpr (TKind::kAppId == AppAddress) {
+                    insert.BindInt(nIndex, data.m_nDisplayPhone);
+                }
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+template <class TKind>
+StoreResult CStore::LoadRecords(typename TKind::Table& table, CString& strError) {
+    {
+        CStatement select(m_pDb, "SELECT idx, name FROM category WHERE record_table = ?");
+        select.BindName(1, TKind::kName);
+        int nStep;
+        while ((nStep = select.Step()) == SQLITE_ROW) {
+            table.GetCategoryManager()->SetCategory(ClampInt(select.ColumnInt(0)),
+                                                    select.ColumnText(1));
+        }
+        if (nStep != SQLITE_DONE) {
+            strError = LastError();
+            return StoreFailed;
+        }
+    }
+    const std::vector<StoreColumn<TKind>> columns = StoreColumns<TKind>();
+    CString strSql = "SELECT ";
+    strSql += ColumnList(columns);
+    strSql += " FROM ";
+    strSql += TKind::kStoreTable;
+    strSql += " ORDER BY id";
+    CStatement select(m_pDb, strSql);
+    int nStep;
+    while ((nStep = select.Step()) == SQLITE_ROW) {
+        typename TKind::Data data;
+        ReadRecord<TKind>(select, columns, table, data);
+        table.AddStored(std::move(data));
+    }
+    if (nStep != SQLITE_DONE) {
+        strError = LastError();
+        return StoreFailed;
+    }
+    table.SetMaxRecords(m_nMaxRecords);
+    return StoreOK;
+}
 
 StoreResult CStore::LoadAddressTable(CAddressTable& table, CString& strError) {
     {
@@ -64,97 +194,11 @@ StoreResult CStore::LoadAddressTable(CAddressTable& table, CString& strError) {
             m_strCustomLabels[n - 1] = table.GetCustomLabel(n);
         }
     }
-    {
-        CStatement select(m_pDb, "SELECT idx, name FROM category WHERE record_table = 'address'");
-        int nStep;
-        while ((nStep = select.Step()) == SQLITE_ROW) {
-            table.GetCategoryManager()->SetCategory(ClampInt(select.ColumnInt(0)),
-                                                    select.ColumnText(1));
-        }
-        if (nStep != SQLITE_DONE) {
-            strError = LastError();
-            return StoreFailed;
-        }
-    }
-    CString strSql = "SELECT ";
-    strSql += kAddressColumns;
-    strSql += " FROM address_record ORDER BY id";
-    CStatement select(m_pDb, strSql);
-    int nStep;
-    while ((nStep = select.Step()) == SQLITE_ROW) {
-        AddressData data;
-        int c = 0;
-        data.m_nId = static_cast<long>(select.ColumnInt(c++));
-        data.m_nCategoryId = ClampInt(select.ColumnInt(c++));
-        data.m_bPrivate = select.ColumnInt(c++) != 0;
-        data.m_bDeleted = select.ColumnInt(c++) != 0;
-        data.m_bArchived = select.ColumnInt(c++) != 0;
-        for (CString AddressData::*pText : kNameParts) {
-            data.*pText = select.ColumnText(c++);
-        }
-        for (int k = 0; k < RecPhoneCount; ++k) {
-            data.m_strPhone[k] = select.ColumnText(c++);
-        }
-        for (int k = 0; k < RecPhoneCount; ++k) {
-            const long long nLabel = select.ColumnInt(c++);
-            // A label id the table does not have falls back to the slot's default.
-            data.m_nPhoneLabelID[k] = nLabel >= 0 && nLabel < table.GetPhoneLabelCount()
-                                          ? static_cast<long>(nLabel)
-                                          : table.GetDefaultPhoneLabelID(k + 1);
-        }
-        const long long nDisplay = select.ColumnInt(c++);
-        data.m_nDisplayPhone =
-            nDisplay >= 1 && nDisplay <= RecPhoneCount ? static_cast<int>(nDisplay) : 1;
-        for (CString AddressData::*pText : kPlaceParts) {
-            data.*pText = select.ColumnText(c++);
-        }
-        for (int n = 0; n < RecCustomCount; ++n) {
-            data.m_strCustom[n] = select.ColumnText(c++);
-        }
-        data.m_strNote = select.ColumnText(c++);
-        table.AddStored(std::move(data));
-    }
-    if (nStep != SQLITE_DONE) {
-        strError = LastError();
-        return StoreFailed;
-    }
-    table.SetMaxRecords(m_nMaxRecords);
-    return StoreOK;
+    return LoadRecords<AddressKind>(table, strError);
 }
 
 StoreResult CStore::LoadMemoTable(CMemoTable& table, CString& strError) {
-    {
-        CStatement select(m_pDb, "SELECT idx, name FROM category WHERE record_table = 'memo'");
-        int nStep;
-        while ((nStep = select.Step()) == SQLITE_ROW) {
-            table.GetCategoryManager()->SetCategory(ClampInt(select.ColumnInt(0)),
-                                                    select.ColumnText(1));
-        }
-        if (nStep != SQLITE_DONE) {
-            strError = LastError();
-            return StoreFailed;
-        }
-    }
-    CStatement select(m_pDb,
-                      "SELECT id, category, private, deleted, archived, memo FROM memo_record"
-                      " ORDER BY id");
-    int nStep;
-    while ((nStep = select.Step()) == SQLITE_ROW) {
-        MemoData data;
-        data.m_nId = static_cast<long>(select.ColumnInt(0));
-        data.m_nCategoryId = ClampInt(select.ColumnInt(1));
-        data.m_bPrivate = select.ColumnInt(2) != 0;
-        data.m_bDeleted = select.ColumnInt(3) != 0;
-        data.m_bArchived = select.ColumnInt(4) != 0;
-        data.m_strMemo = select.ColumnText(5);
-        table.AddStored(std::move(data));
-    }
-    if (nStep != SQLITE_DONE) {
-        strError = LastError();
-        return StoreFailed;
-    }
-    table.SetMaxRecords(m_nMaxRecords);
-    return StoreOK;
+    return LoadRecords<MemoKind>(table, strError);
 }
 
 StoreResult CStore::SaveChanges(const CAddressTable* pAddress, const CMemoTable* pMemo,
@@ -175,45 +219,31 @@ StoreResult CStore::SaveChanges(const CAddressTable* pAddress, const CMemoTable*
         statement.Reset();
         return bDone;
     };
-    if (pAddress != nullptr) {
-        CString strSql = "INSERT INTO address_record (";
-        strSql += kAddressColumns;
+    // The records the tables made since they were loaded.
+    auto SaveAdded = [&](const auto& table, auto kind) {
+        using TKind = decltype(kind);
+        const std::vector<StoreColumn<TKind>> columns = StoreColumns<TKind>();
+        CString strSql = "INSERT INTO ";
+        strSql += TKind::kStoreTable;
+        strSql += " (";
+        strSql += ColumnList(columns);
         strSql += ") VALUES (?";
-        for (int i = 1; i < kAddressColumnCount; ++i) {
+        for (size_t i = 1; i < columns.size(); ++i) {
             strSql += ", ?";
         }
         strSql += ")";
         CStatement insert(m_pDb, strSql);
-        for (int i = 0; bOk && i < pAddress->GetRecordCount(); ++i) {
-            const AddressData* pData = pAddress->GetRecordData(i);
+        for (int i = 0; bOk && i < table.GetRecordCount(); ++i) {
+            const typename TKind::Data* pData = table.GetRecordData(i);
             if (pData == nullptr || !pData->m_bAdded) {
                 continue;
             }
-            int c = 1;
-            insert.BindInt(c++, pData->m_nId);
-            insert.BindInt(c++, pData->m_nCategoryId);
-            insert.BindInt(c++, pData->m_bPrivate ? 1 : 0);
-            insert.BindInt(c++, pData->m_bDeleted ? 1 : 0);
-            insert.BindInt(c++, pData->m_bArchived ? 1 : 0);
-            for (CString AddressData::*pText : kNameParts) {
-                insert.BindLastingText(c++, pData->*pText);
-            }
-            for (int k = 0; k < RecPhoneCount; ++k) {
-                insert.BindLastingText(c++, pData->m_strPhone[k]);
-            }
-            for (int k = 0; k < RecPhoneCount; ++k) {
-                insert.BindInt(c++, pData->m_nPhoneLabelID[k]);
-            }
-            insert.BindInt(c++, pData->m_nDisplayPhone);
-            for (CString AddressData::*pText : kPlaceParts) {
-                insert.BindLastingText(c++, pData->*pText);
-            }
-            for (int n = 0; n < RecCustomCount; ++n) {
-                insert.BindLastingText(c++, pData->m_strCustom[n]);
-            }
-            insert.BindLastingText(c++, pData->m_strNote);
+            BindRecord<TKind>(insert, columns, *pData);
             bOk = Stepped(insert);
         }
+    };
+    if (pAddress != nullptr) {
+        SaveAdded(*pAddress, AddressKind());
         CStatement label(m_pDb, "INSERT OR REPLACE INTO custom_label (n, label) VALUES (?, ?)");
         for (int n = 1; bOk && n <= RecCustomCount; ++n) {
             const CString strLabel = pAddress->GetCustomLabel(n);
@@ -226,22 +256,7 @@ StoreResult CStore::SaveChanges(const CAddressTable* pAddress, const CMemoTable*
         }
     }
     if (bOk && pMemo != nullptr) {
-        CStatement insert(m_pDb,
-                          "INSERT INTO memo_record (id, category, private, deleted, archived, memo)"
-                          " VALUES (?, ?, ?, ?, ?, ?)");
-        for (int i = 0; bOk && i < pMemo->GetRecordCount(); ++i) {
-            const MemoData* pData = pMemo->GetRecordData(i);
-            if (pData == nullptr || !pData->m_bAdded) {
-                continue;
-            }
-            insert.BindInt(1, pData->m_nId);
-            insert.BindInt(2, pData->m_nCategoryId);
-            insert.BindInt(3, pData->m_bPrivate ? 1 : 0);
-            insert.BindInt(4, pData->m_bDeleted ? 1 : 0);
-            insert.BindInt(5, pData->m_bArchived ? 1 : 0);
-            insert.BindLastingText(6, pData->m_strMemo);
-            bOk = Stepped(insert);
-        }
+        SaveAdded(*pMemo, MemoKind());
     }
     if (bOk) {
         CStatement upsert(m_pDb,

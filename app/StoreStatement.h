@@ -1,13 +1,12 @@
 // What the store's two source files share: a prepared statement that binds
-// the store's texts, and the columns of the address table in the order the
-// statements name them. Private to app/Store*.cpp. One thread.
+// the store's texts. The record tables' columns are in app/StoreColumns.h.
+// Private to app/Store*.cpp. One thread.
 #pragma once
 
 #include <sqlite3.h>
 
 #include <climits>
 
-#include "host/RecTableTypes.h"
 #include "platform/base/CString.h"
 
 namespace store_detail {
@@ -76,25 +75,5 @@ inline int ClampInt(long long n) {
     }
     return static_cast<int>(n);
 }
-
-inline constexpr const char* kAddressColumns =
-    "id, category, private, deleted, archived,"
-    " last_name, last_name_reading, first_name, first_name_reading,"
-    " title, company, company_reading,"
-    " phone1, phone2, phone3, phone4, phone5,"
-    " phone1_label, phone2_label, phone3_label, phone4_label, phone5_label,"
-    " display_phone, address, city, state, zip, country,"
-    " custom1, custom2, custom3, custom4, note";
-inline constexpr int kAddressColumnCount = 33;
-
-// The address texts in column order from the sixth column on (after the
-// flags), phones and their labels excepted.
-inline CString AddressData::*const kNameParts[] = {
-    &AddressData::m_strNameOnly,   &AddressData::m_strNameYomi, &AddressData::m_strFirstOnly,
-    &AddressData::m_strFirstYomi,  &AddressData::m_strTitle,    &AddressData::m_strCompanyOnly,
-    &AddressData::m_strCompanyYomi};
-inline CString AddressData::*const kPlaceParts[] = {
-    &AddressData::m_strAddress, &AddressData::m_strCity, &AddressData::m_strState,
-    &AddressData::m_strZipCode, &AddressData::m_strCountry};
 
 }  // namespace store_detail

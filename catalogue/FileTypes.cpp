@@ -40,7 +40,7 @@ void CAllTemplates::DeleteAll() {
 }
 
 void CAllTemplates::AddBuiltInTypes(int nDirection) {
-    int nWanted = nDirection != 0 ? DirImport : DirExport;
+    int nWanted = nDirection != ReadExportTypes ? DirImport : DirExport;
     for (const FileTypeRow* pRow = BuiltInFileTypes; pRow->direction != 0; ++pRow) {
         if ((pRow->appMask & m_nAppMask) == 0) {
             continue;
@@ -58,7 +58,7 @@ void CAllTemplates::AddBuiltInTypes(int nDirection) {
     }
 }
 
-int CAllTemplates::AddTemplateFile(const CString& strPath) {
+int CAllTemplates::ReadTemplateHeader(const CString& strPath, CFileTypes& type) {
     CStdioFile file;
     if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyNone | CFile::typeText)) {
         return TplOpenFailed;
@@ -77,27 +77,37 @@ int CAllTemplates::AddTemplateFile(const CString& strPath) {
             } else if (strField.CompareNoCase("DBF") == 0) {
                 nFormat = FmtDBF;
             } else {
-                file.Abort();  // not a template of ours: skip it quietly
-                return TplOK;
+                file.Abort();  // not a template of ours
+                return TplNotFound;
             }
         } else if (nFields == 2) {
             strDesc = strField;
         }
     }
     // The reader takes a failed read for the end of the file; a header cut
-    // short that way must not be listed as if it were whole.
+    // short that way must not be taken as if it were whole.
     if (ferror(file.m_pStream)) {
         file.Abort();
         return TplOpenFailed;
     }
     file.Abort();  // read only: closing has nothing to report
     if (nFields == 0) {
-        return TplOK;  // empty first record
+        return TplNotFound;  // empty first record
     }
+    type.SetFormat(nFormat);
+    type.SetDesc(strDesc);
+    type.SetFilename(strPath);
+    return TplOK;
+}
+
+int CAllTemplates::AddTemplateFile(const CString& strPath) {
     CFileTypes* pType = new CFileTypes;
-    pType->SetFormat(nFormat);
-    pType->SetDesc(strDesc);
-    pType->SetFilename(strPath);
+    const int nResult = ReadTemplateHeader(strPath, *pType);
+    if (nResult != TplOK) {
+        delete pType;
+        // A file that is not a template of ours is skipped quietly.
+        return nResult == TplNotFound ? TplOK : nResult;
+    }
     m_types.Add(pType);
     ++m_nCount;
     return TplOK;

@@ -33,6 +33,11 @@ enum AppMask { AppMaskAddress = 1, AppMaskMemo = 2, AppMaskDateBook = 4, AppMask
 // The directions a built-in file type is offered in.
 enum FileDirection { DirImport = 1, DirExport = 2, DirBoth = 3 };
 
+// What ReadTemplates takes for its direction: non-zero lists the import
+// types, 0 the export types. This is not FileDirection's numbering (DirExport
+// is 2, which would list the import types), so callers pass these.
+enum TemplateDirection { ReadExportTypes = 0, ReadImportTypes = 1 };
+
 // Results of the catalogue's operations.
 enum TplError { TplOK = 0, TplOpenFailed = 1, TplNotFound = 3 };
 
@@ -79,7 +84,8 @@ public:
     CAllTemplates& operator=(const CAllTemplates&) = delete;
 
     // Fills the catalogue: the built-in types of the mask for the direction
-    // (nDirection non-zero for import, 0 for export), then one entry per
+    // (nDirection ReadImportTypes, or any non-zero value, for import;
+    // ReadExportTypes, 0, for export), then one entry per
     // template file "strDir/*.strExt" (extension matched without regard to
     // case, files in byte order of their names) whose header line names CSV,
     // TSV or DBF. A file whose header has another keyword, or no field, is
@@ -93,6 +99,9 @@ public:
     // Returns TplOpenFailed when a template file cannot be opened or read: the
     // scan stops there and the entries added before it stay usable.
     int ReadTemplates(CString strDir, CString strExt, int nDirection);
+    // A FileDirection is refused at compile time: DirExport would list the
+    // import types. Pass a TemplateDirection.
+    int ReadTemplates(CString strDir, CString strExt, FileDirection nDirection) = delete;
 
     // Sets pType to entry nIndex and returns TplOK; returns TplNotFound, with
     // pType unchanged, when nIndex is negative or not less than m_nCount.
@@ -105,6 +114,14 @@ public:
     // substring search: "cs" finds "|*.csv".
     int GetExtType(CString strExt, CFileTypes*& pType);
 
+    // Reads the header line of the template file at strPath, as ReadTemplates
+    // does for each file it finds. Returns TplOK when its keyword is CSV, TSV
+    // or DBF (any case), with type's format, description and file name set;
+    // TplNotFound, type unchanged, when the file is not a template (another
+    // keyword, or an empty first record); TplOpenFailed when the file cannot
+    // be opened or read.
+    static int ReadTemplateHeader(const CString& strPath, CFileTypes& type);
+
     int m_nAppMask;
     int m_nCount;      // entries added by the last ReadTemplates
     CObArray m_types;  // CFileTypes*, owned
@@ -112,8 +129,8 @@ public:
 private:
     void DeleteAll();
     void AddBuiltInTypes(int nDirection);
-    // Reads the header line of one template file and appends its entry.
-    // Returns TplOpenFailed when the file cannot be opened or read, else TplOK
+    // Appends the entry of one template file (ReadTemplateHeader). Returns
+    // TplOpenFailed when the file cannot be opened or read, else TplOK
     // (listed or skipped).
     int AddTemplateFile(const CString& strPath);
 };

@@ -9,6 +9,7 @@
 #include "import/CountryLabels.h"
 #include "import/DeviceMaps.h"
 #include "import/GetImportFields.h"
+#include "import/TableFieldLabels.h"
 #include "platform/base/CFile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Messages.h"
@@ -18,19 +19,9 @@ namespace {
 
 // The category selection that puts the Category field among the fields.
 const int s_nAllCategories = 16;
-// Field model indices of the address form's relabelled fields.
-const int s_nFirstPhoneField = 7;
-const int s_nFirstCustomField = 17;
 
 bool IsExportFormat(int nFileType) {
     return nFileType == FmtCSV || nFileType == FmtTSV || nFileType == FmtText;
-}
-
-// The label a table phone label gets in the list: the text before its last
-// colon, or nothing when it has none.
-CString PhoneFieldLabel(const CString& strTableLabel) {
-    int nColon = strTableLabel.ReverseFind(':');
-    return nColon < 0 ? CString() : strTableLabel.Left(nColon);
 }
 
 }  // namespace
@@ -39,24 +30,22 @@ BEGIN_MESSAGE_MAP(CExpFlds, CBaseDialog)
 END_MESSAGE_MAP()
 
 CExpFlds::CExpFlds(CWnd* pParent, int nFileType, CString* pstrFileName, CAddressTable* pTable)
-    : CBaseDialog(IDD_EXPORT_FIELDS, pParent, 1, 0),
-      m_nFileType(nFileType),
-      m_strFileName(pstrFileName ? *pstrFileName : CString()),
-      m_pTable(pTable),
-      m_pImportFields(nullptr),
-      m_appId(AppAddress),
-      m_bHidePrivate(0) {
-    BuildFieldModel();
-    ApplyAddressLabels(pTable);
+    : CExpFlds(pParent, nFileType, pstrFileName, pTable, AppAddress) {
+    ApplyTableFieldLabels(m_pImportFields, pTable);
+    ApplyCountryLabels(m_pImportFields, TRUE);
 }
 
 CExpFlds::CExpFlds(CWnd* pParent, int nFileType, CString* pstrFileName, CMemoTable* pTable)
+    : CExpFlds(pParent, nFileType, pstrFileName, pTable, AppMemo) {}
+
+CExpFlds::CExpFlds(CWnd* pParent, int nFileType, CString* pstrFileName, CBaseTable* pTable,
+                   AppID appId)
     : CBaseDialog(IDD_EXPORT_FIELDS, pParent, 1, 0),
       m_nFileType(nFileType),
       m_strFileName(pstrFileName ? *pstrFileName : CString()),
       m_pTable(pTable),
       m_pImportFields(nullptr),
-      m_appId(AppMemo),
+      m_appId(appId),
       m_bHidePrivate(0) {
     BuildFieldModel();
 }
@@ -87,23 +76,6 @@ void CExpFlds::BuildFieldModel() {
     int nShowPrivate = 1;
     ReadSettingInt(strSection, strKey, &nShowPrivate, 1);
     m_bHidePrivate = nShowPrivate == 0 ? 1 : 0;
-}
-
-void CExpFlds::ApplyAddressLabels(CAddressTable* pTable) {
-    if (pTable) {
-        for (int n = 1; n <= 5; ++n) {
-            if (ImportFlds* pField = m_pImportFields->GetField(s_nFirstPhoneField + n - 1)) {
-                pField->m_strLabel =
-                    PhoneFieldLabel(pTable->GetPhoneLabel(pTable->GetDefaultPhoneLabelID(n)));
-            }
-        }
-        for (int n = 1; n <= 4; ++n) {
-            if (ImportFlds* pField = m_pImportFields->GetField(s_nFirstCustomField + n - 1)) {
-                pField->m_strLabel = pTable->GetCustomLabel(n);
-            }
-        }
-    }
-    ApplyCountryLabels(m_pImportFields, TRUE);
 }
 
 int CExpFlds::CanOpenExportFile(int nFileType, CString& strFileName, CString& strError) {

@@ -92,6 +92,9 @@ protected:
     // which creates nothing. A null table gives an empty file.
     ImpError WriteExportData(CAddressTable* pTable);
     ImpError WriteExportData(CMemoTable* pTable);
+    // The number of record lines the last WriteExportData wrote: 0 for an
+    // unsupported format, and 0 when the export failed.
+    int GetWrittenCount() const { return m_nWrittenCount; }
 
     // The field list (control 4021) takes its place first among the members
     // when the list control joins; until then the rows are the model's fields
@@ -104,12 +107,15 @@ protected:
     int m_bHidePrivate;
     FILE* m_pFile = nullptr;
     BOOL m_bWriteFailed = FALSE;  // a write of this export failed
+    int m_nWrittenCount = 0;      // record lines of the last WriteExportData
 
     DECLARE_MESSAGE_MAP()
 
 private:
+    // What both public constructors do: the members, the field model and the
+    // private-records preference.
+    CExpFlds(CWnd* pParent, int nFileType, CString* pstrFileName, CBaseTable* pTable, AppID appId);
     void BuildFieldModel();
-    void ApplyAddressLabels(CAddressTable* pTable);
     // The indices of the fields to write, in output order.
     void GetOutputFields(std::vector<int>& fields) const;
     // Writes one record's line from the chosen fields; fnValue fills the
@@ -117,4 +123,7 @@ private:
     template <typename FnValue>
     ImpError WriteRecordLine(const std::vector<int>& fields, CString& strValue, FnValue fnValue);
     ImpError CheckStream();
+    // WriteExportData for a kind of table (import/RecordKinds.h).
+    template <class TKind>
+    ImpError WriteKindData(typename TKind::Table* pTable);
 };

@@ -19,6 +19,7 @@
 #include "host/MemoTable.h"
 #include "host/Records.h"
 #include "import/GetImportFields.h"
+#include "import/RecordKinds.h"
 #include "platform/base/TextStream.h"
 #include "resources/ResourceIds.h"
 #include "textio/FieldReader.h"
@@ -42,60 +43,29 @@ void CategoryValue(const CBaseRecord& record, CBaseTable* pTable, const CString&
     }
 }
 
-// The value of address field nIndex. A getter that fails leaves an empty
-// value, so that no value of another record or field is written in its place.
-void AddressValue(const CAddressRecord& record, CAddressTable* pTable, int nIndex,
-                  const CString& strUnfiled, CString& strValue) {
-    int nFailed = 0;
-    // clang-format off
-    switch (nIndex) {
-        case 0: nFailed = record.GetNameOnly(strValue); break;
-        case 1: nFailed = record.GetNameYomi(strValue); break;
-        case 2: nFailed = record.GetFirstOnly(strValue); break;
-        case 3: nFailed = record.GetFirstYomi(strValue); break;
-        case 4: nFailed = record.GetTitle(strValue); break;
-        case 5: nFailed = record.GetCompanyOnly(strValue); break;
-        case 6: nFailed = record.GetCompanyYomi(strValue); break;
-        case 7: case 8: case 9: case 10: case 11:
-            nFailed = record.GetPhone(nIndex - 6, strValue); break;
-        case 12: nFailed = record.GetAddress(strValue); break;
-        case 13: nFailed = record.GetCity(strValue); break;
-        case 14: nFailed = record.GetState(strValue); break;
-        case 15: nFailed = record.GetZipCode(strValue); break;
-        case 16: nFailed = record.GetCountry(strValue); break;
-        case 17: case 18: case 19: case 20:
-            nFailed = record.GetCustom(nIndex - 16, strValue); break;
-        case 21: nFailed = record.GetNote(strValue); break;
-        case 22: strValue = record.IsPrivate() ? "1" : "0"; break;
-        case 23: CategoryValue(record, pTable, strUnfiled, strValue); break;
-        default: nFailed = 1; break;
-    }
-    // clang-format on
-    if (nFailed != 0) {
+// The value of field nIndex of the record, as the kind's field table says.
+// An index the table does not know, or a record that designates nothing,
+// gives an empty value, so that no value of another record or field is
+// written in its place.
+template <class TKind>
+void FieldValue(const typename TKind::Record& record, CBaseTable* pTable, int nIndex,
+                const CString& strUnfiled, CString& strValue) {
+    const typename TKind::Data* pData = record.GetData();
+    if (pData == nullptr || nIndex < 0 || nIndex >= static_cast<int>(TKind::kFields.size())) {
         strValue = "";
+        return;
     }
-}
-
-// The value of memo field nIndex, as above.
-void MemoValue(const CMemoRecord& record, CMemoTable* pTable, int nIndex, const CString& strUnfiled,
-               CString& strValue) {
-    int nFailed = 0;
-    switch (nIndex) {
-        case 0:
-            nFailed = record.GetMemo(strValue);
-            break;
-        case 1:
+    const typename TKind::Field& field = TKind::kFields[nIndex];
+    switch (field.kind) {
+        case FieldPrivate:
             strValue = record.IsPrivate() ? "1" : "0";
             break;
-        case 2:
+        case FieldCategory:
             CategoryValue(record, pTable, strUnfiled, strValue);
             break;
         default:
-            nFailed = 1;
+            strValue = *TKind::Text(*pData, field);
             break;
-    }
-    if (nFailed != 0) {
-        strValue = "";
     }
 }
 
@@ -227,23 +197,28 @@ ImpError CExpFlds::WriteRecordLine(const std::vector<int>& fields, CString& strV
     return EndExportRecord() == ImpOpenFailed ? ImpOpenFailed : ImpOK;
 }
 
-ImpError CExpFlds::WriteExportData(CAddressTable* pTable) {
-    CAddressRecord record(pTable, 1);
+template <class TKind>
+ImpError CExpFlds::WriteKindData(typename TKind::Table* pTable) {
+    typename TKind::Record record(pTable, 1);
     CString strValue;
+    m_nWrittenCount = 0;
     ImpError nResult = OpenExportFile();
     if (nResult != ImpOK) {
         return nResult;
     }
     if (pTable) {
-        CAddressIterator iterator(pTable);
-        iterator.SubSortByLastName();  // always 0
+        typename TKind::Iterator iterator(pTable);
+        if constexpr (TKind::kAppId == AppAddress) {
+            iterator.SubSortByLastName();  // always 0
+        }
         std::vector<int> fields;
         GetOutputFields(fields);
         CString strUnfiled;
         strUnfiled.LoadString(IDS_UNFILED);
         auto fnValue = [&](int nIndex, CString& str) {
-            AddressValue(record, pTable, nIndex, strUnfiled, str);
+            FieldValue<TKind>(record, pTable, nIndex, strUnfiled, str);
         };
+        const bool bWrites = IsExportFormat(m_nFileType);
         for (int n = iterator.FindFirst(record, 1); n == 0; n = iterator.FindNext(record, 1)) {
             if (!IsExportedRecord(record, m_bHidePrivate)) {
                 continue;
@@ -251,37 +226,23 @@ ImpError CExpFlds::WriteExportData(CAddressTable* pTable) {
             if (WriteRecordLine(fields, strValue, fnValue) != ImpOK) {
                 break;  // the disk is full or gone: writing on cannot help
             }
+            if (bWrites) {
+                ++m_nWrittenCount;
+            }
         }
     }
     nResult = CloseExportFile();
-    return (nResult != ImpOK || m_bWriteFailed) ? ImpOpenFailed : ImpOK;
+    if (nResult != ImpOK || m_bWriteFailed) {
+        m_nWrittenCount = 0;  // the file cannot be trusted with any of them
+        return ImpOpenFailed;
+    }
+    return ImpOK;
+}
+
+ImpError CExpFlds::WriteExportData(CAddressTable* pTable) {
+    return WriteKindData<AddressKind>(pTable);
 }
 
 ImpError CExpFlds::WriteExportData(CMemoTable* pTable) {
-    CMemoRecord record(pTable, 1);
-    CString strValue;
-    ImpError nResult = OpenExportFile();
-    if (nResult != ImpOK) {
-        return nResult;
-    }
-    if (pTable) {
-        CMemoIterator iterator(pTable);
-        std::vector<int> fields;
-        GetOutputFields(fields);
-        CString strUnfiled;
-        strUnfiled.LoadString(IDS_UNFILED);
-        auto fnValue = [&](int nIndex, CString& str) {
-            MemoValue(record, pTable, nIndex, strUnfiled, str);
-        };
-        for (int n = iterator.FindFirst(record, 1); n == 0; n = iterator.FindNext(record, 1)) {
-            if (!IsExportedRecord(record, m_bHidePrivate)) {
-                continue;
-            }
-            if (WriteRecordLine(fields, strValue, fnValue) != ImpOK) {
-                break;
-            }
-        }
-    }
-    nResult = CloseExportFile();
-    return (nResult != ImpOK || m_bWriteFailed) ? ImpOpenFailed : ImpOK;
+    return WriteKindData<MemoKind>(pTable);
 }

@@ -1,7 +1,5 @@
 #include "host/AddressTable.h"
 
-#include <utility>
-
 namespace {
 
 const char* const s_rgszPhoneLabels[] = {
@@ -77,43 +75,8 @@ int CAddressTable::SetDefaultPhoneLabelID(int nSlot, long nId) {
     return 0;
 }
 
-int CAddressTable::AddStored(const AddressData& data) {
-    return AddStored(AddressData(data));
-}
-
-int CAddressTable::AddStored(AddressData&& data) {
-    const long nWanted = data.m_nId;
-    m_records.push_back(std::move(data));
-    AddressData& stored = m_records.back();
-    stored.m_nId = TakeId(nWanted);
-    stored.m_bAdded = FALSE;
-    return GetRecordCount() - 1;
-}
-
-const AddressData* CAddressTable::GetRecordData(int nIndex) const {
-    if (nIndex < 0 || nIndex >= GetRecordCount()) {
-        return nullptr;
-    }
-    return &m_records[nIndex];
-}
-
-AddressData* CAddressTable::GetMutableData(int nIndex) {
-    if (nIndex < 0 || nIndex >= GetRecordCount()) {
-        return nullptr;
-    }
-    return &m_records[nIndex];
-}
-
-BaseData* CAddressTable::GetBaseData(int nIndex) {
-    return GetMutableData(nIndex);
-}
-
-int CAddressTable::AppendEmptyRecord(long nId) {
-    AddressData data;
-    data.m_nId = nId;
+void CAddressTable::InitEmptyRecord(AddressData& data) const {
     for (int i = 0; i < RecPhoneCount; ++i) {
         data.m_nPhoneLabelID[i] = m_nDefaultPhoneLabelID[i];
     }
-    m_records.push_back(std::move(data));
-    return GetRecordCount() - 1;
 }

@@ -6,21 +6,19 @@
 // four custom labels default to "Custom 1" to "Custom 4". A host replaces any
 // of them from its store.
 //
-// The table owns its records (see host/BaseTable.h). UI thread only.
+// The table owns its records (see host/RecordTable.h). UI thread only.
 #pragma once
 
 #include <vector>
 
-#include "host/BaseTable.h"
 #include "host/RecTableTypes.h"
+#include "host/RecordTable.h"
 #include "platform/base/CString.h"
 
-class CAddressTable : public CBaseTable {
+class CAddressTable : public CRecordTable<AddressData> {
 public:
     CAddressTable();
     ~CAddressTable() override;
-
-    int GetRecordCount() const override { return static_cast<int>(m_records.size()); }
 
     int GetPhoneLabelCount() const { return static_cast<int>(m_phoneLabels.size()); }
     // The text of label nId, or empty outside 0 to count - 1.
@@ -39,26 +37,11 @@ public:
     // names no label.
     int SetDefaultPhoneLabelID(int nSlot, long nId);
 
-    // Host side: appends a record from the store, copied whole, whatever the
-    // capacity; the added mark is cleared and an id of 0 (or one already
-    // used) is replaced by a fresh one. Returns the new record's index.
-    int AddStored(const AddressData& data);
-    // The same, taking the record's texts over instead of copying them.
-    int AddStored(AddressData&& data);
-    // Record nIndex (0 to count - 1) as stored, or null.
-    const AddressData* GetRecordData(int nIndex) const;
-
 protected:
-    int AppendEmptyRecord(long nId) override;
-    BaseData* GetBaseData(int nIndex) override;
+    // A new record's phone slots show the slots' default labels.
+    void InitEmptyRecord(AddressData& data) const override;
 
 private:
-    friend class CAddressRecord;
-    friend class CAddressIterator;
-
-    AddressData* GetMutableData(int nIndex);
-
-    std::vector<AddressData> m_records;
     std::vector<CString> m_phoneLabels;
     long m_nDefaultPhoneLabelID[RecPhoneCount];
     CString m_strCustomLabels[RecCustomCount];

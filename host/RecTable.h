@@ -9,4 +9,5 @@
 #include "host/Iterators.h"
 #include "host/MemoTable.h"
 #include "host/RecTableTypes.h"
+#include "host/RecordTable.h"
 #include "host/Records.h"

@@ -93,6 +93,11 @@ public:
     int GetCountry(CString& str) const { return GetText(&AddressData::m_strCountry, str); }
     int GetNote(CString& str) const { return GetText(&AddressData::m_strNote, str); }
 
+    // The text field that pField names (a CString member of AddressData), for
+    // a caller that reaches the fields through a table of them.
+    int SetText(CString AddressData::*pField, const CString& str);
+    int GetText(CString AddressData::*pField, CString& str) const;
+
     // Slots 1 to 5.
     int SetPhone(int nSlot, const CString& str);
     int GetPhone(int nSlot, CString& str) const;
@@ -113,8 +118,6 @@ public:
 
 private:
     AddressData* Data() const;
-    int SetText(CString AddressData::*pField, const CString& str);
-    int GetText(CString AddressData::*pField, CString& str) const;
 };
 
 class CMemoRecord : public CBaseRecord {

@@ -1,61 +1,40 @@
 // Writing the loaded records into the address table.
+#include <algorithm>
+
 #include "host/RecTable.h"
 #include "import/GetImportFields.h"
 #include "import/ImportText.h"
+#include "import/LoadedRecordWalk.h"
+#include "import/RecordKinds.h"
 #include "platform/base/CodePage.h"
-#include "platform/ui/MessageBox.h"
 #include "textio/CharSet.h"
 
 namespace {
 
-// Places in the address field model, which the DefaultMap fixes.
-enum {
-    kPosLastName = 0,
-    kPosLastNameReading = 1,
-    kPosFirstName = 2,
-    kPosFirstNameReading = 3,
-    kPosTitle = 4,
-    kPosCompany = 5,
-    kPosCompanyReading = 6,
-    kPosPhone1 = 7,
-    kPosPhone5 = 11,
-    kPosAddress = 12,
-    kPosCity = 13,
-    kPosState = 14,
-    kPosZip = 15,
-    kPosCountry = 16,
-    kPosCustom1 = 17,
-    kPosCustom4 = 20,
-    kPosNote = 21,
-    kPosPrivate = 22,
-    kPosCategory = 23,
-};
-
 constexpr int kCustomLabelLength = 15;
-constexpr UINT kIdsTableFull = 4010;
 
 }  // namespace
 
 ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable, CDialog* pProgress,
                                            int nProgressId) {
-    if (pTable == nullptr) {
+    CLoadedRecordWalk<CAddressRecord> walk(*this, pTable);
+    if (walk.Loaded() == nullptr) {
         return ImpOK;
     }
-    CAddressRecord record(pTable, 1);
-    CStringArray* pLoaded = nullptr;
-    FindFirstRecord(pLoaded);
-    if (pLoaded == nullptr) {
-        return ImpOK;
-    }
+    CAddressRecord& record = walk.Record();
 
     ImpError nResult = ImpOK;
     bool bFull = false;
     int nCounter = 1;
     const bool bTemplate = m_nTemplateLength != 0;
-    while (pLoaded != nullptr) {
+    while (CStringArray* pLoaded = walk.Loaded()) {
         bool bCreated = false;
         bool bPhoneLabelSet[RecPhoneCount] = {};
-        for (int nPos = 0; nPos < GetFieldCount(); ++nPos) {
+        // The field model follows the field table; a model grown past it has
+        // nothing more to write.
+        const int nFields =
+            std::min(GetFieldCount(), static_cast<int>(AddressKind::kFields.size()));
+        for (int nPos = 0; nPos < nFields; ++nPos) {
             ImportFlds* pField = GetField(nPos);
             if (pField->m_nSkip == 1) {
                 continue;
@@ -76,77 +55,42 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable, 
             CString strText = CutToLength(pLoaded->GetAt(nColumn), pField->m_nMaxLength);
             ConvertToANSI(nCharSet, strText);
 
-            switch (nPos) {
-                case kPosLastName:
-                    record.SetNameOnly(strText);
+            const AddressKind::Field& field = AddressKind::kFields[nPos];
+            switch (field.kind) {
+                case FieldText:
+                    record.SetText(field.pText, strText);
                     break;
-                case kPosLastNameReading:
-                    record.SetNameYomi(strText);
-                    break;
-                case kPosFirstName:
-                    record.SetFirstOnly(strText);
-                    break;
-                case kPosFirstNameReading:
-                    record.SetFirstYomi(strText);
-                    break;
-                case kPosTitle:
-                    record.SetTitle(strText);
-                    break;
-                case kPosCompany:
-                    record.SetCompanyOnly(strText);
-                    break;
-                case kPosCompanyReading:
-                    record.SetCompanyYomi(strText);
-                    break;
-                case kPosAddress:
-                    record.SetAddress(strText);
-                    break;
-                case kPosCity:
-                    record.SetCity(strText);
-                    break;
-                case kPosState:
-                    record.SetState(strText);
-                    break;
-                case kPosZip:
-                    record.SetZipCode(strText);
-                    break;
-                case kPosCountry:
-                    record.SetCountry(strText);
-                    break;
-                case kPosNote:
+                case FieldNote:
                     StripOutCRLFChars(strText);
-                    record.SetNote(strText);
+                    record.SetText(field.pText, strText);
                     break;
-                case kPosPrivate:
+                case FieldPrivate:
                     record.SetPrivate(PrivateFlagOf(strText));
                     break;
-                case kPosCategory:
+                case FieldCategory:
                     record.SetCategoryId(CategoryIndexOf(strText, pTable->GetCategoryManager()));
                     break;
-                default:
-                    if (nPos >= kPosPhone1 && nPos <= kPosPhone5) {
-                        const int nSlot = nPos - kPosPhone1 + 1;
-                        record.SetPhone(nSlot, strText);
-                        if (bTemplate) {
-                            bPhoneLabelSet[nSlot - 1] = true;
-                            long nLabel = GetAddrPhoneID(pField->m_strLabel, pTable);
-                            if (nLabel == -1) {
-                                nLabel = pTable->GetDefaultPhoneLabelID(nSlot);
-                            }
-                            record.SetPhoneLabelID(nSlot, nLabel);
+                case FieldPhone:
+                    record.SetPhone(field.slot, strText);
+                    if (bTemplate) {
+                        bPhoneLabelSet[field.slot - 1] = true;
+                        long nLabel = GetAddrPhoneID(pField->m_strLabel, pTable);
+                        if (nLabel == -1) {
+                            nLabel = pTable->GetDefaultPhoneLabelID(field.slot);
                         }
-                    } else if (nPos >= kPosCustom1 && nPos <= kPosCustom4) {
-                        const int n = nPos - kPosCustom1 + 1;
-                        if (nCounter == 1 && !pField->m_strLabel.IsEmpty()) {
-                            if (pField->m_strLabel.GetLength() > kCustomLabelLength) {
-                                pField->m_strLabel =
-                                    CutToLength(pField->m_strLabel, kCustomLabelLength);
-                                nResult = ImpLabelTruncated;
-                            }
-                            pTable->SetCustomLabel(n, pField->m_strLabel);
-                        }
-                        record.SetCustom(n, strText);
+                        record.SetPhoneLabelID(field.slot, nLabel);
                     }
+                    break;
+                case FieldCustom:
+                    if (nCounter == 1 && !pField->m_strLabel.IsEmpty()) {
+                        if (pField->m_strLabel.GetLength() > kCustomLabelLength) {
+                            pField->m_strLabel =
+                                CutToLength(pField->m_strLabel, kCustomLabelLength);
+                            nResult = ImpLabelTruncated;
+                        }
+                        pTable->SetCustomLabel(field.slot, pField->m_strLabel);
+                    }
+                    record.SetCustom(field.slot, strText);
                     break;
             }
         }
@@ -169,12 +113,10 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable, 
             }
             record.SetDisplayPhone(nDisplay);
         }
-        FindNextRecord(pLoaded);
-        ++nCounter;
-        ShowProgress(pProgress, nProgressId, nCounter);
+        walk.Next(pProgress, nProgressId, ++nCounter);
     }
     if (bFull) {
-        AfxMessageBox(kIdsTableFull, MB_OK);
+        walk.ReportFull();
     }
     return nResult;
 }

@@ -6,16 +6,13 @@
 #include <new>
 #include <utility>
 
+#include "catalogue/FileTypes.h"
 #include "import/GetImportFields.h"
 #include "platform/base/CFile.h"
 #include "platform/base/TextStream.h"
 #include "textio/FieldReader.h"
 
 namespace {
-
-constexpr int kFormatCSV = 0;
-constexpr int kFormatTSV = 1;
-constexpr int kFormatText = 3;
 
 using FilePtr = std::unique_ptr<FILE, int (*)(FILE*)>;
 
@@ -128,10 +125,10 @@ int ExtraBytes(const char* pch, int nFrom, int nLength) {
 }  // namespace
 
 ImpError CGetImportFields::LoadImportData(int nType, const CString& strPath) {
-    if (nType != kFormatCSV && nType != kFormatTSV && nType != kFormatText) {
+    if (nType != FmtCSV && nType != FmtTSV && nType != FmtText) {
         return ImpUnsupported;
     }
-    return nType == kFormatText ? LoadTXTData(strPath) : LoadSVData(strPath);
+    return nType == FmtText ? LoadTXTData(strPath) : LoadSVData(strPath);
 }
 
 ImpError CGetImportFields::LoadSVData(const CString& strPath) {
@@ -281,10 +278,10 @@ ImpError CGetImportFields::LoadTXTDataFrom(const CString& strPath) {
 }
 
 int CGetImportFields::GetNextImportField(FILE* pFile, CString& strField) {
-    if (m_nFormat == kFormatCSV) {
+    if (m_nFormat == FmtCSV) {
         return SVGetField(pFile, strField, ',');
     }
-    if (m_nFormat == kFormatTSV) {
+    if (m_nFormat == FmtTSV) {
         return SVGetField(pFile, strField, '\t');
     }
     return 2;

@@ -5,6 +5,7 @@
 #include "host/RecTable.h"
 #include "import/GetImportFields.h"
 #include "import/ImportText.h"
+#include "import/LoadedRecordWalk.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/TextTemplate.h"
 #include "platform/ui/MessageBox.h"
@@ -22,7 +23,6 @@ enum {
 constexpr int kMemoLimit = 4096;
 // The room a heading may take, in characters.
 constexpr int kHeadingRoom = 20;
-constexpr UINT kIdsTableFull = 4010;
 constexpr UINT kIdsSplitPrompt = 4015;
 // Marks the number field in a heading template.
 constexpr char kNumberFieldChar = '#';
@@ -221,15 +221,11 @@ bool AddMemo(const CGetImportFields& engine, CMemoTable* pTable, CMemoRecord& re
 
 ImpError CGetImportFields::WriteImportData(int nCharSet, CMemoTable* pTable, CDialog* pProgress,
                                            int nProgressId) {
-    if (pTable == nullptr) {
+    CLoadedRecordWalk<CMemoRecord> walk(*this, pTable);
+    if (walk.Loaded() == nullptr) {
         return ImpOK;
     }
-    CMemoRecord record(pTable, 1);
-    CStringArray* pLoaded = nullptr;
-    FindFirstRecord(pLoaded);
-    if (pLoaded == nullptr) {
-        return ImpOK;
-    }
+    CMemoRecord& record = walk.Record();
     // A skipped Memo field, or one that takes no column, imports nothing.
     const ImportFlds* pMemoField = GetField(kPosMemo);
     if (pMemoField == nullptr || pMemoField->m_nSkip == 1 || pMemoField->m_nSortPosition < 0) {
@@ -239,7 +235,7 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CMemoTable* pTable, CDi
 
     bool bFull = false;
     int nCounter = 0;
-    while (pLoaded != nullptr) {
+    while (CStringArray* pLoaded = walk.Loaded()) {
         CString strMemo;
         if (nMemoColumn < pLoaded->GetSize()) {
             strMemo = pLoaded->GetAt(nMemoColumn);
@@ -287,12 +283,10 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CMemoTable* pTable, CDi
         if (bFull) {
             break;
         }
-        FindNextRecord(pLoaded);
-        ++nCounter;
-        ShowProgress(pProgress, nProgressId, nCounter);
+        walk.Next(pProgress, nProgressId, ++nCounter);
     }
     if (bFull) {
-        AfxMessageBox(kIdsTableFull, MB_OK);
+        walk.ReportFull();
     }
     return ImpOK;
 }

@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "host/RecTable.h"
-#include "import/DeviceMaps.h"
 #include "import/GetImportFields.h"
+#include "import/RecordKinds.h"
+#include "import/TableFieldLabels.h"
 #include "importui/FieldOrder.h"
 #include "importui/FieldPlacement.h"
 #include "platform/ui/CDialog.h"
@@ -65,49 +66,35 @@ private:
     CProgressNumber m_number;
 };
 
-// The table's phone label without its last colon and what follows it; a
-// label without a colon gives the empty text.
-CString CutBeforeLastColon(const CString& strLabel) {
-    const int nColon = strLabel.ReverseFind(':');
-    return nColon >= 0 ? strLabel.Left(nColon) : CString();
-}
-
 }  // namespace
 
 CHeadlessImport::CHeadlessImport(int nFileType, const CString& strTemplate,
                                  const CString& strImportFile, CAddressTable* pTable, int nCategory,
                                  ImpError& nLoadResult, const CString* pstrOrder)
     : m_appId(AppAddress), m_pAddressTable(pTable) {
-    m_pEngine = std::make_unique<CGetImportFields>(AppAddress, nFileType, DeviceABMap, strTemplate,
-                                                   strImportFile, nCategory);
-    const bool bTemplate = !strTemplate.IsEmpty();
-    if (!bTemplate && pTable != nullptr) {
-        for (int n = 1; n <= 5; ++n) {
-            ImportFlds* pField = m_pEngine->GetField(6 + n);
-            if (pField != nullptr) {
-                pField->m_strLabel =
-                    CutBeforeLastColon(pTable->GetPhoneLabel(pTable->GetDefaultPhoneLabelID(n)));
-            }
-        }
-        for (int n = 1; n <= 4; ++n) {
-            ImportFlds* pField = m_pEngine->GetField(16 + n);
-            if (pField != nullptr) {
-                pField->m_strLabel = pTable->GetCustomLabel(n);
-            }
-        }
-    }
-    LoadOrder(bTemplate, pstrOrder);
-    ApplyCountryLabels(m_pEngine.get(), 0);
-    nLoadResult = m_pEngine->LoadImportData(nFileType, strImportFile);
+    Construct(nFileType, strTemplate, strImportFile, nCategory, nLoadResult, pstrOrder);
 }
 
 CHeadlessImport::CHeadlessImport(int nFileType, const CString& strTemplate,
                                  const CString& strImportFile, CMemoTable* pTable, int nCategory,
                                  ImpError& nLoadResult, const CString* pstrOrder)
     : m_appId(AppMemo), m_pMemoTable(pTable) {
-    m_pEngine = std::make_unique<CGetImportFields>(AppMemo, nFileType, DeviceMPMap, strTemplate,
+    Construct(nFileType, strTemplate, strImportFile, nCategory, nLoadResult, pstrOrder);
+}
+
+void CHeadlessImport::Construct(int nFileType, const CString& strTemplate,
+                                const CString& strImportFile, int nCategory, ImpError& nLoadResult,
+                                const CString* pstrOrder) {
+    const DefaultMap* pMap =
+        m_appId == AppAddress ? AddressKind::kDefaultMap : MemoKind::kDefaultMap;
+    m_pEngine = std::make_unique<CGetImportFields>(m_appId, nFileType, pMap, strTemplate,
                                                    strImportFile, nCategory);
-    LoadOrder(!strTemplate.IsEmpty(), pstrOrder);
+    const bool bTemplate = !strTemplate.IsEmpty();
+    if (!bTemplate) {
+        ApplyTableFieldLabels(m_pEngine.get(), m_pAddressTable);  // nothing for a memo engine
+    }
+    LoadOrder(bTemplate, pstrOrder);
+    ApplyCountryLabels(m_pEngine.get(), 0);  // nothing for a memo engine
     nLoadResult = m_pEngine->LoadImportData(nFileType, strImportFile);
 }
 

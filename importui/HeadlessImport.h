@@ -65,6 +65,9 @@ public:
     ImpError RunOK(int nCharSet, IImportProgressSink* pSink = nullptr);
 
 private:
+    // The constructor steps of both forms, on m_appId and its table.
+    void Construct(int nFileType, const CString& strTemplate, const CString& strImportFile,
+                   int nCategory, ImpError& nLoadResult, const CString* pstrOrder);
     void LoadOrder(bool bTemplate, const CString* pstrOrder);
 
     AppID m_appId;

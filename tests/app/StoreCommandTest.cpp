@@ -195,6 +195,14 @@ TEST_F(FerryStoreTest, TypesListsTheCatalogueAndTemplates) {
               "1\tcsv\tComma Separated (*.csv; *.txt)|*.csv;*.txt|\t\n"
               "2\ttsv\tTab Separated Values (*.tab; *.tsv; *.txt)|*.tab;*.tsv;*.txt|\t\n"
               "3\ttext\tText (*.txt)|*.txt|\t\n");
+    // The export direction lists the export types, which offer fewer patterns.
+    result = Run({"types", "--app", "memo", "--export"});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strOut,
+              "0\tmemo-archive\tMemo Pad Archive (*.mpa)|*.mpa|\t\n"
+              "1\tcsv\tComma Separated (*.csv; *.txt)|*.csv|\t\n"
+              "2\ttsv\tTab Separated Values (*.tab; *.txt)|*.tab|\t\n"
+              "3\ttext\tText (*.txt)|*.txt|\t\n");
     result = Run({"types", "--app", "todo", "--export"});
     ASSERT_EQ(result.nStatus, 0);
     EXPECT_EQ(result.strOut, "0\ttodo-archive\tTo Do Archive (*.tda)|*.tda|\t\n");
@@ -234,6 +242,50 @@ TEST_F(FerryStoreTest, HelpAndUsage) {
     EXPECT_EQ(result.nStatus, 2);
     EXPECT_NE(result.strErr.find("--order needs a value"), std::string::npos);
     EXPECT_FALSE(Exists(Path("xdg/ferry/organiser.db"))) << "usage errors touch no database";
+}
+
+}  // namespace
+
+namespace {
+
+using FerrySchemaTest = CFerryTest;
+
+// The record tables' columns are made from the field tables; a new database
+// must still get the columns of schema version 1, in the same order, so that
+// old and new files are one format.
+TEST_F(FerrySchemaTest, ANewDatabaseHasTheColumnsOfSchemaVersionOne) {
+    if (!HaveSqliteShell()) {
+        GTEST_SKIP() << "the sqlite3 shell is not installed";
+    }
+    ASSERT_EQ(RunDb({"list"}).nStatus, 0);
+    const std::string strQuery =
+        "SELECT group_concat(name || ' ' || type || ' ' || \"notnull\" || ' ' ||"
+        " ifnull(dflt_value, '-') || ' ' || pk, '|') FROM pragma_table_info('%s');";
+    auto Columns = [&](const std::string& strTable) {
+        std::string strSql = strQuery;
+        strSql.replace(strSql.find("%s"), 2, strTable);
+        std::string strOut;
+        EXPECT_TRUE(Sql(Db(), strSql, &strOut));
+        return strOut;
+    };
+    EXPECT_EQ(Columns("address_record"),
+              "id INTEGER 0 - 1|category INTEGER 1 0 0|private INTEGER 1 0 0|"
+              "deleted INTEGER 1 0 0|archived INTEGER 1 0 0|last_name BLOB 1 - 0|"
+              "last_name_reading BLOB 1 - 0|first_name BLOB 1 - 0|first_name_reading BLOB 1 - 0|"
+              "title BLOB 1 - 0|company BLOB 1 - 0|company_reading BLOB 1 - 0|"
+              "phone1 BLOB 1 - 0|phone2 BLOB 1 - 0|phone3 BLOB 1 - 0|phone4 BLOB 1 - 0|"
+              "phone5 BLOB 1 - 0|phone1_label INTEGER 1 - 0|phone2_label INTEGER 1 - 0|"
+              "phone3_label INTEGER 1 - 0|phone4_label INTEGER 1 - 0|"
+              "phone5_label INTEGER 1 - 0|display_phone INTEGER 1 1 0|address BLOB 1 - 0|"
+              "city BLOB 1 - 0|state BLOB 1 - 0|zip BLOB 1 - 0|country BLOB 1 - 0|"
+              "custom1 BLOB 1 - 0|custom2 BLOB 1 - 0|custom3 BLOB 1 - 0|custom4 BLOB 1 - 0|"
+              "note BLOB 1 - 0\n");
+    EXPECT_EQ(Columns("memo_record"),
+              "id INTEGER 0 - 1|category INTEGER 1 0 0|private INTEGER 1 0 0|"
+              "deleted INTEGER 1 0 0|archived INTEGER 1 0 0|memo BLOB 1 - 0\n");
+    std::string strVersion;
+    EXPECT_TRUE(Sql(Db(), "PRAGMA user_version;", &strVersion));
+    EXPECT_EQ(strVersion, "1\n");
 }
 
 }  // namespace

@@ -92,34 +92,43 @@ TEST(BuiltInFileTypesTest, HoldsTheElevenRowsThenTheEnd) {
 TEST(CAllTemplatesTest, ListsTheBuiltInTypesOfTheMaskAndDirection) {
     const struct {
         int nMask;
-        int nDirection;
+        int nDirection;  // ReadTemplates takes an int: any non-zero value means import
         std::vector<Entry> expected;
     } cases[] = {
         {AppMaskAddress,
-         1,
+         ReadImportTypes,
          {{4, kAddressArchive, ""}, {0, kCsvImport, ""}, {1, kTsvImport, ""}, {8, kVCard, ""}}},
-        {AppMaskAddress, 0, {{4, kAddressArchive, ""}, {0, kCsvExport, ""}, {1, kTsvExport, ""}}},
+        {AppMaskAddress,
+         ReadExportTypes,
+         {{4, kAddressArchive, ""}, {0, kCsvExport, ""}, {1, kTsvExport, ""}}},
         {AppMaskMemo,
-         1,
+         ReadImportTypes,
          {{5, kMemoArchive, ""}, {0, kCsvImport, ""}, {1, kTsvImport, ""}, {3, kText, ""}}},
         {AppMaskMemo,
-         0,
+         ReadExportTypes,
          {{5, kMemoArchive, ""}, {0, kCsvExport, ""}, {1, kTsvExport, ""}, {3, kText, ""}}},
-        {AppMaskDateBook, 1, {{6, kDateBookArchive, ""}, {9, kVCal, ""}}},
-        {AppMaskDateBook, 0, {{6, kDateBookArchive, ""}}},
-        {AppMaskTaskList, 1, {{7, kToDoArchive, ""}}},
-        {AppMaskTaskList, 0, {{7, kToDoArchive, ""}}},
+        {AppMaskDateBook, ReadImportTypes, {{6, kDateBookArchive, ""}, {9, kVCal, ""}}},
+        {AppMaskDateBook, ReadExportTypes, {{6, kDateBookArchive, ""}}},
+        {AppMaskTaskList, ReadImportTypes, {{7, kToDoArchive, ""}}},
+        {AppMaskTaskList, ReadExportTypes, {{7, kToDoArchive, ""}}},
         {AppMaskDateBook, 7, {{6, kDateBookArchive, ""}, {9, kVCal, ""}}},  // non-zero = import
         {AppMaskAddress | AppMaskMemo,
-         1,
+         ReadImportTypes,
          {{4, kAddressArchive, ""},
           {5, kMemoArchive, ""},
           {0, kCsvImport, ""},
           {1, kTsvImport, ""},
           {3, kText, ""},
           {8, kVCard, ""}}},
-        {0, 1, {}},
-        {0, 0, {}},
+        {AppMaskAddress | AppMaskMemo,
+         ReadExportTypes,
+         {{4, kAddressArchive, ""},
+          {5, kMemoArchive, ""},
+          {0, kCsvExport, ""},
+          {1, kTsvExport, ""},
+          {3, kText, ""}}},
+        {0, ReadImportTypes, {}},
+        {0, ReadExportTypes, {}},
     };
     for (const auto& c : cases) {
         CAllTemplates catalogue(c.nMask);
@@ -127,6 +136,37 @@ TEST(CAllTemplatesTest, ListsTheBuiltInTypesOfTheMaskAndDirection) {
         EXPECT_EQ(Entries(catalogue), c.expected)
             << "mask " << c.nMask << " direction " << c.nDirection;
     }
+}
+
+// ReadTemplates takes an int in which non-zero means import, while
+// FileDirection numbers export 2: passing DirExport would list the import
+// types. The named directions say what they list, and a FileDirection is not
+// taken at all.
+template <class TDirection>
+concept ReadTemplatesTakes = requires(CAllTemplates& catalogue, TDirection nDirection) {
+    catalogue.ReadTemplates(CString(), CString(), nDirection);
+};
+static_assert(ReadTemplatesTakes<int>);
+static_assert(ReadTemplatesTakes<TemplateDirection>);
+static_assert(!ReadTemplatesTakes<FileDirection>);
+
+// The header line of one template, read as the scan reads it.
+TEST_F(FileTypesTest, ReadTemplateHeaderOfOneFile) {
+    const std::string strGood = Write("good.csv", "tsv,\"Tabs, mine\",more\n0,1\n");
+    const std::string strOther = Write("other.csv", "XLS,Sheet\n");
+    const std::string strEmpty = Write("empty.csv", "");
+    CFileTypes type;
+    ASSERT_EQ(CAllTemplates::ReadTemplateHeader(strGood.c_str(), type), TplOK);
+    EXPECT_EQ(type.Format(), FmtTSV);
+    EXPECT_EQ(Bytes(type.GetDesc()), "Tabs, mine");
+    EXPECT_EQ(Bytes(type.GetFilename()), strGood);
+    CFileTypes untouched;
+    untouched.SetFormat(-7);
+    EXPECT_EQ(CAllTemplates::ReadTemplateHeader(strOther.c_str(), untouched), TplNotFound);
+    EXPECT_EQ(CAllTemplates::ReadTemplateHeader(strEmpty.c_str(), untouched), TplNotFound);
+    EXPECT_EQ(untouched.Format(), -7);
+    EXPECT_EQ(CAllTemplates::ReadTemplateHeader(m_dir.Path("missing.csv").c_str(), untouched),
+              TplOpenFailed);
 }
 
 TEST_F(FileTypesTest, ReadsEachTemplatesHeaderLineInByteOrder) {
@@ -140,7 +180,7 @@ TEST_F(FileTypesTest, ReadsEachTemplatesHeaderLineInByteOrder) {
     Write("h.csv", "   \n  \n");
 
     CAllTemplates catalogue(AppMaskTaskList);
-    EXPECT_EQ(catalogue.ReadTemplates(m_dir.Dir().c_str(), "csv", 1), TplOK);
+    EXPECT_EQ(catalogue.ReadTemplates(m_dir.Dir().c_str(), "csv", ReadImportTypes), TplOK);
     const std::vector<Entry> expected = {
         {7, kToDoArchive, ""},
         {0, "Mine, with comma", strComma},
@@ -153,7 +193,7 @@ TEST_F(FileTypesTest, ReadsEachTemplatesHeaderLineInByteOrder) {
 TEST_F(FileTypesTest, ReadsHeaderLinesWithWindowsLineEnds) {
     std::string strPath = Write("crlf.csv", "Tsv,\"Two\r\nlines\"\r\n1,2\r\n");
     CAllTemplates catalogue;
-    EXPECT_EQ(catalogue.ReadTemplates(m_dir.Dir().c_str(), "CSV", 0), TplOK);
+    EXPECT_EQ(catalogue.ReadTemplates(m_dir.Dir().c_str(), "CSV", ReadExportTypes), TplOK);
     EXPECT_EQ(Entries(catalogue), (std::vector<Entry>{{1, "Two\nlines", strPath}}));
 }
 
@@ -172,7 +212,9 @@ TEST_F(FileTypesTest, AnUnopenableTemplateEndsTheScanWithOpenFailed) {
             ASSERT_EQ(symlink("nowhere.csv", strBlocker.c_str()), 0);
         }
         CAllTemplates catalogue(AppMaskDateBook);
-        EXPECT_EQ(catalogue.ReadTemplates(m_dir.Dir().c_str(), "csv", 0), TplOpenFailed) << pszKind;
+        EXPECT_EQ(catalogue.ReadTemplates(m_dir.Dir().c_str(), "csv", ReadExportTypes),
+                  TplOpenFailed)
+            << pszKind;
         EXPECT_EQ(Entries(catalogue),
                   (std::vector<Entry>{{6, kDateBookArchive, ""}, {0, "First", strFirst}}))
             << pszKind;
@@ -183,7 +225,7 @@ TEST_F(FileTypesTest, AReadErrorInAHeaderEndsTheScanLikeAnOpenFailure) {
     Write("a.csv", "CSV,Cut short\n");
     SetTextStreamFaultForTesting(TextStreamFaultRead, 0, EIO);
     CAllTemplates catalogue;
-    EXPECT_EQ(catalogue.ReadTemplates(m_dir.Dir().c_str(), "csv", 1), TplOpenFailed);
+    EXPECT_EQ(catalogue.ReadTemplates(m_dir.Dir().c_str(), "csv", ReadImportTypes), TplOpenFailed);
     EXPECT_EQ(catalogue.m_nCount, 0);
 }
 
@@ -200,7 +242,8 @@ TEST_F(FileTypesTest, AMissingOrUnnamedFolderListsTheBuiltInTypesAlone) {
     };
     for (const auto& c : cases) {
         CAllTemplates catalogue(AppMaskTaskList);
-        EXPECT_EQ(catalogue.ReadTemplates(c.strDir.c_str(), c.pszExt, 1), TplOK) << c.strDir;
+        EXPECT_EQ(catalogue.ReadTemplates(c.strDir.c_str(), c.pszExt, ReadImportTypes), TplOK)
+            << c.strDir;
         EXPECT_EQ(Entries(catalogue), (std::vector<Entry>{{7, kToDoArchive, ""}})) << c.strDir;
     }
 }
@@ -208,9 +251,9 @@ TEST_F(FileTypesTest, AMissingOrUnnamedFolderListsTheBuiltInTypesAlone) {
 TEST_F(FileTypesTest, ASecondReadStartsAFreshList) {
     std::string strPath = Write("only.csv", "CSV,Template\n");
     CAllTemplates catalogue(AppMaskMemo);
-    EXPECT_EQ(catalogue.ReadTemplates(m_dir.Dir().c_str(), "csv", 1), TplOK);
+    EXPECT_EQ(catalogue.ReadTemplates(m_dir.Dir().c_str(), "csv", ReadImportTypes), TplOK);
     EXPECT_EQ(catalogue.m_nCount, 5);
-    EXPECT_EQ(catalogue.ReadTemplates("", "", 0), TplOK);
+    EXPECT_EQ(catalogue.ReadTemplates("", "", ReadExportTypes), TplOK);
     EXPECT_EQ(
         Entries(catalogue),
         (std::vector<Entry>{
@@ -222,7 +265,7 @@ TEST_F(FileTypesTest, ASecondReadStartsAFreshList) {
 
 TEST(CAllTemplatesTest, GetFileTypeRefusesIndicesOutsideTheCount) {
     CAllTemplates catalogue(AppMaskAddress);
-    ASSERT_EQ(catalogue.ReadTemplates("", "", 0), TplOK);
+    ASSERT_EQ(catalogue.ReadTemplates("", "", ReadExportTypes), TplOK);
     ASSERT_EQ(catalogue.m_nCount, 3);
     CFileTypes sentinel;
     const int indices[] = {-1, 3, 4, 1000};
@@ -241,7 +284,7 @@ TEST(CAllTemplatesTest, GetFileTypeRefusesIndicesOutsideTheCount) {
 
 TEST(CAllTemplatesTest, GetExtTypeFindsTheFirstFilterOfAnEntry) {
     CAllTemplates memo(AppMaskMemo);
-    ASSERT_EQ(memo.ReadTemplates("", "", 1), TplOK);
+    ASSERT_EQ(memo.ReadTemplates("", "", ReadImportTypes), TplOK);
     const struct {
         const char* pszExt;
         int nOffset;
@@ -259,7 +302,7 @@ TEST(CAllTemplatesTest, GetExtTypeFindsTheFirstFilterOfAnEntry) {
     }
 
     CAllTemplates address(AppMaskAddress);
-    ASSERT_EQ(address.ReadTemplates("", "", 1), TplOK);
+    ASSERT_EQ(address.ReadTemplates("", "", ReadImportTypes), TplOK);
     CFileTypes* pType = nullptr;
     EXPECT_EQ(address.GetExtType("txt", pType), -1);  // no text type for addresses
 
@@ -274,7 +317,7 @@ TEST_F(FileTypesTest, GetExtTypeSearchesTemplateDescriptionsRespectingCase) {
     std::string strLower = Write("a.csv", "CSV,Lower (*.abc)|*.abc|\n");
     Write("b.csv", "CSV,Upper (*.XYZ)|*.XYZ|\n");
     CAllTemplates catalogue;
-    ASSERT_EQ(catalogue.ReadTemplates(m_dir.Dir().c_str(), "csv", 1), TplOK);
+    ASSERT_EQ(catalogue.ReadTemplates(m_dir.Dir().c_str(), "csv", ReadImportTypes), TplOK);
     CFileTypes* pType = nullptr;
     EXPECT_EQ(catalogue.GetExtType("ABC", pType), 13);
     EXPECT_EQ(Bytes(pType->GetFilename()), strLower);

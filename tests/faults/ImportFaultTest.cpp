@@ -114,14 +114,14 @@ TEST_F(ImportFaultTest, AFolderAmongTheTemplatesIsReportedAndNotListed) {
     ASSERT_EQ(0, mkdir((strDir + "/b.tpl").c_str(), 0700));
     faulttest::WriteBytes(strDir + "/c.tpl", "CSV,Third\r\n");
     CAllTemplates catalogue(0);
-    EXPECT_EQ(TplOpenFailed, catalogue.ReadTemplates(C(strDir), "tpl", 1));
+    EXPECT_EQ(TplOpenFailed, catalogue.ReadTemplates(C(strDir), "tpl", ReadImportTypes));
     ASSERT_EQ(1, catalogue.m_nCount);
     CFileTypes* pType = nullptr;
     ASSERT_EQ(TplOK, catalogue.GetFileType(0, pType));
     EXPECT_STREQ("First", pType->GetDesc());
 
     CAllTemplates missing(AppMaskAddress);
-    EXPECT_EQ(TplOK, missing.ReadTemplates(C(m_dir.Path("no-such-folder")), "tpl", 1));
+    EXPECT_EQ(TplOK, missing.ReadTemplates(C(m_dir.Path("no-such-folder")), "tpl", ReadImportTypes));
     EXPECT_EQ(4, missing.m_nCount);  // the built-in types alone
 }
 
@@ -213,7 +213,7 @@ TEST_F(ImportFaultTest, ATemplateWhoseReadFailsIsNotValid) {
     faulttest::WriteBytes(strDir + "/t.tpl", "CSV,Header\r\n");
     CAllTemplates catalogue(0);
     SetTextStreamFaultForTesting(TextStreamFaultRead, 0, EIO);
-    EXPECT_EQ(TplOpenFailed, catalogue.ReadTemplates(C(strDir), "tpl", 1));
+    EXPECT_EQ(TplOpenFailed, catalogue.ReadTemplates(C(strDir), "tpl", ReadImportTypes));
     EXPECT_EQ(0, catalogue.m_nCount);
 }
 

@@ -7,7 +7,7 @@ namespace {
 
 TEST(PublicHeaderTest, ExportedFamiliesAreReachable) {
     CAllTemplates catalogue(AppMaskAddress);
-    EXPECT_EQ(catalogue.ReadTemplates(CString(), CString(), 1), TplOK);
+    EXPECT_EQ(catalogue.ReadTemplates(CString(), CString(), ReadImportTypes), TplOK);
     CString strField("a\"b");
     EXPECT_EQ(ConvertToANSI(CharSetMac, strField), 0);
     EXPECT_EQ(ControlCharSet.GetLength(), 22);
