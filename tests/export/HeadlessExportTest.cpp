@@ -14,7 +14,7 @@ using namespace exporttest;
 
 class HeadlessExportTest : public CExportTest {
 protected:
-    CString m_strPath = m_dir.Path("out.csv");
+    CString m_strPath = m_dir.PathName("out.csv");
 };
 
 // Field model indices of the address table.
