@@ -41,6 +41,9 @@ int RunImport(const CCommandArgs& args);
 int RunExport(const CCommandArgs& args);
 int RunList(const CCommandArgs& args);
 
+// TRUE when the command has a subcommand of this name ("undo").
+bool IsFerryCommand(const char* pszName);
+
 // Writes "ferry: " and the reason, on one line, to stderr.
 void ReportError(const char* pszReason);
 // The extension of the file's name (after its last dot, without it), or

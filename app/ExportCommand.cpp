@@ -9,10 +9,13 @@
 
 #include "app/Commands.h"
 #include "app/HostSession.h"
+#include "app/Progress.h"
 #include "app/TerminalText.h"
 #include "app/TerminalUi.h"
+#include "app/TypeResolution.h"
 #include "catalogue/FileTypes.h"
 #include "export/HeadlessExport.h"
+#include "host/Iterators.h"
 #include "host/RecTable.h"
 #include "import/GetImportFields.h"
 
@@ -69,6 +72,10 @@ BOOL ChooseFields(const CGetImportFields& fields, const CString& strList, std::v
     return TRUE;
 }
 
+void OnIterationProgress(void* pContext, int nPosition, int /*nCount*/) {
+    static_cast<CProgressBar*>(pContext)->Update(nPosition);
+}
+
 }  // namespace
 
 int RunExport(const CCommandArgs& args) {
@@ -80,29 +87,24 @@ int RunExport(const CCommandArgs& args) {
         return ExitUsage;
     }
 
-    int nFormat = -1;
-    if (args.HasValue("--type")) {
-        if (!ParseTypeName(args.GetValue("--type"), nFormat)) {
-            ReportError("--type takes csv, tsv or text");
-            return ExitUsage;
-        }
-    } else {
-        nFormat = BuiltInTypeOfFile(strFile, bAddress, ReadExportTypes);
-        if (nFormat != FmtCSV && nFormat != FmtTSV && nFormat != FmtText) {
-            strError.Format(
-                "cannot tell the type to write %s in from its name; give --type csv, tsv%s",
-                strFile.GetString(), bAddress ? "" : " or text");
-            ReportError(strError);
-            return ExitFailed;
-        }
-    }
-    if (nFormat == FmtText && bAddress) {
-        ReportError("plain text can be exported only from the memo table (--table memo)");
+    CTypeChoice choice;
+    choice.bTableGiven = args.HasValue("--table");
+    choice.bAddress = bAddress;
+    if (args.HasValue("--type") && !ParseTypeName(args.GetValue("--type"), choice.nFormat)) {
+        ReportError("--type takes csv, tsv or text");
         return ExitUsage;
     }
+    if (!ResolveFileType(strFile, true, choice, strError)) {
+        ReportError(strError);
+        return choice.nFormat == FmtText ? ExitUsage : ExitFailed;
+    }
+    bAddress = choice.bAddress;
+    const int nFormat = choice.nFormat;
+    ReportNotice(choice.strNotice);
 
+    CProgressBar bar;
     CHostSession session;
-    const int nOpen = session.Open(args, false);
+    const int nOpen = session.Open(args, false, &bar);
     if (nOpen != ExitOK) {
         return nOpen;
     }
@@ -143,17 +145,22 @@ int RunExport(const CCommandArgs& args) {
             chosen.push_back(i);
         }
     }
-    ui.ShowProgress("Exporting to", strFile);
+    // The writer walks the table once; the walk's place is the progress.
+    bar.Begin("Exporting", session.GetTable(bAddress).GetRecordCount(), "records");
+    SetIterationProgress(&OnIterationProgress, &bar);
     const ImpError nResult = pExport->Run(chosen);
-    ui.EndProgress();
+    SetIterationProgress(nullptr, nullptr);
+    bar.End();
     const int nRecords = pExport->GetWrittenCount();
     if (nResult != ImpOK) {
         strError.Format("cannot write the export file %s", strFile.GetString());
         ReportError(strError);
         return ExitFailed;
     }
-    printf("%d %s written to %s.\n", nRecords, CountedNoun(bAddress, nRecords),
-           strFile.GetString());
+    if (!OutputOptions().bQuiet) {
+        printf("%d %s written to %s.\n", nRecords, CountedNoun(bAddress, nRecords),
+               strFile.GetString());
+    }
     if (fflush(stdout) != 0) {
         return ExitFailed;
     }

@@ -9,14 +9,18 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <set>
 
 #include "app/Commands.h"
+#include "app/ConfigCommand.h"
 #include "app/HostSession.h"
+#include "app/Progress.h"
 #include "app/TerminalText.h"
 #include "app/TerminalUi.h"
+#include "app/TypeResolution.h"
 #include "catalogue/FileTypes.h"
 #include "host/RecTable.h"
 #include "import/GetImportFields.h"
@@ -24,23 +28,29 @@
 #include "importui/FieldOrder.h"
 #include "importui/FieldPlacement.h"
 #include "importui/HeadlessImport.h"
+#include "platform/base/TextStream.h"
 #include "textio/CharSet.h"
 
 namespace {
 
 const int kAllCategories = 16;
 
-// The progress line, fed by the progress window's number.
-class CProgressLine : public IImportProgressSink {
+// The progress bar of the writing phase, fed by the progress window's
+// number: the number of the record about to be written, so one less is done.
+class CImportProgress : public IImportProgressSink {
 public:
-    explicit CProgressLine(CTerminalUi& ui) : m_ui(ui) {}
+    explicit CImportProgress(CProgressBar& bar) : m_bar(bar) {}
     void OnImportProgress(const CString& strNumber) override {
-        m_ui.ShowProgress("Importing record number", strNumber);
+        m_bar.Update(atoll(strNumber) - 1);
     }
 
 private:
-    CTerminalUi& m_ui;
+    CProgressBar& m_bar;
 };
+
+void OnReadProgress(void* pContext, long long nRead, long long /*nSize*/) {
+    static_cast<CProgressBar*>(pContext)->Update(nRead);
+}
 
 // A file the import will read: it must exist and be a readable regular file.
 BOOL CheckReadableFile(const CString& strPath, const char* pszWhat, CString& strError) {
@@ -118,6 +128,28 @@ void FileAddedRecords(TTable& table, int nCategory) {
     }
 }
 
+// What the host can do after the module's table-full message: what was
+// added, how to raise the limit, and what importing the file again would do.
+CString TableFullAdvice(const char* pszTable, int nLimit, int nAdded, const char* pszNoun,
+                        const CString& strFile) {
+    CString strAdvice;
+    strAdvice.Format(
+        "the import stopped early: the %s table is full at its limit of %d records; the %d %s "
+        "added before it are saved. To import more, raise the limit with 'ferry config set %s "
+        "NUMBER' (-1 for no limit)",
+        pszTable, nLimit, nAdded, pszNoun, kConfigMaxRecordsKey);
+    if (IsFerryCommand("undo")) {
+        strAdvice += ", remove this import with 'ferry undo'";
+        strAdvice += " and import the file again";
+    } else if (nAdded > 0) {
+        CString strAgain;
+        strAgain.Format("; importing %s again adds those %d %s a second time", strFile.GetString(),
+                        nAdded, pszNoun);
+        strAdvice += strAgain;
+    }
+    return strAdvice;
+}
+
 }  // namespace
 
 int RunImport(const CCommandArgs& args) {
@@ -129,8 +161,6 @@ int RunImport(const CCommandArgs& args) {
         ReportError("--table takes address or memo");
         return ExitUsage;
     }
-    const char* pszTable = bAddress ? AddressKind::kName : MemoKind::kName;
-
     int nCharSet = CharSetANSI;
     const CString strCharSet = args.GetValue("--charset", "ansi");
     if (strCharSet == "dos") {
@@ -166,10 +196,12 @@ int RunImport(const CCommandArgs& args) {
     }
 
     // The file's type: --type, else the template's header, else the
-    // extension as the catalogue of this table's import types knows it.
-    int nFormat = -1;
+    // extension as the catalogue's types know it (TypeResolution.h).
+    CTypeChoice choice;
+    choice.bTableGiven = args.HasValue("--table");
+    choice.bAddress = bAddress;
     if (args.HasValue("--type")) {
-        if (!ParseTypeName(args.GetValue("--type"), nFormat)) {
+        if (!ParseTypeName(args.GetValue("--type"), choice.nFormat)) {
             ReportError("--type takes csv, tsv or text");
             return ExitUsage;
         }
@@ -181,40 +213,26 @@ int RunImport(const CCommandArgs& args) {
             ReportError(strError);
             return ExitFailed;
         }
-        nFormat = header.Format();
-        if (nFormat == FmtDBF) {
+        choice.nFormat = header.Format();
+        if (choice.nFormat == FmtDBF) {
             strError.Format("the template %s is for dBase files, which ferry cannot import",
                             strTemplate.GetString());
             ReportError(strError);
             return ExitFailed;
         }
-    } else {
-        CString strDesc;
-        nFormat = BuiltInTypeOfFile(strFile, bAddress, ReadImportTypes, &strDesc);
-        if (nFormat < 0) {
-            strError.Format("cannot tell the type of %s from its name; give --type csv, tsv%s",
-                            strFile.GetString(), bAddress ? "" : " or text");
-            ReportError(strError);
-            return ExitFailed;
-        }
-        if (nFormat != FmtCSV && nFormat != FmtTSV && nFormat != FmtText) {
-            const int nBar = strDesc.Find('|');
-            const CString strKind = nBar >= 0 ? strDesc.Left(nBar) : strDesc;
-            strError.Format(
-                "%s is a file of type %s, which ferry cannot import; give --type if it is "
-                "in fact comma- or tab-separated",
-                strFile.GetString(), strKind.GetString());
-            ReportError(strError);
-            return ExitFailed;
-        }
     }
-    if (nFormat == FmtText && bAddress) {
-        ReportError("plain text can be imported only into the memo table (--table memo)");
-        return ExitUsage;
+    if (!ResolveFileType(strFile, false, choice, strError)) {
+        ReportError(strError);
+        return choice.nFormat == FmtText ? ExitUsage : ExitFailed;
     }
+    bAddress = choice.bAddress;
+    const int nFormat = choice.nFormat;
+    const char* pszTable = bAddress ? AddressKind::kName : MemoKind::kName;
+    ReportNotice(choice.strNotice);
 
+    CProgressBar bar;
     CHostSession session;
-    const int nOpen = session.Open(args, true);
+    const int nOpen = session.Open(args, true, &bar);
     if (nOpen != ExitOK) {
         return nOpen;
     }
@@ -240,6 +258,11 @@ int RunImport(const CCommandArgs& args) {
     ImpError nLoad = ImpOK;
     const CString* pstrOrder = bOrder ? &strOrder : nullptr;
     std::unique_ptr<CHeadlessImport> pImport;
+    struct stat stFile;
+    CString strReading;
+    strReading.Format("Reading %s", strFile.GetString());
+    bar.Begin(strReading, stat(strFile, &stFile) == 0 ? stFile.st_size : 0, "bytes");
+    SetTextStreamReadProgress(&OnReadProgress, &bar);
     if (bAddress) {
         pImport = std::make_unique<CHeadlessImport>(
             nFormat, strTemplate, strFile, &session.GetAddressTable(), nCategory, nLoad, pstrOrder);
@@ -247,6 +270,8 @@ int RunImport(const CCommandArgs& args) {
         pImport = std::make_unique<CHeadlessImport>(
             nFormat, strTemplate, strFile, &session.GetMemoTable(), nCategory, nLoad, pstrOrder);
     }
+    SetTextStreamReadProgress(nullptr, nullptr);
+    bar.End();
     if (!pImport->IsTemplateFileValid()) {
         strError.Format(
             "the template %s cannot be used: a mapping line does not begin with a "
@@ -274,9 +299,10 @@ int RunImport(const CCommandArgs& args) {
         return ExitUsage;
     }
 
-    CProgressLine progress(ui);
+    bar.Begin("Importing", pImport->GetEngine()->GetRecordCount(), "records");
+    CImportProgress progress(bar);
     const ImpError nWrite = pImport->RunOK(nCharSet, &progress);
-    ui.EndProgress();
+    bar.End();
     if (nCategory != kAllCategories) {
         if (bAddress) {
             FileAddedRecords<CAddressRecord, CAddressIterator>(session.GetAddressTable(),
@@ -290,12 +316,14 @@ int RunImport(const CCommandArgs& args) {
     if (nSave != ExitOK) {
         return nSave;
     }
-    printf("%d %s added to the %s table.\n", nAdded, CountedNoun(bAddress, nAdded), pszTable);
-    fflush(stdout);
+    if (!OutputOptions().bQuiet) {
+        printf("%d %s added to the %s table.\n", nAdded, CountedNoun(bAddress, nAdded), pszTable);
+        fflush(stdout);
+    }
 
     if (ui.WasShown(4010)) {
-        ReportError(
-            "the import stopped early: the table is full (raise the setting Ferry/MaxRecords)");
+        ReportError(TableFullAdvice(pszTable, session.GetMaxRecords(), nAdded,
+                                    CountedNoun(bAddress, nAdded), strFile));
         return ExitPartial;
     }
     if (nWrite == ImpCancelled) {

@@ -26,6 +26,7 @@
 #include "platform/base/CString.h"
 
 struct sqlite3;
+class CProgressBar;
 class CAddressTable;
 class CMemoTable;
 
@@ -84,6 +85,9 @@ public:
     // strError; on failure nothing in the file has changed.
     StoreResult Open(const CString& strPath, bool bCreateFolders, CString& strError);
     BOOL IsOpen() const { return m_pDb != nullptr; }
+    // Shows the loads of the tables and the save on pBar (not owned; null
+    // for none).
+    void SetProgress(CProgressBar* pBar) { m_pProgress = pBar; }
     void Close();
 
     // Starts the transaction that the loads and the save run in. bWrite takes
@@ -123,6 +127,7 @@ private:
     CString LastError() const;
 
     sqlite3* m_pDb = nullptr;
+    CProgressBar* m_pProgress = nullptr;
     CString m_strPath;
     bool m_bInTransaction = false;
     int m_nMaxRecords = kDefaultMaxRecords;
