@@ -115,10 +115,10 @@ BOOL CheckOrderSyntax(const CString& strOrder, CString& strError) {
 
 // Records imported while a single category is selected go into it: the
 // engine offers no Category field then and leaves them Unfiled.
-template <class TRecord, class TIterator, class TTable>
-void FileAddedRecords(TTable& table, int nCategory) {
-    TRecord record(&table, 1);
-    TIterator iterator(&table);
+template <class TKind>
+void FileAddedRecords(typename TKind::Table& table, int nCategory) {
+    typename TKind::Record record(&table, 1);
+    typename TKind::Iterator iterator(&table);
     for (int nFound = iterator.FindFirst(record, 1); nFound == 0;
          nFound = iterator.FindNext(record, 1)) {
         const auto* pData = record.GetData();
@@ -305,10 +305,9 @@ int RunImport(const CCommandArgs& args) {
     bar.End();
     if (nCategory != kAllCategories) {
         if (bAddress) {
-            FileAddedRecords<CAddressRecord, CAddressIterator>(session.GetAddressTable(),
-                                                               nCategory);
+            FileAddedRecords<AddressKind>(session.GetAddressTable(), nCategory);
         } else {
-            FileAddedRecords<CMemoRecord, CMemoIterator>(session.GetMemoTable(), nCategory);
+            FileAddedRecords<MemoKind>(session.GetMemoTable(), nCategory);
         }
     }
     const int nAdded = table.GetAddedCount();

@@ -33,6 +33,7 @@
 // The module.
 #include "catalogue/FileTypes.h"
 #include "export/ExpFlds.h"
+#include "export/HeadlessExport.h"
 #include "import/GetImportFields.h"
 #include "importui/FieldOrder.h"
 #include "importui/FieldPlacement.h"
