@@ -20,8 +20,8 @@ typedef BOOL (*ValueCheck)(const CString& strValue, CString& strStored, CString&
 
 struct CConfigKey {
     const char* pszName;
-    UINT nSectionId;       // the section's string id, or 0 for the host's own section
-    const char* pszKey;    // the key, or null to take it from nKeyId
+    UINT nSectionId;     // the section's string id, or 0 for the host's own section
+    const char* pszKey;  // the key, or null to take it from nKeyId
     UINT nKeyId;
     const char* pszDefault;
     const char* pszHelp;
@@ -52,9 +52,10 @@ BOOL CheckPrivate(const CString& strValue, CString& strStored, CString& strError
         strStored = strValue;
         return TRUE;
     }
-    strError.Format("private-records takes 1 (export private records) or 0 (leave them out), "
-                    "not '%s'",
-                    strValue.GetString());
+    strError.Format(
+        "private-records takes 1 (export private records) or 0 (leave them out), "
+        "not '%s'",
+        strValue.GetString());
     return FALSE;
 }
 
@@ -155,9 +156,10 @@ int RunConfig(const CCommandArgs& args) {
     const size_t nWanted = strAction == "list" ? 1 : strAction == "get" ? 2 : 3;
     if (strAction != "list" && strAction != "get" && strAction != "set") {
         CString strReason;
-        strReason.Format("config takes list, get KEY or set KEY VALUE, not '%s' (see 'ferry "
-                         "config --help')",
-                         strAction.GetString());
+        strReason.Format(
+            "config takes list, get KEY or set KEY VALUE, not '%s' (see 'ferry "
+            "config --help')",
+            strAction.GetString());
         ReportError(strReason);
         return ExitUsage;
     }
@@ -172,8 +174,8 @@ int RunConfig(const CCommandArgs& args) {
         pKey = FindKey(words[1]);
         if (pKey == nullptr) {
             CString strReason;
-            strReason.Format("there is no setting '%s'; the settings are: %s",
-                             words[1].GetString(), KnownKeys().GetString());
+            strReason.Format("there is no setting '%s'; the settings are: %s", words[1].GetString(),
+                             KnownKeys().GetString());
             ReportError(strReason);
             return ExitUsage;
         }

@@ -40,9 +40,7 @@ const int kAllCategories = 16;
 class CImportProgress : public IImportProgressSink {
 public:
     explicit CImportProgress(CProgressBar& bar) : m_bar(bar) {}
-    void OnImportProgress(const CString& strNumber) override {
-        m_bar.Update(atoll(strNumber) - 1);
-    }
+    void OnImportProgress(const CString& strNumber) override { m_bar.Update(atoll(strNumber) - 1); }
 
 private:
     CProgressBar& m_bar;

@@ -237,8 +237,9 @@ StoreResult CStore::SaveChanges(const CAddressTable* pAddress, const CMemoTable*
     };
     long long nSaved = 0;
     if (m_pProgress != nullptr) {
-        m_pProgress->Begin("Saving", (pAddress != nullptr ? pAddress->GetAddedCount() : 0) +
-                                         (pMemo != nullptr ? pMemo->GetAddedCount() : 0),
+        m_pProgress->Begin("Saving",
+                           (pAddress != nullptr ? pAddress->GetAddedCount() : 0) +
+                               (pMemo != nullptr ? pMemo->GetAddedCount() : 0),
                            "records");
     }
     // The records the tables made since they were loaded.

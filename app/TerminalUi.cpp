@@ -81,7 +81,8 @@ int CTerminalUi::Show(const CString& strText, UINT nType) {
         if (nChosen == 0) {
             nChosen = nDefault;
         }
-        fprintf(m_pOut, "[answered %s: %s]\n", GetMessageBoxButtonName(nChosen), bYes ? "--yes" : "--no");
+        fprintf(m_pOut, "[answered %s: %s]\n", GetMessageBoxButtonName(nChosen),
+                bYes ? "--yes" : "--no");
         fflush(m_pOut);
         return nChosen;
     }
@@ -105,7 +106,8 @@ int CTerminalUi::Ask(const int* pnButtons, int nButtons, int nDefault) {
         fflush(m_pOut);
         char line[256];
         if (fgets(line, sizeof line, m_pIn) == nullptr) {
-            fprintf(m_pOut, "\n[no answer: took the default, %s]\n", GetMessageBoxButtonName(nDefault));
+            fprintf(m_pOut, "\n[no answer: took the default, %s]\n",
+                    GetMessageBoxButtonName(nDefault));
             fflush(m_pOut);
             return nDefault;
         }

@@ -8,10 +8,10 @@ namespace {
 
 // The types of one table whose patterns list an extension.
 struct CExtensionMatch {
-    int nPrimary = -1;          // the first type whose first pattern is the extension
-    CString strPrimaryDesc;     // that type's filter
-    std::vector<int> formats;   // every type that lists it, in catalogue order, once each
-    std::vector<CString> descs; // their filters
+    int nPrimary = -1;           // the first type whose first pattern is the extension
+    CString strPrimaryDesc;      // that type's filter
+    std::vector<int> formats;    // every type that lists it, in catalogue order, once each
+    std::vector<CString> descs;  // their filters
 };
 
 // TRUE when the pattern ("*.csv") names the extension ("CSV"), without
@@ -160,9 +160,10 @@ BOOL ResolveFileType(const CString& strFile, bool bExport, CTypeChoice& choice, 
 
     const CString strExtension = FileExtension(strFile);
     if (strExtension.IsEmpty()) {
-        strError.Format("cannot tell the type of %s: its name has no extension; give --type csv, "
-                        "--type tsv or (memo table) --type text",
-                        strFile.GetString());
+        strError.Format(
+            "cannot tell the type of %s: its name has no extension; give --type csv, "
+            "--type tsv or (memo table) --type text",
+            strFile.GetString());
         return FALSE;
     }
     const CExtensionMatch address = MatchExtension(strExtension, true, bExport);
@@ -207,17 +208,19 @@ BOOL ResolveFileType(const CString& strFile, bool bExport, CTypeChoice& choice, 
             }
             return FALSE;
         }
-        strError.Format("cannot tell the type of %s: no type of the %s table lists .%s; give "
-                        "--type csv, --type tsv%s",
-                        strFile.GetString(), pszTable, strExtension.GetString(),
-                        bAddress ? " or, for plain text into the memo table, --table memo --type text"
-                                 : " or --type text");
+        strError.Format(
+            "cannot tell the type of %s: no type of the %s table lists .%s; give "
+            "--type csv, --type tsv%s",
+            strFile.GetString(), pszTable, strExtension.GetString(),
+            bAddress ? " or, for plain text into the memo table, --table memo --type text"
+                     : " or --type text");
         return FALSE;
     }
     if (!HostHandlesFormat(nFormat, nMask, bExport)) {
-        strError.Format("%s is a file of type %s, which ferry cannot %s; give --type csv or --type "
-                        "tsv if it is in fact comma- or tab-separated",
-                        strFile.GetString(), FilterTitle(strDesc).GetString(), Verb(bExport));
+        strError.Format(
+            "%s is a file of type %s, which ferry cannot %s; give --type csv or --type "
+            "tsv if it is in fact comma- or tab-separated",
+            strFile.GetString(), FilterTitle(strDesc).GetString(), Verb(bExport));
         return FALSE;
     }
     choice.nFormat = nFormat;
