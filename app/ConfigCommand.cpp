@@ -245,7 +245,7 @@ void ReportLanguageLibraryProblem() {
     }
     s_bReported = true;
     CString strLine;
-    strLine.Format("the language library cannot be used, so the English texts are: %s",
+    strLine.Format("cannot use the language library %s; the English texts are used",
                    GetLanguageLibraryError().GetString());
     ReportError(strLine);
 }

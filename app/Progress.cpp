@@ -163,8 +163,12 @@ CString CProgressBar::FormatLine(long long nDone, double dSeconds, int nWidth) c
     CString strRate;
     CString strPercent;
     CString strLeft;
-    const double dRate = dSeconds > 0.0 ? static_cast<double>(nDone) / dSeconds : 0.0;
-    strRate.Format("%s %s/s", Amount(static_cast<long long>(dRate), bBytes).GetString(), pszUnit);
+    // Over a few clock ticks a rate says nothing.
+    const double dRate = dSeconds >= 0.1 ? static_cast<double>(nDone) / dSeconds : 0.0;
+    if (dRate > 0.0) {
+        strRate.Format("%s %s/s", Amount(static_cast<long long>(dRate), bBytes).GetString(),
+                       pszUnit);
+    }
     if (m_nTotal > 0) {
         const long long nShown = nDone < m_nTotal ? nDone : m_nTotal;
         strCount.Format("%s/%s %s", Amount(nShown, bBytes).GetString(),
