@@ -215,7 +215,12 @@ TEST_F(FerryStoreTest, TypesListsTheCatalogueAndTemplates) {
               "(*.tda)|*.tda|\t\n");
     result = Run({"types", "--templates", Sample("templates") + "/"});
     ASSERT_EQ(result.nStatus, 0);
-    EXPECT_NE(result.strOut.find("4\tcsv\tTeam phone list (First, Last, Company, Phone, Mobile, "
+    EXPECT_NE(result.strOut.find("4\ttsv\tClub members (First, Last, Member no., Joined, Phone, "
+                                 "Town)\t" +
+                                 Sample("templates") + "/club-members.csv\n"),
+              std::string::npos)
+        << result.strOut;
+    EXPECT_NE(result.strOut.find("5\tcsv\tTeam phone list (First, Last, Company, Phone, Mobile, "
                                  "Email, Notes)\t" +
                                  Sample("templates") + "/phone-list.csv\n"),
               std::string::npos)

@@ -169,4 +169,26 @@ TEST_F(FerryTypesTest, EveryFieldCanBeNamedInFields) {
     EXPECT_EQ(rows[0][5], "Last Name Reading");
 }
 
+// The second worked example of docs/templates.md: a tab-separated file,
+// custom labels, a literal with a space, and a category by name.
+TEST_F(FerryTypesTest, TheClubTemplateOfTheDocumentation) {
+    const CRunResult result = RunDb(
+        {"import", Sample("club-members.tab"), "--template", Sample("templates/club-members.csv")});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strOut, "3 records added to the address table.\n");
+    const auto rows = ListTsv();
+    EXPECT_EQ(Cell(rows, "Last Name", "Barros", "First Name"), "Ines");
+    EXPECT_EQ(Cell(rows, "Last Name", "Barros", "Phone 1"), "555-0190");
+    EXPECT_EQ(Cell(rows, "Last Name", "Barros", "Phone 1 Label"), "Home:");
+    EXPECT_EQ(Cell(rows, "Last Name", "Barros", "City"), "Porto");
+    EXPECT_EQ(Cell(rows, "Last Name", "Barros", "Custom 1"), "M-0112");
+    EXPECT_EQ(Cell(rows, "Last Name", "Barros", "Note"), "Member since 2019-04-02");
+    EXPECT_EQ(Cell(rows, "Last Name", "Haddad", "Category"), "Personal");
+    // The custom labels now name the fields in --fields.
+    const CRunResult exported =
+        RunDb({"export", Path("club.csv"), "--fields", "Last Name,Member no.,Joined"});
+    ASSERT_EQ(exported.nStatus, 0) << exported.strErr;
+    EXPECT_EQ(ReadFile(Path("club.csv")).substr(0, 31), "\"Barros\",\"M-0112\",\"2019-04-02\"\r");
+}
+
 }  // namespace
