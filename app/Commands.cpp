@@ -7,7 +7,6 @@
 
 #include "app/HostSession.h"
 #include "app/TerminalText.h"
-#include "catalogue/FileTypes.h"
 #include "host/RecTable.h"
 #include "import/RecordKinds.h"
 
@@ -28,24 +27,6 @@ const char* CountedNoun(bool bAddress, int nCount) {
         return nCount == 1 ? AddressKind::kNoun : AddressKind::kNouns;
     }
     return nCount == 1 ? MemoKind::kNoun : MemoKind::kNouns;
-}
-
-int BuiltInTypeOfFile(const CString& strPath, bool bAddress, int nDirection, CString* pstrDesc) {
-    const CString strExtension = FileExtension(strPath);
-    if (strExtension.IsEmpty()) {
-        return -1;
-    }
-    CAllTemplates catalogue(bAddress ? AppMaskAddress : AppMaskMemo);
-    // The built-in types only: no folder to scan, so nothing can fail.
-    catalogue.ReadTemplates(CString(), CString(), nDirection);
-    CFileTypes* pType = nullptr;
-    if (catalogue.GetExtType(strExtension, pType) < 0 || pType == nullptr) {
-        return -1;
-    }
-    if (pstrDesc != nullptr) {
-        *pstrDesc = pType->GetDesc();
-    }
-    return pType->Format();
 }
 
 namespace {
