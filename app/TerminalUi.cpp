@@ -54,18 +54,19 @@ BOOL CTerminalUi::WasShown(UINT nID) const {
 
 int CTerminalUi::Show(const CString& strText, UINT nType) {
     m_shown.push_back(strText);
-    const int nIcon = static_cast<int>(nType & MB_ICONMASK);
-    if (OutputOptions().bQuiet && (nType & MB_TYPEMASK) == MB_OK && nIcon == MB_ICONINFORMATION) {
-        return IDOK;
-    }
-    ClearProgressLine();
-    const CString strShown = AnsiToTerminal(strText);
-    fwrite(strShown.GetString(), 1, static_cast<size_t>(strShown.GetLength()), m_pOut);
-    fputc('\n', m_pOut);
-
     int buttons[3] = {IDOK, 0, 0};
     const int nButtons = GetMessageBoxButtons(nType, buttons);
     const int nDefault = GetMessageBoxDefaultAnswer(nType);
+    // --quiet drops what only informs, and a question --yes or --no answers.
+    const bool bInformation = nButtons <= 1 && (nType & MB_ICONMASK) == MB_ICONINFORMATION;
+    const bool bQuiet =
+        OutputOptions().bQuiet && (bInformation || (nButtons > 1 && m_answer != AskUser));
+    if (!bQuiet) {
+        ClearProgressLine();
+        const CString strShown = AnsiToTerminal(strText);
+        fwrite(strShown.GetString(), 1, static_cast<size_t>(strShown.GetLength()), m_pOut);
+        fputc('\n', m_pOut);
+    }
     if (nButtons <= 1) {
         fflush(m_pOut);
         return buttons[0];
@@ -81,9 +82,11 @@ int CTerminalUi::Show(const CString& strText, UINT nType) {
         if (nChosen == 0) {
             nChosen = nDefault;
         }
-        fprintf(m_pOut, "[answered %s: %s]\n", GetMessageBoxButtonName(nChosen),
-                bYes ? "--yes" : "--no");
-        fflush(m_pOut);
+        if (!bQuiet) {
+            fprintf(m_pOut, "[answered %s: %s]\n", GetMessageBoxButtonName(nChosen),
+                    bYes ? "--yes" : "--no");
+            fflush(m_pOut);
+        }
         return nChosen;
     }
     if (m_bInteractive) {

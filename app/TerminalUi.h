@@ -5,7 +5,8 @@
 // command line says so, and otherwise gets its default button, with a line
 // that says so. A message first takes the progress bar's line away
 // (app/Progress.h); with --quiet a message that only informs (an OK box with
-// the information icon, such as "Export complete.") is not shown.
+// the information icon, such as "Export complete.") is not shown, nor a
+// question that --yes or --no answers.
 //
 // The object installs itself as the handler for its life and puts the
 // previous handler back when destroyed. It keeps the texts it showed, so the

@@ -169,6 +169,12 @@ TEST_F(FerryConfigTest, VersionAndQuiet) {
     result = RunDb({"--quiet", "export", Path("no/such/folder/out.csv")});
     EXPECT_EQ(result.nStatus, 1);
     EXPECT_NE(result.strErr, "");
+    // A question that --yes answers is not shown either.
+    result = RunDb({"--quiet", "import", Sample("long-memo.txt"), "--table", "memo", "--yes"});
+    EXPECT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strOut + result.strErr, "");
+    result = RunDb({"import", Sample("long-memo.txt"), "--table", "memo", "--yes"});
+    EXPECT_NE(result.strErr.find("[answered OK: --yes]"), std::string::npos) << result.strErr;
     result = RunDb({"--quiet", "--progress", "list"});
     EXPECT_EQ(result.nStatus, 2);
 }
