@@ -7,6 +7,9 @@
 // destruction. UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <cstdint>
 
 #include "platform/base/CObArray.h"
@@ -134,3 +137,5 @@ private:
     // (listed or skipped).
     int AddTemplateFile(const CString& strPath);
 };
+
+FERRY_END_EXPORTS

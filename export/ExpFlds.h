@@ -15,6 +15,9 @@
 // only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <cstdio>
 #include <vector>
 
@@ -127,3 +130,5 @@ private:
     template <class TKind>
     ImpError WriteKindData(typename TKind::Table* pTable);
 };
+
+FERRY_END_EXPORTS

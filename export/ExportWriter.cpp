@@ -21,6 +21,7 @@
 #include "import/GetImportFields.h"
 #include "import/RecordKinds.h"
 #include "platform/base/TextStream.h"
+#include "platform/base/UnlockedWrite.h"
 #include "resources/ResourceIds.h"
 #include "textio/FieldReader.h"
 
@@ -141,7 +142,7 @@ ImpError CExpFlds::WriteExportField(CString& strValue, int /*nIndex*/, int bFirs
             break;
         default:  // FmtText
             if (strValue.GetLength() > 0) {
-                fwrite_unlocked(strValue.GetString(), 1, strValue.GetLength(), m_pFile);
+                WriteUnlocked(strValue.GetString(), strValue.GetLength(), m_pFile);
             }
             putc_unlocked('\n', m_pFile);
             break;

@@ -9,6 +9,9 @@
 // which must outlive it. UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <vector>
 
 #include "export/ExpFlds.h"
@@ -35,3 +38,5 @@ public:
     // The number of record lines the writer wrote in Run.
     using CExpFlds::GetWrittenCount;
 };
+
+FERRY_END_EXPORTS

@@ -9,6 +9,9 @@
 // The table owns its records (see host/RecordTable.h). UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <vector>
 
 #include "host/RecTableTypes.h"
@@ -46,3 +49,5 @@ private:
     long m_nDefaultPhoneLabelID[RecPhoneCount];
     CString m_strCustomLabels[RecCustomCount];
 };
+
+FERRY_END_EXPORTS

@@ -8,6 +8,9 @@
 // the table lives. UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <unordered_set>
 
 #include "host/Category.h"
@@ -64,3 +67,5 @@ private:
     long m_nNextId = 1;
     std::unordered_set<long> m_usedIds;
 };
+
+FERRY_END_EXPORTS

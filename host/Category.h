@@ -6,6 +6,9 @@
 // until that slot is redefined or removed. UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <memory>
 
 #include "host/RecTableTypes.h"
@@ -52,3 +55,5 @@ public:
 private:
     std::unique_ptr<CCategory> m_pCategories[RecCategoryCount];
 };
+
+FERRY_END_EXPORTS

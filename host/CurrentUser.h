@@ -6,6 +6,9 @@
 // it; QueryCurrentUser is the module's side of the question. UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <cstdint>
 
 #include "platform/base/Types.h"
@@ -40,3 +43,5 @@ protected:
 private:
     int32_t m_nCurrentUser = 0;
 };
+
+FERRY_END_EXPORTS

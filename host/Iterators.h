@@ -12,6 +12,9 @@
 // FindFirst are seen only by the next FindFirst. UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <vector>
 
 class CBaseTable;
@@ -71,3 +74,5 @@ public:
     explicit CMemoIterator(CMemoTable* pTable);
     ~CMemoIterator() override;
 };
+
+FERRY_END_EXPORTS

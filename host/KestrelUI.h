@@ -10,6 +10,9 @@
 // CDialog's. UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include "platform/base/Types.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CWnd.h"
@@ -37,3 +40,5 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 };
+
+FERRY_END_EXPORTS

@@ -16,6 +16,9 @@
 // (GetLanguageLibraryError). UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include "platform/base/CString.h"
 #include "platform/base/Resource.h"
 #include "platform/base/Types.h"
@@ -62,3 +65,5 @@ int GetLanguageLibraryLoadCount();
 // Test seam: while bFail is TRUE, FreeLanguageLibrary releases nothing and
 // returns 0.
 void SetFreeLanguageLibraryFailsForTesting(BOOL bFail);
+
+FERRY_END_EXPORTS

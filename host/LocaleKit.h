@@ -4,6 +4,9 @@
 // platform/base/CodePage.h). UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 // How many leading bytes of the NUL-terminated pszText to keep so that the
 // text does not exceed nLimit bytes: never more than nLimit, never more than
 // the text's length, and never a lead byte without its trail. A double-byte
@@ -11,3 +14,5 @@
 // lead byte that ends the text with no trail byte after it, as it is only half
 // a character. Returns 0 for a limit of 0 or less, a null text or an empty one.
 int ValidateNumberDec(const char* pszText, int nLimit);
+
+FERRY_END_EXPORTS

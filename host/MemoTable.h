@@ -2,6 +2,9 @@
 // length. The table owns its records (see host/RecordTable.h). UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include "host/RecTableTypes.h"
 #include "host/RecordTable.h"
 
@@ -10,3 +13,5 @@ public:
     CMemoTable();
     ~CMemoTable() override;
 };
+
+FERRY_END_EXPORTS

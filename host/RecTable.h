@@ -3,6 +3,9 @@
 // this one header to reach all of it.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include "host/AddressTable.h"
 #include "host/BaseTable.h"
 #include "host/Category.h"
@@ -11,3 +14,5 @@
 #include "host/RecTableTypes.h"
 #include "host/RecordTable.h"
 #include "host/Records.h"
+
+FERRY_END_EXPORTS

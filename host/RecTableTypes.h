@@ -6,6 +6,9 @@
 // read-only views of what it holds. UI thread only, like the whole library.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 
@@ -60,3 +63,5 @@ struct AddressData : BaseData {
 struct MemoData : BaseData {
     CString m_strMemo;
 };
+
+FERRY_END_EXPORTS

@@ -6,6 +6,9 @@
 // The table owns its records (see host/BaseTable.h). UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <utility>
 #include <vector>
 
@@ -66,3 +69,5 @@ private:
     friend class CMemoRecord;
     friend class CAddressIterator;
 };
+
+FERRY_END_EXPORTS

@@ -11,6 +11,9 @@
 // thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include "host/RecTableTypes.h"
 #include "platform/base/CString.h"
 
@@ -134,3 +137,5 @@ public:
 private:
     MemoData* Data() const;
 };
+
+FERRY_END_EXPORTS

@@ -11,6 +11,9 @@
 // store. UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <map>
 #include <utility>
 
@@ -80,3 +83,5 @@ int ReadSettingInt(const char* pszSection, const char* pszKey, int* pnValue, int
 // Stores pszValue under the key. Returns 1 on success; 0 when an argument is
 // null or the store fails.
 int WriteSettingString(const char* pszSection, const char* pszKey, const char* pszValue);
+
+FERRY_END_EXPORTS

@@ -7,6 +7,9 @@
 // belong to the module and live until it ends. UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <cstdint>
 
 #include "import/ImportTypes.h"
@@ -27,3 +30,5 @@ int GetDefaultMapRowCount(const DefaultMap* pMap);
 int32_t AddDefaultMapLabelText(const CString& strText);
 // The label text at nIndex, or null when there is none.
 const CString* GetDefaultMapLabelText(int32_t nIndex);
+
+FERRY_END_EXPORTS

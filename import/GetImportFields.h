@@ -14,6 +14,9 @@
 // caller.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <cstdio>
 
 #include "import/CountryLabels.h"
@@ -155,3 +158,5 @@ private:
 
     int m_nMapRows = 0;  // rows of m_pDefaultMap before its end row
 };
+
+FERRY_END_EXPORTS

@@ -1,5 +1,4 @@
 // Loading the import file into the record store, and the store's cursor.
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -10,6 +9,7 @@
 #include "import/GetImportFields.h"
 #include "platform/base/CFile.h"
 #include "platform/base/TextStream.h"
+#include "textio/ByteScan.h"
 #include "textio/FieldReader.h"
 
 namespace {
@@ -17,109 +17,39 @@ namespace {
 using FilePtr = std::unique_ptr<FILE, int (*)(FILE*)>;
 
 // Line breaks are looked for eight bytes at a time: every byte of an import
-// passes through here. The words are read in memory order, which on the
-// little-endian machines we build for puts the first byte lowest.
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
-              "bytes are found by their place in a word");
+// passes through here.
+constexpr CByteSet s_lineBreaks = CByteSet().With('\r').With('\n').With('\v');
+static_assert(s_lineBreaks.IsWordScanned());
 
-constexpr uint64_t kOnes = 0x0101010101010101ull;
-constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7Full;
-
-inline bool IsBreakByte(char ch) {
-    return ch == '\r' || ch == '\n' || ch == '\v';
-}
-
-inline uint64_t LoadWord(const char* pch) {
-    uint64_t nWord;
-    std::memcpy(&nWord, pch, sizeof(nWord));
-    return nWord;
-}
-
-// The high bit of each byte of nWord that is zero, and no other bit.
-inline uint64_t ZeroBytes(uint64_t nWord) {
-    return ~(((nWord & kLows) + kLows) | nWord | kLows);
-}
-
-// The high bit of each byte of nWord that is a CR.
-inline uint64_t CrBytes(uint64_t nWord) {
-    return ZeroBytes(nWord ^ (kOnes * '\r'));
-}
-
-// The high bit of each byte of nWord that is a CR, LF or vertical tab. LF (10)
-// and vertical tab (11) differ only in the lowest bit.
-inline uint64_t BreakBytes(uint64_t nWord) {
-    return ZeroBytes((nWord ^ (kOnes * '\n')) & ~kOnes) | CrBytes(nWord);
-}
-
-// Whether pch[0, nLength) holds a line break; the last word overlaps the one
-// before it.
+// Whether pch[0, nLength) holds a line break.
 inline bool HasLineBreak(const char* pch, int nLength) {
-    if (nLength < 8) {
-        for (int i = 0; i < nLength; ++i) {
-            if (IsBreakByte(pch[i])) {
-                return true;
-            }
-        }
-        return false;
-    }
-    for (int i = 0; i + 8 < nLength; i += 8) {
-        if (BreakBytes(LoadWord(pch + i)) != 0) {
-            return true;
-        }
-    }
-    return BreakBytes(LoadWord(pch + nLength - 8)) != 0;
+    return FindFirstOf(pch, pch + nLength, s_lineBreaks) != pch + nLength;
 }
 
 // The index of the first line break in pch[nFrom, nLength), or nLength.
 int FirstBreak(const char* pch, int nFrom, int nLength) {
-    int i = nFrom;
-    for (; i + 8 <= nLength; i += 8) {
-        const uint64_t nBreaks = BreakBytes(LoadWord(pch + i));
-        if (nBreaks != 0) {
-            return i + __builtin_ctzll(nBreaks) / 8;
-        }
-    }
-    while (i < nLength && !IsBreakByte(pch[i])) {
-        ++i;
-    }
-    return i;
+    return static_cast<int>(FindFirstOf(pch + nFrom, pch + nLength, s_lineBreaks) - pch);
 }
 
 // The index of the last line break in pch[nFrom, nTo); pch[nFrom] must be one.
 int LastBreak(const char* pch, int nFrom, int nTo) {
-    int i = nTo;
-    for (; i - 8 >= nFrom; i -= 8) {
-        const uint64_t nBreaks = BreakBytes(LoadWord(pch + i - 8));
-        if (nBreaks != 0) {
-            return i - 8 + (63 - __builtin_clzll(nBreaks)) / 8;
-        }
-    }
-    do {
-        --i;
-    } while (i > nFrom && !IsBreakByte(pch[i]));
-    return i;
+    return static_cast<int>(FindLastOf(pch + nFrom, pch + nTo, s_lineBreaks) - pch);
 }
 
 // The bytes that making every break of pch[nFrom, nLength) a CR LF adds: one
 // for each break that is not the CR or the LF of a CR LF pair.
 int ExtraBytes(const char* pch, int nFrom, int nLength) {
-    int nBreaks = 0;
-    int nPairs = 0;
-    int i = nFrom;
-    for (; i + 8 <= nLength; i += 8) {
-        const uint64_t nWord = LoadWord(pch + i);
-        // One per high bit: the multiply adds the bytes' low bits into the top byte.
-        nBreaks += static_cast<int>(((BreakBytes(nWord) >> 7) * kOnes) >> 56);
-        for (uint64_t nCr = CrBytes(nWord); nCr != 0; nCr &= nCr - 1) {
-            const int nAt = i + __builtin_ctzll(nCr) / 8;
-            nPairs += nAt + 1 < nLength && pch[nAt + 1] == '\n';
+    int nExtra = 0;
+    const char* pchEnd = pch + nLength;
+    for (const char* pchAt = FindFirstOf(pch + nFrom, pchEnd, s_lineBreaks); pchAt != pchEnd;
+         pchAt = FindFirstOf(pchAt + 1, pchEnd, s_lineBreaks)) {
+        if (*pchAt == '\r' && pchAt + 1 != pchEnd && pchAt[1] == '\n') {
+            ++pchAt;  // the pair stays as it is
+        } else {
+            ++nExtra;
         }
     }
-    for (; i < nLength; ++i) {
-        nBreaks += IsBreakByte(pch[i]);
-        nPairs += pch[i] == '\r' && i + 1 < nLength && pch[i + 1] == '\n';
-    }
-    return nBreaks - 2 * nPairs;
+    return nExtra;
 }
 
 }  // namespace

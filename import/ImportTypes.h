@@ -7,6 +7,9 @@
 // deletes them first to last. UI thread only, like the rest of the module.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <cstdint>
 
 #include "platform/base/CObArray.h"
@@ -86,3 +89,5 @@ public:
     int m_nDeviceIndex = 0;
     CObArray m_pieces;  // of TranslationItem*, owned
 };
+
+FERRY_END_EXPORTS

@@ -12,6 +12,9 @@
 // The engine is borrowed. UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <vector>
 
 #include "import/ImportTypes.h"
@@ -54,3 +57,5 @@ void LoadSavedFieldOrder(CGetImportFields& engine, AppID appId);
 // The import dialog's save: writes BuildFieldOrder for the current user and
 // table with WriteSettingString, changed or not. No current user: does nothing.
 void SaveFieldOrder(const CGetImportFields& engine, AppID appId);
+
+FERRY_END_EXPORTS

@@ -15,6 +15,9 @@
 // lives. UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <vector>
 
 #include "import/ImportTypes.h"
@@ -38,3 +41,5 @@ std::vector<ImportFlds*> PlaceFieldRows(const CGetImportFields& engine,
 // What OK does with the rows: the field in row i gets column i. Empty rows
 // change nothing.
 void SetColumnsFromRows(const std::vector<ImportFlds*>& rows);
+
+FERRY_END_EXPORTS

@@ -12,6 +12,9 @@
 // and must outlive the object. UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <memory>
 
 #include "import/ImportTypes.h"
@@ -75,3 +78,5 @@ private:
     CMemoTable* m_pMemoTable = nullptr;
     std::unique_ptr<CGetImportFields> m_pEngine;
 };
+
+FERRY_END_EXPORTS

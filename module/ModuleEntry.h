@@ -17,6 +17,9 @@
 // UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include "platform/base/DynLinkLibrary.h"
 #include "platform/base/Resource.h"
 #include "platform/base/Types.h"
@@ -53,3 +56,5 @@ HINSTANCE FerryGetEnglishResources();
 // Test seam: while bFail is TRUE, making a CDynLinkLibrary fails as an
 // exhausted allocation would (attach and InitFerry5DLL go on without it).
 void FerrySetLibraryAllocationFailsForTesting(BOOL bFail);
+
+FERRY_END_EXPORTS

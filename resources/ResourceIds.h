@@ -6,6 +6,9 @@
 // icon (124). Language libraries use these numbers too. Constants only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include "platform/base/Types.h"
 
 // The language of the built-in set.
@@ -118,3 +121,5 @@ constexpr UINT IDCUR_CHECK = 124;
 
 // The tip icon of the field dialogs.
 constexpr UINT IDI_TIP = 124;
+
+FERRY_END_EXPORTS

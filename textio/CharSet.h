@@ -7,6 +7,9 @@
 // UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include "platform/base/CString.h"
 
 enum { CharSetANSI = 0, CharSetDOS = 1, CharSetMac = 2 };
@@ -19,3 +22,5 @@ extern const unsigned char MacToAnsiTable[128];
 // (OEM to ANSI) and CharSetMac (through MacToAnsiTable); returns 1 for any
 // other code and leaves the text unchanged.
 int ConvertToANSI(int nCharSet, CString& strText);
+
+FERRY_END_EXPORTS

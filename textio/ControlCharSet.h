@@ -9,6 +9,9 @@
 // only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include "platform/base/CString.h"
 
 // The bytes of ControlCharSet, in order.
@@ -42,3 +45,5 @@ inline constexpr CDroppedByteTable g_droppedByteTable = MakeDroppedByteTable();
 inline bool IsDroppedByte(unsigned char c) {
     return g_droppedByteTable.m_abDropped[c];
 }
+
+FERRY_END_EXPORTS

@@ -2,16 +2,19 @@
 //
 // The reader is the inner loop of every import. It takes the bytes of a field
 // in runs straight from the stream's buffer, where getc_unlocked would take
-// them one by one, and calls into stdio only to refill the buffer; it never
-// calls through the locking stdio functions. Bytes come back from getc as
+// them one by one, and calls into stdio only to refill the buffer (where the
+// C library's buffer cannot be reached, CReadWindow is empty and every byte
+// comes from getc_unlocked); it never calls through the locking stdio
+// functions. Bytes come back from getc as
 // 0..255, so the separator is compared as an unsigned char.
 #include "textio/FieldReader.h"
 
-#include <cstdint>
 #include <cstring>
 #include <utility>
 
 #include "platform/base/ReadWindow.h"
+#include "platform/base/UnlockedWrite.h"
+#include "textio/ByteScan.h"
 #include "textio/ControlCharSet.h"
 
 namespace {
@@ -20,64 +23,15 @@ constexpr bool IsLineBreak(int c) {
     return c == '\n' || c == '\r';
 }
 
-// Bytes that end a run: those a field never holds (NUL and ControlCharSet)
-// and, outside quotes, the line breaks; inside quotes the double quote.
-struct CStopTable {
-    bool m_abUnquoted[256];
-    bool m_abQuoted[256];
-};
-
-constexpr CStopTable MakeStopTable() {
-    CStopTable table{};
-    for (int c = 0; c < 256; ++c) {
-        const bool bDropped = g_droppedByteTable.m_abDropped[c];
-        table.m_abUnquoted[c] = bDropped || IsLineBreak(c);
-        table.m_abQuoted[c] = bDropped || c == '"';
-    }
-    return table;
-}
-
-constexpr CStopTable s_stops = MakeStopTable();
-
-constexpr uint64_t kOnes = 0x0101010101010101ull;
-constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7Full;
-constexpr uint64_t kHighs = 0x8080808080808080ull;
-
-// The high bit of each byte of nWord that may stop a run, and no other bit:
-// the bytes below 27 (every dropped byte, the line breaks and TAB among them)
-// and those equal to the byte of nStops. No sum carries from one byte into
-// the next.
-inline uint64_t StopCandidates(uint64_t nWord, uint64_t nStops) {
-    const uint64_t nBelow27 = ~(((nWord & kLows) + kOnes * (0x80 - 27)) | nWord) & kHighs;
-    const uint64_t nMatch = nWord ^ nStops;
-    const uint64_t nEqual = ~(((nMatch & kLows) + kLows) | nMatch | kLows);
-    return nBelow27 | nEqual;
-}
-
-// The first byte of [pch, pchEnd) that stops a run: one that abStops marks,
-// or chStop. Eight bytes are looked at at a time; a candidate that turns out
-// not to stop (a TAB, or a line break inside quotes) is passed over. Words
-// are read in memory order, which on the little-endian machines we build for
-// puts the first byte lowest.
-inline const unsigned char* FindStop(const unsigned char* pch, const unsigned char* pchEnd,
-                                     const bool (&abStops)[256], unsigned char chStop) {
-    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "bytes are found by their place");
-    const uint64_t nStops = kOnes * chStop;
-    for (; pchEnd - pch >= 8; pch += 8) {
-        uint64_t nWord;
-        std::memcpy(&nWord, pch, sizeof(nWord));
-        for (uint64_t n = StopCandidates(nWord, nStops); n != 0; n &= n - 1) {
-            const unsigned char* pchAt = pch + __builtin_ctzll(n) / 8;
-            if (abStops[*pchAt] || *pchAt == chStop) {
-                return pchAt;
-            }
-        }
-    }
-    while (pch < pchEnd && !abStops[*pch] && *pch != chStop) {
-        ++pch;
-    }
-    return pch;
-}
+// Bytes that end a run of field text: those a field never holds (NUL and
+// ControlCharSet, from its own table) and, outside quotes, the line breaks;
+// inside quotes the double quote, and outside the separator, come on top.
+constexpr CByteSet s_droppedBytes(g_droppedByteTable.m_abDropped);
+constexpr CByteSet s_quotedStops = s_droppedBytes;
+constexpr CByteSet s_unquotedStops = s_droppedBytes.With('\n').With('\r');
+// The scan is exact for any set; these keep it fast, eight bytes at a time.
+static_assert(s_quotedStops.IsWordScanned() && s_unquotedStops.IsWordScanned(),
+              "the control bytes a field drops are looked for a word at a time");
 
 // Reads the rest of a field whose opening quote has been consumed, up to and
 // including the separator that ends the field.
@@ -87,7 +41,7 @@ void ReadQuotedField(FILE* pFile, CString& strField, int nSeparator) {
     for (;;) {
         const unsigned char* pch = window.Begin();
         const unsigned char* pchEnd = window.End();
-        const unsigned char* pchStop = FindStop(pch, pchEnd, s_stops.m_abQuoted, '"');
+        const unsigned char* pchStop = FindFirstOf(pch, pchEnd, s_quotedStops, '"');
         strField.Append(reinterpret_cast<const char*>(pch), static_cast<int>(pchStop - pch));
         window.ConsumeTo(pchStop);
         c = getc_unlocked(pFile);  // the byte that stopped the run, or a refill
@@ -132,7 +86,7 @@ void ReadUnquotedField(FILE* pFile, CString& strField, int nSeparator, int c) {
         const unsigned char* pch = window.Begin();
         const unsigned char* pchEnd = window.End();
         const unsigned char* pchStop =
-            FindStop(pch, pchEnd, s_stops.m_abUnquoted, static_cast<unsigned char>(nSeparator));
+            FindFirstOf(pch, pchEnd, s_unquotedStops, static_cast<unsigned char>(nSeparator));
         strField.Append(reinterpret_cast<const char*>(pch), static_cast<int>(pchStop - pch));
         window.ConsumeTo(pchStop);
         c = getc_unlocked(pFile);  // the byte that stopped the run, or a refill
@@ -190,10 +144,10 @@ int CSVSetField(FILE* pFile, CString& strField) {
         const char* pchQuote =
             static_cast<const char*>(std::memchr(pch, '"', static_cast<size_t>(pchEnd - pch)));
         if (pchQuote == nullptr) {
-            fwrite_unlocked(pch, 1, static_cast<size_t>(pchEnd - pch), pFile);
+            WriteUnlocked(pch, static_cast<size_t>(pchEnd - pch), pFile);
             break;
         }
-        fwrite_unlocked(pch, 1, static_cast<size_t>(pchQuote - pch) + 1, pFile);
+        WriteUnlocked(pch, static_cast<size_t>(pchQuote - pch) + 1, pFile);
         putc_unlocked('"', pFile);
         pch = pchQuote + 1;
     }
@@ -238,7 +192,7 @@ int TSVSetField(FILE* pFile, CString& strField) {
         return 0;
     }
     putc_unlocked('"', pFile);
-    fwrite_unlocked(strField.GetString(), 1, static_cast<size_t>(strField.GetLength()), pFile);
+    WriteUnlocked(strField.GetString(), static_cast<size_t>(strField.GetLength()), pFile);
     putc_unlocked('"', pFile);
     return 0;
 }

@@ -7,6 +7,9 @@
 // state. UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <cstdio>
 
 #include "platform/base/CString.h"
@@ -36,3 +39,5 @@ int CSVSetField(FILE* pFile, CString& strField);
 // doubled), stores the escaped text back into strField and writes it in
 // quotes. Returns 0; stream errors are left for the caller, as above.
 int TSVSetField(FILE* pFile, CString& strField);
+
+FERRY_END_EXPORTS

@@ -3,6 +3,9 @@
 // platform layer those classes are written in.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 // The platform layer.
 #include "platform/base/CFile.h"
 #include "platform/base/CObArray.h"
@@ -43,3 +46,5 @@
 #include "textio/CharSet.h"
 #include "textio/ControlCharSet.h"
 #include "textio/FieldReader.h"
+
+FERRY_END_EXPORTS

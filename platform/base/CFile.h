@@ -18,6 +18,9 @@
 // writer calls Close and checks it. UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <cstdint>
 #include <cstdio>
 
@@ -191,3 +194,5 @@ private:
     char* m_pchLine = nullptr;  // ReadString's reusable line buffer (malloc'd)
     size_t m_nLineCapacity = 0;
 };
+
+FERRY_END_EXPORTS

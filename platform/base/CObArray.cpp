@@ -5,7 +5,9 @@
 #include <cstring>
 #include <new>
 
-CObArray::~CObArray() { std::free(m_pData); }
+CObArray::~CObArray() {
+    std::free(m_pData);
+}
 
 void CObArray::Grow(int nMinCapacity) {
     if (nMinCapacity <= m_nMaxSize) {

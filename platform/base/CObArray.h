@@ -5,6 +5,9 @@
 // before it removes them. Indices are checked by the caller.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include "platform/base/CObject.h"
 #include "platform/base/Types.h"
 
@@ -42,3 +45,5 @@ private:
     int m_nSize = 0;
     int m_nMaxSize = 0;
 };
+
+FERRY_END_EXPORTS

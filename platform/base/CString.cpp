@@ -15,25 +15,8 @@ constinit CStringEmptyBuffer g_stringEmptyBuffer = {0, 0, {0}};
 static_assert(offsetof(CStringEmptyBuffer, chText) == 2 * sizeof(int),
               "the empty buffer's text must follow its header exactly");
 static_assert(sizeof(CString) == sizeof(char*), "a CString is one pointer wide");
-static_assert(sizeof(char*) == 8 && sizeof(uintptr_t) == 8,
-              "a borrowed string keeps its length in the pointer's upper bits");
 
 namespace {
-
-// Allocates a header and nAlloc + 1 text bytes. Running out of memory is fatal,
-// as it is for every container of the standard library.
-char* AllocText(int nAlloc) {
-    void* p = std::malloc(2 * sizeof(int) + static_cast<size_t>(nAlloc) + 1);
-    if (p == nullptr) {
-        throw std::bad_alloc();
-    }
-    int* pHeader = static_cast<int*>(p);
-    pHeader[0] = 0;
-    pHeader[1] = nAlloc;
-    char* pchText = reinterpret_cast<char*>(pHeader + 2);
-    pchText[0] = '\0';
-    return pchText;
-}
 
 int SafeLength(const char* psz) {
     return psz == nullptr ? 0 : static_cast<int>(std::strlen(psz));
@@ -54,6 +37,21 @@ inline char FoldLower(char c) {
 
 }  // namespace
 
+// Running out of memory is fatal, as it is for every container of the
+// standard library.
+char* CString::AllocText(int nAlloc) {
+    void* p = std::malloc(sizeof(Data) + static_cast<size_t>(nAlloc) + 1);
+    if (p == nullptr) {
+        throw std::bad_alloc();
+    }
+    Data* pHeader = static_cast<Data*>(p);
+    pHeader->nDataLength = 0;
+    pHeader->SetAllocLength(nAlloc);
+    char* pchText = reinterpret_cast<char*>(pHeader + 1);
+    pchText[0] = '\0';
+    return pchText;
+}
+
 void CString::Release() noexcept {
     // A borrowed text belongs to its array's block, the empty one to everyone.
     if (!IsBorrowed() && !IsShared()) {
@@ -67,11 +65,12 @@ void CString::SetLengthInPlace(int nLength) {
         return;  // already empty, and never written
     }
     if (IsBorrowed()) {
-        char* pchText = Text();
-        pchText[nLength] = '\0';
-        Borrow(pchText, nLength);
+        // A shorter text never needs more bytes for its mark than it has.
+        m_pchData[nLength] = '\0';
         if (nLength == 0) {
             m_pchData = g_stringEmptyBuffer.chText;
+        } else {
+            Borrow(m_pchData, nLength);
         }
         return;
     }
@@ -84,7 +83,7 @@ void CString::SetLengthInPlace(int nLength) {
 // again so appends stay linear. A borrowed string always gets its own buffer.
 void CString::Reserve(int nLength, bool bExact) {
     const int nOld = GetLength();
-    const int nCapacity = IsBorrowed() ? nOld : Header()->nAllocLength;
+    const int nCapacity = IsBorrowed() ? nOld : Header()->AllocLength();
     if (nLength <= nCapacity && !IsBorrowed()) {
         return;
     }
@@ -111,7 +110,7 @@ void CString::AssignCopy(const char* pch, int nLength) {
         return;
     }
     const char* pchText = Text();
-    if (IsBorrowed() || Header()->nAllocLength < nLength ||
+    if (IsBorrowed() || Header()->AllocLength() < nLength ||
         (pch >= pchText && pch < pchText + GetLength())) {
         char* pchNew = AllocText(nLength);
         std::memcpy(pchNew, pch, static_cast<size_t>(nLength));
@@ -510,7 +509,7 @@ void CString::ReleaseBuffer(int nNewLength) {
         return;
     }
     // A borrowed string has no buffer beyond its text: its length is the limit.
-    const int nLimit = IsBorrowed() ? GetLength() : Header()->nAllocLength;
+    const int nLimit = IsBorrowed() ? GetLength() : Header()->AllocLength();
     if (nNewLength < 0) {
         nNewLength = static_cast<int>(strnlen(Text(), static_cast<size_t>(nLimit)));
     }
@@ -525,7 +524,7 @@ void CString::Preallocate(int nLength) {
 
 void CString::FreeExtra() {
     int nLength = GetLength();
-    if (IsShared() || IsBorrowed() || Header()->nAllocLength == nLength) {
+    if (IsShared() || IsBorrowed() || Header()->AllocLength() == nLength) {
         return;
     }
     if (nLength == 0) {

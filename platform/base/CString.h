@@ -9,17 +9,23 @@
 // compact. Appending grows the buffer geometrically.
 //
 // A string can also be borrowed: its text lives in a block that a packed
-// CStringArray owns (CStringArray::NewPacked), and the pointer itself carries
-// the length, so a stored field costs its bytes and a NUL and nothing more.
-// A borrowed string behaves as any other; the first change that needs room
+// CStringArray owns (CStringArray::NewPacked), and instead of a header one to
+// three bytes before the text mark it as borrowed and hold its length, so a
+// stored field costs its bytes, a NUL and a byte or three. The pointer is a
+// plain pointer to the text in either case: nothing is kept in its bits. A
+// borrowed string behaves as any other; the first change that needs room
 // gives it a buffer of its own, and a copy or a move out of the array copies
 // the bytes, so no string outlives the block it points into.
 //
 // Not thread-safe; like everything of the module it lives on the UI thread.
 #pragma once
 
-#include <cstdarg>
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <compare>
+#include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -56,9 +62,11 @@ public:
     CString& operator=(char ch);
 
     int GetLength() const {
-        return IsBorrowed()
-                   ? static_cast<int>((Bits() >> kBorrowedLengthShift) & kMaxBorrowedLength)
-                   : Header()->nDataLength;
+        const unsigned char chMark = Mark();
+        if (chMark < kBorrowedMark) {
+            return Header()->nDataLength;
+        }
+        return chMark != kLongBorrowedMark ? chMark - kBorrowedMark : LongBorrowedLength();
     }
     BOOL IsEmpty() const { return GetLength() == 0; }
     // Makes the string empty and frees its buffer.
@@ -81,7 +89,7 @@ public:
         }
         if (!IsBorrowed()) {
             Data* p = Header();
-            if (nLength <= p->nAllocLength - p->nDataLength) {
+            if (nLength <= p->AllocLength() - p->nDataLength) {
                 std::memmove(m_pchData + p->nDataLength, pch, static_cast<size_t>(nLength));
                 p->nDataLength += nLength;
                 m_pchData[p->nDataLength] = '\0';
@@ -93,7 +101,7 @@ public:
     void AppendChar(char ch) {
         if (!IsBorrowed()) {
             Data* p = Header();
-            if (p->nDataLength < p->nAllocLength) {
+            if (p->nDataLength < p->AllocLength()) {
                 m_pchData[p->nDataLength++] = ch;
                 m_pchData[p->nDataLength] = '\0';
                 return;
@@ -102,11 +110,11 @@ public:
         AppendCharSlow(ch);
     }
 
-    friend CString operator+(const CString& a, const CString& b);
-    friend CString operator+(const CString& a, const char* b);
-    friend CString operator+(const char* a, const CString& b);
-    friend CString operator+(const CString& a, char b);
-    friend CString operator+(char a, const CString& b);
+    friend FERRY_EXPORT CString operator+(const CString& a, const CString& b);
+    friend FERRY_EXPORT CString operator+(const CString& a, const char* b);
+    friend FERRY_EXPORT CString operator+(const char* a, const CString& b);
+    friend FERRY_EXPORT CString operator+(const CString& a, char b);
+    friend FERRY_EXPORT CString operator+(char a, const CString& b);
 
     // Byte-wise comparison: < 0, 0 or > 0. A NUL inside a string compares as a byte.
     int Compare(const char* psz) const;
@@ -151,7 +159,7 @@ public:
     char* GetBuffer(int nMinBufLength);
     char* GetBufferSetLength(int nNewLength) {
         if (!IsBorrowed() && !IsShared() && nNewLength >= 0 &&
-            nNewLength <= Header()->nAllocLength) {
+            nNewLength <= Header()->AllocLength()) {
             Header()->nDataLength = nNewLength;
             m_pchData[nNewLength] = '\0';
             return m_pchData;
@@ -167,40 +175,72 @@ public:
 private:
     friend class CStringArray;
 
+    // The header before an owned text. The capacity is kept in its four bytes
+    // lowest first, whatever the machine's byte order, so that the byte just
+    // before the text is its highest byte, which is below 0x80: the mark of an
+    // owned string (and of the shared empty one, whose header is zeros).
     struct Data {
         int nDataLength;
-        int nAllocLength;
-    };
-    // A borrowed string's pointer: the top bit set, the length in the next 15
-    // bits, the address in the low 48 bits (all that user space uses on the
-    // 64-bit machines we run on; CanBorrow checks it).
-    static constexpr uintptr_t kBorrowedBit = uintptr_t(1) << 63;
-    static constexpr int kBorrowedLengthShift = 48;
-    static constexpr uintptr_t kAddressMask = (uintptr_t(1) << kBorrowedLengthShift) - 1;
+        unsigned char abAllocLength[4];
 
-    uintptr_t Bits() const { return reinterpret_cast<uintptr_t>(m_pchData); }
-    bool IsBorrowed() const { return (Bits() & kBorrowedBit) != 0; }
-    char* Text() const {
-        return IsBorrowed() ? reinterpret_cast<char*>(Bits() & kAddressMask) : m_pchData;
+        int AllocLength() const {
+            return static_cast<int>(uint32_t(abAllocLength[0]) | uint32_t(abAllocLength[1]) << 8 |
+                                    uint32_t(abAllocLength[2]) << 16 |
+                                    uint32_t(abAllocLength[3]) << 24);
+        }
+        void SetAllocLength(int nAlloc) {
+            const uint32_t n = static_cast<uint32_t>(nAlloc);
+            abAllocLength[0] = static_cast<unsigned char>(n);
+            abAllocLength[1] = static_cast<unsigned char>(n >> 8);
+            abAllocLength[2] = static_cast<unsigned char>(n >> 16);
+            abAllocLength[3] = static_cast<unsigned char>(n >> 24);
+        }
+    };
+    static_assert(sizeof(Data) == offsetof(CStringEmptyBuffer, chText),
+                  "an owned text follows its header as the empty one does");
+    // A borrowed text is preceded by its mark, a byte of 0x80 or more. A
+    // length up to kMaxShortBorrowedLength is in the mark itself (0x80 plus the
+    // length); a longer one has the mark kLongBorrowedMark and the length in
+    // the two bytes before it, lowest first.
+    static constexpr unsigned char kBorrowedMark = 0x80;
+    static constexpr unsigned char kLongBorrowedMark = 0xFF;
+    static constexpr int kMaxShortBorrowedLength = kLongBorrowedMark - kBorrowedMark - 1;
+    static_assert(kMaxBorrowedLength <= 0xFFFF, "a long borrowed length takes two bytes");
+
+    unsigned char Mark() const { return static_cast<unsigned char>(m_pchData[-1]); }
+    bool IsBorrowed() const { return Mark() >= kBorrowedMark; }
+    int LongBorrowedLength() const {
+        const unsigned char* pch = reinterpret_cast<const unsigned char*>(m_pchData);
+        return pch[-3] | pch[-2] << 8;
     }
+    char* Text() const { return m_pchData; }
     // Valid only for a string that is not borrowed.
     Data* Header() const { return reinterpret_cast<Data*>(m_pchData) - 1; }
     bool IsShared() const { return m_pchData == g_stringEmptyBuffer.chText; }
-    // True when the bytes up to pchEnd can be addressed by a borrowed string.
-    static bool CanBorrow(const char* pchEnd) {
-        return (reinterpret_cast<uintptr_t>(pchEnd) & ~kAddressMask) == 0;
+    // The bytes a borrowed text of nLength bytes needs before it for its mark.
+    static constexpr int BorrowedPrefixLength(int nLength) {
+        return nLength <= kMaxShortBorrowedLength ? 1 : 3;
     }
     // Makes this empty string borrow the nLength bytes at pchText (1 to
-    // kMaxBorrowedLength of them, followed by a NUL, inside a block that
-    // CanBorrow accepted). Nothing is freed or copied.
+    // kMaxBorrowedLength of them, followed by a NUL and preceded by
+    // BorrowedPrefixLength(nLength) bytes of the block that are free for the
+    // mark). Nothing is freed or copied.
     void Borrow(char* pchText, int nLength) {
-        m_pchData = reinterpret_cast<char*>(
-            kBorrowedBit | (static_cast<uintptr_t>(nLength) << kBorrowedLengthShift) |
-            reinterpret_cast<uintptr_t>(pchText));
+        unsigned char* pch = reinterpret_cast<unsigned char*>(pchText);
+        if (nLength <= kMaxShortBorrowedLength) {
+            pch[-1] = static_cast<unsigned char>(kBorrowedMark + nLength);
+        } else {
+            pch[-1] = kLongBorrowedMark;
+            pch[-2] = static_cast<unsigned char>(nLength >> 8);
+            pch[-3] = static_cast<unsigned char>(nLength);
+        }
+        m_pchData = pchText;
     }
     // Sets the length to nLength, no more than the text's present length or
     // (own buffer) capacity, and ends the text there.
     void SetLengthInPlace(int nLength);
+    // Allocates a header and nAlloc + 1 text bytes; returns the empty text.
+    static char* AllocText(int nAlloc);
     void AssignCopy(const char* pch, int nLength);
     void AppendCharSlow(char ch);
     void AppendSlow(const char* pch, int nLength);
@@ -226,3 +266,5 @@ bool operator>=(const CString& a, const CString& b);
 // conversion to const char* and compare addresses.
 std::strong_ordering operator<=>(const CString& a, const CString& b);
 std::strong_ordering operator<=>(const CString& a, const char* b);
+
+FERRY_END_EXPORTS

@@ -1,6 +1,7 @@
 // CStringArray: the strings live in one block of raw storage; each slot below
 // m_nSize holds a constructed CString, the slots above it are raw. A packed
-// array's block is [the object][its slots][the texts its strings borrow].
+// array's block is [the object][its slots][the texts its strings borrow, each
+// after its mark].
 #include "platform/base/CStringArray.h"
 
 #include <cstdint>
@@ -71,12 +72,14 @@ CStringArray* CStringArray::NewPacked(const CStringArray& source) {
 }
 
 CStringArray* CStringArray::Pack(const CString* pSource, CString* pMovable, int nCount) {
+    // Each borrowed text takes its mark, its bytes and a NUL; an empty string
+    // takes nothing, as it shares the one empty buffer. Summed without a
+    // branch on the length: empty and full fields alternate unpredictably.
     size_t nText = 0;
     for (int i = 0; i < nCount; ++i) {
         const int nLength = pSource[i].GetLength();
-        if (nLength <= CString::kMaxBorrowedLength) {
-            nText += static_cast<size_t>(nLength) + 1;
-        }
+        const int nTaken = nLength + (nLength != 0) * (CString::BorrowedPrefixLength(nLength) + 1);
+        nText += nLength <= CString::kMaxBorrowedLength ? static_cast<size_t>(nTaken) : 0;
     }
     const size_t nBytes =
         sizeof(CStringArray) + sizeof(CString) * static_cast<size_t>(nCount) + nText;
@@ -102,19 +105,19 @@ CStringArray* CStringArray::Pack(const CString* pSource, CString* pMovable, int 
     std::unique_ptr<CStringArray, decltype(DestroyBlock)> pGuard(pArray, DestroyBlock);
 
     char* pchText = reinterpret_cast<char*>(pSlots + nCount);
-    const bool bBorrow = CString::CanBorrow(pchBlock + nBytes);
     for (int i = 0; i < nCount; ++i) {
         CString* pSlot = &pSlots[i];
         const int nLength = pSource[i].GetLength();
         if (nLength == 0) {
             continue;
         }
-        if (nLength <= CString::kMaxBorrowedLength && bBorrow) {
+        if (nLength <= CString::kMaxBorrowedLength) {
+            pchText += CString::BorrowedPrefixLength(nLength);
             CopyText(pchText, pSource[i].GetString(), nLength);
             pchText[nLength] = '\0';
             pSlot->Borrow(pchText, nLength);
             pchText += nLength + 1;
-        } else if (pMovable != nullptr && !pMovable[i].IsBorrowed()) {
+        } else if (pMovable != nullptr) {
             // Too long to borrow: the buffer moves without a copy, so a huge
             // field is not held twice.
             *pSlot = std::move(pMovable[i]);

@@ -6,10 +6,15 @@
 // A store of many records that are read far more than they are changed makes
 // them with NewPacked: the array object, its elements and the bytes of its
 // strings then share one allocation, and each string borrows its bytes from
-// it (see CString), so a record costs one malloc and no per-field headers.
+// it (see CString), so a record costs one malloc, and a field its bytes, a
+// NUL and a byte of mark (three for one longer than 126 bytes) instead of a
+// header of its own.
 // A packed array is an ordinary CStringArray in every other way: it can grow,
 // shrink and have its strings changed, which then get buffers of their own.
 #pragma once
+
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
 
 #include <cstddef>
 
@@ -81,3 +86,5 @@ private:
     int m_nMaxSize : 31 = 0;
     unsigned m_bDataInBlock : 1 = 0;
 };
+
+FERRY_END_EXPORTS

@@ -10,6 +10,9 @@
 // UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include "platform/base/Types.h"
 
 // Makes nAnsi/nOem the system pair. Supported: ANSI 1252 or 932, OEM 850 or
@@ -42,3 +45,5 @@ void OemToAnsiBuffer(char* pch, int nLength);
 // Returns < 0, 0 or > 0, by unsigned bytes after folding to lower case. A null
 // pointer counts as the empty string.
 int CompareNoCaseDBCS(const char* a, const char* b);
+
+FERRY_END_EXPORTS

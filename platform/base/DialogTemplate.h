@@ -13,6 +13,9 @@
 // not changed. UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <vector>
 
 #include "platform/base/CString.h"
@@ -125,3 +128,5 @@ public:
     // Replaces the entry of its control, or appends it when there is none.
     void SetEntry(const CDialogInitEntry& entry);
 };
+
+FERRY_END_EXPORTS

@@ -11,6 +11,9 @@
 // the process-wide list of libraries holds them until then. UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include "platform/base/CObject.h"
 #include "platform/base/Resource.h"
 #include "platform/base/Types.h"
@@ -55,3 +58,5 @@ private:
 
 // How many libraries exist on state.
 int AfxGetDynLinkLibraryCount(const AFX_EXTENSION_MODULE& state);
+
+FERRY_END_EXPORTS

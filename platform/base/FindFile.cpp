@@ -85,17 +85,12 @@ HFINDFILE FindFirstFileA(const char* pszPattern, WIN32_FIND_DATAA* pData) {
         return INVALID_FIND_HANDLE;
     }
     const char* pszSlash = std::strrchr(pszPattern, '/');
-    std::string strDir;
-    const char* pszName = pszPattern;
-    if (pszSlash == nullptr) {
-        strDir = ".";
-    } else {
-        strDir.assign(pszPattern, pszSlash);
-        if (strDir.empty()) {
-            strDir = "/";
-        }
-        pszName = pszSlash + 1;
-    }
+    // Built by one constructor: assigning a literal over the folder part made
+    // GCC 12 at -O3 warn of an overlapping copy (-Wrestrict) that cannot happen.
+    const std::string strDir = pszSlash == nullptr      ? std::string(".")
+                               : pszSlash == pszPattern ? std::string("/")
+                                                        : std::string(pszPattern, pszSlash);
+    const char* pszName = pszSlash == nullptr ? pszPattern : pszSlash + 1;
     if (*pszName == '\0') {
         errno = EINVAL;
         return INVALID_FIND_HANDLE;

@@ -16,6 +16,9 @@
 // The handle owns the search state; FindClose frees it. UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include "platform/base/Types.h"
 
 #ifndef MAX_PATH
@@ -53,3 +56,5 @@ BOOL FindClose(HFINDFILE hFind);
 // TRUE when pszName matches the wildcard pattern pszPattern ('*' and '?',
 // ASCII letters folded). Exposed for tests and for the file dialog's filters.
 BOOL MatchFindPattern(const char* pszPattern, const char* pszName);
+
+FERRY_END_EXPORTS

@@ -14,6 +14,9 @@
 // that holds them (Resource.h). UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <vector>
 
 #include "platform/base/CString.h"
@@ -67,3 +70,5 @@ constexpr int kMaxImageSide = 256;
 // legend lacks, or a legend that gives one character twice.
 BOOL ParseImageRows(const char* const* ppszRows, int nRows, const ImagePaletteEntry* pLegend,
                     int nLegend, CImageResource& out, CString& strReason);
+
+FERRY_END_EXPORTS

@@ -39,6 +39,9 @@
 // itself keeps no state).
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <cstddef>
 
 #include "platform/base/CString.h"
@@ -66,3 +69,5 @@ BOOL ParseLanguageFile(const char* pData, size_t nSize, CResourceModule& out, CS
 // initial items in pBase and list as many. A null pBase checks nothing more.
 BOOL ParseLanguageFile(const char* pData, size_t nSize, const CResourceModule* pBase,
                        CResourceModule& out, CString& strReason);
+
+FERRY_END_EXPORTS

@@ -22,6 +22,9 @@
 // lives and none of its resources or its fallback is changed. UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <map>
 #include <memory>
 
@@ -145,3 +148,5 @@ const CImageResource* AfxFindImage(ImageResourceKind nKind, UINT nID);
 const CImageResource* AfxFindBitmap(UINT nID);
 const CImageResource* AfxFindCursor(UINT nID);
 const CImageResource* AfxFindIcon(UINT nID);
+
+FERRY_END_EXPORTS

@@ -11,6 +11,9 @@
 // failure the stream stays failed. UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <cstdio>
 
 // Opens pszPath in text mode. pszMode is "r" (read) or "w" (create or cut to
@@ -25,3 +28,4 @@ FILE* OpenTextStream(const char* pszPath, const char* pszMode);
 // KiB), not per byte. Null (the default) for none; pContext is passed back.
 typedef void (*TextStreamReadProgress)(void* pContext, long long nRead, long long nSize);
 void SetTextStreamReadProgress(TextStreamReadProgress pfnProgress, void* pContext);
+FERRY_END_EXPORTS

@@ -6,6 +6,9 @@
 // the module puts a number into such a text. Stateless; any thread.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include "platform/base/CString.h"
 
 // Returns strText with its first "%d" replaced by nValue in decimal (a minus
@@ -13,3 +16,5 @@
 // other % sequences ("%s", "%%", a second "%d") stay as written, and a text
 // without "%d" comes back unchanged. The text may hold any byte, NUL included.
 CString FillNumber(const CString& strText, long nValue);
+
+FERRY_END_EXPORTS

@@ -7,6 +7,9 @@
 // controls from them (platform/ui). Nothing in this header allocates.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 // Window styles.
 #define WS_OVERLAPPED 0x00000000u
 #define WS_POPUP 0x80000000u
@@ -95,3 +98,5 @@
 #define ES_AUTOHSCROLL 0x0080u
 #define ES_OEMCONVERT 0x0400u
 #define ES_READONLY 0x0800u
+
+FERRY_END_EXPORTS

@@ -2,6 +2,9 @@
 // queue, dialogs, message boxes and the application object.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/CWnd.h"
@@ -16,3 +19,5 @@
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowClass.h"
 #include "platform/ui/WindowStyles.h"
+
+FERRY_END_EXPORTS

@@ -11,6 +11,9 @@
 // there is one. The object does not own its parent. UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include "platform/base/DialogTemplate.h"
 #include "platform/base/Types.h"
 #include "platform/ui/CWnd.h"
@@ -76,3 +79,5 @@ private:
     bool m_bEndRequested = false;
     int m_nModalResult = -1;
 };
+
+FERRY_END_EXPORTS

@@ -9,6 +9,9 @@
 // current again after. UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include "platform/base/CObject.h"
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
@@ -34,7 +37,7 @@ public:
     virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
 
 private:
-    friend void AfxForgetMainWnd(const CWnd* pWnd);
+    friend FERRY_EXPORT void AfxForgetMainWnd(const CWnd* pWnd);
     CWinApp* m_pPrevious;
 };
 
@@ -45,3 +48,5 @@ CWnd* AfxGetMainWnd();
 // Clears m_pMainWnd of every application object that names pWnd. The window
 // code calls it when a window is destroyed or its CWnd deleted.
 void AfxForgetMainWnd(const CWnd* pWnd);
+
+FERRY_END_EXPORTS

@@ -20,6 +20,9 @@
 // or nothing). UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include "platform/base/CObject.h"
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
@@ -179,3 +182,5 @@ protected:
 private:
     friend class CWindowManager;
 };
+
+FERRY_END_EXPORTS

@@ -8,6 +8,9 @@
 // it owns nothing. UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 #include "platform/ui/WinDef.h"
@@ -38,3 +41,5 @@ private:
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
 // Moves a text between control nIDC and strValue.
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& strValue);
+
+FERRY_END_EXPORTS

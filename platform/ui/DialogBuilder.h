@@ -15,6 +15,9 @@
 // The windows belong to the window manager. UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include "platform/base/DialogTemplate.h"
 #include "platform/base/Types.h"
 #include "platform/ui/Geometry.h"
@@ -44,3 +47,5 @@ void MapDialogUnits(RECT* pRect);
 // behind, when a window cannot be made or WM_INITDIALOG destroyed the dialog.
 HWND CreateDialogFromTemplate(const CDialogTemplate& tpl, const CDialogInit* pInit, HWND hWndOwner,
                               CWnd* pAttach, LPARAM lInitParam = 0);
+
+FERRY_END_EXPORTS

@@ -7,6 +7,9 @@
 // anything.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include "platform/base/Types.h"
 
 struct POINT {
@@ -133,3 +136,5 @@ inline BOOL CRect::UnionRect(const RECT& a, const RECT& b) {
     }
     return TRUE;
 }
+
+FERRY_END_EXPORTS

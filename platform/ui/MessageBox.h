@@ -8,6 +8,9 @@
 // button. The handler is not owned. UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 #include "platform/ui/Messages.h"
@@ -70,3 +73,5 @@ int GetMessageBoxDefaultAnswer(UINT nType);
 
 // The caption of the button that gives answer nAnswer (IDOK gives "OK"), or "?".
 const char* GetMessageBoxButtonName(int nAnswer);
+
+FERRY_END_EXPORTS

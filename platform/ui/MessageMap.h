@@ -15,6 +15,9 @@
 // named by the entries must be members of the mapped class or of its bases.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include "platform/base/Types.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Messages.h"
@@ -156,3 +159,5 @@ protected:                                        \
     FERRY_MSG_ENTRY(WM_SIZE, 0, 0, 0, MsgSig_vuii, pfn_vuii, void (CWnd::*)(UINT, int, int), OnSize)
 #define ON_WM_CREATE() \
     FERRY_MSG_ENTRY(WM_CREATE, 0, 0, 0, MsgSig_iCS, pfn_iCS, int (CWnd::*)(CREATESTRUCT*), OnCreate)
+
+FERRY_END_EXPORTS

@@ -10,6 +10,9 @@
 // UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include "platform/base/Types.h"
 #include "platform/ui/WinDef.h"
 
@@ -46,3 +49,5 @@ public:
 // Installs the input source (null for none); returns the previous one.
 CInputSource* SetInputSource(CInputSource* pSource);
 CInputSource* GetInputSource();
+
+FERRY_END_EXPORTS

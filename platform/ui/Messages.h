@@ -5,6 +5,9 @@
 // Nothing here allocates.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 // Window life, text and state.
 #define WM_NULL 0x0000
 #define WM_CREATE 0x0001
@@ -157,3 +160,5 @@
 #define IDCONTINUE 11
 // The Help button of the class library's dialogs.
 #define ID_HELP 0xE146
+
+FERRY_END_EXPORTS

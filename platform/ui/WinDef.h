@@ -7,6 +7,9 @@
 // handle names no window. UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include "platform/base/Types.h"
 #include "platform/ui/Geometry.h"
 
@@ -52,3 +55,5 @@ struct CREATESTRUCT {
 #define HELP_CONTEXT 0x0001L
 // Help context numbers of dialogs are this base plus the template number.
 #define HID_BASE_RESOURCE 0x00020000UL
+
+FERRY_END_EXPORTS

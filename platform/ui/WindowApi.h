@@ -8,6 +8,9 @@
 // touch freed memory. UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <memory>
 
 #include "platform/base/Types.h"
@@ -121,3 +124,5 @@ int GetSystemMetrics(int nIndex);
 // Sets the screen that top-level windows are placed and centred on (1024 by
 // 768 unless set).
 void SetScreenSize(int cx, int cy);
+
+FERRY_END_EXPORTS

@@ -165,7 +165,7 @@ TEST_F(FileTypesTest, ReadTemplateHeaderOfOneFile) {
     EXPECT_EQ(CAllTemplates::ReadTemplateHeader(strOther.c_str(), untouched), TplNotFound);
     EXPECT_EQ(CAllTemplates::ReadTemplateHeader(strEmpty.c_str(), untouched), TplNotFound);
     EXPECT_EQ(untouched.Format(), -7);
-    EXPECT_EQ(CAllTemplates::ReadTemplateHeader(m_dir.Path("missing.csv").c_str(), untouched),
+    EXPECT_EQ(CAllTemplates::ReadTemplateHeader((m_dir.Dir() + "/missing.csv").c_str(), untouched),
               TplOpenFailed);
 }
 

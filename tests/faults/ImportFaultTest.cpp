@@ -121,7 +121,8 @@ TEST_F(ImportFaultTest, AFolderAmongTheTemplatesIsReportedAndNotListed) {
     EXPECT_STREQ("First", pType->GetDesc());
 
     CAllTemplates missing(AppMaskAddress);
-    EXPECT_EQ(TplOK, missing.ReadTemplates(C(m_dir.Path("no-such-folder")), "tpl", ReadImportTypes));
+    EXPECT_EQ(TplOK,
+              missing.ReadTemplates(C(m_dir.Path("no-such-folder")), "tpl", ReadImportTypes));
     EXPECT_EQ(4, missing.m_nCount);  // the built-in types alone
 }
 

@@ -77,8 +77,9 @@ TEST_F(AddressWriterTest, EveryFieldReachesItsTargetAndDefaultsFillTheRest) {
     EXPECT_EQ(Bytes(r.m_strState), "Yorks");
     EXPECT_EQ(Bytes(r.m_strZipCode), "LS1");
     EXPECT_EQ(Bytes(r.m_strCountry), "UK");
+    const char* pszCustom[] = {"c1", "c2", "c3", "c4"};
     for (int n = 0; n < 4; ++n) {
-        EXPECT_EQ(Bytes(r.m_strCustom[n]), "c" + std::to_string(n + 1));
+        EXPECT_EQ(Bytes(r.m_strCustom[n]), pszCustom[n]) << n;
     }
     EXPECT_EQ(Bytes(r.m_strNote), "note\r\nline");
     EXPECT_TRUE(r.m_bPrivate);

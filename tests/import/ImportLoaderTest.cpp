@@ -205,7 +205,10 @@ TEST(ImportLoader, ALineOfAHundredThousandFieldsIsOneRecord) {
     CTempDir dir;
     std::string bytes;
     for (int i = 0; i < 100000; ++i) {
-        bytes += (i == 0 ? "" : ",") + std::to_string(i % 10);
+        if (i != 0) {
+            bytes += ',';
+        }
+        bytes += std::to_string(i % 10);
     }
     bytes += "\nnext\n";
     auto pEngine = MakeAddressEngine(kCSV);

@@ -221,6 +221,43 @@ TEST(FieldReaderTest, DropsControlBytesWhetherOrNotTheSetIsBuilt) {
     }
 }
 
+// Every byte value at every place of a field, quoted and not: a byte is lost
+// exactly when it is NUL or in the module's ControlCharSet. The bytes that
+// shape fields (separator, quote, line breaks, and a space where it would
+// lead) are left to the cases above.
+TEST(FieldReaderTest, DropsExactlyTheBytesOfControlCharSetAnywhere) {
+    const bool bWasBuilt = !ControlCharSet.IsEmpty();
+    BuildControlCharSet();
+    const std::string strSet = Bytes(ControlCharSet);
+    const std::string strField = "abcdefghijklmnopqrs";
+    for (int c = 0; c < 256; ++c) {
+        const char ch = static_cast<char>(c);
+        if (ch == ',' || ch == '"' || ch == '\n' || ch == '\r') {
+            continue;
+        }
+        const bool bDropped = c == 0 || strSet.find(ch) != std::string::npos;
+        for (size_t nAt = 0; nAt < strField.size(); ++nAt) {
+            std::string strWith = strField;
+            strWith[nAt] = ch;
+            for (bool bQuoted : {false, true}) {
+                std::string strExpect = strWith;
+                if (bDropped || (!bQuoted && ch == ' ' && nAt == 0)) {
+                    strExpect.erase(nAt, 1);  // a leading space is skipped too
+                }
+                std::string strInput = (bQuoted ? "\"" + strWith + "\"" : strWith) + ",z";
+                FILE* pFile = fmemopen(strInput.data(), strInput.size(), "r");
+                ASSERT_NE(pFile, nullptr);
+                ASSERT_EQ(ReadAll(pFile, ','), (Results{F(strExpect), F("z"), End}))
+                    << "byte " << c << " at " << nAt << (bQuoted ? " quoted" : "");
+                std::fclose(pFile);
+            }
+        }
+    }
+    if (!bWasBuilt) {
+        DestroyControlCharSet();
+    }
+}
+
 // A failed read must look like the end of the file to the reader, and the
 // caller must still be able to tell it from one.
 TEST(FieldReaderTest, ReadErrorEndsLikeEndOfFile) {

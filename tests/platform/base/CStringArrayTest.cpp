@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,6 +51,71 @@ TEST(CStringArrayTest, NewPackedHoldsTheFieldsAndKeepsTheShortOnesInTheSource) {
     std::vector<std::string> expect = kFields;
     expect[4].clear();
     EXPECT_EQ(Contents(line), expect);
+}
+
+// The pointer a CString holds, read from its bytes as a debugger shows it.
+const char* HeldPointer(const CString& s) {
+    const char* p;
+    static_assert(sizeof(p) == sizeof(s));
+    std::memcpy(&p, &s, sizeof(p));
+    return p;
+}
+
+// A borrowed text carries a mark of one byte up to 126 bytes and of three
+// beyond; every length around those limits, next to neighbours whose bytes
+// lie before and after it in the block.
+const std::vector<int> kMarkLengths = {
+    1, 2, 125, 126, 127, 128, 255, 256, 257, 4096, CString::kMaxBorrowedLength};
+
+std::string Text(int nLength, char ch) {
+    std::string s(static_cast<size_t>(nLength), ch);
+    for (size_t i = 0; i < s.size(); i += 7) {
+        s[i] = static_cast<char>('0' + i % 10);  // not all one byte, so a slip shows
+    }
+    return s;
+}
+
+TEST(CStringArrayTest, PackedStringsOfEveryLengthHoldRealPointersToTheirText) {
+    std::vector<std::string> fields;
+    for (int n : kMarkLengths) {
+        fields.push_back(Text(n, 'a'));
+        fields.push_back("");
+        fields.push_back(std::string(1, '\xff'));  // a text byte that looks like a mark
+    }
+    fields.push_back(kLong);
+    std::unique_ptr<CStringArray> p = Packed(fields);
+    EXPECT_EQ(Contents(*p), fields);
+    for (int i = 0; i < p->GetSize(); ++i) {
+        const CString& s = (*p)[i];
+        EXPECT_EQ(HeldPointer(s), s.GetString()) << i;
+        EXPECT_EQ(s.GetString()[s.GetLength()], '\0') << i;
+    }
+    CString strOwned("owned");
+    EXPECT_EQ(HeldPointer(strOwned), strOwned.GetString());
+    EXPECT_EQ(HeldPointer(CString()), CString().GetString());
+}
+
+TEST(CStringArrayTest, ShorteningAPackedStringOfEveryLengthKeepsItsNeighbours) {
+    for (int n : kMarkLengths) {
+        for (int nTo : {n - 1, n / 2, 126, 127, 1, 0}) {
+            if (nTo < 0 || nTo >= n) {
+                continue;
+            }
+            SCOPED_TRACE(std::to_string(n) + " to " + std::to_string(nTo));
+            const std::string strText = Text(n, 'b');
+            std::unique_ptr<CStringArray> p = Packed({"before", strText, "after"});
+            const char* pchText = (*p)[1].GetString();
+            p->ElementAt(1).ReleaseBuffer(nTo);
+            EXPECT_EQ(Bytes((*p)[1]), strText.substr(0, static_cast<size_t>(nTo)));
+            if (nTo > 0) {
+                EXPECT_EQ((*p)[1].GetString(), pchText);  // shortened where it is
+            }
+            EXPECT_EQ(Bytes((*p)[0]), "before");
+            EXPECT_EQ(Bytes((*p)[2]), "after");
+            p->ElementAt(1) += "+";  // and it still grows as any other string
+            EXPECT_EQ(Bytes((*p)[1]), strText.substr(0, static_cast<size_t>(nTo)) + "+");
+        }
+    }
 }
 
 TEST(CStringArrayTest, NewPackedTakesAtMostTheCountGiven) {
