@@ -166,14 +166,14 @@ CString CProgressBar::FormatLine(long long nDone, double dSeconds, int nWidth) c
     // Over a few clock ticks a rate says nothing.
     const double dRate = dSeconds >= 0.1 ? static_cast<double>(nDone) / dSeconds : 0.0;
     if (dRate > 0.0) {
-        strRate.Format("%s %s/s", Amount(static_cast<long long>(dRate), bBytes).GetString(),
-                       pszUnit);
+        strRate.Format(bBytes ? "%s MB/s" : "%s/s",
+                       Amount(static_cast<long long>(dRate), bBytes).GetString());
     }
     if (m_nTotal > 0) {
         const long long nShown = nDone < m_nTotal ? nDone : m_nTotal;
         strCount.Format("%s/%s %s", Amount(nShown, bBytes).GetString(),
                         Amount(m_nTotal, bBytes).GetString(), pszUnit);
-        strPercent.Format("%3d%%", static_cast<int>(nShown * 100 / m_nTotal));
+        strPercent.Format("%d%%", static_cast<int>(nShown * 100 / m_nTotal));
         if (dRate > 0.0) {
             strLeft.Format("%s left",
                            Duration(static_cast<double>(m_nTotal - nShown) / dRate).GetString());
@@ -184,26 +184,26 @@ CString CProgressBar::FormatLine(long long nDone, double dSeconds, int nWidth) c
     CString strTail = strCount;
     for (const CString* p : {&strPercent, &strRate, &strLeft}) {
         if (!p->IsEmpty()) {
-            strTail += "  ";
+            strTail += ' ';
             strTail += *p;
         }
     }
     CString strLine = m_strWhat;
     if (m_nTotal > 0) {
         // The bar takes what the texts leave of the line, within limits.
-        int nBar = nWidth - 1 - m_strWhat.GetLength() - strTail.GetLength() - 6;
+        int nBar = nWidth - 1 - m_strWhat.GetLength() - strTail.GetLength() - 4;
         nBar = nBar > 30 ? 30 : nBar;
-        if (nBar >= 5) {
+        if (nBar >= 8) {
             const long long nShown = nDone < m_nTotal ? nDone : m_nTotal;
             const int nFilled = static_cast<int>(nShown * nBar / m_nTotal);
-            strLine += "  [";
+            strLine += " [";
             for (int i = 0; i < nBar; ++i) {
                 strLine += i < nFilled ? '#' : '.';
             }
             strLine += ']';
         }
     }
-    strLine += "  ";
+    strLine += ' ';
     strLine += strTail;
     if (strLine.GetLength() > nWidth - 1) {
         strLine = strLine.Left(nWidth - 1);  // a wrapped line could not be redrawn in place

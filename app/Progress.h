@@ -55,7 +55,7 @@ public:
     void End();
 
     // The line for nDone of the phase after dSeconds, nWidth columns wide:
-    // "Importing [#####.....] 400/800 records 50% 2000/s 0:02 left".
+    // "Importing [#####.....] 400/800 records 50% 2000/s 0:00 left".
     CString FormatLine(long long nDone, double dSeconds, int nWidth) const;
 
     // Takes the line away if it is drawn.
