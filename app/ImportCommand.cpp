@@ -258,7 +258,8 @@ int RunImport(const CCommandArgs& args) {
     std::unique_ptr<CHeadlessImport> pImport;
     struct stat stFile;
     CString strReading;
-    strReading.Format("Reading %s", strFile.GetString());
+    // The name alone: a long path would leave no room for the bar.
+    strReading.Format("Reading %s", strFile.Mid(strFile.ReverseFind('/') + 1).GetString());
     bar.Begin(strReading, stat(strFile, &stFile) == 0 ? stFile.st_size : 0, "bytes");
     SetTextStreamReadProgress(&OnReadProgress, &bar);
     if (bAddress) {

@@ -132,9 +132,9 @@ StoreResult CStore::LoadRecords(typename TKind::Table& table, CString& strError)
         CString strCount = "SELECT count(*) FROM ";
         strCount += TKind::kStoreTable;
         CStatement count(m_pDb, strCount);
-        CString strWhat;
-        strWhat.Format("Loading the %s table", TKind::kName);
-        m_pProgress->Begin(strWhat, count.Step() == SQLITE_ROW ? count.ColumnInt(0) : 0, "records");
+        // Short, so that the bar fits beside the counts.
+        const char* pszWhat = TKind::kAppId == AppAddress ? "Loading addresses" : "Loading memos";
+        m_pProgress->Begin(pszWhat, count.Step() == SQLITE_ROW ? count.ColumnInt(0) : 0, "records");
     }
     CStatement select(m_pDb, strSql);
     int nStep;

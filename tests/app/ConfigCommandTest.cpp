@@ -187,17 +187,14 @@ TEST_F(FerryConfigTest, ProgressOnlyWhenAskedAwayFromATerminal) {
     EXPECT_EQ(result.strErr, "");
     result = RunDb({"--progress", "import", Sample("contacts.csv")});
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
-    EXPECT_NE(result.strErr.find("Loading the address table [##"), std::string::npos)
-        << result.strErr;
+    EXPECT_NE(result.strErr.find("Loading addresses [##"), std::string::npos) << result.strErr;
     EXPECT_NE(result.strErr.find("12/12 records 100%"), std::string::npos) << result.strErr;
-    EXPECT_NE(result.strErr.find("Reading " + Sample("contacts.csv")), std::string::npos)
-        << result.strErr;
+    EXPECT_NE(result.strErr.find("Reading contacts.csv [#"), std::string::npos) << result.strErr;
     EXPECT_NE(result.strErr.find("Importing ["), std::string::npos) << result.strErr;
     EXPECT_NE(result.strErr.find("Saving ["), std::string::npos) << result.strErr;
     result = RunDb({"--progress", "export", Path("out.csv")});
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
-    EXPECT_NE(result.strErr.find("Loading the address table [#"), std::string::npos)
-        << result.strErr;
+    EXPECT_NE(result.strErr.find("Loading addresses [#"), std::string::npos) << result.strErr;
     EXPECT_NE(result.strErr.find("] 24/24 records 100%"), std::string::npos) << result.strErr;
     EXPECT_NE(result.strErr.find("Exporting [#"), std::string::npos) << result.strErr;
     EXPECT_EQ(Count(result.strErr, "24/24 records 100%"), 2u) << result.strErr;
