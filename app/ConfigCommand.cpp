@@ -238,6 +238,25 @@ void ApplyLanguageSetting(const CSettingsMap& settings) {
     FerryModuleEntry(hOwn, DLL_PROCESS_ATTACH);
 }
 
+void ApplyStoredLanguageSetting(const CCommandArgs& args) {
+    const CString strPath = args.HasValue("--db") ? args.GetValue("--db") : CStore::DefaultPath();
+    struct stat st;
+    if (strPath.IsEmpty() || stat(strPath, &st) != 0 || !S_ISREG(st.st_mode)) {
+        return;  // no database yet: no setting either
+    }
+    CStore store;
+    CSettingsMap settings;
+    CString strError;
+    // A database that cannot be read has no setting to give; the command
+    // that needs the database says why when it opens it.
+    if (store.Open(strPath, false, strError) == StoreOK &&
+        store.Begin(false, strError) == StoreOK &&
+        store.LoadSettings(settings, strError) == StoreOK) {
+        ApplyLanguageSetting(settings);
+        ReportLanguageLibraryProblem();
+    }
+}
+
 void ReportLanguageLibraryProblem() {
     static bool s_bReported = false;
     if (s_bReported || !LanguageLibraryWasUnusable()) {

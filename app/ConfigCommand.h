@@ -27,6 +27,10 @@ int RunConfig(const CCommandArgs& args);
 // is already the one in use.
 void ApplyLanguageSetting(const CSettingsMap& settings);
 
+// The same for a command that opens no database of its own (types): the
+// setting is read from the database when that exists; nothing is created.
+void ApplyStoredLanguageSetting(const CCommandArgs& args);
+
 // Says once per process, on stderr, why the language library that was found
 // cannot be used (its path, the line and the reason), and that the English
 // texts are used instead. Silent when there was no library to load.

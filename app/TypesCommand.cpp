@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/ConfigCommand.h"
 #include "app/Progress.h"
 #include "app/TerminalText.h"
 #include "app/TypeResolution.h"
@@ -161,6 +162,7 @@ int RunTypes(const CCommandArgs& args) {
         }
     }
 
+    ApplyStoredLanguageSetting(args);
     CAllTemplates catalogue(nMask);
     const bool bExport = args.HasFlag("--export");
     const int nResult = catalogue.ReadTemplates(bScan ? strDir : CString(), bScan ? "csv" : "",

@@ -151,6 +151,16 @@ TEST_F(FerryConfigTest, TheLanguageFolderSettingIsUsed) {
         Run({"--db", Db(), "export", Path("out.csv")}, "", {{"FERRY_LANG_DIR", ""}});
     EXPECT_EQ(result.nStatus, 0) << result.strErr;
     EXPECT_NE(result.strErr.find("Export abgeschlossen."), std::string::npos) << result.strErr;
+    // types opens no session, and still reads the setting.
+    ASSERT_EQ(mkdir(Path("lang").c_str(), 0700), 0);
+    WriteFile("lang/FERRYLANG.lang",
+              "FERRYLANG 1\nlanguage 1031\nstring 4004 \"Klartext (*.txt)|*.txt|\"\n");
+    ASSERT_EQ(RunDb({"config", "set", "language-dir", Path("lang")}).nStatus, 0);
+    const CRunResult types =
+        Run({"--db", Db(), "types", "--app", "memo"}, "", {{"FERRY_LANG_DIR", ""}});
+    EXPECT_NE(types.strOut.find("3\ttext\tKlartext (*.txt)|*.txt|"), std::string::npos)
+        << types.strOut << types.strErr;
+    ASSERT_EQ(RunDb({"config", "set", "language-dir", strResources}).nStatus, 0);
     // FERRY_LANG_DIR wins over the setting.
     const CRunResult english =
         Run({"--db", Db(), "export", Path("out.csv")}, "", {{"FERRY_LANG_DIR", Path("nothing")}});
