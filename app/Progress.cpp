@@ -3,13 +3,23 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <initializer_list>
 
 namespace {
 
-// A phase shorter than this shows nothing.
-const long long kFirstDrawMs = 250;
+// A phase shorter than this shows nothing; FERRY_PROGRESS_DELAY_MS changes
+// it (0: draw at once, as the tests of the terminal line do).
+long long FirstDrawMs() {
+    static const long long s_nDelay = [] {
+        const char* psz = getenv("FERRY_PROGRESS_DELAY_MS");
+        char* pEnd = nullptr;
+        const long long n = psz != nullptr ? strtoll(psz, &pEnd, 10) : -1;
+        return psz != nullptr && *psz != '\0' && *pEnd == '\0' && n >= 0 ? n : 250LL;
+    }();
+    return s_nDelay;
+}
 const long long kTerminalRedrawMs = 100;
 const long long kPlainRedrawMs = 1000;
 
@@ -97,7 +107,7 @@ void CProgressBar::Begin(const char* pszWhat, long long nTotal, const char* pszU
     m_bActive = true;
     m_bEverShown = false;
     m_nStartMs = NowMs();
-    m_nNextDrawMs = m_nStartMs + kFirstDrawMs;
+    m_nNextDrawMs = m_nStartMs + FirstDrawMs();
 }
 
 void CProgressBar::Update(long long nDone) {

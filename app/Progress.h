@@ -6,8 +6,9 @@
 // rate and the time left. On a terminal the line is redrawn in place at most
 // ten times a second; elsewhere nothing is shown unless --progress was given,
 // and then a plain line at most once a second and one at the end of the
-// phase. --quiet shows nothing. A phase that ends within a quarter of a
-// second shows nothing at all, so that short jobs stay silent.
+// phase. --quiet shows nothing. On a terminal a phase that ends within a
+// quarter of a second (FERRY_PROGRESS_DELAY_MS) shows nothing at all, so
+// that short jobs stay silent.
 //
 // Update is meant to be called for every record: it reads a coarse clock and
 // returns unless a redraw is due. The bar that is drawn is known process-wide

@@ -210,4 +210,24 @@ TEST_F(FerryConfigTest, ProgressOnlyWhenAskedAwayFromATerminal) {
     EXPECT_EQ(Count(result.strErr, "24/24 records 100%"), 2u) << result.strErr;
 }
 
+// On a terminal the line is redrawn in place and taken away at the end of
+// each phase. The terminal is script(1)'s; the first draw comes at once.
+TEST_F(FerryConfigTest, ProgressOnATerminalIsOneLineRedrawnInPlace) {
+    if (system("command -v script >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "script(1) is needed for a terminal";
+    }
+    const std::string strCommand =
+        "FERRY_PROGRESS_DELAY_MS=0 LC_ALL=C.UTF-8 script -qfec \"'" FERRY_BINARY_DIR
+        "/ferry' --db '" +
+        Db() + "' import '" + Sample("contacts.csv") + "'\" /dev/null >'" + Path("tty.out") +
+        "' 2>&1 </dev/null";
+    ASSERT_EQ(system(strCommand.c_str()), 0);
+    const std::string strOut = ReadFile(Path("tty.out"));
+    EXPECT_NE(strOut.find("\rImporting ["), std::string::npos) << strOut;
+    EXPECT_NE(strOut.find("/12 records"), std::string::npos) << strOut;
+    EXPECT_NE(strOut.find("\r\x1b[K"), std::string::npos) << "the line is taken away";
+    EXPECT_EQ(strOut.find("(done)"), std::string::npos) << "no plain lines on a terminal";
+    EXPECT_NE(strOut.find("12 records added to the address table."), std::string::npos) << strOut;
+}
+
 }  // namespace
