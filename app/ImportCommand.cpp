@@ -130,12 +130,18 @@ void FileAddedRecords(typename TKind::Table& table, int nCategory) {
 // added, how to raise the limit, and what importing the file again would do.
 CString TableFullAdvice(const char* pszTable, int nLimit, int nAdded, const char* pszNoun,
                         const CString& strFile) {
+    CString strAdded;
+    if (nAdded == 0) {
+        strAdded = "nothing was added";
+    } else {
+        strAdded.Format("the %d %s added before it %s saved", nAdded, pszNoun,
+                        nAdded == 1 ? "is" : "are");
+    }
     CString strAdvice;
     strAdvice.Format(
-        "the import stopped early: the %s table is full at its limit of %d records; the %d %s "
-        "added before it are saved. To import more, raise the limit with 'ferry config set %s "
-        "NUMBER' (-1 for no limit)",
-        pszTable, nLimit, nAdded, pszNoun, kConfigMaxRecordsKey);
+        "the import stopped early: the %s table is full at its limit of %d records; %s. To "
+        "import more, raise the limit with 'ferry config set %s NUMBER' (-1 for no limit)",
+        pszTable, nLimit, strAdded.GetString(), kConfigMaxRecordsKey);
     if (IsFerryCommand("undo")) {
         strAdvice += ", remove this import with 'ferry undo'";
         strAdvice += " and import the file again";

@@ -205,6 +205,9 @@ TEST_F(FerryImportTest, FullTableStopsTheImportAndKeepsWhatFits) {
     result = RunDb({"import", Sample("contacts.csv")});
     EXPECT_EQ(result.nStatus, 3);
     EXPECT_EQ(result.strOut, "0 records added to the address table.\n");
+    EXPECT_NE(result.strErr.find("limit of 5 records; nothing was added. To import more"),
+              std::string::npos)
+        << result.strErr;
     EXPECT_EQ(DataRows(ListTsv()), 5);
 }
 
