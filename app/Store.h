@@ -13,8 +13,8 @@
 // The records' and labels' texts are stored as blobs: they are the host's
 // bytes in its ANSI code page, not UTF-8, and must come back byte for byte.
 // The settings are stored as text (the same bytes), so that a person can
-// read and change them with the sqlite3 shell, e.g. the record limit:
-//   UPDATE setting SET value = '500' WHERE section = 'Ferry' AND key = 'MaxRecords';
+// read them with the sqlite3 shell too; 'ferry config' (ConfigCommand.h) is
+// how a user changes them, e.g. the record limit: ferry config set max-records 500.
 //
 // The store owns its connection; the tables and the settings map are the
 // caller's. One thread.
