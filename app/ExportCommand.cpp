@@ -9,18 +9,50 @@
 
 #include "app/Commands.h"
 #include "app/HostSession.h"
+#include "app/Progress.h"
 #include "app/TerminalText.h"
 #include "app/TerminalUi.h"
+#include "app/TypeResolution.h"
 #include "catalogue/FileTypes.h"
 #include "export/HeadlessExport.h"
+#include "host/Iterators.h"
 #include "host/RecTable.h"
 #include "import/GetImportFields.h"
+#include "import/RecordKinds.h"
 
 namespace {
 
+// The store's column name of field nIndex of the field model: a stable
+// English name for every field, whatever its label; empty for an index the
+// kind does not have.
+CString FieldColumnName(bool bAddress, int nIndex, bool bHeading = false) {
+    if (nIndex < 0) {
+        return CString();
+    }
+    if (bAddress) {
+        if (nIndex >= static_cast<int>(AddressKind::kFields.size())) {
+            return CString();
+        }
+        const auto& field = AddressKind::kFields[nIndex];
+        return bHeading ? field.heading : field.column;
+    }
+    if (nIndex >= static_cast<int>(MemoKind::kFields.size())) {
+        return CString();
+    }
+    const auto& field = MemoKind::kFields[nIndex];
+    return bHeading ? field.heading : field.column;
+}
+
+// What the command calls field nIndex: its label, or its column name when
+// the label is empty (the reading fields without a language library).
+CString ShownFieldName(const CGetImportFields& fields, bool bAddress, int nIndex) {
+    const CString& strLabel = fields.GetField(nIndex)->m_strLabel;
+    return strLabel.IsEmpty() ? FieldColumnName(bAddress, nIndex) : strLabel;
+}
+
 // The labels of --fields as field indices. On failure says why in strError.
-BOOL ChooseFields(const CGetImportFields& fields, const CString& strList, std::vector<int>& chosen,
-                  CString& strError) {
+BOOL ChooseFields(const CGetImportFields& fields, bool bAddress, const CString& strList,
+                  std::vector<int>& chosen, CString& strError) {
     std::vector<bool> taken(fields.GetFieldCount(), false);
     int nStart = 0;
     while (nStart <= strList.GetLength()) {
@@ -38,11 +70,18 @@ BOOL ChooseFields(const CGetImportFields& fields, const CString& strList, std::v
         }
         int nFound = -1;
         bool bAlreadyChosen = false;
-        for (int i = 0; i < fields.GetFieldCount() && nFound < 0; ++i) {
-            if (fields.GetField(i)->m_strLabel.CompareNoCase(strLabel) == 0) {
-                if (taken[i]) {
+        // The labels first; then the column names and the list's headings,
+        // English names that every field has, labelled or not.
+        for (int nPass = 0; nPass < 2 && nFound < 0; ++nPass) {
+            for (int i = 0; i < fields.GetFieldCount() && nFound < 0; ++i) {
+                const bool bMatch =
+                    nPass == 0
+                        ? fields.GetField(i)->m_strLabel.CompareNoCase(strLabel) == 0
+                        : FieldColumnName(bAddress, i).CompareNoCase(strLabel) == 0 ||
+                              FieldColumnName(bAddress, i, true).CompareNoCase(strLabel) == 0;
+                if (bMatch && taken[i]) {
                     bAlreadyChosen = true;  // a second field may carry the same label
-                } else {
+                } else if (bMatch) {
                     nFound = i;
                 }
             }
@@ -54,10 +93,8 @@ BOOL ChooseFields(const CGetImportFields& fields, const CString& strList, std::v
             }
             CString strKnown;
             for (int i = 0; i < fields.GetFieldCount(); ++i) {
-                if (!fields.GetField(i)->m_strLabel.IsEmpty()) {
-                    strKnown += strKnown.IsEmpty() ? "" : ", ";
-                    strKnown += fields.GetField(i)->m_strLabel;
-                }
+                strKnown += strKnown.IsEmpty() ? "" : ", ";
+                strKnown += ShownFieldName(fields, bAddress, i);
             }
             strError.Format("no field is labelled '%s'; the fields are: %s", strLabel.GetString(),
                             strKnown.GetString());
@@ -67,6 +104,10 @@ BOOL ChooseFields(const CGetImportFields& fields, const CString& strList, std::v
         chosen.push_back(nFound);
     }
     return TRUE;
+}
+
+void OnIterationProgress(void* pContext, int nPosition, int /*nCount*/) {
+    static_cast<CProgressBar*>(pContext)->Update(nPosition);
 }
 
 }  // namespace
@@ -80,29 +121,24 @@ int RunExport(const CCommandArgs& args) {
         return ExitUsage;
     }
 
-    int nFormat = -1;
-    if (args.HasValue("--type")) {
-        if (!ParseTypeName(args.GetValue("--type"), nFormat)) {
-            ReportError("--type takes csv, tsv or text");
-            return ExitUsage;
-        }
-    } else {
-        nFormat = BuiltInTypeOfFile(strFile, bAddress, ReadExportTypes);
-        if (nFormat != FmtCSV && nFormat != FmtTSV && nFormat != FmtText) {
-            strError.Format(
-                "cannot tell the type to write %s in from its name; give --type csv, tsv%s",
-                strFile.GetString(), bAddress ? "" : " or text");
-            ReportError(strError);
-            return ExitFailed;
-        }
-    }
-    if (nFormat == FmtText && bAddress) {
-        ReportError("plain text can be exported only from the memo table (--table memo)");
+    CTypeChoice choice;
+    choice.bTableGiven = args.HasValue("--table");
+    choice.bAddress = bAddress;
+    if (args.HasValue("--type") && !ParseTypeName(args.GetValue("--type"), choice.nFormat)) {
+        ReportError("--type takes csv, tsv or text");
         return ExitUsage;
     }
+    if (!ResolveFileType(strFile, true, choice, strError)) {
+        ReportError(strError);
+        return choice.nFormat == FmtText ? ExitUsage : ExitFailed;
+    }
+    bAddress = choice.bAddress;
+    const int nFormat = choice.nFormat;
+    ReportNotice(choice.strNotice);
 
+    CProgressBar bar;
     CHostSession session;
-    const int nOpen = session.Open(args, false);
+    const int nOpen = session.Open(args, false, &bar);
     if (nOpen != ExitOK) {
         return nOpen;
     }
@@ -134,7 +170,7 @@ int RunExport(const CCommandArgs& args) {
     }
     std::vector<int> chosen;
     if (args.HasValue("--fields")) {
-        if (!ChooseFields(*pFields, args.GetValue("--fields"), chosen, strError)) {
+        if (!ChooseFields(*pFields, bAddress, args.GetValue("--fields"), chosen, strError)) {
             ReportError(strError);
             return ExitUsage;
         }
@@ -143,17 +179,22 @@ int RunExport(const CCommandArgs& args) {
             chosen.push_back(i);
         }
     }
-    ui.ShowProgress("Exporting to", strFile);
+    // The writer walks the table once; the walk's place is the progress.
+    bar.Begin("Exporting", session.GetTable(bAddress).GetRecordCount(), "records");
+    SetIterationProgress(&OnIterationProgress, &bar);
     const ImpError nResult = pExport->Run(chosen);
-    ui.EndProgress();
+    SetIterationProgress(nullptr, nullptr);
+    bar.End();
     const int nRecords = pExport->GetWrittenCount();
     if (nResult != ImpOK) {
         strError.Format("cannot write the export file %s", strFile.GetString());
         ReportError(strError);
         return ExitFailed;
     }
-    printf("%d %s written to %s.\n", nRecords, CountedNoun(bAddress, nRecords),
-           strFile.GetString());
+    if (!OutputOptions().bQuiet) {
+        printf("%d %s written to %s.\n", nRecords, CountedNoun(bAddress, nRecords),
+               strFile.GetString());
+    }
     if (fflush(stdout) != 0) {
         return ExitFailed;
     }
