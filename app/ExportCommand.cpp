@@ -11,12 +11,16 @@
 #include "app/ExportDriver.h"
 #include "app/ExportSelection.h"
 #include "app/HostSession.h"
+#include "app/Progress.h"
 #include "app/TerminalText.h"
 #include "app/TerminalUi.h"
+#include "app/TypeResolution.h"
 #include "catalogue/FileTypes.h"
 #include "export/ExpFileDialog.h"
 #include "export/ExpFlds.h"
+#include "host/Iterators.h"
 #include "host/RecTable.h"
+#include "import/RecordKinds.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -39,6 +43,31 @@ CString ExportFilter(const CAllTemplates& catalogue, int nFormat, int& nRow) {
     return strFilter + "|";
 }
 
+// The store's column name of field nIndex of the field model: a stable
+// English name for every field, whatever its label; empty for an index the
+// kind does not have.
+CString FieldColumnName(bool bAddress, int nIndex, bool bHeading = false) {
+    if (nIndex < 0) {
+        return CString();
+    }
+    if (bAddress) {
+        if (nIndex >= static_cast<int>(AddressKind::kFields.size())) {
+            return CString();
+        }
+        const auto& field = AddressKind::kFields[nIndex];
+        return bHeading ? field.heading : field.column;
+    }
+    if (nIndex >= static_cast<int>(MemoKind::kFields.size())) {
+        return CString();
+    }
+    const auto& field = MemoKind::kFields[nIndex];
+    return bHeading ? field.heading : field.column;
+}
+
+void OnIterationProgress(void* pContext, int nPosition, int /*nCount*/) {
+    static_cast<CProgressBar*>(pContext)->Update(nPosition);
+}
+
 }  // namespace
 
 int RunExport(const CCommandArgs& args) {
@@ -50,26 +79,20 @@ int RunExport(const CCommandArgs& args) {
         return ExitUsage;
     }
 
-    int nFormat = -1;
-    if (args.HasValue("--type")) {
-        if (!ParseTypeName(args.GetValue("--type"), nFormat)) {
-            ReportError("--type takes csv, tsv or text");
-            return ExitUsage;
-        }
-    } else {
-        nFormat = BuiltInTypeOfFile(strFile, bAddress, ReadExportTypes);
-        if (nFormat != FmtCSV && nFormat != FmtTSV && nFormat != FmtText) {
-            strError.Format(
-                "cannot tell the type to write %s in from its name; give --type csv, tsv%s",
-                strFile.GetString(), bAddress ? "" : " or text");
-            ReportError(strError);
-            return ExitFailed;
-        }
-    }
-    if (nFormat == FmtText && bAddress) {
-        ReportError("plain text can be exported only from the memo table (--table memo)");
+    CTypeChoice choice;
+    choice.bTableGiven = args.HasValue("--table");
+    choice.bAddress = bAddress;
+    if (args.HasValue("--type") && !ParseTypeName(args.GetValue("--type"), choice.nFormat)) {
+        ReportError("--type takes csv, tsv or text");
         return ExitUsage;
     }
+    if (!ResolveFileType(strFile, true, choice, strError)) {
+        ReportError(strError);
+        return choice.nFormat == FmtText ? ExitUsage : ExitFailed;
+    }
+    bAddress = choice.bAddress;
+    int nFormat = choice.nFormat;
+    ReportNotice(choice.strNotice);
 
     std::vector<long> selectedIds;
     CString strSelectedCategory;
@@ -83,8 +106,9 @@ int RunExport(const CCommandArgs& args) {
         return ExitUsage;
     }
 
+    CProgressBar bar;
     CHostSession session;
-    const int nOpen = session.Open(args, false);
+    const int nOpen = session.Open(args, false, &bar);
     if (nOpen != ExitOK) {
         return nOpen;
     }
@@ -146,10 +170,17 @@ int RunExport(const CCommandArgs& args) {
     }
     const CString strFields = args.GetValue("--fields");
     bool bBadFields = false;
-    ui.ShowProgress("Exporting to", strFile);
+    // The writer walks the table once; the walk's place is the progress.
+    bar.Begin("Exporting", session.GetTable(bAddress).GetRecordCount(), "records");
+    SetIterationProgress(&OnIterationProgress, &bar);
     const INT_PTR nRun = RunExportFieldsDialog(
-        *pExport, args.HasValue("--fields") ? &strFields : nullptr, strError, bBadFields);
-    ui.EndProgress();
+        *pExport, args.HasValue("--fields") ? &strFields : nullptr,
+        [bAddress](int nIndex, bool bHeading) {
+            return FieldColumnName(bAddress, nIndex, bHeading);
+        },
+        strError, bBadFields);
+    SetIterationProgress(nullptr, nullptr);
+    bar.End();
     if (bBadFields) {
         ReportError(strError);
         return ExitUsage;
@@ -163,8 +194,10 @@ int RunExport(const CCommandArgs& args) {
         return ExitFailed;
     }
     const int nRecords = pExport->GetWrittenCount();
-    printf("%d %s written to %s.\n", nRecords, CountedNoun(bAddress, nRecords),
-           strFile.GetString());
+    if (!OutputOptions().bQuiet) {
+        printf("%d %s written to %s.\n", nRecords, CountedNoun(bAddress, nRecords),
+               strFile.GetString());
+    }
     if (fflush(stdout) != 0) {
         return ExitFailed;
     }

@@ -109,9 +109,9 @@ TEST_F(FerryExportTest, BadFieldsAndUnwritableFilesAreRefused) {
     result = RunDb({"export", Path("no/such/folder/x.csv")});
     EXPECT_EQ(result.nStatus, 1);
     EXPECT_NE(result.strErr.find("ferry: Export error: "), std::string::npos) << result.strErr;
-    result = RunDb({"export", Path("x.txt")});
+    result = RunDb({"export", Path("x.txt"), "--table", "address"});
     EXPECT_EQ(result.nStatus, 1);
-    EXPECT_NE(result.strErr.find("give --type"), std::string::npos);
+    EXPECT_NE(result.strErr.find("give --type"), std::string::npos) << result.strErr;
     result = RunDb({"export", "/dev/full", "--type", "csv"});
     EXPECT_EQ(result.nStatus, 1) << "a full disk is not success";
     EXPECT_NE(result.strErr.find("Export Error: Unable to open file for export."),
