@@ -122,10 +122,10 @@ TEST_F(FerryExportTest, BadFieldsAndUnwritableFilesAreRefused) {
 // A memo's line breaks leave as one CR LF each and come back as they were,
 // and a file that the older exports wrote (CR CR LF) imports the same.
 TEST_F(FerryExportTest, MemoTextRoundTripKeepsEachLineBreakSingle) {
-    ASSERT_EQ(
-        RunDb({"import", WriteFile("in.txt", "first line\nsecond line\n\nlast\n"), "--table", "memo"})
-            .nStatus,
-        0);
+    ASSERT_EQ(RunDb({"import", WriteFile("in.txt", "first line\nsecond line\n\nlast\n"), "--table",
+                     "memo"})
+                  .nStatus,
+              0);
     CRunResult result = RunDb({"export", Path("memo.txt"), "--table", "memo", "--fields", "Memo"});
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
     EXPECT_EQ(ReadFile(Path("memo.txt")), "first line\r\nsecond line\r\n\r\nlast\r\n\r\n");
@@ -137,7 +137,8 @@ TEST_F(FerryExportTest, MemoTextRoundTripKeepsEachLineBreakSingle) {
         result = Run({"--db", strSecondDb, "import", strFile, "--table", "memo"});
         ASSERT_EQ(result.nStatus, 0) << result.strErr;
         const CRunResult back = Run({"--db", strSecondDb, "list", "--table", "memo", "--tsv"});
-        EXPECT_NE(back.strOut.find("first line\\r\\nsecond line\\r\\n\\r\\nlast"), std::string::npos)
+        EXPECT_NE(back.strOut.find("first line\\r\\nsecond line\\r\\n\\r\\nlast"),
+                  std::string::npos)
             << back.strOut;
     }
 }
