@@ -2,13 +2,32 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
+#include "app/ConfigCommand.h"
 #include "catalogue/FileTypes.h"
+#include "export/ExpFileDialog.h"
 
-CHostSession::CHostSession() : m_app("ferry") {}
+namespace {
+
+// The command's help is its --help text: a dialog's Help button says where.
+void ShowCommandHelp(DWORD_PTR dwData, UINT /*nCmd*/) {
+    if (dwData == HELP_TOPIC_EXPORT_FILE) {
+        fputs("Help: run 'ferry export --help'.\n", stderr);
+    } else {
+        fputs("Help: run 'ferry --help'.\n", stderr);
+    }
+}
+
+}  // namespace
+
+CHostSession::CHostSession() : m_app("ferry") {
+    m_pfnPreviousHelp = AfxSetWinHelpHook(ShowCommandHelp);
+}
 
 CHostSession::~CHostSession() {
+    AfxSetWinHelpHook(m_pfnPreviousHelp);
     m_store.Close();
     if (m_bSettingsInstalled) {
         SetSettingsStore(nullptr);
@@ -45,7 +64,26 @@ BOOL ParseTypeName(const CString& strName, int& nFormat) {
     return TRUE;
 }
 
-int CHostSession::Open(const CCommandArgs& args, bool bWrite) {
+int ApplyWaitOption(const CCommandArgs& args, CStore& store) {
+    if (!args.HasValue("--wait")) {
+        return ExitOK;
+    }
+    const CString strWait = args.GetValue("--wait");
+    char* pEnd = nullptr;
+    errno = 0;
+    const long n = strtol(strWait, &pEnd, 10);
+    if (strWait.IsEmpty() || *pEnd != '\0' || errno != 0 || n < 0 || n > 86400 * 365) {
+        CString strReason;
+        strReason.Format("--wait takes a number of seconds, 0 or more, not '%s'",
+                         strWait.GetString());
+        ReportError(strReason);
+        return ExitUsage;
+    }
+    store.SetWaitSeconds(static_cast<int>(n));
+    return ExitOK;
+}
+
+int CHostSession::Open(const CCommandArgs& args, bool bWrite, CProgressBar* pBar) {
     int32_t nUser = 1;
     if (args.HasValue("--user")) {
         const CString strUser = args.GetValue("--user");
@@ -62,20 +100,9 @@ int CHostSession::Open(const CCommandArgs& args, bool bWrite) {
         nUser = static_cast<int32_t>(n);
     }
 
-    int nWait = -1;
-    if (args.HasValue("--wait")) {
-        const CString strWait = args.GetValue("--wait");
-        char* pEnd = nullptr;
-        errno = 0;
-        const long n = strtol(strWait, &pEnd, 10);
-        if (strWait.IsEmpty() || *pEnd != '\0' || errno != 0 || n < 0 || n > 86400 * 365) {
-            CString strReason;
-            strReason.Format("--wait takes a number of seconds, 0 or more, not '%s'",
-                             strWait.GetString());
-            ReportError(strReason);
-            return ExitUsage;
-        }
-        nWait = static_cast<int>(n);
+    const int nWait = ApplyWaitOption(args, m_store);
+    if (nWait != ExitOK) {
+        return nWait;
     }
 
     const bool bDefault = !args.HasValue("--db");
@@ -86,13 +113,16 @@ int CHostSession::Open(const CCommandArgs& args, bool bWrite) {
         return ExitUsage;
     }
     CString strError;
-    if (nWait >= 0) {
-        m_store.SetWaitSeconds(nWait);
-    }
+    m_store.SetProgress(pBar);
     if (m_store.Open(m_strPath, bDefault, strError) != StoreOK ||
         m_store.BeginRead(strError) != StoreOK ||
-        m_store.LoadSettings(m_settings.GetValues(), strError) != StoreOK ||
-        m_store.LoadAddressTable(m_address, strError) != StoreOK ||
+        m_store.LoadSettings(m_settings.GetValues(), strError) != StoreOK) {
+        ReportError(strError);
+        return ExitFailed;
+    }
+    ApplyLanguageSetting(m_settings.GetValues());
+    ReportLanguageLibraryProblem();
+    if (m_store.LoadAddressTable(m_address, strError) != StoreOK ||
         m_store.LoadMemoTable(m_memo, strError) != StoreOK) {
         ReportError(strError);
         return ExitFailed;

@@ -9,11 +9,16 @@
 #pragma once
 
 #include "app/Commands.h"
+#include "app/Progress.h"
 #include "app/SqliteSettings.h"
 #include "app/Store.h"
 #include "host/CurrentUser.h"
 #include "host/RecTable.h"
 #include "platform/ui/CWinApp.h"
+
+// Gives the store the wait limit of --wait, when the command line has it.
+// Returns ExitOK, or reports a malformed value and returns ExitUsage.
+int ApplyWaitOption(const CCommandArgs& args, CStore& store);
 
 class CHostSession {
 public:
@@ -27,9 +32,12 @@ public:
     // tables in one read transaction, which takes no lock (bWrite: the job
     // will Save, and the read transaction ends after the load; else it
     // lasts as long as the session, so the job sees one snapshot), and
-    // installs the settings store and the main window. Returns ExitOK; on
-    // failure has reported why and returns ExitFailed or ExitUsage.
-    int Open(const CCommandArgs& args, bool bWrite);
+    // installs the settings store and the main window; a language folder in
+    // the settings is put to use (ApplyLanguageSetting). pBar, when not
+    // null, shows the save of the records that waited in the tables; it must
+    // outlive the session. Returns ExitOK; on failure has reported why and
+    // returns ExitFailed or ExitUsage.
+    int Open(const CCommandArgs& args, bool bWrite, CProgressBar* pBar = nullptr);
 
     // Opens the save's transaction before the job writes, so that the
     // records it makes go straight into it (CStore::BeginSave); only when
@@ -54,6 +62,8 @@ public:
     }
     const CString& GetPath() const { return m_strPath; }
     CStore& GetStore() { return m_store; }
+    // The record limit of the tables (negative: none).
+    int GetMaxRecords() const { return m_store.GetMaxRecords(); }
 
 private:
     CWinApp m_app;
@@ -64,6 +74,7 @@ private:
     CMemoTable m_memo;
     CString m_strPath;
     bool m_bSettingsInstalled = false;
+    AFX_WINHELP_HOOK m_pfnPreviousHelp = nullptr;
 };
 
 // Parses a table name (address or memo). Returns TRUE and sets bAddress.

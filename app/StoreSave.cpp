@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/Progress.h"
 #include "app/Store.h"
 #include "app/StoreColumns.h"
 #include "app/StoreSchema.h"
@@ -233,6 +234,21 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
         statement.Reset();
         return bDone;
     };
+    // The records that waited in the tables are saved now; those handed on
+    // as they were made showed in the import's own progress.
+    long long nSaved = 0;
+    if (m_pProgress != nullptr) {
+        long long nHeld = 0;
+        if (pAddress != nullptr) {
+            nHeld += pAddress->GetRecordCount() - pAddress->GetHeldStart();
+        }
+        if (pMemo != nullptr) {
+            nHeld += pMemo->GetRecordCount() - pMemo->GetHeldStart();
+        }
+        if (nHeld > 1) {
+            m_pProgress->Begin("Saving", nHeld, "records");
+        }
+    }
     // The records the tables still hold of those they made since the load.
     auto SaveAdded = [&](auto& table, auto kind) {
         using TKind = decltype(kind);
@@ -270,6 +286,9 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
             if (pData != nullptr && pData->m_bAdded) {
                 bOk = sink.Insert(*pData);
             }
+            if (m_pProgress != nullptr) {
+                m_pProgress->Update(++nSaved);
+            }
         }
     };
     if (pAddress != nullptr) {
@@ -306,6 +325,9 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
         if (!bOk) {
             strWhy = LastError();
         }
+    }
+    if (m_pProgress != nullptr) {
+        m_pProgress->End();
     }
     const CString strReason = strWhy;
     EndSave();

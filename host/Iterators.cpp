@@ -64,6 +64,24 @@ bool LastNameBefore(const SortKey& a, const SortKey& b) {
 
 }  // namespace
 
+namespace {
+
+IterationProgress s_pfnIterationProgress = nullptr;
+void* s_pIterationContext = nullptr;
+
+void TellProgress(int nPosition, int nCount) {
+    if (s_pfnIterationProgress != nullptr) {
+        s_pfnIterationProgress(s_pIterationContext, nPosition, nCount);
+    }
+}
+
+}  // namespace
+
+void SetIterationProgress(IterationProgress pfnProgress, void* pContext) {
+    s_pfnIterationProgress = pfnProgress;
+    s_pIterationContext = pContext;
+}
+
 // CBaseIterator
 
 CBaseIterator::CBaseIterator(CBaseTable* pTable) : m_pTable(pTable) {}
@@ -84,13 +102,13 @@ int CBaseIterator::Yield(CBaseRecord& record) {
     if (m_nStored >= 0 && (!bHeld || StoredBefore(m_nStored, m_order[m_nPosition]))) {
         m_bStoredTaken = true;
         record.Bind(m_nStored);
-        return 0;
-    }
-    if (!bHeld) {
+    } else if (bHeld) {
+        record.Bind(m_order[m_nPosition++]);
+    } else {
         record.Unbind();
         return 1;
     }
-    record.Bind(m_order[m_nPosition++]);
+    TellProgress(++m_nYielded, m_nPassCount);
     return 0;
 }
 
@@ -102,6 +120,8 @@ int CBaseIterator::FindFirst(CBaseRecord& record, int /*nMode*/) {
     BuildOrder(m_order);
     m_nPosition = 0;
     m_bStoredTaken = false;
+    m_nYielded = 0;
+    m_nPassCount = m_pTable->GetStoredCount() + static_cast<int>(m_order.size());
     m_pTable->RewindStored(ByLastName());
     m_nStored = m_pTable->NextStored();
     return Yield(record);

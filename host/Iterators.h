@@ -26,6 +26,12 @@ class CBaseRecord;
 class CAddressTable;
 class CMemoTable;
 
+// Told by FindFirst and FindNext which record of how many an iteration has
+// reached (nPosition from 1 to nCount), so that a host can show how far a
+// long walk over a table (an export) has come. Null (the default) for none.
+typedef void (*IterationProgress)(void* pContext, int nPosition, int nCount);
+void SetIterationProgress(IterationProgress pfnProgress, void* pContext);
+
 class CBaseIterator {
 public:
     explicit CBaseIterator(CBaseTable* pTable);
@@ -62,6 +68,8 @@ private:
     int m_nPosition = -1;         // the next held record, in m_order; -1 before FindFirst
     int m_nStored = -1;           // the pending stored record, or -1
     bool m_bStoredTaken = false;  // it was handed out: FindNext reads the next one
+    int m_nYielded = 0;           // records the pass has handed out
+    int m_nPassCount = 0;         // records the pass will hand out, for the progress
 };
 
 class CAddressIterator : public CBaseIterator {

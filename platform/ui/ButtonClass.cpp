@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/ui/ControlDraw.h"
+#include "platform/ui/ControlMessages.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowClass.h"
@@ -30,6 +32,31 @@ bool PointInClient(HWND hWnd, LPARAM lParam) {
     return CRect(rc).PtInRect(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))) != FALSE;
 }
 
+// An automatic radio button that is checked clears the others of its group:
+// the siblings from the nearest WS_GROUP control at or before it up to the
+// next one.
+void UncheckGroup(HWND hWnd) {
+    HWND hFirst = hWnd;
+    while (!(GetWindowLongPtr(hFirst, GWL_STYLE) & WS_GROUP)) {
+        HWND hPrev = GetWindow(hFirst, GW_HWNDPREV);
+        if (hPrev == nullptr) {
+            break;
+        }
+        hFirst = hPrev;
+    }
+    for (HWND hOther = hFirst; hOther != nullptr; hOther = GetWindow(hOther, GW_HWNDNEXT)) {
+        if (hOther != hFirst && (GetWindowLongPtr(hOther, GWL_STYLE) & WS_GROUP)) {
+            break;
+        }
+        CButtonData* pOther = Data(hOther);
+        if (hOther != hWnd && pOther != nullptr && ButtonType(hOther) == BS_AUTORADIOBUTTON &&
+            pOther->m_nCheck != BST_UNCHECKED) {
+            pOther->m_nCheck = BST_UNCHECKED;
+            InvalidateRect(hOther, nullptr, TRUE);
+        }
+    }
+}
+
 // The button's own part of a click, then the notification. The parent's
 // handler may destroy the button, so nothing touches it afterwards.
 void Click(HWND hWnd) {
@@ -46,6 +73,7 @@ void Click(HWND hWnd) {
             break;
         case BS_AUTORADIOBUTTON:
             pData->m_nCheck = BST_CHECKED;
+            UncheckGroup(hWnd);
             break;
         default:
             break;
@@ -91,6 +119,23 @@ LRESULT ButtonWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
     switch (nMsg) {
         case WM_GETDLGCODE:
             return DlgCode(hWnd);
+        case WM_NCHITTEST:
+            // A group box frames other controls; the pointer reaches them.
+            return bGroupBox ? HTTRANSPARENT : HTCLIENT;
+        case WM_PAINT:
+            PaintButton(hWnd);
+            return 0;
+        case WM_ERASEBKGND:
+            // A group box frames what lies inside it and keeps it.
+            if (bGroupBox) {
+                return 1;
+            }
+            return DefWindowProc(hWnd, nMsg, wParam, lParam);
+        case WM_SETFOCUS:
+        case WM_ENABLE:
+            // The focus rectangle and the grey text come and go.
+            InvalidateRect(hWnd, nullptr, TRUE);
+            return DefWindowProc(hWnd, nMsg, wParam, lParam);
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
             if (bGroupBox) {
@@ -139,6 +184,9 @@ LRESULT ButtonWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
         case WM_CAPTURECHANGED:
         case WM_CANCELMODE:
         case WM_KILLFOCUS:
+            if (nMsg == WM_KILLFOCUS) {
+                InvalidateRect(hWnd, nullptr, TRUE);
+            }
             pData->m_bTracking = false;
             pData->m_bSpaceDown = false;
             SetPushed(hWnd, pData, false);

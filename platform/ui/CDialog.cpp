@@ -4,6 +4,8 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Timer.h"
 #include "platform/ui/WindowApi.h"
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
@@ -61,7 +63,8 @@ INT_PTR CDialog::DoModal() {
     if (m_hWnd != nullptr || m_bInModalLoop) {
         return -1;
     }
-    const CDialogTemplate* pTemplate = AfxFindDialogTemplate(m_nIDTemplate);
+    const CDialogTemplate* pTemplate =
+        m_pIndirectTemplate != nullptr ? m_pIndirectTemplate : AfxFindDialogTemplate(m_nIDTemplate);
     if (pTemplate == nullptr) {
         return -1;
     }
@@ -73,7 +76,9 @@ INT_PTR CDialog::DoModal() {
     }
 
     m_bInModalLoop = true;
-    if (BuildWindow(*pTemplate, AfxFindDialogInit(m_nIDTemplate), hOwner)) {
+    const CDialogInit* pInit =
+        m_pIndirectTemplate != nullptr ? nullptr : AfxFindDialogInit(m_nIDTemplate);
+    if (BuildWindow(*pTemplate, pInit, hOwner)) {
         if (!m_bEndRequested) {
             ShowWindow(SW_SHOW);
         }
@@ -97,6 +102,13 @@ void CDialog::RunModalLoop() {
         MSG msg;
         if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
             DispatchMessage(&msg);
+            continue;
+        }
+        // The queue is idle: paint what is due, then the timers that are due,
+        // before waiting for input.
+        AfxPaintPendingWindows();
+        if (m_bEndRequested || m_hWnd == nullptr || GetQueuedMessageCount() > 0 ||
+            PostDueTimers() > 0) {
             continue;
         }
         // An input source that says it gave something but queued nothing

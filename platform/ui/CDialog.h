@@ -38,6 +38,9 @@ public:
     // (MessageQueue.h) for more; with none, or when it has no more, the run
     // ends and returns -1, as it does when the dialog cannot be built.
     virtual INT_PTR DoModal();
+    // Makes DoModal build the dialog from tpl (not owned; it must outlive
+    // the run) instead of the constructor's template number.
+    void InitModalIndirect(const CDialogTemplate* pTemplate) { m_pIndirectTemplate = pTemplate; }
     // Ends the dialog with nResult: a modal run returns it; a modeless
     // dialog is hidden (the caller destroys it).
     void EndDialog(int nResult);
@@ -68,6 +71,7 @@ protected:
 
     UINT m_nIDTemplate = 0;
     CWnd* m_pParentWnd = nullptr;
+    const CDialogTemplate* m_pIndirectTemplate = nullptr;
 
     DECLARE_MESSAGE_MAP()
 

@@ -2,12 +2,19 @@
 
 #include <memory>
 
+#include "platform/ui/CDC.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/CurrentCursor.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/DialogManager.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Timer.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowClass.h"
 #include "platform/ui/WindowManager.h"
+
+IMPLEMENT_DYNAMIC(CWnd, CObject)
 
 CWnd::CWnd() = default;
 
@@ -303,6 +310,26 @@ void CWnd::UpdateWindow() {
     ::UpdateWindow(GetSafeHwnd());
 }
 
+void CWnd::InvalidateRect(const RECT* pRect, BOOL bErase) {
+    ::InvalidateRect(GetSafeHwnd(), pRect, bErase);
+}
+
+void CWnd::ValidateRect(const RECT* pRect) {
+    ::ValidateRect(GetSafeHwnd(), pRect);
+}
+
+BOOL CWnd::RedrawWindow(const RECT* pRect, UINT nFlags) {
+    return ::RedrawWindow(GetSafeHwnd(), pRect, nFlags);
+}
+
+CDC* CWnd::GetDC() {
+    return CDC::FromHandle(::GetDC(GetSafeHwnd()));
+}
+
+int CWnd::ReleaseDC(CDC* pDC) {
+    return pDC != nullptr ? ::ReleaseDC(GetSafeHwnd(), pDC->GetSafeHdc()) : 0;
+}
+
 CWnd* CWnd::SetFocus() {
     return FromHandle(::SetFocus(GetSafeHwnd()));
 }
@@ -350,6 +377,11 @@ void CWnd::DoDataExchange(CDataExchange* /*pDX*/) {}
 void CWnd::PostNcDestroy() {}
 
 void CWnd::PreSubclassWindow() {}
+
+BOOL CWnd::OnChildNotify(UINT /*nMsg*/, WPARAM /*wParam*/, LPARAM /*lParam*/,
+                         LRESULT* /*pResult*/) {
+    return FALSE;
+}
 
 LRESULT CWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     LRESULT lResult = 0;
@@ -429,6 +461,16 @@ BOOL CWnd::OnWndMsg(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
             break;
         case MsgSig_iCS:
             lResult = (this->*pfn.pfn_iCS)(reinterpret_cast<CREATESTRUCT*>(lParam));
+            break;
+        case MsgSig_vt:
+            (this->*pfn.pfn_vt)(static_cast<UINT_PTR>(wParam));
+            break;
+        case MsgSig_vuuW:
+            // A window's own bar names no control.
+            (this->*pfn.pfn_vuuW)(LOWORD(wParam), HIWORD(wParam),
+                                  lParam != 0 ? reinterpret_cast<CScrollBar*>(
+                                                    FromHandle(reinterpret_cast<HWND>(lParam)))
+                                              : nullptr);
             break;
         default:
             return FALSE;
@@ -530,4 +572,55 @@ void CWnd::OnSysColorChange() {
 }
 void CWnd::OnCancelMode() {
     Default();
+}
+void CWnd::OnTimer(UINT_PTR) {
+    Default();
+}
+void CWnd::OnVScroll(UINT, UINT, CScrollBar*) {
+    Default();
+}
+void CWnd::OnHScroll(UINT, UINT, CScrollBar*) {
+    Default();
+}
+
+UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void* pReserved) {
+    return ::SetTimer(m_hWnd, nIDEvent, nElapse, pReserved);
+}
+
+BOOL CWnd::KillTimer(UINT_PTR nIDEvent) {
+    return ::KillTimer(m_hWnd, nIDEvent);
+}
+
+void CWnd::BeginWaitCursor() {
+    ::BeginWaitCursor();
+}
+
+void CWnd::EndWaitCursor() {
+    ::EndWaitCursor();
+}
+
+void CWnd::RestoreWaitCursor() {
+    // While the wait cursor is on nothing else can show (CurrentCursor.h).
+}
+
+void CWnd::CheckRadioButton(int nIDFirst, int nIDLast, int nIDCheck) {
+    ::CheckRadioButton(m_hWnd, nIDFirst, nIDLast, nIDCheck);
+}
+
+void CWnd::CheckDlgButton(int nIDButton, UINT nCheck) {
+    ::CheckDlgButton(m_hWnd, nIDButton, nCheck);
+}
+
+UINT CWnd::IsDlgButtonChecked(int nIDButton) const {
+    return ::IsDlgButtonChecked(m_hWnd, nIDButton);
+}
+
+CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const {
+    return FromHandle(
+        ::GetNextDlgTabItem(m_hWnd, pWndCtl != nullptr ? pWndCtl->m_hWnd : nullptr, bPrevious));
+}
+
+CWnd* CWnd::GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious) const {
+    return FromHandle(
+        ::GetNextDlgGroupItem(m_hWnd, pWndCtl != nullptr ? pWndCtl->m_hWnd : nullptr, bPrevious));
 }

@@ -32,9 +32,12 @@ FERRY_BEGIN_EXPORTS
 #include "platform/ui/WinDef.h"
 #include "platform/ui/WindowStyles.h"
 
+class CDC;
 class CDataExchange;
 
 class CWnd : public CObject {
+    DECLARE_DYNAMIC(CWnd)
+
 public:
     CWnd();
     ~CWnd() override;
@@ -115,6 +118,13 @@ public:
     void CenterWindow(CWnd* pAlternateOwner = nullptr);
     void Invalidate(BOOL bErase = TRUE);
     void UpdateWindow();
+    // Painting, as the free functions of Paint.h do it.
+    void InvalidateRect(const RECT* pRect, BOOL bErase = TRUE);
+    void ValidateRect(const RECT* pRect);
+    BOOL RedrawWindow(const RECT* pRect = nullptr, UINT nFlags = 0x0005u /* invalidate, erase */);
+    // A context on the client area (see ::GetDC); give it back with ReleaseDC.
+    CDC* GetDC();
+    int ReleaseDC(CDC* pDC);
 
     // Gives this window the focus; returns the window that had it, or null.
     CWnd* SetFocus();
@@ -125,6 +135,22 @@ public:
     LRESULT SendMessage(UINT nMsg, WPARAM wParam = 0, LPARAM lParam = 0);
     BOOL PostMessage(UINT nMsg, WPARAM wParam = 0, LPARAM lParam = 0);
     LRESULT SendDlgItemMessage(int nID, UINT nMsg, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    // Timers of this window (Timer.h); WM_TIMER reaches OnTimer.
+    UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, void* pReserved = nullptr);
+    BOOL KillTimer(UINT_PTR nIDEvent);
+    // The wait cursor (CurrentCursor.h). Restore is kept for callers that
+    // restore it after a message box; nothing can displace it while it is on.
+    void BeginWaitCursor();
+    void EndWaitCursor();
+    void RestoreWaitCursor();
+
+    // The dialog manager's helpers on this window's controls (DialogManager.h).
+    void CheckRadioButton(int nIDFirst, int nIDLast, int nIDCheck);
+    void CheckDlgButton(int nIDButton, UINT nCheck);
+    UINT IsDlgButtonChecked(int nIDButton) const;
+    CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
+    CWnd* GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
 
     // Runs DoDataExchange in the given direction. Returns FALSE when the
     // exchange failed (a control it names is missing).
@@ -138,6 +164,10 @@ protected:
     virtual void PostNcDestroy();
     // Called after SubclassWindow has bound the object to its window.
     virtual void PreSubclassWindow();
+    // An owner-draw request (OwnerDraw.h) that the parent left unhandled,
+    // handed to the control's object. Returns TRUE, with the answer in
+    // *pResult, when it took the message; the base takes none.
+    virtual BOOL OnChildNotify(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
     // Every message for the window arrives here: OnWndMsg, then DefWindowProc
     // for what it did not handle.
@@ -178,9 +208,14 @@ protected:
     void OnClose();
     void OnSysColorChange();
     void OnCancelMode();
+    void OnTimer(UINT_PTR nIDEvent);
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
 
 private:
     friend class CWindowManager;
+    friend FERRY_EXPORT BOOL AfxReflectOwnerDraw(HWND hParent, UINT nMsg, WPARAM wParam,
+                                                 LPARAM lParam, LRESULT* pResult);
 };
 
 FERRY_END_EXPORTS

@@ -41,5 +41,14 @@ private:
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
 // Moves a text between control nIDC and strValue.
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& strValue);
+// Moves the choice of a radio group between its buttons and nValue: the
+// group starts at control nIDC and runs over the following radio buttons up
+// to the next control with WS_GROUP. Saving stores the 0-based index of the
+// checked button, -1 when none is; loading checks button nValue and clears
+// the others (-1, or an index past the group, clears them all).
+void DDX_Radio(CDataExchange* pDX, int nIDC, int& nValue);
+// Moves a combo box's or list box's selected index (-1: none).
+void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& nIndex);
+void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& nIndex);
 
 FERRY_END_EXPORTS

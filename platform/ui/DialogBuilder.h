@@ -20,6 +20,7 @@ FERRY_BEGIN_EXPORTS
 
 #include "platform/base/DialogTemplate.h"
 #include "platform/base/Types.h"
+#include "platform/ui/ControlMessages.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/WinDef.h"
 
@@ -32,11 +33,6 @@ int DialogUnitsToPixelsX(int nUnits);
 int DialogUnitsToPixelsY(int nUnits);
 // Converts a rectangle in dialog units to pixels in place.
 void MapDialogUnits(RECT* pRect);
-
-// Messages by which the builder hands a template's initial items to list and
-// combo boxes.
-#define LB_ADDSTRING 0x0180
-#define CB_ADDSTRING 0x0143
 
 // Builds the dialog of tpl owned by hWndOwner (may be null). The dialog's
 // place is the template's, from the owner's client origin (or the screen's

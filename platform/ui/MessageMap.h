@@ -19,11 +19,13 @@
 FERRY_BEGIN_EXPORTS
 
 #include "platform/base/Types.h"
+#include "platform/ui/ControlMessages.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WinDef.h"
 
 class CWnd;
+class CScrollBar;
 
 // The signature kinds of handlers, and how OnWndMsg unpacks wParam and lParam
 // for each.
@@ -41,6 +43,8 @@ enum MsgSig : int {
     MsgSig_vbu,      // void (BOOL bShow, UINT nStatus): WM_SHOWWINDOW
     MsgSig_vuii,     // void (UINT nType, int cx, int cy): WM_SIZE
     MsgSig_iCS,      // int (CREATESTRUCT*): WM_CREATE
+    MsgSig_vt,       // void (UINT_PTR nIDEvent): WM_TIMER
+    MsgSig_vuuW,     // void (UINT nSBCode, UINT nPos, CScrollBar* pBar): WM_VSCROLL, WM_HSCROLL
 };
 
 union MessageHandler {
@@ -56,6 +60,8 @@ union MessageHandler {
     void (CWnd::*pfn_vbu)(BOOL, UINT);
     void (CWnd::*pfn_vuii)(UINT, int, int);
     int (CWnd::*pfn_iCS)(CREATESTRUCT*);
+    void (CWnd::*pfn_vt)(UINT_PTR);
+    void (CWnd::*pfn_vuuW)(UINT, UINT, CScrollBar*);
 };
 
 struct MESSAGEMAP_ENTRY {
@@ -116,6 +122,13 @@ protected:                                        \
 #define ON_BN_DOUBLECLICKED(id, memberFxn) ON_CONTROL(BN_DOUBLECLICKED, id, memberFxn)
 #define ON_BN_SETFOCUS(id, memberFxn) ON_CONTROL(BN_SETFOCUS, id, memberFxn)
 #define ON_BN_KILLFOCUS(id, memberFxn) ON_CONTROL(BN_KILLFOCUS, id, memberFxn)
+#define ON_LBN_SELCHANGE(id, memberFxn) ON_CONTROL(LBN_SELCHANGE, id, memberFxn)
+#define ON_LBN_DBLCLK(id, memberFxn) ON_CONTROL(LBN_DBLCLK, id, memberFxn)
+#define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(CBN_SELCHANGE, id, memberFxn)
+#define ON_CBN_CLOSEUP(id, memberFxn) ON_CONTROL(CBN_CLOSEUP, id, memberFxn)
+#define ON_CBN_SELENDOK(id, memberFxn) ON_CONTROL(CBN_SELENDOK, id, memberFxn)
+#define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)
+#define ON_EN_KILLFOCUS(id, memberFxn) ON_CONTROL(EN_KILLFOCUS, id, memberFxn)
 
 // Standard messages, each to the handler of its usual name.
 #define FERRY_ON_MOUSE(message, fn) \
@@ -159,5 +172,13 @@ protected:                                        \
     FERRY_MSG_ENTRY(WM_SIZE, 0, 0, 0, MsgSig_vuii, pfn_vuii, void (CWnd::*)(UINT, int, int), OnSize)
 #define ON_WM_CREATE() \
     FERRY_MSG_ENTRY(WM_CREATE, 0, 0, 0, MsgSig_iCS, pfn_iCS, int (CWnd::*)(CREATESTRUCT*), OnCreate)
+#define ON_WM_TIMER() \
+    FERRY_MSG_ENTRY(WM_TIMER, 0, 0, 0, MsgSig_vt, pfn_vt, void (CWnd::*)(UINT_PTR), OnTimer)
+#define ON_WM_VSCROLL()                                         \
+    FERRY_MSG_ENTRY(WM_VSCROLL, 0, 0, 0, MsgSig_vuuW, pfn_vuuW, \
+                    void (CWnd::*)(UINT, UINT, CScrollBar*), OnVScroll)
+#define ON_WM_HSCROLL()                                         \
+    FERRY_MSG_ENTRY(WM_HSCROLL, 0, 0, 0, MsgSig_vuuW, pfn_vuuW, \
+                    void (CWnd::*)(UINT, UINT, CScrollBar*), OnHScroll)
 
 FERRY_END_EXPORTS

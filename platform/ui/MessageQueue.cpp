@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "platform/ui/Input.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowManager.h"
 
@@ -13,6 +14,10 @@ std::deque<MSG>& Queue() {
 }
 
 CInputSource* g_pInputSource = nullptr;
+
+// Raw input waits in the queue under a handle that names no window; which
+// window gets it is decided when its turn comes, as capture and focus then are.
+HWND const kInputEventHandle = reinterpret_cast<HWND>(static_cast<UINT_PTR>(1));
 
 bool Matches(const MSG& msg, HWND hWnd, UINT nFilterMin, UINT nFilterMax) {
     if (hWnd != nullptr && msg.hwnd != hWnd && !IsChild(hWnd, msg.hwnd)) {
@@ -31,6 +36,11 @@ BOOL PostMessage(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
         return FALSE;
     }
     Queue().push_back(MSG{hWnd, nMsg, wParam, lParam});
+    return TRUE;
+}
+
+BOOL PostInputEvent(UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    Queue().push_back(MSG{kInputEventHandle, nMsg, wParam, lParam});
     return TRUE;
 }
 
@@ -54,6 +64,9 @@ LRESULT DispatchMessage(const MSG* pMsg) {
     if (pMsg == nullptr || pMsg->hwnd == nullptr) {
         return 0;
     }
+    if (pMsg->hwnd == kInputEventHandle) {
+        return DispatchInputEvent(pMsg->message, pMsg->wParam, pMsg->lParam);
+    }
     return CWindowManager::Get().Dispatch(pMsg->hwnd, pMsg->message, pMsg->wParam, pMsg->lParam);
 }
 
@@ -61,7 +74,7 @@ int AfxPumpMessages() {
     int nDelivered = 0;
     MSG msg;
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (IsWindow(msg.hwnd)) {
+        if (msg.hwnd == kInputEventHandle || IsWindow(msg.hwnd)) {
             DispatchMessage(&msg);
             ++nDelivered;
         }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/ui/DialogManager.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowManager.h"
 #include "platform/ui/WindowStyles.h"
@@ -32,26 +33,6 @@ const std::vector<HWND>* Siblings(const CWindowObject* pObject) {
         return &pParent->m_children;
     }
     return &Manager().GetTopLevelWindows();
-}
-
-void UpdateTree(HWND hWnd) {
-    CWindowObject* pObject = Find(hWnd);
-    if (pObject == nullptr || !(pObject->m_dwStyle & WS_VISIBLE)) {
-        return;
-    }
-    if (pObject->m_bNeedsPaint) {
-        SendMessage(hWnd, WM_PAINT, 0, 0);
-        // A handler that paints without validating must not be asked again
-        // and again; one WM_PAINT per update is enough.
-        if ((pObject = Find(hWnd)) == nullptr) {
-            return;
-        }
-        pObject->m_bNeedsPaint = false;
-    }
-    std::vector<HWND> children = pObject->m_children;
-    for (HWND hChild : children) {
-        UpdateTree(hChild);
-    }
 }
 
 }  // namespace
@@ -224,7 +205,7 @@ BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
     } else {
         pObject->m_dwStyle &= ~WS_DISABLED;
     }
-    pObject->m_bNeedsPaint = true;
+    InvalidateRect(hWnd, nullptr, TRUE);
     SendMessage(hWnd, WM_ENABLE, bEnable ? TRUE : FALSE, 0);
     return bWasDisabled;
 }
@@ -250,9 +231,11 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
     }
     if (bShow) {
         pObject->m_dwStyle |= WS_VISIBLE;
-        pObject->m_bNeedsPaint = true;
+        InvalidateRect(hWnd, nullptr, TRUE);
     } else {
         pObject->m_dwStyle &= ~WS_VISIBLE;
+        // What the child covered shows its parent again.
+        InvalidateRect(pObject->m_hParent, &pObject->m_rect, TRUE);
     }
     return bWasVisible;
 }
@@ -350,7 +333,10 @@ BOOL MoveWindow(HWND hWnd, int x, int y, int cx, int cy, BOOL bRepaint) {
     CRect rcOld = pObject->m_rect;
     pObject->m_rect = CRect(x, y, x + cx, y + cy);
     if (bRepaint) {
-        pObject->m_bNeedsPaint = true;
+        InvalidateRect(hWnd, nullptr, TRUE);
+        if (rcOld != pObject->m_rect) {
+            InvalidateRect(pObject->m_hParent, &rcOld, TRUE);
+        }
     }
     if (rcOld.left != x || rcOld.top != y) {
         SendMessage(hWnd, WM_MOVE, 0, MAKELPARAM(x, y));
@@ -399,6 +385,7 @@ HWND SetFocus(HWND hWnd) {
     // The loser's handler may have moved the focus elsewhere; then the new
     // window does not get it after all.
     if (hWnd != nullptr && manager.GetFocus() == hWnd) {
+        DialogFocusChanged(hWnd);
         SendMessage(hWnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(hOld), 0);
     }
     return hOld;
@@ -433,23 +420,6 @@ BOOL ReleaseCapture() {
 
 HWND GetCapture() {
     return Manager().GetCapture();
-}
-
-BOOL InvalidateRect(HWND hWnd, const RECT* /*pRect*/, BOOL /*bErase*/) {
-    CWindowObject* pObject = Find(hWnd);
-    if (pObject == nullptr) {
-        return FALSE;
-    }
-    pObject->m_bNeedsPaint = true;
-    return TRUE;
-}
-
-BOOL UpdateWindow(HWND hWnd) {
-    if (Find(hWnd) == nullptr) {
-        return FALSE;
-    }
-    UpdateTree(hWnd);
-    return TRUE;
 }
 
 CWindowData* GetWindowData(HWND hWnd) {

@@ -105,10 +105,11 @@ HWND SetCapture(HWND hWnd);
 BOOL ReleaseCapture();
 HWND GetCapture();
 
-// Marks the window as needing paint (the whole window for now).
+// Adds pRect (client coordinates; null: the whole client) to the window's
+// update area; bErase asks for WM_ERASEBKGND before the paint. See Paint.h.
 BOOL InvalidateRect(HWND hWnd, const RECT* pRect, BOOL bErase);
 // Sends WM_PAINT at once to the window and to its visible descendants that
-// need paint, parents first; hidden windows are skipped.
+// need paint, parents first; hidden windows are skipped. See Paint.h.
 BOOL UpdateWindow(HWND hWnd);
 
 // The class procedure's own data for the window (see CWindowData), or null;

@@ -6,9 +6,19 @@
 
 #include "platform/base/CString.h"
 #include "platform/ui/ButtonClass.h"
+#include "platform/ui/ComboBoxClass.h"
+#include "platform/ui/ControlDraw.h"
+#include "platform/ui/ControlMessages.h"
+#include "platform/ui/CurrentCursor.h"
+#include "platform/ui/EditClass.h"
+#include "platform/ui/ListBoxClass.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/OwnerDraw.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/ScrollBar.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowManager.h"
+#include "platform/ui/WindowStyles.h"
 
 namespace {
 
@@ -23,31 +33,26 @@ LRESULT StaticWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
     if (nMsg == WM_GETDLGCODE) {
         return DLGC_STATIC;
     }
-    return DefWindowProc(hWnd, nMsg, wParam, lParam);
-}
-
-LRESULT EditWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
-    if (nMsg == WM_GETDLGCODE) {
-        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    if (nMsg == WM_NCHITTEST) {
+        // A label lets the pointer through to what lies below it.
+        return HTTRANSPARENT;
     }
-    return DefWindowProc(hWnd, nMsg, wParam, lParam);
-}
-
-// The list box, combo box and scroll bar do only the common handling until
-// those controls are built.
-LRESULT PlainControlWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    LRESULT lResult = 0;
+    if (StaticDrawingProc(hWnd, nMsg, wParam, lParam, &lResult)) {
+        return lResult;
+    }
     return DefWindowProc(hWnd, nMsg, wParam, lParam);
 }
 
 std::vector<CClassEntry>& Registry() {
     static std::vector<CClassEntry>* s_pRegistry = [] {
         auto* pRegistry = new std::vector<CClassEntry>;
-        pRegistry->push_back({WC_BUTTON, &ButtonWndProc, 0, true});
+        pRegistry->push_back({WC_BUTTON, &ButtonWndProc, CS_DBLCLKS, true});
         pRegistry->push_back({WC_STATIC, &StaticWndProc, 0, true});
-        pRegistry->push_back({WC_EDIT, &EditWndProc, 0, true});
-        pRegistry->push_back({WC_LISTBOX, &PlainControlWndProc, 0, true});
-        pRegistry->push_back({WC_COMBOBOX, &PlainControlWndProc, 0, true});
-        pRegistry->push_back({WC_SCROLLBAR, &PlainControlWndProc, 0, true});
+        pRegistry->push_back({WC_EDIT, &EditWndProc, CS_DBLCLKS, true});
+        pRegistry->push_back({WC_LISTBOX, &ListBoxWndProc, CS_DBLCLKS, true});
+        pRegistry->push_back({WC_COMBOBOX, &ComboBoxWndProc, CS_DBLCLKS, true});
+        pRegistry->push_back({WC_SCROLLBAR, &ScrollBarWndProc, CS_DBLCLKS, true});
         pRegistry->push_back({WC_DIALOG, &DefDlgProc, 0, true});
         pRegistry->push_back({WC_AFXWND, &DefWindowProc, 0, true});
         return pRegistry;
@@ -121,7 +126,11 @@ LRESULT DefWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
         case WM_SETTEXT: {
             const char* pszText = reinterpret_cast<const char*>(lParam);
             pObject->m_strText = pszText != nullptr ? pszText : "";
-            pObject->m_bNeedsPaint = true;
+            // A control shows its text; a top-level window's is its caption,
+            // which lies outside the client area.
+            if (pObject->m_dwStyle & WS_CHILD) {
+                InvalidateRect(hWnd, nullptr, TRUE);
+            }
             return TRUE;
         }
         case WM_GETTEXT: {
@@ -145,20 +154,42 @@ LRESULT DefWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
                 ReleaseCapture();
             }
             return 0;
-        case WM_PAINT:
-            pObject->m_bNeedsPaint = false;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            BeginPaint(hWnd, &ps);
+            EndPaint(hWnd, &ps);
             return 0;
+            case WM_NCHITTEST:
+                return HTCLIENT;
+            case WM_SETCURSOR: {
+                // The parent may choose the cursor for its children.
+                HWND hParent = pObject->m_hParent;
+                if (hParent != nullptr && SendMessage(hParent, WM_SETCURSOR, wParam, lParam) != 0) {
+                    return TRUE;
+                }
+                if (static_cast<short>(LOWORD(lParam)) == HTCLIENT ||
+                    static_cast<short>(LOWORD(lParam)) == HTERROR) {
+                    SetCursor(LoadStandardCursor(IDC_ARROW));
+                }
+                return FALSE;
+            }
+            case WM_VKEYTOITEM:
+            case WM_CHARTOITEM:
+                // The list's own handling of the key.
+                return -1;
+        }
+        case WM_ERASEBKGND:
+            return AfxEraseBackground(hWnd, reinterpret_cast<HDC>(wParam));
+        case WM_DRAWITEM:
+        case WM_MEASUREITEM:
+        case WM_COMPAREITEM:
+        case WM_DELETEITEM: {
+            // What the parent left unhandled goes to the control's own object.
+            LRESULT lResult = 0;
+            AfxReflectOwnerDraw(hWnd, nMsg, wParam, lParam, &lResult);
+            return lResult;
+        }
         default:
             return 0;
     }
-}
-
-LRESULT DefDlgProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
-    if (nMsg == WM_CLOSE) {
-        // Closing a dialog from its frame is pressing Cancel.
-        SendMessage(hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                    reinterpret_cast<LPARAM>(GetDlgItem(hWnd, IDCANCEL)));
-        return 0;
-    }
-    return DefWindowProc(hWnd, nMsg, wParam, lParam);
 }

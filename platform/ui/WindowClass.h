@@ -3,9 +3,8 @@
 // The built-in classes are registered at first use: "Button", "Static",
 // "Edit", "ListBox", "ComboBox", "ScrollBar", the dialog class "#32770" and
 // "AfxWnd", a plain window for frames and tests. Class names compare without
-// regard to ASCII case. The list box, combo box and scroll bar procedures do
-// only the common handling for now; their own behaviour comes with those
-// controls. UI thread only.
+// regard to ASCII case. The controls' procedures are in their own files
+// (ButtonClass.h, ListBoxClass.h, ...). UI thread only.
 #pragma once
 
 #include "platform/base/Export.h"
@@ -41,11 +40,14 @@ BOOL GetClassInfo(const char* pszClassName, WNDCLASS* pWndClass);
 
 // The handling every window class builds on: text (WM_SETTEXT, WM_GETTEXT,
 // WM_GETTEXTLENGTH), WM_CLOSE destroys the window, WM_CANCELMODE releases
-// the capture, WM_PAINT validates; everything else answers 0 (WM_NCCREATE
-// answers TRUE).
+// the capture, WM_PAINT validates, WM_NCHITTEST answers HTCLIENT,
+// WM_SETCURSOR asks the parent first and else shows the arrow, WM_VKEYTOITEM
+// asks for the list's own handling (-1); everything else answers 0
+// (WM_NCCREATE answers TRUE).
 LRESULT DefWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
-// The dialog class's procedure: WM_CLOSE becomes the Cancel command; the rest
-// is DefWindowProc's.
+// The dialog class's procedure (DialogManager.cpp): WM_CLOSE becomes the
+// Cancel command, DM_GETDEFID and DM_SETDEFID keep the default button; the
+// rest is DefWindowProc's.
 LRESULT DefDlgProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
 // Calls pfnProc when it is not null; else returns 0.
 LRESULT CallWindowProc(WNDPROC pfnProc, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);

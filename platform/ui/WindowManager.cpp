@@ -7,6 +7,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowClass.h"
 #include "platform/ui/WindowStyles.h"
+#include "platform/ui/render/Surface.h"
 
 CWindowObject::~CWindowObject() {
     // The stand-in only names the window; it must not try to destroy it.

@@ -32,12 +32,17 @@
 #include "platform/ui/WinDef.h"
 
 class CWnd;
+class CScrollBarState;
+class CSurface;
 
 // A window class procedure's own state for one window (a button's check
 // state, a list box's rows). Owned by the window object; deleted with it.
 class CWindowData {
 public:
     virtual ~CWindowData() = default;
+    // The state of the window's scroll bar nBar (SB_VERT, SB_HORZ, or SB_CTL
+    // for a scroll bar control), or null when it has none.
+    virtual CScrollBarState* GetScrollBar(int /*nBar*/) { return nullptr; }
 };
 
 class CWindowObject {
@@ -67,6 +72,12 @@ public:
     std::unique_ptr<CWindowData> m_pData;
     bool m_bDestroying = false;
     bool m_bNeedsPaint = true;
+    // Painting (Paint.h): the update area in client coordinates (empty
+    // while m_bNeedsPaint means the whole client), whether the background
+    // is to be erased first, and a top-level window's image.
+    CRect m_rcUpdate;
+    bool m_bEraseNeeded = true;
+    std::unique_ptr<CSurface> m_pSurface;
 };
 
 class CWindowManager {

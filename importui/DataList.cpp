@@ -1,0 +1,37 @@
+#include "importui/DataList.h"
+
+#include "platform/ui/CDC.h"
+
+BEGIN_MESSAGE_MAP(CDataList, CWnd)
+END_MESSAGE_MAP()
+
+CDataList::CDataList() = default;
+
+CDataList::~CDataList() = default;
+
+void CDataList::AlignFieldList() {
+    if (m_pFieldList == nullptr || m_pFieldList->GetSafeHwnd() == nullptr) {
+        return;
+    }
+    int nTop = GetTopIndex();
+    if (m_pFieldList->GetTopIndex() != nTop) {
+        m_pFieldList->SetTopIndex(nTop);
+    }
+}
+
+void CDataList::DrawItem(DRAWITEMSTRUCT* pDrawItemStruct) {
+    AlignFieldList();
+    // An empty list that has the focus asks for a row it does not have.
+    const int nItem = static_cast<int>(pDrawItemStruct->itemID);
+    if (nItem < 0 || nItem >= GetCount()) {
+        return;
+    }
+    CDC* pDC = CDC::FromHandle(pDrawItemStruct->hDC);
+    if (pDC == nullptr) {
+        return;
+    }
+    CString strText;
+    GetText(nItem, strText);
+    CRect rect(pDrawItemStruct->rcItem);
+    pDC->DrawText(strText, &rect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+}

@@ -1,0 +1,33 @@
+// Conversion of text in a named character set to UTF-8, and the UTF-8 check.
+//
+// The converter is the C library's iconv. Character-set names are the MIME
+// names that files carry ("ISO-8859-1", "windows-1252", "Shift_JIS"); a name
+// with characters outside letters, digits and "-_.:()" is refused, so that a
+// file cannot pass options to the converter. Open converters are kept in a
+// small process-wide cache, owned here and closed at exit. UI thread only.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// The results of ConvertToUtf8.
+enum {
+    TextConvertOK = 0,
+    TextConvertUnknownCharset = 1,  // no converter has that name
+    TextConvertBadBytes = 2,        // the bytes are not text in that character set
+};
+
+// True when the nLength bytes at pch are well-formed UTF-8 (no
+// overlong forms, no surrogates, nothing above U+10FFFF).
+bool IsValidUtf8(const char* pch, size_t nLength);
+
+// Converts the nLength bytes at pch from character set pszCharset to UTF-8
+// and stores them in strOut (replaced). UTF-8 and US-ASCII are checked, not
+// converted. Returns TextConvertOK; or TextConvertUnknownCharset or
+// TextConvertBadBytes, and then strOut is empty.
+int ConvertToUtf8(const char* pszCharset, const char* pch, size_t nLength, std::string& strOut);
+
+// Converts bytes of windows-1252 to UTF-8. The five bytes that page leaves
+// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the control characters of
+// the same number, as ISO-8859-1 has them, so this never fails.
+void Windows1252ToUtf8(const char* pch, size_t nLength, std::string& strOut);

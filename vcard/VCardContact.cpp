@@ -1,0 +1,132 @@
+#include "vcard/VCardContact.h"
+
+namespace {
+
+void AppendLine(std::string& strText, const std::string& strLine, const char* pszSeparator) {
+    if (strLine.empty()) {
+        return;
+    }
+    if (!strText.empty()) {
+        strText += pszSeparator;
+    }
+    strText += strLine;
+}
+
+CVCardProperty MakeProperty(const char* pszName, std::string strValue) {
+    CVCardProperty prop;
+    prop.m_strName = pszName;
+    prop.m_strValue = std::move(strValue);
+    return prop;
+}
+
+std::string Escaped(const std::string& strText) {
+    std::string strOut;
+    AppendEscaped(strOut, strText);
+    return strOut;
+}
+
+}  // namespace
+
+bool CVCardAddress::IsEmpty() const {
+    return m_strStreet.empty() && m_strCity.empty() && m_strRegion.empty() &&
+           m_strPostalCode.empty() && m_strCountry.empty();
+}
+
+const char* PhoneKindType(VCardPhoneKind nKind) {
+    switch (nKind) {
+        case VCardKindWork:
+            return "work";
+        case VCardKindHome:
+            return "home";
+        case VCardKindFax:
+            return "fax";
+        case VCardKindMobile:
+            return "cell";
+        case VCardKindPager:
+            return "pager";
+        case VCardKindMain:
+            return "main";
+        default:
+            return nullptr;
+    }
+}
+
+void CardFromContact(const CVCardContact& contact, int nVersion, CVCard& card) {
+    card = CVCard();
+    card.m_nVersion = nVersion;
+    auto& props = card.m_properties;
+    props.push_back(MakeProperty("VERSION", nVersion == VCardVersion40 ? "4.0" : "3.0"));
+    props.push_back(MakeProperty("PRODID", "-//Ferry//Ferry vCard 1.0//EN"));
+    props.push_back(MakeProperty(
+        "N", Escaped(contact.m_strLastName) + ";" + Escaped(contact.m_strFirstName) + ";;;"));
+    std::string strFormatted = contact.m_strFirstName;
+    AppendLine(strFormatted, contact.m_strLastName, " ");
+    if (strFormatted.empty()) {
+        strFormatted = contact.m_strCompany;
+    }
+    props.push_back(MakeProperty("FN", Escaped(strFormatted)));
+    if (!contact.m_strCompany.empty()) {
+        props.push_back(MakeProperty("ORG", Escaped(contact.m_strCompany)));
+    }
+    if (!contact.m_strTitle.empty()) {
+        props.push_back(MakeProperty("TITLE", Escaped(contact.m_strTitle)));
+    }
+    for (const CVCardPhone& phone : contact.m_phones) {
+        if (phone.m_nKind == VCardKindEmail) {
+            CVCardProperty prop = MakeProperty("EMAIL", Escaped(phone.m_strValue));
+            if (nVersion != VCardVersion40) {
+                prop.m_params.push_back({"TYPE", {"internet"}});
+            }
+            props.push_back(std::move(prop));
+            continue;
+        }
+        CVCardProperty prop = MakeProperty("TEL", Escaped(phone.m_strValue));
+        if (nVersion == VCardVersion40) {
+            // A 4.0 TEL is a tel: URI unless it says otherwise; numbers as
+            // people type them are text.
+            prop.m_params.push_back({"VALUE", {"text"}});
+        }
+        if (const char* pszType = PhoneKindType(phone.m_nKind)) {
+            prop.m_params.push_back({"TYPE", {pszType}});
+        }
+        props.push_back(std::move(prop));
+    }
+    if (!contact.m_address.IsEmpty()) {
+        const CVCardAddress& address = contact.m_address;
+        props.push_back(MakeProperty(
+            "ADR", ";;" + Escaped(address.m_strStreet) + ";" + Escaped(address.m_strCity) + ";" +
+                       Escaped(address.m_strRegion) + ";" + Escaped(address.m_strPostalCode) + ";" +
+                       Escaped(address.m_strCountry)));
+    }
+    if (!contact.m_strNote.empty()) {
+        props.push_back(MakeProperty("NOTE", Escaped(contact.m_strNote)));
+    }
+    if (!contact.m_categories.empty()) {
+        std::string strValue;
+        for (size_t i = 0; i < contact.m_categories.size(); ++i) {
+            if (i > 0) {
+                strValue.push_back(',');
+            }
+            AppendEscaped(strValue, contact.m_categories[i]);
+        }
+        props.push_back(MakeProperty("CATEGORIES", strValue));
+    }
+    if (contact.m_bPrivate) {
+        props.push_back(MakeProperty("CLASS", "PRIVATE"));
+    }
+    for (int i = 0; i < kVCardCustomFields; ++i) {
+        const CVCardCustom& custom = contact.m_custom[i];
+        if (custom.m_strLabel.empty() && custom.m_strValue.empty()) {
+            continue;
+        }
+        std::string strName = kCustomPrefix + std::to_string(i + 1);
+        CVCardProperty prop = MakeProperty(strName.c_str(), Escaped(custom.m_strValue));
+        if (!custom.m_strLabel.empty()) {
+            prop.m_params.push_back({kLabelParam, {custom.m_strLabel}});
+        }
+        props.push_back(std::move(prop));
+    }
+    for (const std::string& strLine : contact.m_extraLines) {
+        props.push_back(MakeProperty(kExtraName, Escaped(strLine)));
+    }
+}

@@ -1,0 +1,100 @@
+// The contact model of the vCard reader and writer, independent of any table:
+// one person or company with names, phones and e-mails, one postal address,
+// note, categories, private flag, four labelled custom fields, and the lines
+// for the note that stand for properties without a field.
+//
+// All text is UTF-8 with line breaks as LF; it never holds a CR or a NUL (the
+// reader guarantees it, the writer drops CRs). CVCardContact is a plain value.
+// ContactFromCard maps a raw card onto it, CardFromContact the other way, so
+// that a contact written and read again compares equal. UI thread only.
+//
+// How properties map:
+//   N            last name = family name; first name = given and additional
+//                names; prefixes and suffixes become extra lines
+//   FN           used only when N gives no name: "Last, First", else the last
+//                word is the last name; an FN equal to ORG names no person
+//   ORG          company = the first unit; further units: extra line
+//   TITLE        title
+//   TEL, EMAIL   m_phones in file order; the kind from the TYPE values (fax,
+//                then cell, pager, main, work, home; else other), or from an
+//                X-ABLabel of the same group when TYPE says nothing
+//   ADR          the first with TYPE=pref or PREF=, else the first; street is
+//                street, extended address and post-office box on lines of
+//                their own; every further ADR: extra line
+//   NOTE         note (several are joined by line breaks)
+//   CATEGORIES   categories, trimmed, without empty or repeated names
+//   CLASS        private when PRIVATE or CONFIDENTIAL
+//   X-FERRY-CUSTOM1..4;X-LABEL=label:value   the custom fields
+//   X-FERRY-EXTRA:text                       an extra line, verbatim
+//   VERSION, PRODID, REV, UID, KIND, SORT-STRING, X-ABLABEL and CLIENTPIDMAP
+//   carry nothing for the model, nor does LABEL when the card has an ADR;
+//   every other property with a value becomes an extra line "Label: text"
+//   (binary data: its size).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "vcard/VCardProperty.h"
+#include "vcard/VCardTypes.h"
+
+struct CVCardPhone {
+    VCardPhoneKind m_nKind = VCardKindOther;
+    std::string m_strValue;
+    bool operator==(const CVCardPhone&) const = default;
+};
+
+struct CVCardAddress {
+    std::string m_strStreet;  // may hold line breaks
+    std::string m_strCity;
+    std::string m_strRegion;
+    std::string m_strPostalCode;
+    std::string m_strCountry;
+    bool IsEmpty() const;
+    bool operator==(const CVCardAddress&) const = default;
+};
+
+struct CVCardCustom {
+    std::string m_strLabel;
+    std::string m_strValue;
+    bool operator==(const CVCardCustom&) const = default;
+};
+
+constexpr int kVCardCustomFields = 4;
+
+// The properties a ferry export writes for what other programs have no
+// property for: X-FERRY-CUSTOM1 to 4 with the label in X-LABEL, and one
+// X-FERRY-EXTRA per extra line.
+constexpr char kCustomPrefix[] = "X-FERRY-CUSTOM";
+constexpr char kExtraName[] = "X-FERRY-EXTRA";
+constexpr char kLabelParam[] = "X-LABEL";
+
+class CVCardContact {
+public:
+    std::string m_strLastName;
+    std::string m_strFirstName;
+    std::string m_strTitle;
+    std::string m_strCompany;
+    std::vector<CVCardPhone> m_phones;  // phones and e-mails, in file order
+    CVCardAddress m_address;
+    std::string m_strNote;
+    std::vector<std::string> m_categories;
+    bool m_bPrivate = false;
+    CVCardCustom m_custom[kVCardCustomFields];
+    // Properties without a field, one line each ("Birthday: 1970-01-01"),
+    // for the host to append to the note.
+    std::vector<std::string> m_extraLines;
+
+    bool operator==(const CVCardContact&) const = default;
+};
+
+// Fills contact (replaced) from the properties of card. Never fails: every
+// value the reader accepted has a place. (In ContactFromCard.cpp.)
+void ContactFromCard(const CVCard& card, CVCardContact& contact);
+
+// Builds the properties of contact for nVersion (VCardVersion30 or 40) into
+// card (replaced), in the writer's fixed order.
+void CardFromContact(const CVCardContact& contact, int nVersion, CVCard& card);
+
+// The TYPE value the writer gives a phone kind, or null for other and e-mail.
+const char* PhoneKindType(VCardPhoneKind nKind);

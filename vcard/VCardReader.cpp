@@ -1,0 +1,464 @@
+#include "vcard/VCardReader.h"
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <new>
+#include <utility>
+
+#include "vcard/VCardLineParser.h"
+#include "vcard/VCardLineSource.h"
+
+namespace {
+
+// A physical line is cut just past the property limit, so that a cut line is
+// always a property over the limit.
+constexpr size_t kMaxPhysicalLine = kVCardMaxPropertyBytes + 1;
+
+struct CLogicalLine {
+    std::string m_strText;
+    size_t m_nLine = 0;
+};
+
+// The lines of one card as the first pass gathers them.
+struct CCardLines {
+    size_t m_nNumber = 0;
+    size_t m_nLine = 0;
+    std::vector<CLogicalLine> m_lines;
+    size_t m_nBytes = 0;
+    bool m_bBad = false;
+    size_t m_nBadLine = 0;
+    std::string m_strError;
+
+    void MarkBad(size_t nLine, std::string strError) {
+        if (m_bBad) {
+            return;
+        }
+        m_bBad = true;
+        m_nBadLine = nLine;
+        m_strError = std::move(strError);
+        m_lines.clear();
+        m_lines.shrink_to_fit();
+    }
+};
+
+bool IsBlankLine(const std::string& str) {
+    for (char ch : str) {
+        if (ch != ' ' && ch != '\t') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// "BEGIN:VCARD" or "END:VCARD" without regard to case, blanks after allowed.
+bool IsMarker(const std::string& strLine, const char* pszMarker) {
+    size_t n = std::strlen(pszMarker);
+    if (strLine.size() < n || !EqualsNoCase(strLine.substr(0, n), pszMarker)) {
+        return false;
+    }
+    for (size_t i = n; i < strLine.size(); ++i) {
+        if (strLine[i] != ' ' && strLine[i] != '\t') {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool EndsWithSoftBreak(const std::string& str) {
+    return !str.empty() && str.back() == '=';
+}
+
+}  // namespace
+
+// One read: the state of both passes over one input.
+class CVCardReadRun {
+public:
+    CVCardReadRun(CVCardReader& reader, CVCardLineSource& source,
+                  std::function<void(CVCard&&)> deliver)
+        : m_reader(reader), m_source(source), m_deliver(std::move(deliver)) {}
+
+    // Returns VCardOK, VCardMalformed (strict mode or UTF-16) or VCardReadFailed.
+    int Run();
+
+private:
+    void AddIssue(size_t nCard, size_t nLine, const std::string& strText);
+    void OnLine(std::string& strLine, bool bCut, size_t nLine);
+    void OnCardLine(std::string& strLine, bool bCut, size_t nLine);
+    void StartCard(size_t nLine);
+    void EndLogical();
+    void Finish(CCardLines& card);
+    bool ParseCard(CCardLines& card, CVCard& out);
+    void DecideNested(bool bNested, size_t nLine);
+    bool LogicalIsQuotedPrintable();
+
+    CVCardReader& m_reader;
+    CVCardLineSource& m_source;
+    std::function<void(CVCard&&)> m_deliver;
+    bool m_bStop = false;  // strict mode met a bad card
+
+    bool m_bInCard = false;
+    CCardLines m_card;
+    std::string m_strLogical;
+    size_t m_nLogicalLine = 0;
+    size_t m_nFolds = 0;
+    int m_nQuotedPrintable = -1;  // of m_strLogical: -1 not yet known, 0 no, 1 yes
+
+    // A card that a BEGIN interrupted, kept until it is known whether the
+    // card begun there was inside it (its END is followed by another END).
+    bool m_bHavePending = false;
+    CCardLines m_pending;
+    size_t m_nPendingBegin = 0;
+    // The card after m_pending, ended, while the line after its END is awaited.
+    bool m_bHaveEnded = false;
+    CCardLines m_ended;
+
+    bool m_bJunkReported = false;
+};
+
+void CVCardReadRun::AddIssue(size_t nCard, size_t nLine, const std::string& strText) {
+    ++m_reader.m_nIssueCount;
+    if (m_reader.m_issues.size() >= kVCardMaxIssues) {
+        return;
+    }
+    CVCardIssue issue;
+    issue.m_nCard = nCard;
+    issue.m_nLine = nLine;
+    if (nCard == 0) {
+        issue.m_strMessage = "Line " + std::to_string(nLine) + ": " + strText + ".";
+    } else {
+        issue.m_strMessage = "Card " + std::to_string(nCard) + " (line " + std::to_string(nLine) +
+                             "): " + strText + ".";
+    }
+    m_reader.m_issues.push_back(std::move(issue));
+}
+
+void CVCardReadRun::StartCard(size_t nLine) {
+    m_bInCard = true;
+    m_card = CCardLines();
+    m_card.m_nNumber = ++m_reader.m_nCardCount;
+    m_card.m_nLine = nLine;
+    m_strLogical.clear();
+    m_nQuotedPrintable = -1;
+    m_bJunkReported = false;
+}
+
+void CVCardReadRun::EndLogical() {
+    if (m_strLogical.empty()) {
+        return;
+    }
+    if (!m_card.m_bBad) {
+        if (m_card.m_lines.size() == kVCardMaxCardProperties) {
+            m_card.MarkBad(m_nLogicalLine, "more than " + std::to_string(kVCardMaxCardProperties) +
+                                               " properties in the card");
+        } else {
+            m_card.m_nBytes += m_strLogical.size();
+            m_card.m_lines.push_back({std::move(m_strLogical), m_nLogicalLine});
+        }
+    }
+    m_strLogical.clear();
+    m_nQuotedPrintable = -1;
+}
+
+bool CVCardReadRun::ParseCard(CCardLines& card, CVCard& out) {
+    out = CVCard();
+    out.m_nLine = card.m_nLine;
+    int nVersion = 0;
+    for (const CLogicalLine& line : card.m_lines) {
+        if (ReadVersionLine(line.m_strText, nVersion)) {
+            if (nVersion == 0) {
+                card.MarkBad(line.m_nLine, "the version is not 2.1, 3.0 or 4.0");
+                return false;
+            }
+            break;
+        }
+    }
+    out.m_nVersion = nVersion == 0 ? VCardVersion30 : nVersion;
+    out.m_properties.reserve(card.m_lines.size());
+    std::string strError;
+    for (CLogicalLine& line : card.m_lines) {
+        CVCardProperty prop;
+        if (!ParseVCardLine(line.m_strText, out.m_nVersion, prop, strError)) {
+            card.MarkBad(line.m_nLine, strError);
+            return false;
+        }
+        prop.m_nLine = line.m_nLine;
+        out.m_properties.push_back(std::move(prop));
+    }
+    return true;
+}
+
+void CVCardReadRun::Finish(CCardLines& card) {
+    if (m_bStop) {
+        return;
+    }
+    CVCard out;
+    if (!card.m_bBad && ParseCard(card, out)) {
+        m_deliver(std::move(out));
+        return;
+    }
+    AddIssue(card.m_nNumber, card.m_nBadLine, card.m_strError);
+    ++m_reader.m_nSkippedCount;
+    if (m_reader.m_options.m_bStrict) {
+        m_bStop = true;
+    }
+}
+
+// Settles m_pending and m_ended: a card inside a card spoils both; otherwise
+// the interrupted card simply had no END.
+void CVCardReadRun::DecideNested(bool bNested, size_t nLine) {
+    if (bNested) {
+        m_pending.MarkBad(m_nPendingBegin, "a card inside the card, from line " +
+                                               std::to_string(m_nPendingBegin) + " to line " +
+                                               std::to_string(nLine) + " (both are skipped)");
+        Finish(m_pending);
+        ++m_reader.m_nSkippedCount;  // the inner card goes with it
+    } else {
+        Finish(m_pending);
+        Finish(m_ended);
+    }
+    m_bHavePending = false;
+    m_bHaveEnded = false;
+    m_pending = CCardLines();
+    m_ended = CCardLines();
+}
+
+bool CVCardReadRun::LogicalIsQuotedPrintable() {
+    if (m_nQuotedPrintable < 0) {
+        m_nQuotedPrintable = IsQuotedPrintableLine(m_strLogical) ? 1 : 0;
+    }
+    return m_nQuotedPrintable == 1;
+}
+
+void CVCardReadRun::OnCardLine(std::string& strLine, bool bCut, size_t nLine) {
+    const bool bContinuation = !strLine.empty() && (strLine[0] == ' ' || strLine[0] == '\t');
+    const bool bBegin = !bContinuation && IsMarker(strLine, "BEGIN:VCARD");
+    const bool bEnd = !bContinuation && IsMarker(strLine, "END:VCARD");
+    if (bCut) {
+        m_card.MarkBad(nLine,
+                       "a line longer than " + std::to_string(kVCardMaxPropertyBytes) + " bytes");
+    } else if (std::memchr(strLine.data(), '\0', strLine.size()) != nullptr) {
+        m_card.MarkBad(nLine, "a NUL byte in the line");
+    }
+    if (m_card.m_bBad) {
+        m_strLogical.clear();
+    } else if (!bBegin && !bEnd && EndsWithSoftBreak(m_strLogical) && LogicalIsQuotedPrintable()) {
+        // A quoted-printable soft break: the value goes on at the start of
+        // this line, blanks and all.
+        m_strLogical.pop_back();
+        m_strLogical += strLine;
+        ++m_nFolds;
+    } else if (bContinuation && !m_strLogical.empty()) {
+        m_strLogical.append(strLine, 1, std::string::npos);
+        ++m_nFolds;
+    } else if (bContinuation && !IsBlankLine(strLine)) {
+        m_card.MarkBad(nLine, "a folded line with no property before it");
+        m_strLogical.clear();
+    } else {
+        EndLogical();
+        if (!bEnd && !bBegin && !IsBlankLine(strLine)) {
+            m_strLogical.swap(strLine);
+            m_nLogicalLine = nLine;
+            m_nFolds = 0;
+            m_nQuotedPrintable = -1;
+        }
+    }
+    if (!m_card.m_bBad && !m_strLogical.empty()) {
+        if (m_strLogical.size() > kVCardMaxPropertyBytes) {
+            m_card.MarkBad(m_nLogicalLine, "a property longer than " +
+                                               std::to_string(kVCardMaxPropertyBytes) + " bytes");
+        } else if (m_nFolds >= kVCardMaxPropertyLines) {
+            m_card.MarkBad(m_nLogicalLine, "a property folded over more than " +
+                                               std::to_string(kVCardMaxPropertyLines) + " lines");
+        } else if (m_card.m_nBytes + m_strLogical.size() > kVCardMaxCardBytes) {
+            m_card.MarkBad(m_nLogicalLine,
+                           "a card longer than " + std::to_string(kVCardMaxCardBytes) + " bytes");
+        }
+        if (m_card.m_bBad) {
+            m_strLogical.clear();
+        }
+    }
+    if (bEnd) {
+        m_bInCard = false;
+        if (m_bHavePending) {
+            m_ended = std::move(m_card);
+            m_bHaveEnded = true;
+        } else {
+            Finish(m_card);
+        }
+    } else if (bBegin) {
+        if (m_bHavePending) {
+            // Two cards deep: the oldest simply had no END.
+            Finish(m_pending);
+        }
+        m_pending = std::move(m_card);
+        m_bHavePending = true;
+        m_nPendingBegin = nLine;
+        StartCard(nLine);
+    }
+}
+
+void CVCardReadRun::OnLine(std::string& strLine, bool bCut, size_t nLine) {
+    if (m_bHaveEnded) {
+        if (IsBlankLine(strLine) && !bCut) {
+            return;
+        }
+        DecideNested(!bCut && IsMarker(strLine, "END:VCARD"), nLine);
+        if (!bCut && IsMarker(strLine, "END:VCARD")) {
+            return;
+        }
+    }
+    if (m_bInCard) {
+        OnCardLine(strLine, bCut, nLine);
+        return;
+    }
+    if (!bCut && IsMarker(strLine, "BEGIN:VCARD")) {
+        StartCard(nLine);
+        return;
+    }
+    if (!bCut && IsBlankLine(strLine)) {
+        return;
+    }
+    if (!m_bJunkReported) {
+        m_bJunkReported = true;
+        bool bEnd = !bCut && IsMarker(strLine, "END:VCARD");
+        AddIssue(0, nLine,
+                 bEnd ? "END:VCARD without a card to end" : "text outside a card is left out");
+        if (m_reader.m_options.m_bStrict) {
+            m_bStop = true;
+        }
+    }
+}
+
+int CVCardReadRun::Run() {
+    std::string strLine;
+    bool bCut = false;
+    bool bFirst = true;
+    while (!m_bStop && m_source.Next(strLine, kMaxPhysicalLine, bCut)) {
+        const size_t nLine = m_source.GetLineNumber();
+        if (bFirst) {
+            bFirst = false;
+            if (strLine.size() >= 2 && ((strLine[0] == '\xFF' && strLine[1] == '\xFE') ||
+                                        (strLine[0] == '\xFE' && strLine[1] == '\xFF'))) {
+                AddIssue(0, 1, "the file is UTF-16 text; only UTF-8 and 8-bit files are read");
+                return VCardMalformed;
+            }
+            if (strLine.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+                strLine.erase(0, 3);
+            }
+        }
+        OnLine(strLine, bCut, nLine);
+    }
+    if (!m_bStop) {
+        if (m_bInCard) {
+            EndLogical();
+            m_bInCard = false;
+            if (m_bHavePending) {
+                Finish(m_pending);
+                m_bHavePending = false;
+            }
+            Finish(m_card);
+        } else if (m_bHaveEnded) {
+            DecideNested(false, m_source.GetLineNumber());
+        }
+    }
+    if (m_bStop) {
+        return VCardMalformed;
+    }
+    return m_source.HadReadError() ? VCardReadFailed : VCardOK;
+}
+
+CVCardReader::CVCardReader(const CVCardReadOptions& options) : m_options(options) {}
+
+int CVCardReader::Run(CVCardLineSource& source, const std::function<void(CVCard&&)>& deliver) {
+    m_issues.clear();
+    m_nIssueCount = 0;
+    m_nCardCount = 0;
+    m_nSkippedCount = 0;
+    try {
+        CVCardReadRun run(*this, source, deliver);
+        return run.Run();
+    } catch (const std::bad_alloc&) {
+        // Within the limits a card is small, but the whole input may not fit:
+        // that must not escape the module.
+        return VCardOutOfMemory;
+    }
+}
+
+int CVCardReader::ReadContacts(CVCardLineSource& source, std::vector<CVCardContact>& contacts) {
+    const size_t nBefore = contacts.size();
+    int nResult = Run(source, [&contacts](CVCard&& card) {
+        contacts.emplace_back();
+        ContactFromCard(card, contacts.back());
+    });
+    if (nResult == VCardMalformed || nResult == VCardOutOfMemory) {
+        contacts.resize(nBefore);
+    }
+    return nResult;
+}
+
+int CVCardReader::ReadCards(CVCardLineSource& source, std::vector<CVCard>& cards) {
+    const size_t nBefore = cards.size();
+    int nResult = Run(source, [&cards](CVCard&& card) { cards.push_back(std::move(card)); });
+    if (nResult == VCardMalformed || nResult == VCardOutOfMemory) {
+        cards.resize(nBefore);
+    }
+    return nResult;
+}
+
+int CVCardReader::ReadBuffer(const char* pch, size_t nLength,
+                             std::vector<CVCardContact>& contacts) {
+    CVCardLineSource source(pch, nLength);
+    return ReadContacts(source, contacts);
+}
+
+int CVCardReader::ReadBuffer(const char* pch, size_t nLength, std::vector<CVCard>& cards) {
+    CVCardLineSource source(pch, nLength);
+    return ReadCards(source, cards);
+}
+
+namespace {
+
+// Opens pszPath for a read; the reader's counts are cleared when it fails.
+FILE* OpenForReading(const char* pszPath) {
+    return pszPath == nullptr ? nullptr : std::fopen(pszPath, "rb");
+}
+
+}  // namespace
+
+int CVCardReader::ReadFile(const char* pszPath, std::vector<CVCardContact>& contacts) {
+    FILE* pFile = OpenForReading(pszPath);
+    if (pFile == nullptr) {
+        *this = CVCardReader(m_options);
+        return VCardOpenFailed;
+    }
+    CVCardLineSource source(pFile);
+    int nResult = ReadContacts(source, contacts);
+    std::fclose(pFile);  // read only: a failing close loses nothing
+    return nResult;
+}
+
+int CVCardReader::ReadFile(const char* pszPath, std::vector<CVCard>& cards) {
+    FILE* pFile = OpenForReading(pszPath);
+    if (pFile == nullptr) {
+        *this = CVCardReader(m_options);
+        return VCardOpenFailed;
+    }
+    CVCardLineSource source(pFile);
+    int nResult = ReadCards(source, cards);
+    std::fclose(pFile);  // read only: a failing close loses nothing
+    return nResult;
+}
+
+std::string CVCardReader::FormatIssues() const {
+    std::string strText;
+    for (const CVCardIssue& issue : m_issues) {
+        strText += issue.m_strMessage;
+        strText += '\n';
+    }
+    if (m_nIssueCount > m_issues.size()) {
+        strText +=
+            std::to_string(m_nIssueCount - m_issues.size()) + " more problems are not listed.\n";
+    }
+    return strText;
+}

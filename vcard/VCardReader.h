@@ -1,0 +1,88 @@
+// The vCard reader: every card of a file or a buffer, as raw cards or as
+// contacts, with a report of each card it had to skip.
+//
+// Reads vCard 2.1, 3.0 and 4.0: folded lines (and 2.1's quoted-printable soft
+// breaks), CR LF, LF or CR line ends, groups, parameters with and without
+// names, quoted-printable and base64 values, CHARSET (converted to UTF-8; text
+// without one that is not UTF-8 is read as windows-1252), several cards per
+// file, a card without END (it ends at the next BEGIN or at the end of the
+// input) and a UTF-8 byte-order mark.
+//
+// A malformed card (a line without a colon, an unknown encoding or character
+// set, broken quoted-printable or base64, a NUL byte, a card inside a card, a
+// limit of VCardTypes.h passed) gives one issue naming its number and line and
+// is skipped; reading goes on with the next card. In strict mode the first bad
+// card ends the read with VCardMalformed and nothing is returned. Text outside
+// any card is reported too, but no card is skipped for it.
+//
+// The reader owns its issues; the caller owns the vectors it passes in, which
+// it appends to. One reader may be used for several reads; each read starts
+// its counts afresh. Memory: about two cards at a time, within the limits,
+// besides what is returned. UI thread only.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "vcard/VCardContact.h"
+#include "vcard/VCardProperty.h"
+#include "vcard/VCardTypes.h"
+
+class CVCardLineSource;
+
+struct CVCardIssue {
+    size_t m_nCard = 0;  // the card's number in the input, from 1; 0 outside any card
+    size_t m_nLine = 0;  // the line of the fault, from 1
+    // A whole sentence for the user: "Card 3 (line 17): no colon in the line."
+    std::string m_strMessage;
+};
+
+struct CVCardReadOptions {
+    bool m_bStrict = false;
+};
+
+class CVCardReader {
+public:
+    explicit CVCardReader(const CVCardReadOptions& options = CVCardReadOptions());
+
+    // Reads every card of the nLength bytes at pch and appends the good ones
+    // to contacts (or cards). Returns VCardOK, also when cards were skipped
+    // (see GetSkippedCount); VCardMalformed in strict mode at the first bad
+    // card, or for UTF-16 input, or VCardOutOfMemory, and then nothing is
+    // appended.
+    int ReadBuffer(const char* pch, size_t nLength, std::vector<CVCardContact>& contacts);
+    int ReadBuffer(const char* pch, size_t nLength, std::vector<CVCard>& cards);
+
+    // As ReadBuffer, from the file at pszPath, read in chunks. Returns also
+    // VCardOpenFailed (nothing appended), or VCardReadFailed when the stream
+    // failed: the cards read before the failure are appended.
+    int ReadFile(const char* pszPath, std::vector<CVCardContact>& contacts);
+    int ReadFile(const char* pszPath, std::vector<CVCard>& cards);
+
+    // The issues of the last read, at most kVCardMaxIssues of them, in input
+    // order; GetIssueCount counts those left out too.
+    const std::vector<CVCardIssue>& GetIssues() const { return m_issues; }
+    size_t GetIssueCount() const { return m_nIssueCount; }
+    // Cards met by the last read (every BEGIN:VCARD), and those skipped.
+    // Without strict mode, cards met = cards returned + cards skipped.
+    size_t GetCardCount() const { return m_nCardCount; }
+    size_t GetSkippedCount() const { return m_nSkippedCount; }
+
+    // The issues as text, one per line, for a message to the user.
+    std::string FormatIssues() const;
+
+private:
+    friend class CVCardReadRun;
+
+    int Run(CVCardLineSource& source, const std::function<void(CVCard&&)>& deliver);
+    int ReadContacts(CVCardLineSource& source, std::vector<CVCardContact>& contacts);
+    int ReadCards(CVCardLineSource& source, std::vector<CVCard>& cards);
+
+    CVCardReadOptions m_options;
+    std::vector<CVCardIssue> m_issues;
+    size_t m_nIssueCount = 0;
+    size_t m_nCardCount = 0;
+    size_t m_nSkippedCount = 0;
+};
