@@ -372,6 +372,9 @@ int RunImport(const CCommandArgs& args) {
         return ExitFailed;
     }
     const ImpError nWrite = pDialog->GetWriteResult();
+    // The file's values are written: their memory (twice the file) goes
+    // before the save, whose index build then does not add to the peak.
+    pDialog.reset();
     const int nAdded = table.GetAddedCount();
     const int nSave = session.Save();
     if (nSave != ExitOK) {
