@@ -199,6 +199,7 @@ TEST_F(FerryConcurrencyTest, ListAndExportRunWhileALargeImportIsSaving) {
 TEST_F(FerryConcurrencyTest, TwoImportsAtOnceLeaveExactlyTheSumOfTheirRecords) {
     NoRecordLimit();
     long long nExpected = 0;
+    int nWaited = 0;  // pairs in which one import waited for the other's save
     for (int nPair = 0; nPair < 5; ++nPair) {
         SCOPED_TRACE("pair " + std::to_string(nPair));
         const int nFirst = 3000 + 100 * nPair;
@@ -216,7 +217,11 @@ TEST_F(FerryConcurrencyTest, TwoImportsAtOnceLeaveExactlyTheSumOfTheirRecords) {
         EXPECT_EQ(nSecondStatus, 0) << ReadFile(ErrPath(2));
         nExpected += (nFirstStatus == 0 ? nFirst : 0) + (nSecondStatus == 0 ? nSecond : 0);
         EXPECT_EQ(Count("address_record"), nExpected);
+        const std::string strErrs = ReadFile(ErrPath(1)) + ReadFile(ErrPath(2));
+        nWaited += strErrs.find("waiting for another ferry command to finish") != std::string::npos;
     }
+    // Started together, they meet at the lock: the pairs did run at once.
+    EXPECT_GE(nWaited, 1);
     std::string strOut;
     ASSERT_TRUE(Sql(Db(),
                     "SELECT count(DISTINCT id) || ' ' || count(DISTINCT last_name) FROM "
