@@ -97,16 +97,21 @@ void CFerryTest::TearDown() {
     }
 }
 
-CRunResult CFerryTest::Run(const std::vector<std::string>& args, const std::string& strStdin,
-                           const std::map<std::string, std::string>& env) {
+std::vector<std::string> CFerryTest::ChildEnvironment(
+    const std::map<std::string, std::string>& env) const {
     std::map<std::string, std::string> overrides = {
         {"HOME", Path("home")}, {"XDG_DATA_HOME", Path("xdg")}, {"LC_ALL", "C.UTF-8"}};
     for (const auto& [strName, strValue] : env) {
         overrides[strName] = strValue;
     }
+    return Environment(overrides);
+}
+
+CRunResult CFerryTest::Run(const std::vector<std::string>& args, const std::string& strStdin,
+                           const std::map<std::string, std::string>& env) {
     const std::string strIn = WriteFile(".stdin", strStdin);
     CRunResult result;
-    result.nStatus = Spawn(FERRY_BINARY_DIR "/ferry", false, args, Environment(overrides), strIn,
+    result.nStatus = Spawn(FERRY_BINARY_DIR "/ferry", false, args, ChildEnvironment(env), strIn,
                            Path(".stdout"), Path(".stderr"));
     result.strOut = ReadFile(Path(".stdout"));
     result.strErr = ReadFile(Path(".stderr"));

@@ -27,6 +27,11 @@ protected:
     // unsets the variable).
     CRunResult Run(const std::vector<std::string>& args, const std::string& strStdin = "",
                    const std::map<std::string, std::string>& env = {});
+    // The environment a ferry run gets: this process's (sanitizer options
+    // included), with HOME and XDG_DATA_HOME inside the test's folder and
+    // the C.UTF-8 locale, then env's entries (an empty value unsets one).
+    std::vector<std::string> ChildEnvironment(
+        const std::map<std::string, std::string>& env = {}) const;
     // Runs ferry with "--db" Db() in front of args.
     CRunResult RunDb(const std::vector<std::string>& args, const std::string& strStdin = "");
 

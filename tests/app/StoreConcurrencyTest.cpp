@@ -23,8 +23,6 @@
 
 #include "tests/app/FerryRunner.h"
 
-extern char** environ;
-
 namespace {
 
 class FerryConcurrencyTest : public CFerryTest {
@@ -47,8 +45,7 @@ protected:
             argv.push_back(s.data());
         }
         argv.push_back(nullptr);
-        std::vector<std::string> env = {"HOME=" + Path("home"), "XDG_DATA_HOME=" + Path("xdg"),
-                                        "LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin"};
+        std::vector<std::string> env = ChildEnvironment();
         std::vector<char*> envp;
         for (std::string& s : env) {
             envp.push_back(s.data());
