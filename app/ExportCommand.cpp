@@ -11,6 +11,7 @@
 #include "app/HostSession.h"
 #include "app/TerminalText.h"
 #include "app/TerminalUi.h"
+#include "app/VCardCommand.h"
 #include "catalogue/FileTypes.h"
 #include "export/HeadlessExport.h"
 #include "host/RecTable.h"
@@ -72,6 +73,9 @@ BOOL ChooseFields(const CGetImportFields& fields, const CString& strList, std::v
 }  // namespace
 
 int RunExport(const CCommandArgs& args) {
+    if (IsVCardExport(args)) {
+        return RunVCardExport(args);
+    }
     CString strFile = args.positionals[0];
     CString strError;
     bool bAddress = true;

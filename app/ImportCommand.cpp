@@ -17,6 +17,7 @@
 #include "app/HostSession.h"
 #include "app/TerminalText.h"
 #include "app/TerminalUi.h"
+#include "app/VCardCommand.h"
 #include "catalogue/FileTypes.h"
 #include "host/RecTable.h"
 #include "import/GetImportFields.h"
@@ -121,6 +122,9 @@ void FileAddedRecords(typename TKind::Table& table, int nCategory) {
 }  // namespace
 
 int RunImport(const CCommandArgs& args) {
+    if (IsVCardImport(args)) {
+        return RunVCardImport(args);
+    }
     const CString strFile = args.positionals[0];
     CString strError;
 

@@ -28,8 +28,8 @@ const char* const s_pszGlobalHelp =
     "\n"
     "Commands:\n"
     "  types    list the file types and templates for an application\n"
-    "  import   import a comma-separated, tab-separated or text file\n"
-    "  export   export a table to a comma-separated, tab-separated or text file\n"
+    "  import   import a comma-separated, tab-separated, text or vCard file\n"
+    "  export   export a table to a comma-separated, tab-separated, text or vCard file\n"
     "  list     show the records of a table\n"
     "\n"
     "Options for every command:\n"
@@ -57,10 +57,12 @@ const CommandRow s_commands[] = {
      "  --app APP        address (default), memo, datebook or todo\n"
      "  --export         the export direction instead of import\n"
      "  --templates DIR  the template folder to scan\n"},
-    {"import", "--table --type --template --charset --category --order", "--yes --no", 1, 1,
-     "Usage: ferry import FILE [--table address|memo] [--type csv|tsv|text]\n"
+    {"import", "--table --type --template --charset --category --order", "--yes --no --strict", 1,
+     1,
+     "Usage: ferry import FILE [--table address|memo] [--type csv|tsv|text|vcard]\n"
      "                         [--template FILE] [--charset ansi|dos|mac]\n"
      "                         [--category all|NAME] [--order ORDER] [--yes|--no]\n"
+     "                         [--strict]\n"
      "\n"
      "Imports every record of FILE into a table, as the Specify Import Fields\n"
      "dialog does when OK is pressed without changes, and saves the field order\n"
@@ -82,10 +84,15 @@ const CommandRow s_commands[] = {
      "  --yes, --no       answer OK or Cancel to every question (such as splitting\n"
      "                    a long text over several memos); without them a\n"
      "                    terminal is asked, and with no terminal the default\n"
-     "                    answer is taken and said so\n"},
-    {"export", "--table --type --fields", "", 1, 1,
-     "Usage: ferry export FILE [--table address|memo] [--type csv|tsv|text]\n"
-     "                         [--fields LIST]\n"
+     "                    answer is taken and said so\n"
+     "\n"
+     "A vCard file (.vcf, or --type vcard; 2.1, 3.0 or 4.0) goes into the address\n"
+     "table, one record per card; --template, --order and --charset do not apply.\n"
+     "A bad card is reported with its number and line and left out.\n"
+     "  --strict          the first bad card ends the import; nothing is imported\n"},
+    {"export", "--table --type --fields --vcard", "", 1, 1,
+     "Usage: ferry export FILE [--table address|memo] [--type csv|tsv|text|vcard]\n"
+     "                         [--fields LIST] [--vcard 3.0|4.0]\n"
      "\n"
      "Exports the table to FILE, replacing it, as the Specify Export Fields\n"
      "dialog does. Private records are left out when the setting\n"
@@ -96,7 +103,10 @@ const CommandRow s_commands[] = {
      "                  type comes from the extension (.csv, .tab; .txt for memos)\n"
      "  --fields LIST   the field labels to export, in order, separated by commas\n"
      "                  (e.g. \"First Name,Last Name,Work\"); default: every field\n"
-     "                  in table order. Labels match without regard to case.\n"},
+     "                  in table order. Labels match without regard to case.\n"
+     "  --vcard VERSION vCard 3.0 (default) or 4.0, for an address export to a\n"
+     "                  vCard file (.vcf, or --type vcard): every field, the\n"
+     "                  phone labels and slots, UTF-8\n"},
     {"list", "--table", "--tsv", 0, 0,
      "Usage: ferry list [--table address|memo] [--tsv]\n"
      "\n"

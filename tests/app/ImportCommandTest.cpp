@@ -89,7 +89,18 @@ TEST_F(FerryImportTest, EachFormatByExtensionOrByType) {
          "1 memo added to the memo table.\n"},
         {"txt is no address type", "a.txt", "Doe,,Jane\n", {}, 1, "give --type"},
         {"text never into addresses", "b.txt", "Doe\n", {"--type", "text"}, 2, "memo table"},
-        {"vcard is listed but not read", "a.vcf", "BEGIN:VCARD\n", {}, 1, "cannot import"},
+        {"vcard by extension",
+         "a.vcf",
+         "BEGIN:VCARD\nN:Doe;Jane\nEND:VCARD\n",
+         {},
+         0,
+         "1 record added to the address table.\n"},
+        {"vcard only into addresses",
+         "b.vcf",
+         "BEGIN:VCARD\n",
+         {"--table", "memo"},
+         2,
+         "address table"},
         {"no extension", "noext", "Doe\n", {}, 1, "give --type"},
     };
     for (const FormatCase& c : cases) {
@@ -106,7 +117,7 @@ TEST_F(FerryImportTest, EachFormatByExtensionOrByType) {
         }
     }
     const auto rows = ListTsv();
-    ASSERT_EQ(DataRows(rows), 4);
+    ASSERT_EQ(DataRows(rows), 5);
     for (size_t r = 1; r < rows.size(); ++r) {
         EXPECT_EQ(rows[r][4], "Doe");
         EXPECT_EQ(rows[r][6], "Jane");

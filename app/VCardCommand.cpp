@@ -1,0 +1,276 @@
+#include "app/VCardCommand.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "app/HostSession.h"
+#include "app/TerminalUi.h"
+#include "catalogue/FileTypes.h"
+#include "host/RecTable.h"
+#include "platform/base/CodePage.h"
+#include "vcard/VCardTransfer.h"
+
+namespace {
+
+const int kAllCategories = 16;
+
+// The progress line of either direction.
+class CVCardProgressLine : public IVCardProgress {
+public:
+    CVCardProgressLine(CTerminalUi& ui, const char* pszWhat) : m_ui(ui), m_pszWhat(pszWhat) {}
+    void OnVCardProgress(int nDone, int nTotal) override {
+        CString strText;
+        strText.Format("%d of %d", nDone, nTotal);
+        m_ui.ShowProgress(m_pszWhat, strText);
+    }
+
+private:
+    CTerminalUi& m_ui;
+    const char* m_pszWhat;
+};
+
+// Options of the delimited import that mean nothing for a vCard; refused
+// rather than ignored, so that nobody believes they took effect.
+const char* const kNotForVCardImport[] = {"--template", "--order", "--charset"};
+
+BOOL IsVCardTypeName(const CString& strType) {
+    return strType.CompareNoCase("vcard") == 0;
+}
+
+// Says on stderr how many values the code-page conversion and the field
+// lengths changed.
+void ReportChanges(int nChanged, int nCut, bool bImport) {
+    CString strLine;
+    if (nChanged > 0) {
+        if (bImport) {
+            strLine.Format("%d %s characters that the ANSI code page (%u) lacks; each became '?'",
+                           nChanged, nChanged == 1 ? "value held" : "values held",
+                           GetAnsiCodePage());
+        } else {
+            strLine.Format(
+                "%d %s not be written exactly (a lone carriage return, or bytes "
+                "that are no text of code page %u)",
+                nChanged, nChanged == 1 ? "value could" : "values could", GetAnsiCodePage());
+        }
+        ReportError(strLine);
+    }
+    if (nCut > 0) {
+        strLine.Format("%d %s longer than %s field and %s cut", nCut,
+                       nCut == 1 ? "value was" : "values were", nCut == 1 ? "its" : "their",
+                       nCut == 1 ? "was" : "were");
+        ReportError(strLine);
+    }
+}
+
+}  // namespace
+
+bool IsVCardImport(const CCommandArgs& args) {
+    if (args.HasValue("--type")) {
+        return IsVCardTypeName(args.GetValue("--type"));
+    }
+    if (args.HasValue("--template") || args.positionals.empty()) {
+        return false;
+    }
+    return BuiltInTypeOfFile(args.positionals[0], true, ReadImportTypes) == FmtVCard;
+}
+
+int RunVCardImport(const CCommandArgs& args) {
+    const CString strFile = args.positionals[0];
+    CString strError;
+    bool bAddress = true;
+    if (args.HasValue("--table") && !ParseTableName(args.GetValue("--table"), bAddress)) {
+        ReportError("--table takes address or memo");
+        return ExitUsage;
+    }
+    if (!bAddress) {
+        ReportError("a vCard file can be imported only into the address table");
+        return ExitUsage;
+    }
+    for (const char* pszOption : kNotForVCardImport) {
+        if (args.HasValue(pszOption)) {
+            strError.Format(
+                "%s does not apply to a vCard file (its cards say their own "
+                "fields and character set)",
+                pszOption);
+            ReportError(strError);
+            return ExitUsage;
+        }
+    }
+    struct stat st;
+    if (stat(strFile, &st) != 0 || access(strFile, R_OK) != 0) {
+        strError.Format("cannot open the import file %s: %s", strFile.GetString(), strerror(errno));
+        ReportError(strError);
+        return ExitFailed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        strError.Format("the import file %s is not a regular file", strFile.GetString());
+        ReportError(strError);
+        return ExitFailed;
+    }
+
+    CHostSession session;
+    const int nOpen = session.Open(args, true);
+    if (nOpen != ExitOK) {
+        return nOpen;
+    }
+    CAddressTable& table = session.GetAddressTable();
+    CVCardImportOptions options;
+    options.m_bStrict = args.HasFlag("--strict");
+    options.m_nCategory = kAllCategories;
+    const CString strCategory = args.GetValue("--category", "all");
+    if (strCategory != "all") {
+        CCategory* pCategory = nullptr;
+        if (table.GetCategoryManager()->FindName(strCategory, pCategory) != CatOK ||
+            pCategory == nullptr) {
+            strError.Format("the address table has no category '%s'", strCategory.GetString());
+            ReportError(strError);
+            return ExitFailed;
+        }
+        options.m_nCategory = pCategory->GetIndex();
+    }
+
+    const CTerminalUi::Answer answer = args.HasFlag("--yes")  ? CTerminalUi::AnswerYes
+                                       : args.HasFlag("--no") ? CTerminalUi::AnswerNo
+                                                              : CTerminalUi::AskUser;
+    CTerminalUi ui(answer);
+    CVCardProgressLine progress(ui, "Importing record");
+    CVCardImportResult result;
+    const int nResult = ImportVCardFile(strFile, &table, options, result, &progress);
+    ui.EndProgress();
+    for (const std::string& strIssue : result.m_issues) {
+        ReportError(strIssue.c_str());
+    }
+    if (result.m_nIssueCount > static_cast<int>(result.m_issues.size())) {
+        strError.Format("%d more problems are not listed",
+                        result.m_nIssueCount - static_cast<int>(result.m_issues.size()));
+        ReportError(strError);
+    }
+    switch (nResult) {
+        case VCardOK:
+            break;
+        case VCardOpenFailed:
+            strError.Format("cannot read the import file %s", strFile.GetString());
+            ReportError(strError);
+            return ExitFailed;
+        case VCardMalformed:
+            strError.Format(options.m_bStrict
+                                ? "the import of %s stopped at the first bad card (--strict); "
+                                  "nothing was imported"
+                                : "%s cannot be imported; nothing was imported",
+                            strFile.GetString());
+            ReportError(strError);
+            return ExitFailed;
+        case VCardReadFailed:
+            strError.Format("reading %s failed part way; nothing was imported",
+                            strFile.GetString());
+            ReportError(strError);
+            return ExitFailed;
+        default:
+            strError.Format("cannot import %s: out of memory; nothing was imported",
+                            strFile.GetString());
+            ReportError(strError);
+            return ExitFailed;
+    }
+
+    const int nSave = session.Save();
+    if (nSave != ExitOK) {
+        return nSave;
+    }
+    printf("%d %s added to the address table.\n", result.m_nAdded,
+           CountedNoun(true, result.m_nAdded));
+    fflush(stdout);
+    if (result.m_nSkipped > 0) {
+        strError.Format("%d of %d %s skipped", result.m_nSkipped, result.m_nCards,
+                        result.m_nCards == 1 ? "card was" : "cards were");
+        ReportError(strError);
+    }
+    ReportChanges(result.m_nChanged, result.m_nCut, true);
+    if (result.m_bTableFull) {
+        ReportError(
+            "the import stopped early: the table is full (raise the setting Ferry/MaxRecords)");
+        return ExitPartial;
+    }
+    return ExitOK;
+}
+
+bool IsVCardExport(const CCommandArgs& args) {
+    if (args.HasValue("--type")) {
+        return IsVCardTypeName(args.GetValue("--type")) || args.HasValue("--vcard");
+    }
+    if (args.HasValue("--vcard")) {
+        return true;
+    }
+    return !args.positionals.empty() &&
+           FileExtension(args.positionals[0]).CompareNoCase("vcf") == 0;
+}
+
+int RunVCardExport(const CCommandArgs& args) {
+    const CString strFile = args.positionals[0];
+    CString strError;
+    if (args.HasValue("--type") && !IsVCardTypeName(args.GetValue("--type"))) {
+        ReportError("--vcard applies only to a vCard export (--type vcard)");
+        return ExitUsage;
+    }
+    bool bAddress = true;
+    if (args.HasValue("--table") && !ParseTableName(args.GetValue("--table"), bAddress)) {
+        ReportError("--table takes address or memo");
+        return ExitUsage;
+    }
+    if (!bAddress) {
+        ReportError("only the address table can be exported as vCard");
+        return ExitUsage;
+    }
+    if (args.HasValue("--fields")) {
+        ReportError("--fields does not apply to a vCard export: every field is written");
+        return ExitUsage;
+    }
+    int nVersion = VCardVersion30;
+    const CString strVersion = args.GetValue("--vcard", "3.0");
+    if (strVersion == "4.0" || strVersion == "4") {
+        nVersion = VCardVersion40;
+    } else if (strVersion != "3.0" && strVersion != "3") {
+        ReportError("--vcard takes 3.0 or 4.0");
+        return ExitUsage;
+    }
+
+    CHostSession session;
+    const int nOpen = session.Open(args, false);
+    if (nOpen != ExitOK) {
+        return nOpen;
+    }
+    struct stat stExport;
+    struct stat stDatabase;
+    if (stat(strFile, &stExport) == 0 && stat(session.GetPath(), &stDatabase) == 0 &&
+        stExport.st_dev == stDatabase.st_dev && stExport.st_ino == stDatabase.st_ino) {
+        ReportError("the export file is the database itself; give another file");
+        return ExitFailed;
+    }
+
+    CTerminalUi ui(CTerminalUi::AskUser);
+    CVCardProgressLine progress(ui, "Exporting record");
+    CVCardExportResult result;
+    const int nResult = ExportVCardFile(strFile, &session.GetAddressTable(), nVersion,
+                                        ReadHidePrivatePreference(), result, &progress);
+    ui.EndProgress();
+    if (nResult == VCardOpenFailed) {
+        strError.Format("cannot open the export file %s: %s", strFile.GetString(), strerror(errno));
+        ReportError(strError);
+        return ExitFailed;
+    }
+    if (nResult != VCardOK) {
+        strError.Format("cannot write the export file %s", strFile.GetString());
+        ReportError(strError);
+        return ExitFailed;
+    }
+    printf("%d %s written to %s.\n", result.m_nWritten, CountedNoun(true, result.m_nWritten),
+           strFile.GetString());
+    if (fflush(stdout) != 0) {
+        return ExitFailed;
+    }
+    ReportChanges(result.m_nChanged, 0, false);
+    return ExitOK;
+}
