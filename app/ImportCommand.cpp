@@ -1,22 +1,32 @@
-// The import command: everything the host does around the import that the
-// Specify Import Fields dialog would run: it tells the file's type, checks
-// what the command line asks for before anything is opened, runs the import
-// headless against the tables loaded from the database, and saves the result
-// in one transaction.
+// The import command: everything the host does around the Specify Import
+// Fields dialog: it tells the file's type, checks what the command line asks
+// for before anything is opened, constructs the dialog on the tables loaded
+// from the database and runs it with this command as its user (the dialog's
+// own controls arrange, tick, choose the character set and press OK; see
+// ImportDialogInput.h), then saves the result in one transaction.
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "app/Commands.h"
+#include "app/ConfigCommand.h"
 #include "app/HostSession.h"
+#include "app/ImportDialogInput.h"
+#include "app/ImportSupport.h"
+#include "app/Progress.h"
 #include "app/TerminalText.h"
 #include "app/TerminalUi.h"
+#include "app/TypeResolution.h"
 #include "app/VCardCommand.h"
 #include "catalogue/FileTypes.h"
 #include "host/RecTable.h"
@@ -24,41 +34,26 @@
 #include "import/RecordKinds.h"
 #include "importui/FieldOrder.h"
 #include "importui/FieldPlacement.h"
-#include "importui/HeadlessImport.h"
+#include "importui/ImpFlds.h"
+#include "platform/base/TextStream.h"
+#include "resources/ResourceIds.h"
 #include "textio/CharSet.h"
 
 namespace {
 
-const int kAllCategories = 16;
-
-// The progress line, fed by the progress window's number.
-class CProgressLine : public IImportProgressSink {
+// The progress bar of the writing phase, fed by the progress window's
+// number: the number of the record about to be written, so one less is done.
+class CImportProgress : public IImportProgressSink {
 public:
-    explicit CProgressLine(CTerminalUi& ui) : m_ui(ui) {}
-    void OnImportProgress(const CString& strNumber) override {
-        m_ui.ShowProgress("Importing record number", strNumber);
-    }
+    explicit CImportProgress(CProgressBar& bar) : m_bar(bar) {}
+    void OnImportProgress(const CString& strNumber) override { m_bar.Update(atoll(strNumber) - 1); }
 
 private:
-    CTerminalUi& m_ui;
+    CProgressBar& m_bar;
 };
 
-// A file the import will read: it must exist and be a readable regular file.
-BOOL CheckReadableFile(const CString& strPath, const char* pszWhat, CString& strError) {
-    struct stat st;
-    if (stat(strPath, &st) != 0) {
-        strError.Format("cannot open the %s %s: %s", pszWhat, strPath.GetString(), strerror(errno));
-        return FALSE;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        strError.Format("the %s %s is not a regular file", pszWhat, strPath.GetString());
-        return FALSE;
-    }
-    if (access(strPath, R_OK) != 0) {
-        strError.Format("cannot read the %s %s: %s", pszWhat, strPath.GetString(), strerror(errno));
-        return FALSE;
-    }
-    return TRUE;
+void OnReadProgress(void* pContext, long long nRead, long long /*nSize*/) {
+    static_cast<CProgressBar*>(pContext)->Update(nRead);
 }
 
 // The --order text, checked strictly: one COLUMN,SKIP item per field, columns
@@ -119,6 +114,39 @@ void FileAddedRecords(typename TKind::Table& table, int nCategory) {
     }
 }
 
+// The --order items as rows for the dialog. An item that moves a field onto a
+// column that no loaded record has is refused: the field would import empty
+// values, and the order, saved, would empty it in every later import. A field
+// left on its own column is not moved, so it passes whatever the file holds.
+BOOL OrderFitsTheRecords(const std::vector<CString>& items, const CGetImportFields& engine,
+                         const CString& strFile, std::vector<CFieldPlacementWish>& wishes,
+                         CString& strError) {
+    int nWidest = 0;
+    for (int i = 0; i < engine.GetRecordCount(); ++i) {
+        const auto* pRecord = static_cast<const CStringArray*>(engine.m_records[i]);
+        if (pRecord != nullptr) {
+            nWidest = std::max(nWidest, pRecord->GetSize());
+        }
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        int nColumn = 0;
+        int nSkip = 0;
+        ParseFieldOrderItem(items[i], nColumn, nSkip);  // checked by CheckOrderSyntax
+        const int nField = static_cast<int>(i);
+        if (nColumn != nField && nColumn >= nWidest) {
+            const ImportFlds* pField = engine.GetField(nField);
+            strError.Format(
+                "bad --order: item %d puts the field '%s' on column %d, but no record of %s "
+                "has more than %d column%s",
+                nField + 1, pField != nullptr ? pField->m_strLabel.GetString() : "", nColumn,
+                strFile.GetString(), nWidest, nWidest == 1 ? "" : "s");
+            return FALSE;
+        }
+        wishes.push_back({nField, nColumn, nSkip});
+    }
+    return TRUE;
+}
+
 }  // namespace
 
 int RunImport(const CCommandArgs& args) {
@@ -133,8 +161,6 @@ int RunImport(const CCommandArgs& args) {
         ReportError("--table takes address or memo");
         return ExitUsage;
     }
-    const char* pszTable = bAddress ? AddressKind::kName : MemoKind::kName;
-
     int nCharSet = CharSetANSI;
     const CString strCharSet = args.GetValue("--charset", "ansi");
     if (strCharSet == "dos") {
@@ -170,11 +196,13 @@ int RunImport(const CCommandArgs& args) {
     }
 
     // The file's type: --type, else the template's header, else the
-    // extension as the catalogue of this table's import types knows it.
-    int nFormat = -1;
+    // extension as the catalogue's types know it (TypeResolution.h).
+    CTypeChoice choice;
+    choice.bTableGiven = args.HasValue("--table");
+    choice.bAddress = bAddress;
     if (args.HasValue("--type")) {
-        if (!ParseTypeName(args.GetValue("--type"), nFormat)) {
-            ReportError("--type takes csv, tsv or text");
+        if (!ParseTypeName(args.GetValue("--type"), choice.nFormat)) {
+            ReportError("--type takes csv, tsv, text or vcard");
             return ExitUsage;
         }
     } else if (!strTemplate.IsEmpty()) {
@@ -185,56 +213,35 @@ int RunImport(const CCommandArgs& args) {
             ReportError(strError);
             return ExitFailed;
         }
-        nFormat = header.Format();
-        if (nFormat == FmtDBF) {
+        choice.nFormat = header.Format();
+        if (choice.nFormat == FmtDBF) {
             strError.Format("the template %s is for dBase files, which ferry cannot import",
                             strTemplate.GetString());
             ReportError(strError);
             return ExitFailed;
         }
-    } else {
-        CString strDesc;
-        nFormat = BuiltInTypeOfFile(strFile, bAddress, ReadImportTypes, &strDesc);
-        if (nFormat < 0) {
-            strError.Format("cannot tell the type of %s from its name; give --type csv, tsv%s",
-                            strFile.GetString(), bAddress ? "" : " or text");
-            ReportError(strError);
-            return ExitFailed;
-        }
-        if (nFormat != FmtCSV && nFormat != FmtTSV && nFormat != FmtText) {
-            const int nBar = strDesc.Find('|');
-            const CString strKind = nBar >= 0 ? strDesc.Left(nBar) : strDesc;
-            strError.Format(
-                "%s is a file of type %s, which ferry cannot import; give --type if it is "
-                "in fact comma- or tab-separated",
-                strFile.GetString(), strKind.GetString());
-            ReportError(strError);
-            return ExitFailed;
-        }
     }
-    if (nFormat == FmtText && bAddress) {
-        ReportError("plain text can be imported only into the memo table (--table memo)");
-        return ExitUsage;
+    if (!ResolveFileType(strFile, false, choice, strError)) {
+        ReportError(strError);
+        return choice.nFormat == FmtText ? ExitUsage : ExitFailed;
     }
+    bAddress = choice.bAddress;
+    const int nFormat = choice.nFormat;
+    const char* pszTable = bAddress ? AddressKind::kName : MemoKind::kName;
+    ReportNotice(choice.strNotice);
 
+    CProgressBar bar;
     CHostSession session;
-    const int nOpen = session.Open(args, true);
+    const int nOpen = session.Open(args, true, &bar);
     if (nOpen != ExitOK) {
         return nOpen;
     }
     CBaseTable& table = session.GetTable(bAddress);
 
     int nCategory = kAllCategories;
-    const CString strCategory = args.GetValue("--category", "all");
-    if (strCategory != "all") {
-        CCategory* pCategory = nullptr;
-        if (table.GetCategoryManager()->FindName(strCategory, pCategory) != CatOK ||
-            pCategory == nullptr) {
-            strError.Format("the %s table has no category '%s'", pszTable, strCategory.GetString());
-            ReportError(strError);
-            return ExitFailed;
-        }
-        nCategory = pCategory->GetIndex();
+    if (!FindImportCategory(args, table, pszTable, nCategory, strError)) {
+        ReportError(strError);
+        return ExitFailed;
     }
 
     const CTerminalUi::Answer answer = args.HasFlag("--yes")  ? CTerminalUi::AnswerYes
@@ -242,16 +249,25 @@ int RunImport(const CCommandArgs& args) {
                                                               : CTerminalUi::AskUser;
     CTerminalUi ui(answer);
     ImpError nLoad = ImpOK;
-    const CString* pstrOrder = bOrder ? &strOrder : nullptr;
-    std::unique_ptr<CHeadlessImport> pImport;
+    CString strTemplateArg = strTemplate;
+    CString strFileArg = strFile;
+    std::unique_ptr<CImpFlds> pDialog;
+    struct stat stFile;
+    CString strReading;
+    // The name alone: a long path would leave no room for the bar.
+    strReading.Format("Reading %s", strFile.Mid(strFile.ReverseFind('/') + 1).GetString());
+    bar.Begin(strReading, stat(strFile, &stFile) == 0 ? stFile.st_size : 0, "bytes");
+    SetTextStreamReadProgress(&OnReadProgress, &bar);
     if (bAddress) {
-        pImport = std::make_unique<CHeadlessImport>(
-            nFormat, strTemplate, strFile, &session.GetAddressTable(), nCategory, nLoad, pstrOrder);
+        pDialog = std::make_unique<CImpFlds>(nullptr, nFormat, &strTemplateArg, &strFileArg,
+                                             &session.GetAddressTable(), nCategory, nLoad);
     } else {
-        pImport = std::make_unique<CHeadlessImport>(
-            nFormat, strTemplate, strFile, &session.GetMemoTable(), nCategory, nLoad, pstrOrder);
+        pDialog = std::make_unique<CImpFlds>(nullptr, nFormat, &strTemplateArg, &strFileArg,
+                                             &session.GetMemoTable(), nCategory, nLoad);
     }
-    if (!pImport->IsTemplateFileValid()) {
+    SetTextStreamReadProgress(nullptr, nullptr);
+    bar.End();
+    if (!pDialog->IsTemplateFileValid()) {
         strError.Format(
             "the template %s cannot be used: a mapping line does not begin with a "
             "row number, or the file cannot be read",
@@ -269,18 +285,44 @@ int RunImport(const CCommandArgs& args) {
         ReportError(strError);
         return ExitFailed;
     }
-    const int nFields = pImport->GetEngine()->GetFieldCount();
-    if (bOrder && static_cast<int>(SplitFieldOrder(strOrder).size()) > nFields) {
-        strError.Format("bad --order: it has %d items, but the %s table offers %d fields%s",
-                        static_cast<int>(SplitFieldOrder(strOrder).size()), pszTable, nFields,
-                        nCategory == kAllCategories ? "" : " (no Category field with --category)");
-        ReportError(strError);
-        return ExitUsage;
+    const CGetImportFields& engine = *pDialog->GetImportFields();
+    const int nFields = engine.GetFieldCount();
+    std::vector<CFieldPlacementWish> wishes;
+    if (bOrder) {
+        const std::vector<CString> items = SplitFieldOrder(strOrder);
+        if (static_cast<int>(items.size()) > nFields) {
+            strError.Format(
+                "bad --order: it has %d items, but the %s table offers %d fields%s",
+                static_cast<int>(items.size()), pszTable, nFields,
+                nCategory == kAllCategories ? "" : " (no Category field with --category)");
+            ReportError(strError);
+            return ExitUsage;
+        }
+        if (!OrderFitsTheRecords(items, engine, strFile, wishes, strError)) {
+            ReportError(strError);
+            return ExitUsage;
+        }
     }
 
-    CProgressLine progress(ui);
-    const ImpError nWrite = pImport->RunOK(nCharSet, &progress);
-    ui.EndProgress();
+    // The dialog runs on the headless window model; this command is its user.
+    bar.Begin("Importing", engine.GetRecordCount(), "records");
+    CImportProgress progress(bar);
+    pDialog->SetProgressSink(&progress);
+    INT_PTR nModal = IDCANCEL;
+    bool bInputFailed = false;
+    {
+        CImportDialogInput input(*pDialog, bOrder, std::move(wishes), nCharSet);
+        nModal = pDialog->DoModal();
+        bInputFailed = input.Failed();
+    }
+    bar.End();
+    if (nModal != IDOK || bInputFailed) {
+        ReportError(
+            "the Specify Import Fields dialog did not take the arrangement; nothing was "
+            "imported");
+        return ExitFailed;
+    }
+    const ImpError nWrite = pDialog->GetWriteResult();
     if (nCategory != kAllCategories) {
         if (bAddress) {
             FileAddedRecords<AddressKind>(session.GetAddressTable(), nCategory);
@@ -293,12 +335,14 @@ int RunImport(const CCommandArgs& args) {
     if (nSave != ExitOK) {
         return nSave;
     }
-    printf("%d %s added to the %s table.\n", nAdded, CountedNoun(bAddress, nAdded), pszTable);
-    fflush(stdout);
+    if (!OutputOptions().bQuiet) {
+        printf("%d %s added to the %s table.\n", nAdded, CountedNoun(bAddress, nAdded), pszTable);
+        fflush(stdout);
+    }
 
     if (ui.WasShown(4010)) {
-        ReportError(
-            "the import stopped early: the table is full (raise the setting Ferry/MaxRecords)");
+        ReportError(TableFullAdvice(pszTable, session.GetMaxRecords(), nAdded,
+                                    CountedNoun(bAddress, nAdded), strFile));
         return ExitPartial;
     }
     if (nWrite == ImpCancelled) {

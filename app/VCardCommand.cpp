@@ -7,30 +7,40 @@
 #include <cstdio>
 #include <cstring>
 
+#include <vector>
+
+#include "app/ExportSelection.h"
 #include "app/HostSession.h"
+#include "app/ImportSupport.h"
+#include "app/Progress.h"
 #include "app/TerminalUi.h"
+#include "app/TypeResolution.h"
 #include "catalogue/FileTypes.h"
 #include "host/RecTable.h"
+#include "import/RecordKinds.h"
 #include "platform/base/CodePage.h"
+#include "resources/ResourceIds.h"
 #include "vcard/VCardTransfer.h"
 
 namespace {
 
-const int kAllCategories = 16;
-
-// The progress line of either direction.
-class CVCardProgressLine : public IVCardProgress {
+// The progress bar of either direction. The total is known only once the
+// cards are read, so the phase begins with the first report.
+class CVCardProgressBar : public IVCardProgress {
 public:
-    CVCardProgressLine(CTerminalUi& ui, const char* pszWhat) : m_ui(ui), m_pszWhat(pszWhat) {}
+    CVCardProgressBar(CProgressBar& bar, const char* pszWhat) : m_bar(bar), m_pszWhat(pszWhat) {}
     void OnVCardProgress(int nDone, int nTotal) override {
-        CString strText;
-        strText.Format("%d of %d", nDone, nTotal);
-        m_ui.ShowProgress(m_pszWhat, strText);
+        if (!m_bBegun) {
+            m_bar.Begin(m_pszWhat, nTotal, "records");
+            m_bBegun = true;
+        }
+        m_bar.Update(nDone);
     }
 
 private:
-    CTerminalUi& m_ui;
+    CProgressBar& m_bar;
     const char* m_pszWhat;
+    bool m_bBegun = false;
 };
 
 // Options of the delimited import that mean nothing for a vCard; refused
@@ -75,7 +85,12 @@ bool IsVCardImport(const CCommandArgs& args) {
     if (args.HasValue("--template") || args.positionals.empty()) {
         return false;
     }
-    return BuiltInTypeOfFile(args.positionals[0], true, ReadImportTypes) == FmtVCard;
+    // The address catalogue's types decide, whatever --table says, so that
+    // a .vcf file for the memo table is refused as a vCard.
+    CTypeChoice choice;
+    CString strError;
+    return ResolveFileType(args.positionals[0], false, choice, strError) &&
+           choice.nFormat == FmtVCard;
 }
 
 int RunVCardImport(const CCommandArgs& args) {
@@ -100,47 +115,33 @@ int RunVCardImport(const CCommandArgs& args) {
             return ExitUsage;
         }
     }
-    struct stat st;
-    if (stat(strFile, &st) != 0 || access(strFile, R_OK) != 0) {
-        strError.Format("cannot open the import file %s: %s", strFile.GetString(), strerror(errno));
-        ReportError(strError);
-        return ExitFailed;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        strError.Format("the import file %s is not a regular file", strFile.GetString());
+    if (!CheckReadableFile(strFile, "import file", strError)) {
         ReportError(strError);
         return ExitFailed;
     }
 
+    CProgressBar bar;
     CHostSession session;
-    const int nOpen = session.Open(args, true);
+    const int nOpen = session.Open(args, true, &bar);
     if (nOpen != ExitOK) {
         return nOpen;
     }
     CAddressTable& table = session.GetAddressTable();
     CVCardImportOptions options;
     options.m_bStrict = args.HasFlag("--strict");
-    options.m_nCategory = kAllCategories;
-    const CString strCategory = args.GetValue("--category", "all");
-    if (strCategory != "all") {
-        CCategory* pCategory = nullptr;
-        if (table.GetCategoryManager()->FindName(strCategory, pCategory) != CatOK ||
-            pCategory == nullptr) {
-            strError.Format("the address table has no category '%s'", strCategory.GetString());
-            ReportError(strError);
-            return ExitFailed;
-        }
-        options.m_nCategory = pCategory->GetIndex();
+    if (!FindImportCategory(args, table, AddressKind::kName, options.m_nCategory, strError)) {
+        ReportError(strError);
+        return ExitFailed;
     }
 
     const CTerminalUi::Answer answer = args.HasFlag("--yes")  ? CTerminalUi::AnswerYes
                                        : args.HasFlag("--no") ? CTerminalUi::AnswerNo
                                                               : CTerminalUi::AskUser;
     CTerminalUi ui(answer);
-    CVCardProgressLine progress(ui, "Importing record");
+    CVCardProgressBar progress(bar, "Importing");
     CVCardImportResult result;
     const int nResult = ImportVCardFile(strFile, &table, options, result, &progress);
-    ui.EndProgress();
+    bar.End();
     for (const std::string& strIssue : result.m_issues) {
         ReportError(strIssue.c_str());
     }
@@ -176,22 +177,24 @@ int RunVCardImport(const CCommandArgs& args) {
             return ExitFailed;
     }
 
+    const int nAdded = table.GetAddedCount();
     const int nSave = session.Save();
     if (nSave != ExitOK) {
         return nSave;
     }
-    printf("%d %s added to the address table.\n", result.m_nAdded,
-           CountedNoun(true, result.m_nAdded));
-    fflush(stdout);
+    if (!OutputOptions().bQuiet) {
+        printf("%d %s added to the address table.\n", nAdded, CountedNoun(true, nAdded));
+        fflush(stdout);
+    }
     if (result.m_nSkipped > 0) {
         strError.Format("%d of %d %s skipped", result.m_nSkipped, result.m_nCards,
                         result.m_nCards == 1 ? "card was" : "cards were");
         ReportError(strError);
     }
     ReportChanges(result.m_nChanged, result.m_nCut, true);
-    if (result.m_bTableFull) {
-        ReportError(
-            "the import stopped early: the table is full (raise the setting Ferry/MaxRecords)");
+    if (ui.WasShown(IDS_TABLE_FULL)) {
+        ReportError(TableFullAdvice(AddressKind::kName, session.GetMaxRecords(), nAdded,
+                                    CountedNoun(true, nAdded), strFile));
         return ExitPartial;
     }
     return ExitOK;
@@ -237,8 +240,21 @@ int RunVCardExport(const CCommandArgs& args) {
         return ExitUsage;
     }
 
+    std::vector<long> selectedIds;
+    CString strSelectedCategory;
+    bool bHasSelection = false;
+    const CString strSelected = args.GetValue("--selected");
+    const CString strCategory = args.GetValue("--category");
+    if (!ParseSelection(args.HasValue("--selected") ? &strSelected : nullptr,
+                        args.HasValue("--category") ? &strCategory : nullptr, selectedIds,
+                        strSelectedCategory, bHasSelection, strError)) {
+        ReportError(strError);
+        return ExitUsage;
+    }
+
+    CProgressBar bar;
     CHostSession session;
-    const int nOpen = session.Open(args, false);
+    const int nOpen = session.Open(args, false, &bar);
     if (nOpen != ExitOK) {
         return nOpen;
     }
@@ -249,25 +265,38 @@ int RunVCardExport(const CCommandArgs& args) {
         ReportError("the export file is the database itself; give another file");
         return ExitFailed;
     }
+    // The selected records are a table of their own, as the export dialog's
+    // "Currently selected records" has them.
+    CAddressTable selection;
+    if (bHasSelection && !BuildSelection(session.GetAddressTable(), selectedIds,
+                                         strSelectedCategory, selection, strError)) {
+        ReportError(strError);
+        return ExitUsage;
+    }
 
     CTerminalUi ui(CTerminalUi::AskUser);
-    CVCardProgressLine progress(ui, "Exporting record");
+    CVCardProgressBar progress(bar, "Exporting");
     CVCardExportResult result;
-    const int nResult = ExportVCardFile(strFile, &session.GetAddressTable(), nVersion,
-                                        ReadHidePrivatePreference(), result, &progress);
-    ui.EndProgress();
+    const int nResult =
+        ExportVCardFile(strFile, bHasSelection ? &selection : &session.GetAddressTable(), nVersion,
+                        ReadHidePrivatePreference(), result, &progress);
+    const int nErrno = errno;
+    bar.End();
     if (nResult == VCardOpenFailed) {
-        strError.Format("cannot open the export file %s: %s", strFile.GetString(), strerror(errno));
+        strError.Format("cannot open the export file %s: %s", strFile.GetString(),
+                        strerror(nErrno));
         ReportError(strError);
         return ExitFailed;
     }
     if (nResult != VCardOK) {
-        strError.Format("cannot write the export file %s", strFile.GetString());
+        strError.Format("cannot write the export file %s; it is as it was", strFile.GetString());
         ReportError(strError);
         return ExitFailed;
     }
-    printf("%d %s written to %s.\n", result.m_nWritten, CountedNoun(true, result.m_nWritten),
-           strFile.GetString());
+    if (!OutputOptions().bQuiet) {
+        printf("%d %s written to %s.\n", result.m_nWritten, CountedNoun(true, result.m_nWritten),
+               strFile.GetString());
+    }
     if (fflush(stdout) != 0) {
         return ExitFailed;
     }

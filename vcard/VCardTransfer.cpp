@@ -6,6 +6,7 @@
 #include "host/RecTable.h"
 #include "host/Settings.h"
 #include "import/ImportText.h"
+#include "platform/base/FileReplacement.h"
 #include "platform/ui/MessageBox.h"
 #include "resources/ResourceIds.h"
 #include "vcard/VCardReader.h"
@@ -98,7 +99,10 @@ int ExportVCardFile(const char* pszPath, CAddressTable* pTable, int nVersion, bo
     if (nVersion != VCardVersion30 && nVersion != VCardVersion40) {
         return VCardUnsupported;
     }
-    FILE* pFile = pszPath == nullptr ? nullptr : std::fopen(pszPath, "wb");
+    // The old file stays whole until the new one is on disk (and stays so
+    // when the export fails part way).
+    CFileReplacement replacement;
+    FILE* pFile = pszPath == nullptr ? nullptr : replacement.Open(pszPath, true);
     if (pFile == nullptr) {
         return VCardOpenFailed;
     }
@@ -136,13 +140,13 @@ int ExportVCardFile(const char* pszPath, CAddressTable* pTable, int nVersion, bo
         }
         result.m_nChanged = counts.m_nChanged;
     }
-    if (std::fclose(pFile) != 0) {
-        bWritten = false;
-    }
     if (nResult != VCardOK) {
-        return nResult;
+        return nResult;  // the replacement's end removes the new file
     }
-    return bWritten ? VCardOK : VCardWriteFailed;
+    if (!bWritten || !replacement.Commit()) {
+        return VCardWriteFailed;
+    }
+    return VCardOK;
 }
 
 bool ReadHidePrivatePreference() {

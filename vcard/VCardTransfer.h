@@ -60,11 +60,11 @@ struct CVCardExportResult {
     int m_nChanged = 0;  // values that could not be written exactly
 };
 
-// Writes the records of pTable to a new file at pszPath (replaced) as vCard
-// nVersion (VCardVersion30 or VCardVersion40), leaving out private records
-// when bHidePrivate. Returns VCardOK; VCardUnsupported (no file made),
-// VCardOpenFailed, VCardWriteFailed (the file is incomplete) or
-// VCardOutOfMemory.
+// Writes the records of pTable as vCard nVersion (VCardVersion30 or
+// VCardVersion40) to a new file that takes the place of pszPath once it is
+// whole on disk, leaving out private records when bHidePrivate. Returns
+// VCardOK; VCardUnsupported, VCardOpenFailed (errno says why),
+// VCardWriteFailed or VCardOutOfMemory, and then pszPath is as it was.
 int ExportVCardFile(const char* pszPath, CAddressTable* pTable, int nVersion, bool bHidePrivate,
                     CVCardExportResult& result, IVCardProgress* pProgress = nullptr);
 

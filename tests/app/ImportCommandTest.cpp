@@ -68,7 +68,13 @@ TEST_F(FerryImportTest, EachFormatByExtensionOrByType) {
          {},
          0,
          "1 record added to the address table.\n"},
-        {"tsv needs --type", "a.tsv", "Doe\t\tJane\n", {}, 1, "give --type"},
+        // Every pattern of the tab-separated type counts, not only its first.
+        {"tsv by its second pattern",
+         "a.tsv",
+         "Doe\t\tJane\n",
+         {},
+         0,
+         "1 record added to the address table.\n"},
         {"tsv with --type",
          "b.tsv",
          "Doe\t\tJane\n",
@@ -88,7 +94,18 @@ TEST_F(FerryImportTest, EachFormatByExtensionOrByType) {
          0,
          "1 memo added to the memo table.\n"},
         {"txt is no address type", "a.txt", "Doe,,Jane\n", {}, 1, "give --type"},
-        {"text never into addresses", "b.txt", "Doe\n", {"--type", "text"}, 2, "memo table"},
+        {"text never into addresses",
+         "b.txt",
+         "Doe\n",
+         {"--type", "text", "--table", "address"},
+         2,
+         "memo table"},
+        {"text alone goes to the memo table",
+         "c.txt",
+         "Doe\n",
+         {"--type", "text"},
+         0,
+         "1 memo added to the memo table.\n"},
         {"vcard by extension",
          "a.vcf",
          "BEGIN:VCARD\nN:Doe;Jane\nEND:VCARD\n",
@@ -117,14 +134,15 @@ TEST_F(FerryImportTest, EachFormatByExtensionOrByType) {
         }
     }
     const auto rows = ListTsv();
-    ASSERT_EQ(DataRows(rows), 5);
+    ASSERT_EQ(DataRows(rows), 6);
     for (size_t r = 1; r < rows.size(); ++r) {
         EXPECT_EQ(rows[r][4], "Doe");
         EXPECT_EQ(rows[r][6], "Jane");
     }
     const auto memos = ListTsv("memo");
-    ASSERT_EQ(DataRows(memos), 1);
+    ASSERT_EQ(DataRows(memos), 2);
     EXPECT_EQ(memos[1][4], "Shopping\\r\\nmilk");
+    EXPECT_EQ(memos[2][4], "Doe");
 }
 
 TEST_F(FerryImportTest, TemplateMapsColumnsLabelsAndLiterals) {
@@ -149,7 +167,7 @@ TEST_F(FerryImportTest, TemplateMapsColumnsLabelsAndLiterals) {
 }
 
 TEST_F(FerryImportTest, SavedOrderOfAnEarlierImportIsUsedPerUser) {
-    const std::string strFile = WriteFile("two.csv", "Smith,John\n");
+    const std::string strFile = WriteFile("two.csv", "Smith,John,\"\"\n");
     // Column 0 into First Name, column 1 into the last-name reading.
     CRunResult result = RunDb({"import", strFile, "--order", "2,0|1,0|0,0"});
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
@@ -177,25 +195,98 @@ TEST_F(FerryImportTest, SavedOrderOfAnEarlierImportIsUsedPerUser) {
     EXPECT_EQ(nPlain, 2);    // user 2, and user 0 without --order
 }
 
-TEST_F(FerryImportTest, FullTableStopsTheImportAndKeepsWhatFits) {
-    if (!HaveSqliteShell()) {
-        GTEST_SKIP() << "the sqlite3 shell is needed to change the record limit";
+// An order that moves a field onto a column no record has would import an
+// empty value and, saved, empty that field in every later import.
+TEST_F(FerryImportTest, OrderOntoAColumnNoRecordHasIsRefused) {
+    const std::string strFile = WriteFile("two.csv", "Smith,John\n");
+    CRunResult result = RunDb({"import", strFile, "--order", "2,0|1,0|0,0"});
+    EXPECT_EQ(result.nStatus, 2);
+    EXPECT_NE(result.strErr.find("bad --order: item 1 puts the field 'Last Name' on column 2, "
+                                 "but no record of"),
+              std::string::npos)
+        << result.strErr;
+    EXPECT_NE(result.strErr.find("has more than 2 columns"), std::string::npos);
+    EXPECT_EQ(DataRows(ListTsv()), 0);
+    // Nothing was saved: the next import takes the table order.
+    result = RunDb({"import", strFile});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    const auto rows = ListTsv();
+    ASSERT_EQ(DataRows(rows), 1);
+    EXPECT_EQ(rows[1][4], "Smith");
+    // A field left on its own column passes, whatever the file holds.
+    result = RunDb({"import", strFile, "--order", "0,0|1,0|2,1"});
+    EXPECT_EQ(result.nStatus, 0) << result.strErr;
+}
+
+// The command arranges the dialog's rows as a user would: a column that
+// only a later record has is reached by stepping to it, and a far row by
+// dragging through the rows on view.
+TEST_F(FerryImportTest, OrderReachesAFarColumnOfALaterRecord) {
+    std::string strBytes = "Short,One\n";
+    std::string strWide;
+    for (int c = 0; c < 40; ++c) {
+        strWide += (c > 0 ? "," : "") + std::string("w") + std::to_string(c);
     }
-    ASSERT_EQ(RunDb({"list"}).nStatus, 0);  // creates the database
-    ASSERT_TRUE(
-        Sql(Db(), "UPDATE setting SET value = '5' WHERE section = 'Ferry' AND key = 'MaxRecords'"));
+    strBytes += strWide + "\nLast,Three\n";
+    const std::string strFile = WriteFile("wide.csv", strBytes);
+    // Last Name from column 35, First Name not imported.
+    CRunResult result = RunDb({"import", strFile, "--order", "35,0|1,0|2,1"});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strOut, "3 records added to the address table.\n");
+    auto rows = ListTsv();
+    ASSERT_EQ(DataRows(rows), 3);
+    int nWide = 0;
+    for (size_t r = 1; r < rows.size(); ++r) {
+        EXPECT_EQ(rows[r][6], "") << "First Name is not imported";
+        nWide += rows[r][4] == "w35" ? 1 : 0;
+    }
+    EXPECT_EQ(nWide, 1);
+    // The order was saved: the next import of the same file takes it.
+    result = RunDb({"import", strFile});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    rows = ListTsv();
+    nWide = 0;
+    for (size_t r = 1; r < rows.size(); ++r) {
+        nWide += rows[r][4] == "w35" ? 1 : 0;
+    }
+    EXPECT_EQ(nWide, 2);
+}
+
+TEST_F(FerryImportTest, OrderRearrangesWhatATemplateMapped) {
+    // The template maps the file into the table's order; --order then moves
+    // the fields the template filled, as a drag in the dialog would.
+    const CRunResult result = RunDb({"import", Sample("team-phones.csv"), "--template",
+                                     Sample("templates/phone-list.csv"), "--order", "2,0|1,0|0,0"});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    const auto rows = ListTsv();
+    ASSERT_EQ(DataRows(rows), 4);
+    EXPECT_EQ(Cell(rows, "First Name", "Quinlan", "Last Name"), "Ava");
+}
+
+TEST_F(FerryImportTest, FullTableStopsTheImportAndKeepsWhatFits) {
+    ASSERT_EQ(RunDb({"config", "set", "max-records", "5"}).nStatus, 0);  // creates the database
     CRunResult result = RunDb({"import", Sample("contacts.csv")});
     EXPECT_EQ(result.nStatus, 3) << result.strErr;
     EXPECT_EQ(result.strOut, "5 records added to the address table.\n");
     EXPECT_NE(result.strErr.find("maximum number of\nrecords has been reached"), std::string::npos)
         << result.strErr;
-    EXPECT_NE(result.strErr.find("ferry: the import stopped early: the table is full"),
-              std::string::npos);
+    // After the module's message the host says what it can do about it.
+    EXPECT_NE(
+        result.strErr.find("ferry: the import stopped early: the address table is full at "
+                           "its limit of 5 records; the 5 records added before it are "
+                           "saved. To import more, raise the limit with 'ferry config set "
+                           "max-records NUMBER' (-1 for no limit); importing " +
+                           Sample("contacts.csv") + " again adds those 5 records a second time\n"),
+        std::string::npos)
+        << result.strErr;
     EXPECT_EQ(DataRows(ListTsv()), 5);
 
     result = RunDb({"import", Sample("contacts.csv")});
     EXPECT_EQ(result.nStatus, 3);
     EXPECT_EQ(result.strOut, "0 records added to the address table.\n");
+    EXPECT_NE(result.strErr.find("limit of 5 records; nothing was added. To import more"),
+              std::string::npos)
+        << result.strErr;
     EXPECT_EQ(DataRows(ListTsv()), 5);
 }
 

@@ -1,0 +1,30 @@
+// What the import commands share (the delimited and text import of
+// ImportCommand.cpp and the vCard import of VCardCommand.cpp), so that both
+// check their files, take --category and report a full table the same way.
+// Plain functions; one thread.
+#pragma once
+
+#include "app/Commands.h"
+#include "platform/base/CString.h"
+
+class CBaseTable;
+
+// The category selection that means "all": the Category field is offered
+// and matched by name.
+const int kAllCategories = 16;
+
+// A file the import will read: it must exist and be a readable regular file.
+// Returns TRUE; otherwise FALSE with the reason in strError (pszWhat names
+// the file: "import file", "template").
+BOOL CheckReadableFile(const CString& strPath, const char* pszWhat, CString& strError);
+
+// --category: all (the default) gives kAllCategories; NAME gives the index
+// of that category of table. Returns TRUE; FALSE with the reason in strError
+// when table (named pszTable) has no such category.
+BOOL FindImportCategory(const CCommandArgs& args, CBaseTable& table, const char* pszTable,
+                        int& nCategory, CString& strError);
+
+// What the host can do after the module's table-full message: what was
+// added, how to raise the limit, and what importing the file again would do.
+CString TableFullAdvice(const char* pszTable, int nLimit, int nAdded, const char* pszNoun,
+                        const CString& strFile);
