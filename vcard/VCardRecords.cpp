@@ -84,12 +84,16 @@ CString ContactTextToAnsi(const std::string& strText, int nMaxLength, CVCardText
         ++counts.m_nChanged;
     }
     CString strOut;
-    strOut.Preallocate(static_cast<int>(strAnsi.size() + strAnsi.size() / 16));
-    for (char ch : strAnsi) {
-        if (ch == '\n') {
-            strOut.AppendChar('\r');
+    if (strAnsi.find('\n') == std::string::npos) {
+        strOut = CString(strAnsi.data(), static_cast<int>(strAnsi.size()));
+    } else {
+        strOut.Preallocate(static_cast<int>(strAnsi.size() + strAnsi.size() / 16));
+        for (char ch : strAnsi) {
+            if (ch == '\n') {
+                strOut.AppendChar('\r');
+            }
+            strOut.AppendChar(ch);
         }
-        strOut.AppendChar(ch);
     }
     if (nMaxLength >= 0 && strOut.GetLength() > nMaxLength) {
         strOut = CutToLength(strOut, nMaxLength);

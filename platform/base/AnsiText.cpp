@@ -142,7 +142,12 @@ bool Utf8ToAnsiText(const char* pch, size_t nLength, std::string& strOut) {
     bool bExact = true;
     while (p < pEnd) {
         if (*p < 0x80) {
-            strOut.push_back(static_cast<char>(*p++));
+            // Most text is ASCII: copy the run at once.
+            const unsigned char* pRun = p;
+            while (p < pEnd && *p < 0x80) {
+                ++p;
+            }
+            strOut.append(reinterpret_cast<const char*>(pRun), static_cast<size_t>(p - pRun));
             continue;
         }
         unsigned int nCode = 0;
