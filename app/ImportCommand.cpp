@@ -331,13 +331,9 @@ int RunImport(const CCommandArgs& args) {
         }
     }
     const int nAdded = table.GetAddedCount();
-    const int nSave = session.Save();
+    const int nSave = SaveImport(session, bAddress, nAdded);
     if (nSave != ExitOK) {
         return nSave;
-    }
-    if (!OutputOptions().bQuiet) {
-        printf("%d %s added to the %s table.\n", nAdded, CountedNoun(bAddress, nAdded), pszTable);
-        fflush(stdout);
     }
 
     if (ui.WasShown(4010)) {

@@ -4,10 +4,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "app/ConfigCommand.h"
+#include "app/HostSession.h"
+#include "app/Progress.h"
 #include "host/RecTable.h"
+#include "import/RecordKinds.h"
 
 BOOL CheckReadableFile(const CString& strPath, const char* pszWhat, CString& strError) {
     struct stat st;
@@ -67,4 +71,17 @@ BOOL FindImportCategory(const CCommandArgs& args, CBaseTable& table, const char*
     }
     nCategory = pCategory->GetIndex();
     return TRUE;
+}
+
+int SaveImport(CHostSession& session, bool bAddress, int nAdded) {
+    const int nSave = session.Save();
+    if (nSave != ExitOK) {
+        return nSave;
+    }
+    if (!OutputOptions().bQuiet) {
+        printf("%d %s added to the %s table.\n", nAdded, CountedNoun(bAddress, nAdded),
+               bAddress ? AddressKind::kName : MemoKind::kName);
+        fflush(stdout);
+    }
+    return ExitOK;
 }

@@ -8,6 +8,7 @@
 #include "platform/base/CString.h"
 
 class CBaseTable;
+class CHostSession;
 
 // The category selection that means "all": the Category field is offered
 // and matched by name.
@@ -28,3 +29,11 @@ BOOL FindImportCategory(const CCommandArgs& args, CBaseTable& table, const char*
 // added, how to raise the limit, and what importing the file again would do.
 CString TableFullAdvice(const char* pszTable, int nLimit, int nAdded, const char* pszNoun,
                         const CString& strFile);
+
+// The end of an import that has added its nAdded records to the table
+// (bAddress: the address table, else the memo table): saves them in the
+// session's one transaction and says how many on stdout (not with --quiet).
+// Both imports save here, so that what a save must also do for an import is
+// done for both. Returns ExitOK, or the failed save's status with nothing
+// saved.
+int SaveImport(CHostSession& session, bool bAddress, int nAdded);

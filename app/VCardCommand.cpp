@@ -178,13 +178,9 @@ int RunVCardImport(const CCommandArgs& args) {
     }
 
     const int nAdded = table.GetAddedCount();
-    const int nSave = session.Save();
+    const int nSave = SaveImport(session, true, nAdded);
     if (nSave != ExitOK) {
         return nSave;
-    }
-    if (!OutputOptions().bQuiet) {
-        printf("%d %s added to the address table.\n", nAdded, CountedNoun(true, nAdded));
-        fflush(stdout);
     }
     if (result.m_nSkipped > 0) {
         strError.Format("%d of %d %s skipped", result.m_nSkipped, result.m_nCards,
