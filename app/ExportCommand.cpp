@@ -1,8 +1,6 @@
 // The export command: the Export To File dialog and the Specify Export Fields
 // dialog run on the headless window model, the command line as their input.
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -101,11 +99,7 @@ int RunExport(const CCommandArgs& args) {
     std::vector<long> selectedIds;
     CString strSelectedCategory;
     bool bHasSelection = false;
-    const CString strSelected = args.GetValue("--selected");
-    const CString strCategory = args.GetValue("--category");
-    if (!ParseSelection(args.HasValue("--selected") ? &strSelected : nullptr,
-                        args.HasValue("--category") ? &strCategory : nullptr, selectedIds,
-                        strSelectedCategory, bHasSelection, strError)) {
+    if (!ParseSelectionArgs(args, selectedIds, strSelectedCategory, bHasSelection, strError)) {
         ReportError(strError);
         return ExitUsage;
     }
@@ -141,10 +135,7 @@ int RunExport(const CCommandArgs& args) {
     }
     nFormat = pType->Format();
 
-    struct stat stExport;
-    struct stat stDatabase;
-    if (stat(strPath, &stExport) == 0 && stat(session.GetPath(), &stDatabase) == 0 &&
-        stExport.st_dev == stDatabase.st_dev && stExport.st_ino == stDatabase.st_ino) {
+    if (session.IsDatabaseFile(strPath)) {
         ReportError("the export file is the database itself; give another file");
         return ExitFailed;
     }

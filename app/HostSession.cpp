@@ -1,5 +1,7 @@
 #include "app/HostSession.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -63,6 +65,13 @@ BOOL ParseTypeName(const CString& strName, int& nFormat) {
     }
     nFormat = nCode;
     return TRUE;
+}
+
+BOOL CHostSession::IsDatabaseFile(const CString& strPath) const {
+    struct stat stFile;
+    struct stat stDatabase;
+    return stat(strPath, &stFile) == 0 && stat(m_strPath, &stDatabase) == 0 &&
+           stFile.st_dev == stDatabase.st_dev && stFile.st_ino == stDatabase.st_ino;
 }
 
 int CHostSession::Open(const CCommandArgs& args, bool bWrite, CProgressBar* pBar) {

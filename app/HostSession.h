@@ -43,6 +43,8 @@ public:
         return bAddress ? static_cast<CBaseTable&>(m_address) : static_cast<CBaseTable&>(m_memo);
     }
     const CString& GetPath() const { return m_strPath; }
+    // TRUE when strPath names the database file itself (under any name).
+    BOOL IsDatabaseFile(const CString& strPath) const;
     // The record limit of the tables (negative: none).
     int GetMaxRecords() const { return m_store.GetMaxRecords(); }
 

@@ -244,10 +244,7 @@ int RunImport(const CCommandArgs& args) {
         return ExitFailed;
     }
 
-    const CTerminalUi::Answer answer = args.HasFlag("--yes")  ? CTerminalUi::AnswerYes
-                                       : args.HasFlag("--no") ? CTerminalUi::AnswerNo
-                                                              : CTerminalUi::AskUser;
-    CTerminalUi ui(answer);
+    CTerminalUi ui(AnswerFromArgs(args));
     ImpError nLoad = ImpOK;
     CString strTemplateArg = strTemplate;
     CString strFileArg = strFile;

@@ -85,3 +85,9 @@ int SaveImport(CHostSession& session, bool bAddress, int nAdded) {
     }
     return ExitOK;
 }
+
+CTerminalUi::Answer AnswerFromArgs(const CCommandArgs& args) {
+    return args.HasFlag("--yes")  ? CTerminalUi::AnswerYes
+           : args.HasFlag("--no") ? CTerminalUi::AnswerNo
+                                  : CTerminalUi::AskUser;
+}

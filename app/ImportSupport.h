@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/Commands.h"
+#include "app/TerminalUi.h"
 #include "platform/base/CString.h"
 
 class CBaseTable;
@@ -37,3 +38,7 @@ CString TableFullAdvice(const char* pszTable, int nLimit, int nAdded, const char
 // done for both. Returns ExitOK, or the failed save's status with nothing
 // saved.
 int SaveImport(CHostSession& session, bool bAddress, int nAdded);
+
+// The answer to the module's questions that --yes or --no gives; AskUser
+// without them.
+CTerminalUi::Answer AnswerFromArgs(const CCommandArgs& args);

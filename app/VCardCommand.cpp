@@ -1,12 +1,8 @@
 #include "app/VCardCommand.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-
 #include <vector>
 
 #include "app/ExportSelection.h"
@@ -134,10 +130,7 @@ int RunVCardImport(const CCommandArgs& args) {
         return ExitFailed;
     }
 
-    const CTerminalUi::Answer answer = args.HasFlag("--yes")  ? CTerminalUi::AnswerYes
-                                       : args.HasFlag("--no") ? CTerminalUi::AnswerNo
-                                                              : CTerminalUi::AskUser;
-    CTerminalUi ui(answer);
+    CTerminalUi ui(AnswerFromArgs(args));
     CVCardProgressBar progress(bar, "Importing");
     CVCardImportResult result;
     const int nResult = ImportVCardFile(strFile, &table, options, result, &progress);
@@ -239,11 +232,7 @@ int RunVCardExport(const CCommandArgs& args) {
     std::vector<long> selectedIds;
     CString strSelectedCategory;
     bool bHasSelection = false;
-    const CString strSelected = args.GetValue("--selected");
-    const CString strCategory = args.GetValue("--category");
-    if (!ParseSelection(args.HasValue("--selected") ? &strSelected : nullptr,
-                        args.HasValue("--category") ? &strCategory : nullptr, selectedIds,
-                        strSelectedCategory, bHasSelection, strError)) {
+    if (!ParseSelectionArgs(args, selectedIds, strSelectedCategory, bHasSelection, strError)) {
         ReportError(strError);
         return ExitUsage;
     }
@@ -254,10 +243,7 @@ int RunVCardExport(const CCommandArgs& args) {
     if (nOpen != ExitOK) {
         return nOpen;
     }
-    struct stat stExport;
-    struct stat stDatabase;
-    if (stat(strFile, &stExport) == 0 && stat(session.GetPath(), &stDatabase) == 0 &&
-        stExport.st_dev == stDatabase.st_dev && stExport.st_ino == stDatabase.st_ino) {
+    if (session.IsDatabaseFile(strFile)) {
         ReportError("the export file is the database itself; give another file");
         return ExitFailed;
     }

@@ -44,46 +44,6 @@ int Cp1252Byte(unsigned int nCode) {
     return -1;
 }
 
-// Decodes the UTF-8 sequence at p (before pEnd) into nCode and returns its
-// length; 0 when the bytes there are no well-formed sequence.
-size_t DecodeUtf8(const unsigned char* p, const unsigned char* pEnd, unsigned int& nCode) {
-    const unsigned char c = p[0];
-    if (c < 0x80) {
-        nCode = c;
-        return 1;
-    }
-    size_t nTrail;
-    unsigned int nMin;
-    if (c >= 0xC2 && c <= 0xDF) {
-        nTrail = 1;
-        nMin = 0x80;
-        nCode = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        nTrail = 2;
-        nMin = 0x800;
-        nCode = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        nTrail = 3;
-        nMin = 0x10000;
-        nCode = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (static_cast<size_t>(pEnd - p) <= nTrail) {
-        return 0;
-    }
-    for (size_t i = 1; i <= nTrail; ++i) {
-        if ((p[i] & 0xC0) != 0x80) {
-            return 0;
-        }
-        nCode = (nCode << 6) | (p[i] & 0x3F);
-    }
-    if (nCode < nMin || nCode > 0x10FFFF || (nCode >= 0xD800 && nCode <= 0xDFFF)) {
-        return 0;
-    }
-    return nTrail + 1;
-}
-
 // One iconv converter for the double-byte page, opened at first use.
 class CDoubleByteConverter {
 public:
