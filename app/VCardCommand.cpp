@@ -20,15 +20,29 @@
 
 namespace {
 
-// The progress bar of either direction. The total is known only once the
-// cards are read, so the phase begins with the first report.
+// The progress bar of either direction: for an import, reading the file
+// (as the delimited import shows it), then writing the records, whose total
+// is known only once the cards are read; each phase begins with its first
+// report.
 class CVCardProgressBar : public IVCardProgress {
 public:
-    CVCardProgressBar(CProgressBar& bar, const char* pszWhat) : m_bar(bar), m_pszWhat(pszWhat) {}
+    CVCardProgressBar(CProgressBar& bar, const char* pszWhat, const CString& strFile = CString())
+        : m_bar(bar), m_pszWhat(pszWhat), m_strFile(strFile) {}
+    void OnVCardReading(long long nRead, long long nSize) override {
+        if (m_nPhase == 0) {
+            CString strReading;
+            // The name alone: a long path would leave no room for the bar.
+            strReading.Format("Reading %s",
+                              m_strFile.Mid(m_strFile.ReverseFind('/') + 1).GetString());
+            m_bar.Begin(strReading, nSize > 0 ? nSize : 0, "bytes");
+            m_nPhase = 1;
+        }
+        m_bar.Update(nRead);
+    }
     void OnVCardProgress(int nDone, int nTotal) override {
-        if (!m_bBegun) {
+        if (m_nPhase != 2) {
             m_bar.Begin(m_pszWhat, nTotal, "records");
-            m_bBegun = true;
+            m_nPhase = 2;
         }
         m_bar.Update(nDone);
     }
@@ -36,7 +50,8 @@ public:
 private:
     CProgressBar& m_bar;
     const char* m_pszWhat;
-    bool m_bBegun = false;
+    CString m_strFile;
+    int m_nPhase = 0;  // 0 none yet, 1 reading, 2 the records
 };
 
 // Options of the delimited import that mean nothing for a vCard; refused
@@ -131,7 +146,7 @@ int RunVCardImport(const CCommandArgs& args) {
     }
 
     CTerminalUi ui(AnswerFromArgs(args));
-    CVCardProgressBar progress(bar, "Importing");
+    CVCardProgressBar progress(bar, "Importing", strFile);
     CVCardImportResult result;
     const int nResult = ImportVCardFile(strFile, &table, options, result, &progress);
     bar.End();

@@ -29,6 +29,10 @@ void TellProgress(IVCardProgress* pProgress, int nDone, int nTotal) {
     }
 }
 
+void OnFileRead(void* pContext, long long nRead, long long nSize) {
+    static_cast<IVCardProgress*>(pContext)->OnVCardReading(nRead, nSize);
+}
+
 }  // namespace
 
 int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImportOptions& options,
@@ -36,6 +40,10 @@ int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImpo
     result = CVCardImportResult();
     CVCardReadOptions readOptions;
     readOptions.m_bStrict = options.m_bStrict;
+    if (pProgress != nullptr) {
+        readOptions.m_pfnReadProgress = &OnFileRead;
+        readOptions.m_pReadContext = pProgress;
+    }
     CVCardReader reader(readOptions);
     std::vector<CVCardContact> contacts;
     const int nRead = reader.ReadFile(pszPath, contacts);

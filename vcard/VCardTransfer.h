@@ -21,10 +21,12 @@ FERRY_BEGIN_EXPORTS
 
 class CAddressTable;
 
-// Told how far a job has come: nDone of nTotal records.
+// Told how far a job has come: while an import reads its file, nRead bytes
+// of nSize (-1 when unknown); then nDone of nTotal records.
 class IVCardProgress {
 public:
     virtual ~IVCardProgress() = default;
+    virtual void OnVCardReading(long long /*nRead*/, long long /*nSize*/) {}
     virtual void OnVCardProgress(int nDone, int nTotal) = 0;
 };
 

@@ -166,7 +166,10 @@ TEST_F(FerryVCardTest, TheImportReportsConversionsAndProgress) {
     EXPECT_NE(result.strErr.find("ferry: 1 value was longer than its field and was cut\n"),
               std::string::npos)
         << result.strErr;
-    EXPECT_NE(result.strErr.find("Importing"), std::string::npos) << result.strErr;
+    // The phases of every import: reading the file, then the records.
+    const size_t nReading = result.strErr.find("Reading report.vcf [");
+    EXPECT_NE(nReading, std::string::npos) << result.strErr;
+    EXPECT_NE(result.strErr.find("Importing [", nReading), std::string::npos) << result.strErr;
     const auto rows = ListTsv();
     EXPECT_EQ(Cell(rows, "Last Name", "Doe", "Note"), "? and ?");
     EXPECT_EQ(Cell(rows, "Last Name", "Doe", "Title").size(), 255u);
