@@ -47,7 +47,10 @@ TEST_F(FerryStoreTest, BadInputIsRefusedAndTheDatabaseStaysAsItWas) {
         {"missing file", {"import", Path("missing.csv")}, 1, "cannot open the import file"},
         {"a folder", {"import", m_dir.Dir()}, 1, "not a regular file"},
         {"unknown type", {"import", WriteFile("data.xyz", "a,b\n")}, 1, "give --type"},
-        {"bad --type", {"import", strGood, "--type", "xls"}, 2, "--type takes csv, tsv or text"},
+        {"bad --type",
+         {"import", strGood, "--type", "xls"},
+         2,
+         "--type takes csv, tsv, text or vcard"},
         {"order: letters",
          {"import", strGood, "--order", "0,0|x,1"},
          2,
@@ -429,9 +432,11 @@ TEST_F(FerryCheckTest, CheckReportsADamagedPageAndExitsOne) {
         // check finds, rather than listing or exporting part of the table as
         // if whole; the export leaves the file it was to replace as it was.
         const std::string strEarlier = WriteFile("out.csv", "an earlier export\r\n");
+        const std::string strEarlierCard = WriteFile("out.vcf", "an earlier export\r\n");
         for (const std::vector<std::string>& args :
              {std::vector<std::string>{"list", "--tsv"},
-              std::vector<std::string>{"export", Path("out.csv")}}) {
+              std::vector<std::string>{"export", Path("out.csv")},
+              std::vector<std::string>{"export", Path("out.vcf")}}) {
             result = RunDb(args);
             EXPECT_EQ(result.nStatus, 1) << args[0] << ": " << result.strErr;
             EXPECT_NE(result.strErr.find("is damaged"), std::string::npos) << result.strErr;
@@ -441,6 +446,7 @@ TEST_F(FerryCheckTest, CheckReportsADamagedPageAndExitsOne) {
             EXPECT_EQ(result.strErr.find("Export complete."), std::string::npos) << result.strErr;
         }
         EXPECT_EQ(ReadFile(strEarlier), "an earlier export\r\n");
+        EXPECT_EQ(ReadFile(strEarlierCard), "an earlier export\r\n");
         EXPECT_TRUE(ReadFile(Db()) == strDb) << "nothing was written to the damaged file";
     }
 }
