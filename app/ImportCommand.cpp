@@ -1,20 +1,25 @@
-// The import command: everything the host does around the import that the
-// Specify Import Fields dialog would run: it tells the file's type, checks
-// what the command line asks for before anything is opened, runs the import
-// headless against the tables loaded from the database, and saves the result
-// in one transaction.
+// The import command: everything the host does around the Specify Import
+// Fields dialog: it tells the file's type, checks what the command line asks
+// for before anything is opened, constructs the dialog on the tables loaded
+// from the database and runs it with this command as its user (the dialog's
+// own controls arrange, tick, choose the character set and press OK; see
+// ImportDialogInput.h), then saves the result in one transaction.
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "app/Commands.h"
 #include "app/HostSession.h"
+#include "app/ImportDialogInput.h"
 #include "app/TerminalText.h"
 #include "app/TerminalUi.h"
 #include "catalogue/FileTypes.h"
@@ -23,7 +28,8 @@
 #include "import/RecordKinds.h"
 #include "importui/FieldOrder.h"
 #include "importui/FieldPlacement.h"
-#include "importui/HeadlessImport.h"
+#include "importui/ImpFlds.h"
+#include "resources/ResourceIds.h"
 #include "textio/CharSet.h"
 
 namespace {
@@ -116,6 +122,39 @@ void FileAddedRecords(typename TKind::Table& table, int nCategory) {
             record.SetCategoryId(nCategory);
         }
     }
+}
+
+// The --order items as rows for the dialog. An item that moves a field onto a
+// column that no loaded record has is refused: the field would import empty
+// values, and the order, saved, would empty it in every later import. A field
+// left on its own column is not moved, so it passes whatever the file holds.
+BOOL OrderFitsTheRecords(const std::vector<CString>& items, const CGetImportFields& engine,
+                         const CString& strFile, std::vector<CFieldPlacementWish>& wishes,
+                         CString& strError) {
+    int nWidest = 0;
+    for (int i = 0; i < engine.GetRecordCount(); ++i) {
+        const auto* pRecord = static_cast<const CStringArray*>(engine.m_records[i]);
+        if (pRecord != nullptr) {
+            nWidest = std::max(nWidest, pRecord->GetSize());
+        }
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        int nColumn = 0;
+        int nSkip = 0;
+        ParseFieldOrderItem(items[i], nColumn, nSkip);  // checked by CheckOrderSyntax
+        const int nField = static_cast<int>(i);
+        if (nColumn != nField && nColumn >= nWidest) {
+            const ImportFlds* pField = engine.GetField(nField);
+            strError.Format(
+                "bad --order: item %d puts the field '%s' on column %d, but no record of %s "
+                "has more than %d column%s",
+                nField + 1, pField != nullptr ? pField->m_strLabel.GetString() : "", nColumn,
+                strFile.GetString(), nWidest, nWidest == 1 ? "" : "s");
+            return FALSE;
+        }
+        wishes.push_back({nField, nColumn, nSkip});
+    }
+    return TRUE;
 }
 
 }  // namespace
@@ -238,16 +277,17 @@ int RunImport(const CCommandArgs& args) {
                                                               : CTerminalUi::AskUser;
     CTerminalUi ui(answer);
     ImpError nLoad = ImpOK;
-    const CString* pstrOrder = bOrder ? &strOrder : nullptr;
-    std::unique_ptr<CHeadlessImport> pImport;
+    CString strTemplateArg = strTemplate;
+    CString strFileArg = strFile;
+    std::unique_ptr<CImpFlds> pDialog;
     if (bAddress) {
-        pImport = std::make_unique<CHeadlessImport>(
-            nFormat, strTemplate, strFile, &session.GetAddressTable(), nCategory, nLoad, pstrOrder);
+        pDialog = std::make_unique<CImpFlds>(nullptr, nFormat, &strTemplateArg, &strFileArg,
+                                             &session.GetAddressTable(), nCategory, nLoad);
     } else {
-        pImport = std::make_unique<CHeadlessImport>(
-            nFormat, strTemplate, strFile, &session.GetMemoTable(), nCategory, nLoad, pstrOrder);
+        pDialog = std::make_unique<CImpFlds>(nullptr, nFormat, &strTemplateArg, &strFileArg,
+                                             &session.GetMemoTable(), nCategory, nLoad);
     }
-    if (!pImport->IsTemplateFileValid()) {
+    if (!pDialog->IsTemplateFileValid()) {
         strError.Format(
             "the template %s cannot be used: a mapping line does not begin with a "
             "row number, or the file cannot be read",
@@ -265,18 +305,43 @@ int RunImport(const CCommandArgs& args) {
         ReportError(strError);
         return ExitFailed;
     }
-    const int nFields = pImport->GetEngine()->GetFieldCount();
-    if (bOrder && static_cast<int>(SplitFieldOrder(strOrder).size()) > nFields) {
-        strError.Format("bad --order: it has %d items, but the %s table offers %d fields%s",
-                        static_cast<int>(SplitFieldOrder(strOrder).size()), pszTable, nFields,
-                        nCategory == kAllCategories ? "" : " (no Category field with --category)");
-        ReportError(strError);
-        return ExitUsage;
+    const CGetImportFields& engine = *pDialog->GetImportFields();
+    const int nFields = engine.GetFieldCount();
+    std::vector<CFieldPlacementWish> wishes;
+    if (bOrder) {
+        const std::vector<CString> items = SplitFieldOrder(strOrder);
+        if (static_cast<int>(items.size()) > nFields) {
+            strError.Format(
+                "bad --order: it has %d items, but the %s table offers %d fields%s",
+                static_cast<int>(items.size()), pszTable, nFields,
+                nCategory == kAllCategories ? "" : " (no Category field with --category)");
+            ReportError(strError);
+            return ExitUsage;
+        }
+        if (!OrderFitsTheRecords(items, engine, strFile, wishes, strError)) {
+            ReportError(strError);
+            return ExitUsage;
+        }
     }
 
+    // The dialog runs on the headless window model; this command is its user.
     CProgressLine progress(ui);
-    const ImpError nWrite = pImport->RunOK(nCharSet, &progress);
+    pDialog->SetProgressSink(&progress);
+    INT_PTR nModal = IDCANCEL;
+    bool bInputFailed = false;
+    {
+        CImportDialogInput input(*pDialog, bOrder, std::move(wishes), nCharSet);
+        nModal = pDialog->DoModal();
+        bInputFailed = input.Failed();
+    }
     ui.EndProgress();
+    if (nModal != IDOK || bInputFailed) {
+        ReportError(
+            "the Specify Import Fields dialog did not take the arrangement; nothing was "
+            "imported");
+        return ExitFailed;
+    }
+    const ImpError nWrite = pDialog->GetWriteResult();
     if (nCategory != kAllCategories) {
         if (bAddress) {
             FileAddedRecords<AddressKind>(session.GetAddressTable(), nCategory);

@@ -10,6 +10,9 @@
 // UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include "platform/base/Types.h"
 #include "platform/ui/CButton.h"
 
@@ -31,3 +34,5 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 };
+
+FERRY_END_EXPORTS

@@ -9,6 +9,9 @@
 // borrowed. UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include "platform/base/Types.h"
 #include "platform/ui/Controls.h"
 
@@ -30,3 +33,5 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 };
+
+FERRY_END_EXPORTS

@@ -17,6 +17,9 @@
 // once, at construction. UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include "platform/base/Types.h"
 #include "platform/ui/CImageList.h"
 #include "platform/ui/Controls.h"
@@ -83,3 +86,5 @@ private:
     // The pointer's position in client coordinates.
     CPoint GetCursorClientPos() const;
 };
+
+FERRY_END_EXPORTS

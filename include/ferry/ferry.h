@@ -25,6 +25,7 @@ FERRY_BEGIN_EXPORTS
 #include "platform/base/Types.h"
 #include "platform/base/WindowStyles.h"
 #include "platform/ui/AfxWin.h"
+#include "platform/ui/InputDriver.h"
 
 // The host's libraries.
 #include "host/CurrentUser.h"
@@ -40,7 +41,8 @@ FERRY_BEGIN_EXPORTS
 #include "import/GetImportFields.h"
 #include "importui/FieldOrder.h"
 #include "importui/FieldPlacement.h"
-#include "importui/HeadlessImport.h"
+#include "importui/ImpFlds.h"
+#include "importui/SubImpFlds.h"
 #include "module/ModuleEntry.h"
 #include "resources/ResourceIds.h"
 #include "textio/CharSet.h"

@@ -12,6 +12,9 @@
 // with the overloads that take the window. UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <deque>
 #include <functional>
 
@@ -75,3 +78,5 @@ private:
     int m_nInStep = 0;
     CInputSource* m_pPrevious = nullptr;
 };
+
+FERRY_END_EXPORTS

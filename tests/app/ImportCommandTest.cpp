@@ -138,7 +138,7 @@ TEST_F(FerryImportTest, TemplateMapsColumnsLabelsAndLiterals) {
 }
 
 TEST_F(FerryImportTest, SavedOrderOfAnEarlierImportIsUsedPerUser) {
-    const std::string strFile = WriteFile("two.csv", "Smith,John\n");
+    const std::string strFile = WriteFile("two.csv", "Smith,John,\"\"\n");
     // Column 0 into First Name, column 1 into the last-name reading.
     CRunResult result = RunDb({"import", strFile, "--order", "2,0|1,0|0,0"});
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
@@ -164,6 +164,74 @@ TEST_F(FerryImportTest, SavedOrderOfAnEarlierImportIsUsedPerUser) {
     }
     EXPECT_EQ(nSwapped, 3);  // the two --order imports and user 1's second one
     EXPECT_EQ(nPlain, 2);    // user 2, and user 0 without --order
+}
+
+// An order that moves a field onto a column no record has would import an
+// empty value and, saved, empty that field in every later import.
+TEST_F(FerryImportTest, OrderOntoAColumnNoRecordHasIsRefused) {
+    const std::string strFile = WriteFile("two.csv", "Smith,John\n");
+    CRunResult result = RunDb({"import", strFile, "--order", "2,0|1,0|0,0"});
+    EXPECT_EQ(result.nStatus, 2);
+    EXPECT_NE(result.strErr.find("bad --order: item 1 puts the field 'Last Name' on column 2, "
+                                 "but no record of"),
+              std::string::npos)
+        << result.strErr;
+    EXPECT_NE(result.strErr.find("has more than 2 columns"), std::string::npos);
+    EXPECT_EQ(DataRows(ListTsv()), 0);
+    // Nothing was saved: the next import takes the table order.
+    result = RunDb({"import", strFile});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    const auto rows = ListTsv();
+    ASSERT_EQ(DataRows(rows), 1);
+    EXPECT_EQ(rows[1][4], "Smith");
+    // A field left on its own column passes, whatever the file holds.
+    result = RunDb({"import", strFile, "--order", "0,0|1,0|2,1"});
+    EXPECT_EQ(result.nStatus, 0) << result.strErr;
+}
+
+// The command arranges the dialog's rows as a user would: a column that
+// only a later record has is reached by stepping to it, and a far row by
+// dragging through the rows on view.
+TEST_F(FerryImportTest, OrderReachesAFarColumnOfALaterRecord) {
+    std::string strBytes = "Short,One\n";
+    std::string strWide;
+    for (int c = 0; c < 40; ++c) {
+        strWide += (c > 0 ? "," : "") + std::string("w") + std::to_string(c);
+    }
+    strBytes += strWide + "\nLast,Three\n";
+    const std::string strFile = WriteFile("wide.csv", strBytes);
+    // Last Name from column 35, First Name not imported.
+    CRunResult result = RunDb({"import", strFile, "--order", "35,0|1,0|2,1"});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strOut, "3 records added to the address table.\n");
+    auto rows = ListTsv();
+    ASSERT_EQ(DataRows(rows), 3);
+    int nWide = 0;
+    for (size_t r = 1; r < rows.size(); ++r) {
+        EXPECT_EQ(rows[r][6], "") << "First Name is not imported";
+        nWide += rows[r][4] == "w35" ? 1 : 0;
+    }
+    EXPECT_EQ(nWide, 1);
+    // The order was saved: the next import of the same file takes it.
+    result = RunDb({"import", strFile});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    rows = ListTsv();
+    nWide = 0;
+    for (size_t r = 1; r < rows.size(); ++r) {
+        nWide += rows[r][4] == "w35" ? 1 : 0;
+    }
+    EXPECT_EQ(nWide, 2);
+}
+
+TEST_F(FerryImportTest, OrderRearrangesWhatATemplateMapped) {
+    // The template maps the file into the table's order; --order then moves
+    // the fields the template filled, as a drag in the dialog would.
+    const CRunResult result = RunDb({"import", Sample("team-phones.csv"), "--template",
+                                     Sample("templates/phone-list.csv"), "--order", "2,0|1,0|0,0"});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    const auto rows = ListTsv();
+    ASSERT_EQ(DataRows(rows), 4);
+    EXPECT_EQ(Cell(rows, "First Name", "Quinlan", "Last Name"), "Ava");
 }
 
 TEST_F(FerryImportTest, FullTableStopsTheImportAndKeepsWhatFits) {

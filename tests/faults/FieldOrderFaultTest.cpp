@@ -16,9 +16,11 @@
 #include "import/GetImportFields.h"
 #include "importui/FieldOrder.h"
 #include "importui/FieldPlacement.h"
-#include "importui/HeadlessImport.h"
+#include "importui/ImpFlds.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/InputDriver.h"
 #include "platform/ui/ScriptedMessageBox.h"
+#include "platform/ui/WindowApi.h"
 #include "tests/faults/FaultTestSupport.h"
 
 namespace {
@@ -175,6 +177,13 @@ TEST_F(FieldOrderFaultTest, ReadFromTheSettingsEveryFieldStaysPlacedOnce) {
     }
 }
 
+// Runs the dialog and presses its OK button, as a user would.
+INT_PTR RunAndPressOK(CImpFlds& dlg) {
+    CInputDriver input;
+    input.Then([&] { input.Click(::GetDlgItem(dlg.GetSafeHwnd(), IDOK)); });
+    return dlg.DoModal();
+}
+
 // The whole import, as the dialog's OK runs it: every field is offered, the
 // order saved afterwards is a sound one, and the records are those that this
 // order imports: every record when it imports anything.
@@ -201,20 +210,22 @@ TEST_F(FieldOrderFaultTest, AnImportOverACorruptOrderAddsWhatItsArrangementImpor
             int nRecords = 0;
             if (appId == AppAddress) {
                 CAddressTable table;
-                CHeadlessImport import(FmtCSV, CString(), CString(strPath.c_str()), &table, 16,
-                                       nLoad);
+                CString strFile(strPath.c_str());
+                CImpFlds dlg(nullptr, FmtCSV, nullptr, &strFile, &table, 16, nLoad);
                 ASSERT_EQ(ImpOK, nLoad);
-                EXPECT_EQ(ImpOK, import.RunOK(0));
+                EXPECT_EQ(IDOK, RunAndPressOK(dlg));
+                EXPECT_EQ(ImpOK, dlg.GetWriteResult());
                 nRecords = table.GetRecordCount();
                 ASSERT_TRUE(
                     GetSettingsStore()->Read(FieldOrderSection(appId), FieldOrderKey(1), strSaved));
                 CheckSoundOrder(strSaved, 24);
             } else {
                 CMemoTable table;
-                CHeadlessImport import(FmtCSV, CString(), CString(strPath.c_str()), &table, 16,
-                                       nLoad);
+                CString strFile(strPath.c_str());
+                CImpFlds dlg(nullptr, FmtCSV, nullptr, &strFile, &table, 16, nLoad);
                 ASSERT_EQ(ImpOK, nLoad);
-                EXPECT_EQ(ImpOK, import.RunOK(0));
+                EXPECT_EQ(IDOK, RunAndPressOK(dlg));
+                EXPECT_EQ(ImpOK, dlg.GetWriteResult());
                 nRecords = table.GetRecordCount();
                 ASSERT_TRUE(
                     GetSettingsStore()->Read(FieldOrderSection(appId), FieldOrderKey(1), strSaved));

@@ -1,0 +1,418 @@
+#include "importui/ImpFlds.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "host/AddressTable.h"
+#include "host/MemoTable.h"
+#include "import/CountryLabels.h"
+#include "import/DeviceMaps.h"
+#include "import/GetImportFields.h"
+#include "import/TableFieldLabels.h"
+#include "importui/FieldOrder.h"
+#include "importui/FieldPlacement.h"
+#include "platform/base/CodePage.h"
+#include "platform/ui/CDC.h"
+#include "platform/ui/CDialog.h"
+#include "platform/ui/CurrentCursor.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WindowStyles.h"
+#include "resources/ResourceIds.h"
+#include "textio/CharSet.h"
+
+namespace {
+
+// The data list's width limit when its text metrics give no character width.
+const int kDefaultWidthLimit = 255;
+
+// The number control of the progress window: it passes every text the writer
+// sets on to the sink, then lets the static control keep it.
+class CProgressNumber : public CWnd {
+public:
+    explicit CProgressNumber(IImportProgressSink* pSink) : m_pSink(pSink) {}
+
+protected:
+    LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+        if (nMsg == WM_SETTEXT && m_pSink != nullptr) {
+            const char* pszText = reinterpret_cast<const char*>(lParam);
+            m_pSink->OnImportProgress(CString(pszText != nullptr ? pszText : ""));
+        }
+        return CWnd::WindowProc(nMsg, wParam, lParam);
+    }
+
+private:
+    IImportProgressSink* m_pSink;
+};
+
+// The modeless progress window of template 4017, shown while OK writes.
+class CImportProgress : public CDialog {
+public:
+    explicit CImportProgress(IImportProgressSink* pSink) : m_number(pSink) {}
+    ~CImportProgress() override {
+        if (GetSafeHwnd() != nullptr) {
+            DestroyWindow();
+        }
+    }
+    CImportProgress(const CImportProgress&) = delete;
+    CImportProgress& operator=(const CImportProgress&) = delete;
+
+    // Builds the window without a parent, centres, shows and paints it.
+    // Returns FALSE when it cannot be built; the import then runs without one.
+    BOOL Open() {
+        if (!Create(IDD_IMPORT_PROGRESS, nullptr)) {
+            return FALSE;
+        }
+        m_number.SubclassDlgItem(IDC_PROGRESS_NUMBER, this);
+        CenterWindow();
+        ShowWindow(SW_SHOW);
+        UpdateWindow();
+        return TRUE;
+    }
+
+private:
+    CProgressNumber m_number;
+};
+
+// The length of the first at most nLimit bytes of s that does not split a
+// double-byte character.
+int CutLength(const CString& s, int nLimit) {
+    const int nLength = s.GetLength();
+    if (nLength <= nLimit) {
+        return nLength;
+    }
+    int i = 0;
+    while (i < nLimit) {
+        const int nStep = IsDBCSLeadByte(static_cast<BYTE>(s[i])) && i + 1 < nLength ? 2 : 1;
+        if (i + nStep > nLimit) {
+            break;
+        }
+        i += nStep;
+    }
+    return i;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CImpFlds, CBaseDialog)
+ON_BN_CLICKED(IDC_NEXT_BUTTON, OnButtonNext)
+ON_BN_CLICKED(IDC_PREV_BUTTON, OnButtonPrev)
+ON_BN_CLICKED(IDC_RESET_ORDER, OnResetOrder)
+ON_MESSAGE(WM_LEFTARROW, OnLeftArrow)
+ON_MESSAGE(WM_RIGHTARROW, OnRightArrow)
+END_MESSAGE_MAP()
+
+CImpFlds::CImpFlds(CWnd* pParent, int nFileType, CString* pstrTemplate, CString* pstrImportFile,
+                   CAddressTable* pTable, int nCategory, ImpError& nResult)
+    : CImpFlds(pParent, nFileType, pstrTemplate, pstrImportFile, pTable, AppAddress, nCategory,
+               nResult, TRUE, FALSE) {}
+
+CImpFlds::CImpFlds(CWnd* pParent, int nFileType, CString* pstrTemplate, CString* pstrImportFile,
+                   CMemoTable* pTable, int nCategory, ImpError& nResult)
+    : CImpFlds(pParent, nFileType, pstrTemplate, pstrImportFile, pTable, AppMemo, nCategory,
+               nResult, TRUE, FALSE) {}
+
+CImpFlds::CImpFlds(CWnd* pParent, int nFileType, CString* pstrTemplate, CString* pstrImportFile,
+                   CBaseTable* pTable, AppID appId, int nCategory, ImpError& nResult,
+                   int bSavedOrder, int bHandle81)
+    : CBaseDialog(IDD_IMPORT_FIELDS, pParent, 1, 0),
+      m_pTable(pTable),
+      m_appId(appId),
+      m_nCategory(nCategory) {
+    m_strRecordLabel.LoadString(IDS_RECORD);
+    m_strRecordLabel += "1";
+
+    const CString strTemplate = pstrTemplate != nullptr ? *pstrTemplate : CString();
+    const CString strFile = pstrImportFile != nullptr ? *pstrImportFile : CString();
+    const DefaultMap* pMap = appId == AppAddress ? DeviceABMap : DeviceMPMap;
+    m_pImportFields = new CGetImportFields(appId, nFileType, pMap, strTemplate, strFile, nCategory);
+    if (strTemplate.IsEmpty()) {
+        if (appId == AppAddress) {
+            ApplyTableFieldLabels(m_pImportFields, static_cast<CAddressTable*>(pTable));
+        }
+        if (bSavedOrder) {
+            LoadFieldOrder();
+        }
+    }
+    if (appId == AppAddress) {
+        ApplyCountryLabels(m_pImportFields, bHandle81);
+    }
+    nResult = m_pImportFields->LoadImportData(nFileType, strFile);
+
+    // The platform's separator takes the place of the backslash.
+    m_strFileLabel = "\"";
+    m_strFileLabel += strFile.Mid(strFile.ReverseFind('/') + 1);
+    m_strFileLabel += "\"";
+}
+
+CImpFlds::~CImpFlds() {
+    delete m_pImportFields;
+    m_pImportFields = nullptr;
+    m_pCurRecord = nullptr;
+    // The buttons' windows belong to the dialog's window.
+    if (m_btnNext.GetSafeHwnd() != nullptr) {
+        m_btnNext.UnsubclassWindow();
+    }
+    if (m_btnPrev.GetSafeHwnd() != nullptr) {
+        m_btnPrev.UnsubclassWindow();
+    }
+}
+
+void CImpFlds::SetTable(CBaseTable* pTable) {
+    m_pTable = pTable;
+}
+
+int CImpFlds::IsTemplateFileValid() {
+    return m_pImportFields != nullptr ? m_pImportFields->IsTemplateValid() : 1;
+}
+
+void CImpFlds::DoDataExchange(CDataExchange* pDX) {
+    CBaseDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_CHARSET_COMBO, m_comboCharSet);
+    DDX_Control(pDX, IDC_RECORD_LABEL, m_staticRecord);
+    DDX_Control(pDX, IDC_DATA_LIST, m_dataList);
+    DDX_Control(pDX, IDC_FIELD_LIST, m_fieldList);
+}
+
+BOOL CImpFlds::OnInitDialog() {
+    m_btnNext.SubclassDlgItem(IDC_NEXT_BUTTON, this);
+    m_btnPrev.SubclassDlgItem(IDC_PREV_BUTTON, this);
+    CBaseDialog::OnInitDialog();  // its focus answer is replaced by ours below
+
+    m_fieldList.SetItemHeight(0, 16);
+    m_dataList.SetItemHeight(0, 16);
+    m_fieldList.SetDataList(&m_dataList);
+    m_dataList.SetFieldList(&m_fieldList);
+
+    SetDlgItemText(IDC_FILE_LABEL, m_strFileLabel);
+    SetDlgItemText(IDC_RECORD_LABEL, m_strRecordLabel);
+
+    m_pCurRecord = nullptr;
+    m_pImportFields->FindFirstRecord(m_pCurRecord);
+    FillFieldListBox();
+    ResetFields();
+    if (m_pCurRecord != nullptr) {
+        FillDataListBox();
+        MatchListBoxes();
+    }
+    m_comboCharSet.SetCurSel(CharSetANSI);
+
+    m_btnPrev.LoadBitmaps(IDB_PREV_NORMAL, IDB_PREV_PRESSED, IDB_PREV_FOCUSED, IDB_PREV_DISABLED);
+    m_btnNext.LoadBitmaps(IDB_NEXT_NORMAL, IDB_NEXT_PRESSED, IDB_NEXT_FOCUSED, IDB_NEXT_DISABLED);
+    m_btnPrev.SizeToContent();
+    m_btnNext.SizeToContent();
+    m_btnPrev.EnableWindow(FALSE);
+    m_btnNext.EnableWindow(m_pImportFields->GetRecordCount() > 1);
+    return TRUE;
+}
+
+int CImpFlds::GetRowBound() const {
+    int nWidest = 0;
+    for (int i = 0; i < m_pImportFields->m_records.GetSize(); ++i) {
+        const auto* pRecord = static_cast<const CStringArray*>(m_pImportFields->m_records[i]);
+        if (pRecord != nullptr) {
+            nWidest = std::max(nWidest, pRecord->GetSize());
+        }
+    }
+    return std::max(kFieldPlacementMaxRows, nWidest);
+}
+
+void CImpFlds::FillFieldListBox() {
+    m_fieldList.ResetContent();
+    // The placement puts every field in exactly one row, whatever columns a
+    // saved order gave (two fields on one column, a negative one).
+    const std::vector<ImportFlds*> rows = PlaceFieldRows(*m_pImportFields, GetRowBound());
+    for (ImportFlds* pField : rows) {
+        const int nRow = m_fieldList.AddString(reinterpret_cast<const char*>(pField));
+        m_fieldList.SetItemData(nRow, reinterpret_cast<DWORD_PTR>(pField));
+    }
+}
+
+void CImpFlds::ResetFields() {
+    for (int i = 0; i < m_pImportFields->GetFieldCount(); ++i) {
+        if (ImportFlds* pField = m_pImportFields->GetField(i)) {
+            pField->m_nSortPosition = i;
+        }
+    }
+}
+
+void CImpFlds::FillDataListBox() {
+    int nLimit = kDefaultWidthLimit;
+    {
+        CClientDC dc(&m_dataList);
+        TEXTMETRIC tm{};
+        if (dc.GetTextMetrics(&tm) && tm.tmAveCharWidth > 0) {
+            CRect rcClient;
+            m_dataList.GetClientRect(&rcClient);
+            nLimit = rcClient.Width() / tm.tmAveCharWidth * 2;
+        }
+    }
+    int nCharSet = m_comboCharSet.GetCurSel();
+    if (nCharSet < 0) {
+        nCharSet = CharSetANSI;
+    }
+    m_dataList.ResetContent();
+    if (m_pCurRecord == nullptr) {
+        return;
+    }
+    for (int i = 0; i < m_pCurRecord->GetSize(); ++i) {
+        CString strValue = m_pCurRecord->GetAt(i);
+        StripOutCRLFChars(strValue);
+        // Cut before the conversion, so a long note costs only what shows.
+        strValue = strValue.Left(CutLength(strValue, std::max(nLimit, 0)));
+        ConvertToANSI(nCharSet, strValue);
+        m_dataList.AddString(strValue);
+    }
+}
+
+void CImpFlds::MatchListBoxes() {
+    int nFieldRows = m_fieldList.GetCount();
+    int nDataRows = m_dataList.GetCount();
+    for (; nDataRows < nFieldRows; ++nDataRows) {
+        m_dataList.AddString("");
+    }
+    for (; nFieldRows < nDataRows; ++nFieldRows) {
+        const int nRow = m_fieldList.AddString(nullptr);
+        m_fieldList.SetItemData(nRow, 0);
+    }
+}
+
+int CImpFlds::StripOutCRLFChars(CString& s) {
+    int bReplaced = 0;
+    for (int nAt = s.Find("\r\n"); nAt >= 0; nAt = s.Find("\r\n", nAt + 2)) {
+        s.SetAt(nAt, ' ');
+        s.SetAt(nAt + 1, ' ');
+        bReplaced = 1;
+    }
+    return bReplaced;
+}
+
+void CImpFlds::ShowRecordLabel() {
+    CString strNumber;
+    strNumber.Format("%i", m_pImportFields->m_nRecordCursor + 1);
+    m_strRecordLabel.LoadString(IDS_RECORD);
+    m_strRecordLabel += strNumber;
+    m_staticRecord.SetWindowText(m_strRecordLabel);
+}
+
+void CImpFlds::OnButtonNext() {
+    if (m_pImportFields->GetRecordCount() == 0) {
+        return;  // nothing to step through (both buttons are disabled)
+    }
+    const int nTop = m_dataList.GetTopIndex();
+    CStringArray* pRecord = nullptr;
+    m_pImportFields->FindNextRecord(pRecord);
+    // Past the last record the engine yields none; the shown record stays
+    // current, so Reset and the character set still have one to show.
+    if (pRecord != nullptr) {
+        m_pCurRecord = pRecord;
+        FillDataListBox();
+        MatchListBoxes();
+    }
+    m_dataList.SetTopIndex(nTop);
+    ShowRecordLabel();
+    if (m_pImportFields->m_nRecordCursor == m_pImportFields->GetRecordCount() - 1) {
+        m_btnNext.EnableWindow(FALSE);
+        m_btnPrev.SetFocus();
+    }
+    m_btnPrev.EnableWindow(TRUE);
+}
+
+void CImpFlds::OnButtonPrev() {
+    if (m_pImportFields->GetRecordCount() == 0) {
+        return;
+    }
+    const int nTop = m_dataList.GetTopIndex();
+    CStringArray* pRecord = nullptr;
+    m_pImportFields->FindPrevRecord(pRecord);
+    if (pRecord != nullptr) {
+        m_pCurRecord = pRecord;
+        FillDataListBox();
+        MatchListBoxes();
+    }
+    m_dataList.SetTopIndex(nTop);
+    ShowRecordLabel();
+    if (m_pImportFields->m_nRecordCursor == 0) {
+        m_btnPrev.EnableWindow(FALSE);
+        m_btnNext.SetFocus();
+    }
+    m_btnNext.EnableWindow(TRUE);
+}
+
+LRESULT CImpFlds::OnLeftArrow(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    OnButtonPrev();
+    return 0;
+}
+
+LRESULT CImpFlds::OnRightArrow(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    OnButtonNext();
+    return 0;
+}
+
+void CImpFlds::OnResetOrder() {
+    CWaitCursor wait;
+    for (int i = 0; i < m_pImportFields->GetFieldCount(); ++i) {
+        if (ImportFlds* pField = m_pImportFields->GetField(i)) {
+            pField->m_nSortPosition = i;
+            pField->m_nSkip = 0;
+        }
+    }
+    FillFieldListBox();
+    if (m_pCurRecord != nullptr) {
+        FillDataListBox();
+        MatchListBoxes();
+    }
+}
+
+void CImpFlds::SetColumnsFromRows() {
+    for (int i = 0; i < m_fieldList.GetCount(); ++i) {
+        auto* pRowField = reinterpret_cast<ImportFlds*>(m_fieldList.GetItemData(i));
+        if (pRowField == nullptr) {
+            continue;
+        }
+        // While the dialog is open a field's column is its own index.
+        if (ImportFlds* pField = m_pImportFields->GetField(pRowField->m_nSortPosition)) {
+            pField->m_nSortPosition = i;
+        }
+    }
+}
+
+void CImpFlds::OnOK() {
+    {
+        CWaitCursor wait;
+        CImportProgress progress(m_pProgressSink);
+        CDialog* pProgress = progress.Open() ? &progress : nullptr;
+
+        SetColumnsFromRows();
+        int nCharSet = m_comboCharSet.GetCurSel();
+        if (nCharSet < 0) {
+            nCharSet = CharSetANSI;
+        }
+        if (m_appId == AppAddress) {
+            m_nWriteResult = m_pImportFields->WriteImportData(
+                nCharSet, static_cast<CAddressTable*>(m_pTable), pProgress, IDC_PROGRESS_NUMBER);
+        } else {
+            m_nWriteResult = m_pImportFields->WriteImportData(
+                nCharSet, static_cast<CMemoTable*>(m_pTable), pProgress, IDC_PROGRESS_NUMBER);
+        }
+        if (m_nWriteResult == ImpLabelTruncated) {
+            AfxMessageBox(IDS_LABEL_TRUNCATED, MB_OK);
+        }
+        SaveFieldOrder();
+        // The progress window goes with its object, before the wait cursor.
+    }
+    EndDialog(IDOK);
+}
+
+void CImpFlds::OnCancel() {
+    CBaseDialog::OnCancel();
+}
+
+void CImpFlds::LoadFieldOrder() {
+    LoadSavedFieldOrder(*m_pImportFields, m_appId);
+}
+
+void CImpFlds::SaveFieldOrder() {
+    ::SaveFieldOrder(*m_pImportFields, m_appId);
+}

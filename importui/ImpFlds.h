@@ -1,0 +1,155 @@
+// CImpFlds: the "Specify Import Fields" dialog (template 4016), through which
+// every import passes.
+//
+// The constructor does all the loading: it builds the import engine on the
+// table's field description, labels the phone and custom fields from the table
+// and applies the user's saved field order when there is no template, applies
+// the country labels (address form), and loads the whole import file; the load
+// result goes to the caller's variable. Run modally, the dialog shows the
+// table's fields beside the values of one record of the file, row by row: row
+// i of the field list receives column i. The user drags and ticks fields (the
+// list controls do that), steps through the records with the arrow buttons or
+// the arrow keys, chooses the source character set and presses OK, which
+// writes every loaded record into the table behind a small progress window,
+// saves the field order and ends the dialog with IDOK. Cancel writes and saves
+// nothing.
+//
+// The dialog owns its engine (and with it the fields and the loaded records)
+// from construction to destruction; the list rows borrow the engine's field
+// pointers. The table, the parent and a progress sink are borrowed and must
+// outlive the dialog's run. UI thread only.
+#pragma once
+
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
+#include "host/KestrelUI.h"
+#include "import/ImportTypes.h"
+#include "importui/ArrowButton.h"
+#include "importui/DataList.h"
+#include "importui/FieldList.h"
+#include "platform/base/CString.h"
+#include "platform/base/CStringArray.h"
+#include "platform/base/Types.h"
+#include "platform/ui/CStatic.h"
+#include "platform/ui/Controls.h"
+
+class CAddressTable;
+class CBaseTable;
+class CDataExchange;
+class CGetImportFields;
+class CMemoTable;
+
+// Told the text of the progress window's number control (4033) each time the
+// writer changes it: the number of the record about to be imported. A host
+// without a window on screen shows the count through it.
+class IImportProgressSink {
+public:
+    virtual ~IImportProgressSink() = default;
+    virtual void OnImportProgress(const CString& strNumber) = 0;
+};
+
+class CImpFlds : public CBaseDialog {
+public:
+    // nFileType is the import file's format code (FmtCSV, FmtTSV, FmtText);
+    // pstrTemplate the template's path, empty (or null) for none; pstrImportFile
+    // the file's path; nCategory the host's category selection (16: all, which
+    // offers the Category field). nResult receives the result of loading the
+    // file: ImpOK, or the loader's error (the dialog itself reports none).
+    CImpFlds(CWnd* pParent, int nFileType, CString* pstrTemplate, CString* pstrImportFile,
+             CAddressTable* pTable, int nCategory, ImpError& nResult);
+    CImpFlds(CWnd* pParent, int nFileType, CString* pstrTemplate, CString* pstrImportFile,
+             CMemoTable* pTable, int nCategory, ImpError& nResult);
+    ~CImpFlds() override;
+
+    // Replaces the table OK writes into; it must be of the constructor form's
+    // kind (an address table for the address form, a memo table otherwise).
+    void SetTable(CBaseTable* pTable);
+    // The engine's template flag: 1 without a template or when its mappings
+    // loaded, 0 when loading them failed; 1 when there is no engine.
+    int IsTemplateFileValid();
+
+    // For the host, which must still tell the user what OK's writer met (a
+    // declined memo split, ImpCancelled) after the dialog closed silently: the
+    // result of the last write, ImpOK before any.
+    ImpError GetWriteResult() const { return m_nWriteResult; }
+    // The engine, for a host that checks what it will ask of the dialog
+    // against the fields and the loaded records. Owned by the dialog.
+    const CGetImportFields* GetImportFields() const { return m_pImportFields; }
+    // pSink (borrowed; null for none) hears the progress window's number
+    // during OK.
+    void SetProgressSink(IImportProgressSink* pSink) { m_pProgressSink = pSink; }
+
+protected:
+    // What both forms and the sub-import dialog share: the members, the
+    // engine, the table's labels, the country labels (country code 81 treated
+    // like 61 when bHandle81 is nonzero) and the load. The field order is the
+    // caller's: bSavedOrder nonzero applies the user's saved order (only
+    // without a template).
+    CImpFlds(CWnd* pParent, int nFileType, CString* pstrTemplate, CString* pstrImportFile,
+             CBaseTable* pTable, AppID appId, int nCategory, ImpError& nResult, int bSavedOrder,
+             int bHandle81);
+
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+
+    // The field list from the fields' columns: a field with column k stands in
+    // row k, columns no field holds below the highest are empty rows, and a
+    // field whose column is taken, negative or absurdly far down is added
+    // after the last placed row, so every field stands in exactly one row.
+    void FillFieldListBox();
+    // The current record's values, one row per column, each with its CR LF
+    // pairs shown as spaces and cut to the width limit before its conversion
+    // from the chosen character set.
+    void FillDataListBox();
+    // Pads the shorter list with empty rows so both have as many rows.
+    void MatchListBoxes();
+    // Every field's column becomes its own index in the field array.
+    void ResetFields();
+    void OnButtonNext();
+    void OnButtonPrev();
+    void OnResetOrder();
+    LRESULT OnLeftArrow(WPARAM wParam, LPARAM lParam);
+    LRESULT OnRightArrow(WPARAM wParam, LPARAM lParam);
+    // Turns each CR LF pair of s into two spaces. Returns 1 when it replaced
+    // one, else 0; lone CRs and LFs stay.
+    int StripOutCRLFChars(CString& s);
+    // The user's saved order for this table in the host's settings store,
+    // read into the fields' columns and skip flags, and written back from
+    // them. No current user: nothing is read or written.
+    void LoadFieldOrder();
+    void SaveFieldOrder();
+
+    // The row order of the field list turned into the fields' columns.
+    void SetColumnsFromRows();
+    // The rows the field list may grow to for a far column: the widest loaded
+    // record, at least the placement's usual bound.
+    int GetRowBound() const;
+
+    CBaseTable* m_pTable;
+    CComboBox m_comboCharSet;
+    CStatic m_staticRecord;
+    CDataList m_dataList;
+    CFieldList m_fieldList;
+    CArrowButton m_btnNext;
+    CArrowButton m_btnPrev;
+    CString m_strFileLabel;
+    CString m_strRecordLabel;
+    CGetImportFields* m_pImportFields = nullptr;  // owned
+    CStringArray* m_pCurRecord = nullptr;         // owned by the engine
+    AppID m_appId;
+    int m_nCategory;
+
+    ImpError m_nWriteResult = ImpOK;
+    IImportProgressSink* m_pProgressSink = nullptr;
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // Shows m_strRecordLabel for the engine's cursor in control 4020.
+    void ShowRecordLabel();
+};
+
+FERRY_END_EXPORTS
