@@ -43,12 +43,12 @@ TEST_F(FerryExportTest, EachFormatByteForByte) {
         {"plain text memo: each field on a line, a blank line after the record",
          "memo.txt",
          {"--table", "memo"},
-         "Hello\r\r\nworld\r\n0\r\nUnfiled\r\n\r\n",
+         "Hello\r\nworld\r\n0\r\nUnfiled\r\n\r\n",
          "1 memo written to "},
         {"csv memo, every field",
          "memo.csv",
          {"--table", "memo"},
-         "\"Hello\r\r\nworld\",\"0\",\"Unfiled\"\r\n",
+         "\"Hello\r\nworld\",\"0\",\"Unfiled\"\r\n",
          "1 memo written to "},
     };
     for (const ExportCase& c : cases) {
@@ -73,7 +73,7 @@ TEST_F(FerryExportTest, WholeTableInTableOrderReplacesTheFile) {
         strBytes.rfind(
             "\"Abernathy\",\"\",\"Grace\",\"\",\"Office Manager\",\"Hartley, Marsh & Co.\"", 0),
         0u);
-    EXPECT_NE(strBytes.find("\"Prefers email before 10 a.m.\r\r\nAssistant: Tom (ext. "
+    EXPECT_NE(strBytes.find("\"Prefers email before 10 a.m.\r\nAssistant: Tom (ext. "
                             "212)\",\"0\",\"Business\"\r\n"),
               std::string::npos);
 }

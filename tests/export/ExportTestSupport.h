@@ -22,6 +22,7 @@ public:
     using CExpFlds::CloseExportFile;
     using CExpFlds::EndExportRecord;
     using CExpFlds::GetRowFields;
+    using CExpFlds::GetWrittenCount;
     using CExpFlds::m_bHidePrivate;
     using CExpFlds::m_nFileType;
     using CExpFlds::m_pImportFields;

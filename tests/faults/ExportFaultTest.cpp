@@ -82,7 +82,9 @@ protected:
             return bFired;
         }
         if (bFired) {
-            EXPECT_STREQ(m_strError, boxes.GetText(0));
+            // The message names the system's cause after the module's text.
+            EXPECT_STREQ(CExpFlds::ExportErrorText(nErrno), boxes.GetText(0));
+            EXPECT_EQ(0, boxes.GetText(0).Find(m_strError));
             EXPECT_EQ(MB_OK | MB_ICONEXCLAMATION, boxes.GetType(0));
         } else {
             EXPECT_STREQ(m_strComplete, boxes.GetText(0));
@@ -204,14 +206,14 @@ TEST_F(ExportFaultTest, AFullDeviceIsReportedInEveryFormat) {
             CFaultExpFlds dialog(nullptr, format.nFormat, &strFull, &addresses);
             dialog.OnOK();
             ASSERT_EQ(1, boxes.GetShownCount());
-            EXPECT_STREQ(m_strError, boxes.GetText(0));
+            EXPECT_STREQ(m_strError + " No space left on device.", boxes.GetText(0));
         }
         {
             CScriptedMessageBox boxes;
             CFaultExpFlds dialog(nullptr, format.nFormat, &strFull, &memos);
             dialog.OnOK();
             ASSERT_EQ(1, boxes.GetShownCount());
-            EXPECT_STREQ(m_strError, boxes.GetText(0));
+            EXPECT_STREQ(m_strError + " No space left on device.", boxes.GetText(0));
         }
     }
 }
