@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/Desktop.h"
 #include "app/ExportDriver.h"
 #include "app/HostSession.h"
 #include "app/TerminalText.h"
@@ -41,7 +42,8 @@ CString ExportFilter(const CAllTemplates& catalogue, int nFormat, int& nRow) {
 }  // namespace
 
 int RunExport(const CCommandArgs& args) {
-    CString strFile = args.positionals[0];
+    // Without FILE (on the desktop only) the Export To File dialog asks for it.
+    CString strFile = args.positionals.empty() ? CString() : args.positionals[0];
     CString strError;
     bool bAddress = true;
     if (args.HasValue("--table") && !ParseTableName(args.GetValue("--table"), bAddress)) {
@@ -55,6 +57,8 @@ int RunExport(const CCommandArgs& args) {
             ReportError("--type takes csv, tsv or text");
             return ExitUsage;
         }
+    } else if (strFile.IsEmpty()) {
+        nFormat = FmtCSV;
     } else {
         nFormat = BuiltInTypeOfFile(strFile, bAddress, ReadExportTypes);
         if (nFormat != FmtCSV && nFormat != FmtTSV && nFormat != FmtText) {
@@ -76,6 +80,10 @@ int RunExport(const CCommandArgs& args) {
         return nOpen;
     }
     CTerminalUi ui(CTerminalUi::AskUser);
+    CDesktop desktop;
+    if (const int nDesktop = desktop.Open(args); nDesktop != ExitOK) {
+        return nDesktop;
+    }
 
     // The Export To File dialog: the name and the type go in through its
     // controls; the path and the format come out of it.
@@ -85,7 +93,17 @@ int RunExport(const CCommandArgs& args) {
     const CString strFilter = ExportFilter(catalogue, nFormat, nTypeRow);
     // Without an overwrite prompt: the command line has named the file to replace.
     CExpFileDialog fileDialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY, strFilter, nullptr, 0);
-    if (nTypeRow < 0 || RunExportFileDialog(fileDialog, strFile, nTypeRow, false) != IDOK) {
+    if (desktop.IsActive() && strFile.IsEmpty()) {
+        // The person names the file and the type; this dialog asks before
+        // it replaces a file.
+        fileDialog.m_ofn.Flags |= OFN_OVERWRITEPROMPT;
+        fileDialog.m_ofn.nFilterIndex = static_cast<DWORD>(nTypeRow + 1);
+        if (fileDialog.DoModal() != IDOK) {
+            ReportError("the export was cancelled; nothing was written");
+            return ExitFailed;
+        }
+        strFile = fileDialog.GetPathName();
+    } else if (nTypeRow < 0 || RunExportFileDialog(fileDialog, strFile, nTypeRow, false) != IDOK) {
         strError.Format("the Export To File dialog did not take %s", strFile.GetString());
         ReportError(strError);
         return ExitFailed;
@@ -121,14 +139,25 @@ int RunExport(const CCommandArgs& args) {
     const CString strFields = args.GetValue("--fields");
     bool bBadFields = false;
     ui.ShowProgress("Exporting to", strFile);
-    const INT_PTR nRun = RunExportFieldsDialog(
-        *pExport, args.HasValue("--fields") ? &strFields : nullptr, strError, bBadFields);
+    INT_PTR nRun = IDCANCEL;
+    if (desktop.IsActive()) {
+        nRun = pExport->DoModal();
+        if (nRun == IDCANCEL) {
+            ui.EndProgress();
+            ReportError("the export was cancelled; nothing was written");
+            return ExitFailed;
+        }
+    } else {
+        nRun = RunExportFieldsDialog(*pExport, args.HasValue("--fields") ? &strFields : nullptr,
+                                     strError, bBadFields);
+    }
     ui.EndProgress();
     if (bBadFields) {
         ReportError(strError);
         return ExitUsage;
     }
-    if (nRun != IDOK || !ui.WasShown(IDS_EXPORT_COMPLETE)) {
+    if (nRun != IDOK ||
+        !(ui.WasShown(IDS_EXPORT_COMPLETE) || desktop.WasShown(IDS_EXPORT_COMPLETE))) {
         if (!strError.IsEmpty()) {
             ReportError(strError);
         }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/Desktop.h"
 #include "app/HostSession.h"
 #include "app/ImportDialogInput.h"
 #include "app/TerminalText.h"
@@ -29,6 +30,8 @@
 #include "importui/FieldOrder.h"
 #include "importui/FieldPlacement.h"
 #include "importui/ImpFlds.h"
+#include "module/ModuleEntry.h"
+#include "platform/ui/CFileDialog.h"
 #include "resources/ResourceIds.h"
 #include "textio/CharSet.h"
 
@@ -157,11 +160,66 @@ BOOL OrderFitsTheRecords(const std::vector<CString>& items, const CGetImportFiel
     return TRUE;
 }
 
+// The host's Import dialog (template 4030): the types the catalogue offers
+// for the table, the file the person picks. Returns ExitOK with the path in
+// strFile, or ExitFailed when the dialog was cancelled.
+int AskImportFile(const CCommandArgs& args, CString& strFile) {
+    bool bAddress = true;
+    if (args.HasValue("--table") && !ParseTableName(args.GetValue("--table"), bAddress)) {
+        return ExitOK;  // the caller reports the bad table
+    }
+    CAllTemplates catalogue(bAddress ? AppMaskAddress : AppMaskMemo);
+    catalogue.ReadTemplates(CString(), CString(), ReadImportTypes);  // built-in: always TplOK
+    CString strFilter;
+    for (int i = 0;; ++i) {
+        CFileTypes* pType = nullptr;
+        if (catalogue.GetFileType(i, pType) != TplOK || pType == nullptr) {
+            break;
+        }
+        strFilter += pType->GetDesc();
+    }
+    strFilter += "|";
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, strFilter,
+                       nullptr);
+    dialog.m_ofn.Flags &= ~OFN_EXPLORER;
+    dialog.m_ofn.Flags |= OFN_ENABLETEMPLATE;
+    dialog.m_ofn.hInstance = FerryGetResourceHandle();
+    if (dialog.m_ofn.hInstance == nullptr) {
+        dialog.m_ofn.hInstance = FerryGetEnglishResources();
+    }
+    dialog.m_ofn.lpTemplateName = MAKEINTRESOURCE(IDD_IMPORT_FILE);
+    if (dialog.DoModal() != IDOK) {
+        ReportError("the import was cancelled; nothing was imported");
+        return ExitFailed;
+    }
+    strFile = dialog.GetPathName();
+    return ExitOK;
+}
+
 }  // namespace
 
 int RunImport(const CCommandArgs& args) {
-    const CString strFile = args.positionals[0];
     CString strError;
+    const CTerminalUi::Answer answer = args.HasFlag("--yes")  ? CTerminalUi::AnswerYes
+                                       : args.HasFlag("--no") ? CTerminalUi::AnswerNo
+                                                              : CTerminalUi::AskUser;
+    CTerminalUi ui(answer);
+    CDesktop desktop;
+    if (const int nDesktop = desktop.Open(args); nDesktop != ExitOK) {
+        return nDesktop;
+    }
+    CString strFile = args.positionals.empty() ? CString() : args.positionals[0];
+    if (strFile.IsEmpty()) {
+        if (!desktop.IsActive()) {
+            ReportError(
+                "no FILE given, and no display to ask for one on (see 'ferry import --help')");
+            return ExitUsage;
+        }
+        const int nAsked = AskImportFile(args, strFile);
+        if (nAsked != ExitOK) {
+            return nAsked;
+        }
+    }
 
     bool bAddress = true;
     if (args.HasValue("--table") && !ParseTableName(args.GetValue("--table"), bAddress)) {
@@ -272,10 +330,6 @@ int RunImport(const CCommandArgs& args) {
         nCategory = pCategory->GetIndex();
     }
 
-    const CTerminalUi::Answer answer = args.HasFlag("--yes")  ? CTerminalUi::AnswerYes
-                                       : args.HasFlag("--no") ? CTerminalUi::AnswerNo
-                                                              : CTerminalUi::AskUser;
-    CTerminalUi ui(answer);
     ImpError nLoad = ImpOK;
     CString strTemplateArg = strTemplate;
     CString strFileArg = strFile;
@@ -329,7 +383,15 @@ int RunImport(const CCommandArgs& args) {
     pDialog->SetProgressSink(&progress);
     INT_PTR nModal = IDCANCEL;
     bool bInputFailed = false;
-    {
+    if (desktop.IsActive()) {
+        // The person arranges the fields; the display is the run's input.
+        nModal = pDialog->DoModal();
+        if (nModal == IDCANCEL) {
+            ui.EndProgress();
+            ReportError("the import was cancelled; nothing was imported");
+            return ExitFailed;
+        }
+    } else {
         CImportDialogInput input(*pDialog, bOrder, std::move(wishes), nCharSet);
         nModal = pDialog->DoModal();
         bInputFailed = input.Failed();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Commands.h"
+#include "app/Desktop.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ struct CommandRow {
 };
 
 const char* const s_pszGlobalHelp =
-    "Usage: ferry [--db PATH] [--user N] COMMAND [ARGS]\n"
+    "Usage: ferry [--db PATH] [--user N] [--gui|--no-gui] COMMAND [ARGS]\n"
     "\n"
     "Imports files into the organiser's address and memo tables and exports\n"
     "them again. The tables live in an SQLite database.\n"
@@ -38,6 +39,11 @@ const char* const s_pszGlobalHelp =
     "              the default categories and phone labels)\n"
     "  --user N    the current user, whose import field order is read and saved\n"
     "              (default 1; 0 means no user: no order is read or saved)\n"
+    "  --gui       show the dialogs in windows on the desktop (the default when\n"
+    "              standard input is a terminal and DISPLAY or WAYLAND_DISPLAY\n"
+    "              names a display); import and export then need no FILE: a\n"
+    "              file dialog asks for it\n"
+    "  --no-gui    drive the dialogs from the command line, in the terminal\n"
     "  --help      describe the command\n"
     "\n"
     "Exit status: 0 success; 1 failure, nothing changed; 2 wrong command line;\n"
@@ -57,7 +63,7 @@ const CommandRow s_commands[] = {
      "  --app APP        address (default), memo, datebook or todo\n"
      "  --export         the export direction instead of import\n"
      "  --templates DIR  the template folder to scan\n"},
-    {"import", "--table --type --template --charset --category --order", "--yes --no", 1, 1,
+    {"import", "--table --type --template --charset --category --order", "--yes --no", 0, 1,
      "Usage: ferry import FILE [--table address|memo] [--type csv|tsv|text]\n"
      "                         [--template FILE] [--charset ansi|dos|mac]\n"
      "                         [--category all|NAME] [--order ORDER] [--yes|--no]\n"
@@ -83,7 +89,7 @@ const CommandRow s_commands[] = {
      "                    a long text over several memos); without them a\n"
      "                    terminal is asked, and with no terminal the default\n"
      "                    answer is taken and said so\n"},
-    {"export", "--table --type --fields", "", 1, 1,
+    {"export", "--table --type --fields", "", 0, 1,
      "Usage: ferry export FILE [--table address|memo] [--type csv|tsv|text]\n"
      "                         [--fields LIST]\n"
      "\n"
@@ -185,7 +191,8 @@ int main(int argc, char** argv) {
         const bool bGlobal = strArg == "--db" || strArg == "--user";
         const bool bValue =
             bGlobal || (pSpec != nullptr && IsInList(pSpec->pszValueOptions, strArg));
-        const bool bFlag = pSpec != nullptr && IsInList(pSpec->pszFlagOptions, strArg);
+        const bool bFlag = strArg == "--gui" || strArg == "--no-gui" ||
+                           (pSpec != nullptr && IsInList(pSpec->pszFlagOptions, strArg));
         if (!bValue && !bFlag) {
             CString strReason;
             strReason.Format("unknown option %s", strArg.c_str());
@@ -225,7 +232,16 @@ int main(int argc, char** argv) {
         return ExitUsage;
     }
     const int nFiles = static_cast<int>(args.positionals.size());
-    if (nFiles < pSpec->nMinFiles) {
+    if (args.HasFlag("--gui") && args.HasFlag("--no-gui")) {
+        return UsageError(pSpec->pszName, "--gui and --no-gui exclude each other");
+    }
+    // On the desktop a file dialog asks for the file the command line leaves out.
+    const CString& strCommand = args.strCommand;
+    int nMinFiles = pSpec->nMinFiles;
+    if ((strCommand == "import" || strCommand == "export") && !CDesktop::IsWanted(args)) {
+        nMinFiles = 1;
+    }
+    if (nFiles < nMinFiles) {
         return UsageError(pSpec->pszName, "no FILE given");
     }
     if (nFiles > pSpec->nMaxFiles) {
@@ -238,7 +254,6 @@ int main(int argc, char** argv) {
         return UsageError(pSpec->pszName, "--yes and --no exclude each other");
     }
 
-    const CString& strCommand = args.strCommand;
     if (strCommand == "types") {
         return RunTypes(args);
     }

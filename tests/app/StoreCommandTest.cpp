@@ -221,7 +221,7 @@ TEST_F(FerryStoreTest, TypesListsTheCatalogueAndTemplates) {
 TEST_F(FerryStoreTest, HelpAndUsage) {
     CRunResult result = Run({"--help"});
     EXPECT_EQ(result.nStatus, 0);
-    EXPECT_NE(result.strOut.find("Usage: ferry [--db PATH] [--user N] COMMAND"), std::string::npos);
+    EXPECT_NE(result.strOut.find("Usage: ferry [--db PATH] [--user N] [--gui|--no-gui] COMMAND"), std::string::npos);
     for (const char* pszCommand : {"types", "import", "export", "list"}) {
         result = Run({pszCommand, "--help"});
         EXPECT_EQ(result.nStatus, 0) << pszCommand;
