@@ -10,13 +10,18 @@
 #include "app/Commands.h"
 #include "app/Desktop.h"
 #include "app/ExportDriver.h"
+#include "app/ExportSelection.h"
 #include "app/HostSession.h"
+#include "app/Progress.h"
 #include "app/TerminalText.h"
 #include "app/TerminalUi.h"
+#include "app/TypeResolution.h"
 #include "catalogue/FileTypes.h"
 #include "export/ExpFileDialog.h"
 #include "export/ExpFlds.h"
+#include "host/Iterators.h"
 #include "host/RecTable.h"
+#include "import/RecordKinds.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -39,6 +44,31 @@ CString ExportFilter(const CAllTemplates& catalogue, int nFormat, int& nRow) {
     return strFilter + "|";
 }
 
+// The store's column name of field nIndex of the field model: a stable
+// English name for every field, whatever its label; empty for an index the
+// kind does not have.
+CString FieldColumnName(bool bAddress, int nIndex, bool bHeading = false) {
+    if (nIndex < 0) {
+        return CString();
+    }
+    if (bAddress) {
+        if (nIndex >= static_cast<int>(AddressKind::kFields.size())) {
+            return CString();
+        }
+        const auto& field = AddressKind::kFields[nIndex];
+        return bHeading ? field.heading : field.column;
+    }
+    if (nIndex >= static_cast<int>(MemoKind::kFields.size())) {
+        return CString();
+    }
+    const auto& field = MemoKind::kFields[nIndex];
+    return bHeading ? field.heading : field.column;
+}
+
+void OnIterationProgress(void* pContext, int nPosition, int /*nCount*/) {
+    static_cast<CProgressBar*>(pContext)->Update(nPosition);
+}
+
 }  // namespace
 
 int RunExport(const CCommandArgs& args) {
@@ -51,31 +81,40 @@ int RunExport(const CCommandArgs& args) {
         return ExitUsage;
     }
 
-    int nFormat = -1;
-    if (args.HasValue("--type")) {
-        if (!ParseTypeName(args.GetValue("--type"), nFormat)) {
-            ReportError("--type takes csv, tsv or text");
-            return ExitUsage;
-        }
-    } else if (strFile.IsEmpty()) {
-        nFormat = FmtCSV;
-    } else {
-        nFormat = BuiltInTypeOfFile(strFile, bAddress, ReadExportTypes);
-        if (nFormat != FmtCSV && nFormat != FmtTSV && nFormat != FmtText) {
-            strError.Format(
-                "cannot tell the type to write %s in from its name; give --type csv, tsv%s",
-                strFile.GetString(), bAddress ? "" : " or text");
-            ReportError(strError);
-            return ExitFailed;
-        }
+    CTypeChoice choice;
+    choice.bTableGiven = args.HasValue("--table");
+    choice.bAddress = bAddress;
+    if (args.HasValue("--type") && !ParseTypeName(args.GetValue("--type"), choice.nFormat)) {
+        ReportError("--type takes csv, tsv or text");
+        return ExitUsage;
     }
-    if (nFormat == FmtText && bAddress) {
-        ReportError("plain text can be exported only from the memo table (--table memo)");
+    if (strFile.IsEmpty() && choice.nFormat < 0) {
+        // The Export To File dialog will ask; comma-separated is its first choice.
+        choice.nFormat = FmtCSV;
+    }
+    if (!ResolveFileType(strFile, true, choice, strError)) {
+        ReportError(strError);
+        return choice.nFormat == FmtText ? ExitUsage : ExitFailed;
+    }
+    bAddress = choice.bAddress;
+    int nFormat = choice.nFormat;
+    ReportNotice(choice.strNotice);
+
+    std::vector<long> selectedIds;
+    CString strSelectedCategory;
+    bool bHasSelection = false;
+    const CString strSelected = args.GetValue("--selected");
+    const CString strCategory = args.GetValue("--category");
+    if (!ParseSelection(args.HasValue("--selected") ? &strSelected : nullptr,
+                        args.HasValue("--category") ? &strCategory : nullptr, selectedIds,
+                        strSelectedCategory, bHasSelection, strError)) {
+        ReportError(strError);
         return ExitUsage;
     }
 
+    CProgressBar bar;
     CHostSession session;
-    const int nOpen = session.Open(args, false);
+    const int nOpen = session.Open(args, false, &bar);
     if (nOpen != ExitOK) {
         return nOpen;
     }
@@ -92,7 +131,8 @@ int RunExport(const CCommandArgs& args) {
     int nTypeRow = -1;
     const CString strFilter = ExportFilter(catalogue, nFormat, nTypeRow);
     // Without an overwrite prompt: the command line has named the file to replace.
-    CExpFileDialog fileDialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY, strFilter, nullptr, 0);
+    CExpFileDialog fileDialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY, strFilter, nullptr,
+                              bHasSelection ? 1 : 0);
     if (desktop.IsActive() && strFile.IsEmpty()) {
         // The person names the file and the type; this dialog asks before
         // it replaces a file.
@@ -103,7 +143,8 @@ int RunExport(const CCommandArgs& args) {
             return ExitFailed;
         }
         strFile = fileDialog.GetPathName();
-    } else if (nTypeRow < 0 || RunExportFileDialog(fileDialog, strFile, nTypeRow, false) != IDOK) {
+    } else if (nTypeRow < 0 ||
+               RunExportFileDialog(fileDialog, strFile, nTypeRow, bHasSelection) != IDOK) {
         strError.Format("the Export To File dialog did not take %s", strFile.GetString());
         ReportError(strError);
         return ExitFailed;
@@ -129,29 +170,47 @@ int RunExport(const CCommandArgs& args) {
         return ExitFailed;
     }
 
+    // "All" exports the table; the selected records are a table of their own.
+    const bool bAll = fileDialog.ExportAll() != 0;
+    CAddressTable selectedAddresses;
+    CMemoTable selectedMemos;
+    if (!bAll && !(bAddress ? BuildSelection(session.GetAddressTable(), selectedIds,
+                                             strSelectedCategory, selectedAddresses, strError)
+                            : BuildSelection(session.GetMemoTable(), selectedIds,
+                                             strSelectedCategory, selectedMemos, strError))) {
+        ReportError(strError);
+        return ExitUsage;
+    }
     std::unique_ptr<CExpFlds> pExport;
     if (bAddress) {
-        pExport =
-            std::make_unique<CExpFlds>(nullptr, nFormat, &strPath, &session.GetAddressTable());
+        pExport = std::make_unique<CExpFlds>(
+            nullptr, nFormat, &strPath, bAll ? &session.GetAddressTable() : &selectedAddresses);
     } else {
-        pExport = std::make_unique<CExpFlds>(nullptr, nFormat, &strPath, &session.GetMemoTable());
+        pExport = std::make_unique<CExpFlds>(nullptr, nFormat, &strPath,
+                                             bAll ? &session.GetMemoTable() : &selectedMemos);
     }
     const CString strFields = args.GetValue("--fields");
     bool bBadFields = false;
-    ui.ShowProgress("Exporting to", strFile);
+    // The writer walks the table once; the walk's place is the progress.
+    bar.Begin("Exporting", session.GetTable(bAddress).GetRecordCount(), "records");
+    SetIterationProgress(&OnIterationProgress, &bar);
     INT_PTR nRun = IDCANCEL;
     if (desktop.IsActive()) {
         nRun = pExport->DoModal();
-        if (nRun == IDCANCEL) {
-            ui.EndProgress();
-            ReportError("the export was cancelled; nothing was written");
-            return ExitFailed;
-        }
     } else {
-        nRun = RunExportFieldsDialog(*pExport, args.HasValue("--fields") ? &strFields : nullptr,
-                                     strError, bBadFields);
+        nRun = RunExportFieldsDialog(
+            *pExport, args.HasValue("--fields") ? &strFields : nullptr,
+            [bAddress](int nIndex, bool bHeading) {
+                return FieldColumnName(bAddress, nIndex, bHeading);
+            },
+            strError, bBadFields);
     }
-    ui.EndProgress();
+    SetIterationProgress(nullptr, nullptr);
+    bar.End();
+    if (desktop.IsActive() && nRun == IDCANCEL) {
+        ReportError("the export was cancelled; nothing was written");
+        return ExitFailed;
+    }
     if (bBadFields) {
         ReportError(strError);
         return ExitUsage;
@@ -166,8 +225,10 @@ int RunExport(const CCommandArgs& args) {
         return ExitFailed;
     }
     const int nRecords = pExport->GetWrittenCount();
-    printf("%d %s written to %s.\n", nRecords, CountedNoun(bAddress, nRecords),
-           strFile.GetString());
+    if (!OutputOptions().bQuiet) {
+        printf("%d %s written to %s.\n", nRecords, CountedNoun(bAddress, nRecords),
+               strFile.GetString());
+    }
     if (fflush(stdout) != 0) {
         return ExitFailed;
     }

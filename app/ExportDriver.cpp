@@ -53,9 +53,12 @@ void Pause(CInputDriver& input) {
 
 }  // namespace
 
-BOOL ChooseFieldRows(const std::vector<CString>& labels, const CString& strList,
-                     std::vector<int>& chosen, CString& strError) {
+BOOL ChooseFieldRows(const std::vector<CString>& labels, const FieldNameFn& fnOtherName,
+                     const CString& strList, std::vector<int>& chosen, CString& strError) {
     const int nRows = static_cast<int>(labels.size());
+    auto fnOther = [&](int i, bool bHeading) {
+        return fnOtherName ? fnOtherName(i, bHeading) : CString();
+    };
     std::vector<bool> taken(nRows, false);
     int nStart = 0;
     while (nStart <= strList.GetLength()) {
@@ -73,11 +76,16 @@ BOOL ChooseFieldRows(const std::vector<CString>& labels, const CString& strList,
         }
         int nFound = -1;
         bool bAlreadyChosen = false;
-        for (int i = 0; i < nRows && nFound < 0; ++i) {
-            if (labels[i].CompareNoCase(strLabel) == 0) {
-                if (taken[i]) {
+        // The labels first; then the column names and the list's headings,
+        // English names that every field has, labelled or not.
+        for (int nPass = 0; nPass < 2 && nFound < 0; ++nPass) {
+            for (int i = 0; i < nRows && nFound < 0; ++i) {
+                const bool bMatch = nPass == 0 ? labels[i].CompareNoCase(strLabel) == 0
+                                               : fnOther(i, false).CompareNoCase(strLabel) == 0 ||
+                                                     fnOther(i, true).CompareNoCase(strLabel) == 0;
+                if (bMatch && taken[i]) {
                     bAlreadyChosen = true;  // a second field may carry the same label
-                } else {
+                } else if (bMatch) {
                     nFound = i;
                 }
             }
@@ -88,11 +96,9 @@ BOOL ChooseFieldRows(const std::vector<CString>& labels, const CString& strList,
                 return FALSE;
             }
             CString strKnown;
-            for (const CString& strKnownLabel : labels) {
-                if (!strKnownLabel.IsEmpty()) {
-                    strKnown += strKnown.IsEmpty() ? "" : ", ";
-                    strKnown += strKnownLabel;
-                }
+            for (int i = 0; i < nRows; ++i) {
+                strKnown += strKnown.IsEmpty() ? "" : ", ";
+                strKnown += labels[i].IsEmpty() ? fnOther(i, false) : labels[i];
             }
             strError.Format("no field is labelled '%s'; the fields are: %s", strLabel.GetString(),
                             strKnown.GetString());
@@ -129,8 +135,8 @@ INT_PTR RunExportFileDialog(CExpFileDialog& dialog, const CString& strFile, int 
     return dialog.DoModal();
 }
 
-INT_PTR RunExportFieldsDialog(CExpFlds& dialog, const CString* pstrFields, CString& strError,
-                              bool& bBadFields) {
+INT_PTR RunExportFieldsDialog(CExpFlds& dialog, const CString* pstrFields,
+                              const FieldNameFn& fnOtherName, CString& strError, bool& bBadFields) {
     bBadFields = false;
     CInputDriver input;
     std::vector<ImportFlds*> rows;    // the rows as the dialog opened
@@ -150,7 +156,8 @@ INT_PTR RunExportFieldsDialog(CExpFlds& dialog, const CString* pstrFields, CStri
             labels.push_back(pField ? pField->m_strLabel : CString());
         }
         std::vector<int> chosen;
-        if (!ChooseFieldRows(labels, *pstrFields, chosen, strError)) {
+        // The dialog opens in table order: row i holds field i.
+        if (!ChooseFieldRows(labels, fnOtherName, *pstrFields, chosen, strError)) {
             bBadFields = true;
             fnPress(IDCANCEL);
             return;

@@ -5,6 +5,7 @@
 // does is the dialogs' own doing. One thread.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "export/ExpFileDialog.h"
@@ -18,16 +19,22 @@
 INT_PTR RunExportFileDialog(CExpFileDialog& dialog, const CString& strFile, int nType,
                             bool bSelected);
 
-// Runs the Specify Export Fields dialog. With pstrFields null every field
-// stays ticked in table order; otherwise the rows whose labels pstrFields
-// lists (comma-separated, without regard to case) are dragged to the top in
-// that order and every other row's box is cleared. Then OK is pressed. On a
-// label that names no row, or one named twice, Cancel is pressed instead:
-// bBadFields becomes true and strError says why. Returns DoModal's result.
-INT_PTR RunExportFieldsDialog(CExpFlds& dialog, const CString* pstrFields, CString& strError,
-                              bool& bBadFields);
+// Other names of field nIndex, which --fields also takes: its column name
+// (bHeading false) or its list heading; empty for none.
+typedef std::function<CString(int nIndex, bool bHeading)> FieldNameFn;
 
-// The labels of strList as row indices of labels. On failure says why in
-// strError (the message the command prints) and returns FALSE.
-BOOL ChooseFieldRows(const std::vector<CString>& labels, const CString& strList,
-                     std::vector<int>& chosen, CString& strError);
+// Runs the Specify Export Fields dialog. With pstrFields null every field
+// stays ticked in table order; otherwise the rows that pstrFields names
+// (comma-separated labels, else column names or headings, without regard to
+// case) are dragged to the top in that order and every other row's box is
+// cleared. Then OK is pressed. On a name that names no row, or one named
+// twice, Cancel is pressed instead: bBadFields becomes true and strError
+// says why. Returns DoModal's result.
+INT_PTR RunExportFieldsDialog(CExpFlds& dialog, const CString* pstrFields,
+                              const FieldNameFn& fnOtherName, CString& strError, bool& bBadFields);
+
+// The names of strList as row indices: labels[i] is row i's label, and row i
+// holds field i. On failure says why in strError (the message the command
+// prints) and returns FALSE.
+BOOL ChooseFieldRows(const std::vector<CString>& labels, const FieldNameFn& fnOtherName,
+                     const CString& strList, std::vector<int>& chosen, CString& strError);

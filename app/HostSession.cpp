@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/ConfigCommand.h"
 #include "catalogue/FileTypes.h"
 #include "export/ExpFileDialog.h"
 
@@ -63,7 +64,7 @@ BOOL ParseTypeName(const CString& strName, int& nFormat) {
     return TRUE;
 }
 
-int CHostSession::Open(const CCommandArgs& args, bool bWrite) {
+int CHostSession::Open(const CCommandArgs& args, bool bWrite, CProgressBar* pBar) {
     int32_t nUser = 1;
     if (args.HasValue("--user")) {
         const CString strUser = args.GetValue("--user");
@@ -88,10 +89,16 @@ int CHostSession::Open(const CCommandArgs& args, bool bWrite) {
         return ExitUsage;
     }
     CString strError;
+    m_store.SetProgress(pBar);
     if (m_store.Open(m_strPath, bDefault, strError) != StoreOK ||
         m_store.Begin(bWrite, strError) != StoreOK ||
-        m_store.LoadSettings(m_settings.GetValues(), strError) != StoreOK ||
-        m_store.LoadAddressTable(m_address, strError) != StoreOK ||
+        m_store.LoadSettings(m_settings.GetValues(), strError) != StoreOK) {
+        ReportError(strError);
+        return ExitFailed;
+    }
+    ApplyLanguageSetting(m_settings.GetValues());
+    ReportLanguageLibraryProblem();
+    if (m_store.LoadAddressTable(m_address, strError) != StoreOK ||
         m_store.LoadMemoTable(m_memo, strError) != StoreOK) {
         ReportError(strError);
         return ExitFailed;

@@ -27,6 +27,7 @@
 #include "platform/base/TextStream.h"
 #include "platform/base/UnlockedWrite.h"
 #include "resources/ResourceIds.h"
+#include "textio/ByteScan.h"
 #include "textio/FieldReader.h"
 
 namespace {
@@ -74,25 +75,37 @@ void FieldValue(const typename TKind::Record& record, CBaseTable* pTable, int nI
     }
 }
 
+constexpr CByteSet s_carriageReturn = CByteSet().With('\r');
+static_assert(s_carriageReturn.IsWordScanned());
+
 // strValue with each CR LF pair as a lone LF, which the text stream writes
 // as CR LF: strValue itself when it holds no CR, else strScratch filled.
 const CString& WithSingleLineBreaks(const CString& strValue, CString& strScratch) {
     const char* pch = strValue.GetString();
-    const int nLength = strValue.GetLength();
-    const char* pchCR = static_cast<const char*>(std::memchr(pch, '\r', nLength));
-    if (pchCR == nullptr) {
+    const char* const pchEnd = pch + strValue.GetLength();
+    // Every field of every record passes here, most short and without a CR:
+    // eight bytes at a time, inline, rather than a call of memchr for each.
+    const char* pchCR = FindFirstOf(pch, pchEnd, s_carriageReturn);
+    if (pchCR == pchEnd) {
         return strValue;
     }
-    char* pchOut = strScratch.GetBuffer(nLength);
-    int nOut = static_cast<int>(pchCR - pch);
-    std::memcpy(pchOut, pch, nOut);
-    for (int i = nOut; i < nLength; ++i) {
-        if (pch[i] == '\r' && i + 1 < nLength && pch[i + 1] == '\n') {
-            continue;  // the LF that follows stands for the pair
+    char* const pchStart = strScratch.GetBuffer(strValue.GetLength());
+    char* pchOut = pchStart;
+    // A run at a time: the bytes up to a CR, then the CR unless an LF follows.
+    while (pchCR != nullptr) {
+        const size_t nRun = static_cast<size_t>(pchCR - pch);
+        std::memcpy(pchOut, pch, nRun);
+        pchOut += nRun;
+        if (pchCR + 1 == pchEnd || pchCR[1] != '\n') {
+            *pchOut++ = '\r';
         }
-        pchOut[nOut++] = pch[i];
+        pch = pchCR + 1;
+        pchCR = static_cast<const char*>(std::memchr(pch, '\r', static_cast<size_t>(pchEnd - pch)));
     }
-    strScratch.ReleaseBuffer(nOut);
+    const size_t nRest = static_cast<size_t>(pchEnd - pch);
+    std::memcpy(pchOut, pch, nRest);
+    pchOut += nRest;
+    strScratch.ReleaseBuffer(static_cast<int>(pchOut - pchStart));
     return strScratch;
 }
 

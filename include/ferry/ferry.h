@@ -40,8 +40,8 @@ FERRY_BEGIN_EXPORTS
 
 // The module.
 #include "catalogue/FileTypes.h"
-#include "export/ExpFlds.h"
 #include "export/ExpFileDialog.h"
+#include "export/ExpFlds.h"
 #include "import/GetImportFields.h"
 #include "importui/FieldOrder.h"
 #include "importui/FieldPlacement.h"

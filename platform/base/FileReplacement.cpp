@@ -171,20 +171,36 @@ FILE* CFileReplacement::Open(const char* pszTarget) {
     strBase.resize(std::min<size_t>(strBase.size(), 200));
     std::string strTemp =
         strFolder + (nSlash == std::string::npos ? "/." : ".") + strBase + ".XXXXXX";
+    // The signals wait until the handler knows the new file's name, so that
+    // none can end the process between its creation and its registration.
+    sigset_t blocked;
+    sigset_t previous;
+    sigemptyset(&blocked);
+    for (int nSignal : kSignals) {
+        sigaddset(&blocked, nSignal);
+    }
+    sigprocmask(SIG_BLOCK, &blocked, &previous);
     int nFd = mkostemp(strTemp.data(), O_CLOEXEC);
     if (nFd < 0) {
-        return nullptr;
-    }
-    const bool bMode = fchmod(nFd, nMode) == 0;
-    int nErrno = errno;
-    close(nFd);
-    if (!bMode) {
-        unlink(strTemp.c_str());
+        const int nErrno = errno;
+        sigprocmask(SIG_SETMASK, &previous, nullptr);
         errno = nErrno;
         return nullptr;
     }
     m_strTemp = strTemp;
     m_nSlot = TakeSlot(m_strTemp);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    const bool bMode = fchmod(nFd, nMode) == 0;
+    int nErrno = errno;
+    close(nFd);
+    if (!bMode) {
+        unlink(m_strTemp.c_str());
+        ReleaseSlot(m_nSlot);
+        m_nSlot = -1;
+        m_strTemp.clear();
+        errno = nErrno;
+        return nullptr;
+    }
     m_pFile = OpenTextStream(m_strTemp.c_str(), "w");
     if (m_pFile == nullptr) {
         nErrno = errno;

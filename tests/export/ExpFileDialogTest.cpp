@@ -322,8 +322,8 @@ TEST_F(ExpFileDialogTest, Screenshot) {
         [&] { m_input.Click(Item(IDC_FILEDLG_FILE_LIST), RowPoint(IDC_FILEDLG_FILE_LIST, 1)); });
     m_input.Then([&] {
         AfxPaintPendingWindows();
-        EXPECT_TRUE(
-            AfxSaveWindowImage(pDialog->GetSafeHwnd(), FERRY_BINARY_DIR "/export-file-dialog.png"));
+        EXPECT_TRUE(AfxSaveWindowImage(pDialog->GetSafeHwnd(),
+                                       ScreenshotPath("export-file-dialog.png").c_str()));
         Press(IDCANCEL);
     });
     EXPECT_EQ(IDCANCEL, pDialog->DoModal());

@@ -443,7 +443,7 @@ TEST_F(ExpFldsSessionTest, Screenshot) {
     m_input.Then([&] {
         AfxPaintPendingWindows();
         EXPECT_TRUE(AfxSaveWindowImage(m_pDialog->GetSafeHwnd(),
-                                       FERRY_BINARY_DIR "/export-fields-dialog.png"));
+                                       ScreenshotPath("export-fields-dialog.png").c_str()));
         m_input.Click(Button(IDCANCEL));
     });
     EXPECT_EQ(IDCANCEL, dialog.DoModal());

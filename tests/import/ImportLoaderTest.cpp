@@ -2,6 +2,7 @@
 // rebuild, the line-break rule, the cursor, and files that are malformed or
 // cannot be read.
 #include <cerrno>
+#include <ostream>
 #include <string>
 
 #include "import/GetImportFields.h"
@@ -33,6 +34,11 @@ struct SVCase {
     std::string input;
     Records expected;
 };
+
+// A case is shown by its name, in the test's name and in a failure.
+void PrintTo(const SVCase& c, std::ostream* pOut) {
+    *pOut << c.pszName;
+}
 
 class SVLoadTest : public testing::TestWithParam<SVCase> {};
 
