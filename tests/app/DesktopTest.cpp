@@ -1,0 +1,431 @@
+// The ferry command on a real X server: each test starts the built command
+// with --gui on an Xvfb display of the suite's own and works its windows
+// with xdotool as a person would (the pointer onto a control, press, drag,
+// release, keys, typed text). What the command leaves behind, the database
+// or the exported bytes, must equal what the same steps give headless.
+// Each test saves a picture of the screen at its key moment into the build
+// folder (desktop-*.png). Without Xvfb or xdotool the tests are skipped and
+// say why.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <sstream>
+#include <thread>
+
+#include "import/RecordKinds.h"
+#include "module/ModuleEntry.h"
+#include "platform/base/DialogTemplate.h"
+#include "platform/base/Resource.h"
+#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/render/Surface.h"
+#include "resources/ResourceIds.h"
+#include "tests/app/FerryRunner.h"
+
+extern char** environ;
+
+namespace {
+
+// An Xvfb server on a display it chose itself (-displayfd), so that tests
+// running side by side never meet.
+class CXServer {
+public:
+    ~CXServer() { Stop(); }
+
+    // Returns false with the reason when Xvfb cannot run here.
+    bool Start(const std::string& strLog, std::string& strReason) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            strReason = "no pipe for Xvfb";
+            return false;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, strLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        const char* argv[] = {"Xvfb",        "-displayfd", "3",   "-screen",  "0",
+                              "1024x768x24", "-nolisten",  "tcp", "-noreset", nullptr};
+        const int nSpawn = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr,
+                                        const_cast<char* const*>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (nSpawn != 0) {
+            close(fds[0]);
+            m_pid = -1;
+            strReason = "Xvfb is not installed (scripts/install-deps installs the package xvfb)";
+            return false;
+        }
+        // The server writes its display number once it takes connections.
+        std::string strNumber;
+        pollfd pfd = {fds[0], POLLIN, 0};
+        char ch = 0;
+        while (poll(&pfd, 1, 10000) > 0 && read(fds[0], &ch, 1) == 1 && ch != '\n') {
+            strNumber += ch;
+        }
+        close(fds[0]);
+        if (strNumber.empty()) {
+            Stop();
+            strReason = "Xvfb did not start; see " + strLog;
+            return false;
+        }
+        m_strDisplay = ":" + strNumber;
+        return true;
+    }
+
+    void Stop() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+            m_pid = -1;
+        }
+    }
+
+    // Ends the server at once, as a crash would.
+    void Kill() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+            m_pid = -1;
+        }
+    }
+
+    const std::string& Display() const { return m_strDisplay; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_strDisplay;
+};
+
+// A window of the command on the screen: its id and its client area's place.
+struct CShownWindow {
+    std::string strId;
+    int x = 0;
+    int y = 0;
+    int cx = 0;
+    int cy = 0;
+};
+
+// A control's rectangle in its dialog's client pixels, from the template.
+CRect ControlRect(UINT nDialog, UINT nControl) {
+    const CDialogTemplate* pTemplate = FerryGetEnglishResources()->FindDialogTemplate(nDialog);
+    if (pTemplate == nullptr) {
+        ADD_FAILURE() << "no template " << nDialog;
+        return CRect();
+    }
+    for (const CDialogItemTemplate& item : pTemplate->m_items) {
+        if (item.m_nID == nControl) {
+            RECT rc = {item.m_nX, item.m_nY, item.m_nX + item.m_nWidth, item.m_nY + item.m_nHeight};
+            MapDialogUnits(&rc);
+            return CRect(rc);
+        }
+    }
+    ADD_FAILURE() << "template " << nDialog << " has no control " << nControl;
+    return CRect();
+}
+
+uint32_t BigEndian32(const std::string& str, size_t nAt) {
+    const auto* p = reinterpret_cast<const unsigned char*>(str.data() + nAt);
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+// The rows of the two export field lists and the import's field list are 16
+// pixels high, inside a one-pixel border.
+constexpr int kRowHeight = 16;
+
+}  // namespace
+
+class DesktopTest : public CFerryTest {
+protected:
+    static void SetUpTestSuite() {
+        s_strSkip.clear();
+        std::string strOut;
+        if (system("command -v xdotool >/dev/null 2>&1") != 0) {
+            s_strSkip = "xdotool is not installed (scripts/install-deps installs it)";
+            return;
+        }
+        s_pServer = new CXServer;
+        if (!s_pServer->Start(FERRY_BINARY_DIR "/desktop-xvfb.log", s_strSkip)) {
+            delete s_pServer;
+            s_pServer = nullptr;
+        }
+    }
+    static void TearDownTestSuite() {
+        delete s_pServer;
+        s_pServer = nullptr;
+    }
+
+    void SetUp() override {
+        CFerryTest::SetUp();
+        if (s_pServer == nullptr) {
+            GTEST_SKIP() << "no X server for the desktop tests: " << s_strSkip;
+        }
+        m_strDisplay = s_pServer->Display();
+    }
+
+    // Starts ferry --gui on the test's display.
+    pid_t StartGui(const std::vector<std::string>& args) {
+        std::vector<std::string> all = {"--gui", "--db", Db()};
+        all.insert(all.end(), args.begin(), args.end());
+        const pid_t pid = Start(all, {{"DISPLAY", m_strDisplay}, {"FERRY_DISPLAY_SCALE", "1"}});
+        EXPECT_GT(pid, 0);
+        return pid;
+    }
+
+    // Runs xdotool with its arguments; returns what it printed.
+    std::string Xdo(const std::vector<std::string>& args) {
+        std::vector<std::string> argv = {"xdotool"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::string strOut;
+        RunTool(argv, &strOut, {{"DISPLAY", m_strDisplay}});
+        return strOut;
+    }
+
+    // Waits (up to 10 s) for a window of the command with this caption to be
+    // on the screen. Fails the test and returns an empty id when none comes.
+    CShownWindow WaitForWindow(const std::string& strCaption) {
+        for (int nTry = 0; nTry < 500; ++nTry) {
+            std::istringstream ids(Xdo({"search", "--onlyvisible", "--class", "ferry"}));
+            std::string strId;
+            while (ids >> strId) {
+                std::string strName = Xdo({"getwindowname", strId});
+                if (!strName.empty() && strName.back() == '\n') {
+                    strName.pop_back();
+                }
+                if (strName != strCaption) {
+                    continue;
+                }
+                CShownWindow window;
+                window.strId = strId;
+                std::istringstream shell(Xdo({"getwindowgeometry", "--shell", strId}));
+                std::string strLine;
+                while (std::getline(shell, strLine)) {
+                    const size_t nEq = strLine.find('=');
+                    const std::string strKey = strLine.substr(0, nEq);
+                    const int nValue = atoi(strLine.c_str() + nEq + 1);
+                    (strKey == "X"        ? window.x
+                     : strKey == "Y"      ? window.y
+                     : strKey == "WIDTH"  ? window.cx
+                     : strKey == "HEIGHT" ? window.cy
+                                          : nTry) = nValue;
+                }
+                if (window.cx > 0) {
+                    return window;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ADD_FAILURE() << "no window \"" << strCaption << "\" came on the screen";
+        return CShownWindow();
+    }
+
+    // The screen point of a point of the window's client area.
+    static std::vector<std::string> At(const CShownWindow& window, CPoint pt) {
+        return {"mousemove", "--sync", std::to_string(window.x + pt.x),
+                std::to_string(window.y + pt.y)};
+    }
+    void Click(const CShownWindow& window, CPoint pt) {
+        std::vector<std::string> args = At(window, pt);
+        args.insert(args.end(), {"click", "1"});
+        Xdo(args);
+    }
+    // Presses on from, moves in two steps onto to, and releases there.
+    void Drag(const CShownWindow& window, CPoint from, CPoint to) {
+        std::vector<std::string> args = At(window, from);
+        args.push_back("mousedown");
+        args.push_back("1");
+        const std::vector<std::string> middle = At(window, CPoint(to.x, (from.y + to.y) / 2));
+        args.insert(args.end(), middle.begin(), middle.end());
+        const std::vector<std::string> end = At(window, to);
+        args.insert(args.end(), end.begin(), end.end());
+        args.push_back("mouseup");
+        args.push_back("1");
+        Xdo(args);
+    }
+    // The centre of a control of the dialog template.
+    static CPoint Centre(UINT nDialog, UINT nControl) {
+        return ControlRect(nDialog, nControl).CenterPoint();
+    }
+    // A point on row nVisible (counted from the top row shown) of a list.
+    static CPoint RowPoint(UINT nDialog, UINT nList, int nVisible, int x) {
+        const CRect rc = ControlRect(nDialog, nList);
+        return CPoint(rc.left + 1 + x, rc.top + 1 + nVisible * kRowHeight + kRowHeight / 2);
+    }
+    // Answers the message box with its default button, the pointer on it as
+    // a person's would be; returns its text's picture name's screenshot.
+    void AnswerMessageBox(const char* pszShot) {
+        const CShownWindow box = WaitForWindow("Ferry");
+        Xdo(At(box, CPoint(box.cx / 2, box.cy / 2)));
+        Screenshot(pszShot);
+        Xdo({"key", "Return"});
+    }
+
+    // Saves the whole screen as FERRY_BINARY_DIR/desktop-NAME.png, after the
+    // command has had a moment to repaint.
+    void Screenshot(const std::string& strName) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        std::string strXwd;
+        ASSERT_EQ(RunTool({"xwd", "-root", "-silent"}, &strXwd, {{"DISPLAY", m_strDisplay}}), 0)
+            << "xwd (package x11-apps) cannot take the screenshot";
+        ASSERT_GE(strXwd.size(), 100u);
+        // The dump's header: 25 big-endian words, then the colour map.
+        const uint32_t nHeader = BigEndian32(strXwd, 0);
+        const int cx = static_cast<int>(BigEndian32(strXwd, 16));
+        const int cy = static_cast<int>(BigEndian32(strXwd, 20));
+        const bool bLsbFirst = BigEndian32(strXwd, 28) == 0;
+        const uint32_t nBitsPerPixel = BigEndian32(strXwd, 44);
+        const uint32_t nBytesPerLine = BigEndian32(strXwd, 48);
+        const uint32_t nColours = BigEndian32(strXwd, 76);
+        // Xvfb's 24-bit screen keeps each pixel in a 32-bit word, whatever
+        // the header's bits per pixel say.
+        ASSERT_TRUE(nBitsPerPixel == 24 || nBitsPerPixel == 32) << nBitsPerPixel;
+        ASSERT_GT(cx, 0);
+        const size_t nStride = nBytesPerLine / static_cast<uint32_t>(cx);
+        ASSERT_TRUE(nStride == 3 || nStride == 4) << nStride;
+        const size_t nPixels = nHeader + nColours * 12;
+        ASSERT_GE(strXwd.size(), nPixels + static_cast<size_t>(nBytesPerLine) * cy);
+        CSurface image(cx, cy);
+        for (int y = 0; y < cy; ++y) {
+            for (int x = 0; x < cx; ++x) {
+                const auto* p = reinterpret_cast<const unsigned char*>(
+                    strXwd.data() + nPixels + static_cast<size_t>(y) * nBytesPerLine + x * nStride);
+                image.SetPixel(x, y,
+                               bLsbFirst ? RGB(p[2], p[1], p[0])
+                                         : RGB(p[nStride - 3], p[nStride - 2], p[nStride - 1]));
+            }
+        }
+        CString strReason;
+        const std::string strPath = FERRY_BINARY_DIR "/desktop-" + strName + ".png";
+        EXPECT_TRUE(SaveSurfacePng(image, strPath.c_str(), strReason)) << strReason;
+    }
+
+    // "ferry list --tsv" of a database.
+    std::string ListOf(const std::string& strDb, const char* pszTable = "address") {
+        const CRunResult result = Run({"--db", strDb, "list", "--table", pszTable, "--tsv"});
+        EXPECT_EQ(result.nStatus, 0) << result.strErr;
+        return result.strOut;
+    }
+
+    static CXServer* s_pServer;
+    static std::string s_strSkip;
+    std::string m_strDisplay;
+};
+
+CXServer* DesktopTest::s_pServer = nullptr;
+std::string DesktopTest::s_strSkip;
+
+// One drag, one untick and a step through the records by the arrow button
+// and the right arrow key, then OK: the records that arrive are the ones the
+// same arrangement gives headless.
+TEST_F(DesktopTest, ImportWithOneDragAndOneUntickMatchesHeadless) {
+    const pid_t pid = StartGui({"import", Sample("contacts.csv")});
+    const CShownWindow dialog = WaitForWindow("Specify Import Fields");
+    Screenshot("import-opened");
+    // Last Name (row 0) onto First Name's row (row 2): the two exchange.
+    Drag(dialog, RowPoint(IDD_IMPORT_FIELDS, IDC_FIELD_LIST, 0, 40),
+         RowPoint(IDD_IMPORT_FIELDS, IDC_FIELD_LIST, 2, 40));
+    // Title (row 4) is left out.
+    Click(dialog, RowPoint(IDD_IMPORT_FIELDS, IDC_FIELD_LIST, 4, 7));
+    // The next-record arrow: a click, then the right arrow key on it.
+    Click(dialog, Centre(IDD_IMPORT_FIELDS, IDC_NEXT_BUTTON));
+    Xdo({"key", "Right"});
+    Screenshot("import-arranged");
+    Click(dialog, Centre(IDD_IMPORT_FIELDS, IDOK));
+    const CRunResult result = Finish(pid, 20000);
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strOut, "12 records added to the address table.\n");
+
+    // Headless: the same exchange and the same cleared box, as --order.
+    const std::string strHeadless = Path("headless.db");
+    const CRunResult headless = Run({"--no-gui", "--db", strHeadless, "import",
+                                     Sample("contacts.csv"), "--order", "2,0|1,0|0,0|3,0|4,1"});
+    ASSERT_EQ(headless.nStatus, 0) << headless.strErr;
+    const std::string strList = ListOf(Db());
+    EXPECT_EQ(strList, ListOf(strHeadless));
+    // The drag took: the first names are in the Last Name column.
+    EXPECT_NE(strList.find("\tGrace\t\tAbernathy\t"), std::string::npos) << strList;
+}
+
+// City dragged to the top of the Specify Export Fields list (the list
+// scrolled with the wheel to reach it), OK, and the message box answered:
+// the bytes are those of the headless export with the same field order.
+TEST_F(DesktopTest, ExportWithCityMovedToTheTopMatchesHeadless) {
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
+    const std::string strFile = Path("people.csv");
+    const pid_t pid = StartGui({"export", strFile});
+    const CShownWindow dialog = WaitForWindow("Specify Export Fields");
+    // Two notches down show rows 6 on; City (row 13) goes onto row 6, then,
+    // scrolled back, from row 6 onto row 0.
+    const CPoint ptList = Centre(IDD_EXPORT_FIELDS, IDC_EXPORT_FIELD_LIST);
+    Xdo(At(dialog, ptList));
+    Xdo({"click", "5", "click", "5"});
+    Drag(dialog, RowPoint(IDD_EXPORT_FIELDS, IDC_EXPORT_FIELD_LIST, 7, 40),
+         RowPoint(IDD_EXPORT_FIELDS, IDC_EXPORT_FIELD_LIST, 0, 40));
+    Xdo(At(dialog, ptList));
+    Xdo({"click", "4", "click", "4"});
+    Drag(dialog, RowPoint(IDD_EXPORT_FIELDS, IDC_EXPORT_FIELD_LIST, 6, 40),
+         RowPoint(IDD_EXPORT_FIELDS, IDC_EXPORT_FIELD_LIST, 0, 40));
+    Screenshot("export-city-on-top");
+    Click(dialog, Centre(IDD_EXPORT_FIELDS, IDOK));
+    AnswerMessageBox("export-complete");
+    const CRunResult result = Finish(pid, 20000);
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+
+    // The rows after the two exchanges, by column name, for --fields.
+    std::vector<int> rows;
+    for (int i = 0; i < static_cast<int>(AddressKind::kFields.size()); ++i) {
+        rows.push_back(i);
+    }
+    std::swap(rows[6], rows[13]);
+    std::swap(rows[0], rows[6]);
+    std::string strFields;
+    for (int nField : rows) {
+        strFields +=
+            (strFields.empty() ? "" : ",") + std::string(AddressKind::kFields[nField].column);
+    }
+    const std::string strHeadless = Path("headless.csv");
+    const CRunResult headless = RunDb({"--no-gui", "export", strHeadless, "--fields", strFields});
+    ASSERT_EQ(headless.nStatus, 0) << headless.strErr;
+    const std::string strBytes = ReadFile(strFile);
+    EXPECT_EQ(strBytes, ReadFile(strHeadless));
+    // A record's line begins with its city.
+    EXPECT_NE(strBytes.find("\"Brookfield\",\"\",\"Grace\""), std::string::npos) << strBytes;
+}
+
+// Without FILE the Export To File dialog asks: the name typed into its name
+// box, Export pressed, then OK in Specify Export Fields and the message box
+// answered. The file holds what the headless export of that name holds.
+TEST_F(DesktopTest, ExportToFileTakesATypedName) {
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
+    const pid_t pid = StartGui({"export"});
+    const CShownWindow fileDialog = WaitForWindow("Export To File");
+    Click(fileDialog, Centre(IDD_EXPORT_FILE, IDC_FILEDLG_NAME_EDIT));
+    const std::string strFile = Path("typed.csv");
+    Xdo({"type", "--delay", "1", strFile});
+    Screenshot("export-file-typed");
+    Click(fileDialog, Centre(IDD_EXPORT_FILE, IDOK));
+    const CShownWindow fields = WaitForWindow("Specify Export Fields");
+    Click(fields, Centre(IDD_EXPORT_FIELDS, IDOK));
+    AnswerMessageBox("export-file-complete");
+    const CRunResult result = Finish(pid, 20000);
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_NE(result.strOut.find("12 records written to " + strFile), std::string::npos)
+        << result.strOut;
+
+    const std::string strHeadless = Path("headless.csv");
+    ASSERT_EQ(RunDb({"--no-gui", "export", strHeadless}).nStatus, 0);
+    EXPECT_EQ(ReadFile(strFile), ReadFile(strHeadless));
+}
