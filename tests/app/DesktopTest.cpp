@@ -142,6 +142,76 @@ uint32_t BigEndian32(const std::string& str, size_t nAt) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
 }
 
+// What a window manager sends when the person clicks a window's close box:
+// WM_PROTOCOLS with WM_DELETE_WINDOW, to the client that made the window.
+// Spoken over the display's socket in the core protocol, as there is no
+// window manager on the test server. Returns false when it cannot be sent.
+bool SendCloseBox(const std::string& strDisplay, uint32_t nWindow) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) {
+        return false;
+    }
+    sockaddr_un addr = {};
+    addr.sun_family = AF_UNIX;
+    snprintf(addr.sun_path, sizeof(addr.sun_path), "/tmp/.X11-unix/X%s", strDisplay.c_str() + 1);
+    auto fnSend = [fd](const std::string& str) {
+        return write(fd, str.data(), str.size()) == static_cast<ssize_t>(str.size());
+    };
+    auto fnRead = [fd](size_t nBytes, std::string& str) {
+        str.resize(nBytes);
+        size_t nDone = 0;
+        while (nDone < nBytes) {
+            const ssize_t n = read(fd, &str[nDone], nBytes - nDone);
+            if (n <= 0) {
+                return false;
+            }
+            nDone += static_cast<size_t>(n);
+        }
+        return true;
+    };
+    auto fnWord = [](uint32_t n) { return std::string(reinterpret_cast<const char*>(&n), 4); };
+    auto fnHalf = [](uint16_t n) { return std::string(reinterpret_cast<const char*>(&n), 2); };
+    // The connection set-up, little-endian, without authorisation.
+    std::string strReply;
+    bool bOk = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0 &&
+               fnSend(std::string("l\0", 2) + fnHalf(11) + fnHalf(0) + fnHalf(0) + fnHalf(0) +
+                      fnHalf(0)) &&
+               fnRead(8, strReply) && strReply[0] == 1;
+    if (bOk) {
+        const uint16_t nMore =
+            static_cast<uint16_t>(static_cast<unsigned char>(strReply[6]) |
+                                  (static_cast<unsigned char>(strReply[7]) << 8));
+        bOk = fnRead(nMore * 4u, strReply);
+    }
+    // InternAtom for the two names.
+    uint32_t atoms[2] = {0, 0};
+    const char* names[2] = {"WM_PROTOCOLS", "WM_DELETE_WINDOW"};
+    for (int i = 0; bOk && i < 2; ++i) {
+        std::string strName = names[i];
+        const uint16_t nLength = static_cast<uint16_t>(strName.size());
+        strName.resize((strName.size() + 3) / 4 * 4, '\0');
+        bOk = fnSend(std::string("\x10\0", 2) +
+                     fnHalf(static_cast<uint16_t>(2 + strName.size() / 4)) + fnHalf(nLength) +
+                     fnHalf(0) + strName) &&
+              fnRead(32, strReply) && strReply[0] == 1;
+        if (bOk) {
+            memcpy(&atoms[i], strReply.data() + 8, 4);
+        }
+    }
+    if (bOk) {
+        // SendEvent, no mask: the event goes to the window's own client.
+        std::string strEvent = std::string("\x21\x20", 2) + fnHalf(0) + fnWord(nWindow) +
+                               fnWord(atoms[0]) + fnWord(atoms[1]) + fnWord(0);
+        strEvent.resize(32, '\0');
+        bOk =
+            fnSend(std::string("\x19\0", 2) + fnHalf(11) + fnWord(nWindow) + fnWord(0) + strEvent);
+        // A round trip (GetInputFocus) so that the event is out before the close.
+        bOk = bOk && fnSend(std::string("\x2b\0", 2) + fnHalf(1)) && fnRead(32, strReply);
+    }
+    close(fd);
+    return bOk;
+}
+
 // The rows of the two export field lists and the import's field list are 16
 // pixels high, inside a one-pixel border.
 constexpr int kRowHeight = 16;
@@ -429,3 +499,64 @@ TEST_F(DesktopTest, ExportToFileTakesATypedName) {
     ASSERT_EQ(RunDb({"--no-gui", "export", strHeadless}).nStatus, 0);
     EXPECT_EQ(ReadFile(strFile), ReadFile(strHeadless));
 }
+
+// Every way the desktop can go away in the middle of the import dialog ends
+// the command with a reason and exit status 1, and adds nothing.
+enum class Loss { CloseBox, KilledServer, LostConnection };
+
+class DesktopLossTest : public DesktopTest, public testing::WithParamInterface<Loss> {};
+
+TEST_P(DesktopLossTest, EndsTheImportWithAReasonAndNothingAdded) {
+    // Its own server, as one of the cases kills it.
+    CXServer server;
+    std::string strReason;
+    ASSERT_TRUE(server.Start(Path("xvfb.log"), strReason)) << strReason;
+    m_strDisplay = server.Display();
+    ASSERT_EQ(RunDb({"import", Sample("team-phones.csv"), "--template",
+                     Sample("templates/phone-list.csv")})
+                  .nStatus,
+              0);
+    const std::string strBefore = ListOf(Db());
+
+    const pid_t pid = StartGui({"import", Sample("contacts.csv")});
+    const CShownWindow dialog = WaitForWindow("Specify Import Fields");
+    Drag(dialog, RowPoint(IDD_IMPORT_FIELDS, IDC_FIELD_LIST, 0, 40),
+         RowPoint(IDD_IMPORT_FIELDS, IDC_FIELD_LIST, 2, 40));
+    const char* pszReason = "the connection to the X display was lost";
+    switch (GetParam()) {
+        case Loss::CloseBox:
+            Screenshot("import-before-close-box");
+            ASSERT_TRUE(
+                SendCloseBox(m_strDisplay, static_cast<uint32_t>(std::stoul(dialog.strId))));
+            pszReason = "the import was cancelled; nothing was imported";
+            break;
+        case Loss::KilledServer:
+            server.Kill();
+            break;
+        case Loss::LostConnection:
+            // The server cuts the command's connection, as xkill does.
+            ASSERT_EQ(RunTool({"xkill", "-id", dialog.strId}, nullptr, {{"DISPLAY", m_strDisplay}}),
+                      0)
+                << "xkill (package x11-utils) is needed";
+            break;
+    }
+    const CRunResult result = Finish(pid, 20000);
+    EXPECT_EQ(result.nStatus, 1);
+    EXPECT_NE(result.strErr.find(pszReason), std::string::npos) << result.strErr;
+    EXPECT_EQ(result.strOut, "");
+    EXPECT_EQ(ListOf(Db()), strBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DesktopLossTest,
+                         testing::Values(Loss::CloseBox, Loss::KilledServer, Loss::LostConnection),
+                         [](const testing::TestParamInfo<Loss>& info) {
+                             switch (info.param) {
+                                 case Loss::CloseBox:
+                                     return std::string("CloseBox");
+                                 case Loss::KilledServer:
+                                     return std::string("KilledServer");
+                                 case Loss::LostConnection:
+                                     return std::string("LostConnection");
+                             }
+                             return std::string();
+                         });
