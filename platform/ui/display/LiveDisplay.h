@@ -74,11 +74,16 @@ public:
     static void SetLostHandler(LostHandler pfnHandler);
 
     // For the benchmark: queues a left click at a point of the model's screen
-    // as the desktop would deliver it (through SDL's own queue), and reports
-    // the time from the press being read to the end of the first copy to the
-    // screen after it, in microseconds (-1 before any).
+    // as the desktop would deliver it (through SDL's own queue). The time
+    // from a left press being read to the end of the first copy to the screen
+    // that changed a window after it, in microseconds, is taken once: -1 when
+    // none has been measured since the last take.
     void InjectClick(CPoint ptScreen);
-    int64_t GetLastPressToPresentMicros() const { return m_nLastLatencyMicros; }
+    int64_t TakePressToPresentMicros() {
+        const int64_t nMicros = m_nLastLatencyMicros;
+        m_nLastLatencyMicros = -1;
+        return nMicros;
+    }
 
     // The display of the process while one is open, else null.
     static CLiveDisplay* GetOpen() { return s_pOpen; }
