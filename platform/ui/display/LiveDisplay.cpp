@@ -301,8 +301,9 @@ void CLiveDisplay::Close() {
     }
     m_cursors.clear();
     SDL_StopTextInput();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    SDL_Quit();
+    // SDL stays initialised until the process ends (a later Open finds it
+    // so): quitting would unload the X libraries it opened, and what those
+    // keep until exit would then be memory of no known module.
     m_bOpen = false;
     s_pOpen = nullptr;
 }
