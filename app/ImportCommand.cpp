@@ -168,23 +168,30 @@ BOOL OrderFitsTheRecords(const std::vector<CString>& items, const CGetImportFiel
     return TRUE;
 }
 
-// The host's Import dialog (template 4030): the types the catalogue offers
-// for the table, the file the person picks. Returns ExitOK with the path in
-// strFile, or ExitFailed when the dialog was cancelled.
-int AskImportFile(const CCommandArgs& args, CString& strFile) {
+// The host's Import dialog (template 4030): the types of the catalogue that
+// this host imports into the table, the file the person picks. Returns
+// ExitOK with the path in strFile and the chosen type's format in nFormat,
+// or ExitFailed when the dialog was cancelled.
+int AskImportFile(const CCommandArgs& args, CString& strFile, int& nFormat) {
     bool bAddress = true;
     if (args.HasValue("--table") && !ParseTableName(args.GetValue("--table"), bAddress)) {
         return ExitOK;  // the caller reports the bad table
     }
-    CAllTemplates catalogue(bAddress ? AppMaskAddress : AppMaskMemo);
+    const int nMask = bAddress ? AppMaskAddress : AppMaskMemo;
+    CAllTemplates catalogue(nMask);
     catalogue.ReadTemplates(CString(), CString(), ReadImportTypes);  // built-in: always TplOK
     CString strFilter;
+    std::vector<int> formats;  // by the dialog's type row
     for (int i = 0;; ++i) {
         CFileTypes* pType = nullptr;
         if (catalogue.GetFileType(i, pType) != TplOK || pType == nullptr) {
             break;
         }
-        strFilter += pType->GetDesc();
+        // Types listed but not run here (archives, vCard) would only fail later.
+        if (HostHandlesFormat(pType->Format(), nMask, false)) {
+            strFilter += pType->GetDesc();
+            formats.push_back(pType->Format());
+        }
     }
     strFilter += "|";
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, strFilter,
@@ -201,6 +208,8 @@ int AskImportFile(const CCommandArgs& args, CString& strFile) {
         return ExitFailed;
     }
     strFile = dialog.GetPathName();
+    const size_t nRow = dialog.m_ofn.nFilterIndex - 1;
+    nFormat = nRow < formats.size() ? formats[nRow] : -1;
     return ExitOK;
 }
 
@@ -245,13 +254,14 @@ int RunImport(const CCommandArgs& args) {
         return nDesktop;
     }
     CString strFile = args.positionals.empty() ? CString() : args.positionals[0];
+    int nAskedFormat = -1;  // the type chosen in the Import dialog
     if (strFile.IsEmpty()) {
         if (!desktop.IsActive()) {
             ReportError(
                 "no FILE given, and no display to ask for one on (see 'ferry import --help')");
             return ExitUsage;
         }
-        const int nAsked = AskImportFile(args, strFile);
+        const int nAsked = AskImportFile(args, strFile, nAskedFormat);
         if (nAsked != ExitOK) {
             return nAsked;
         }
@@ -321,6 +331,9 @@ int RunImport(const CCommandArgs& args) {
             ReportError(strError);
             return ExitFailed;
         }
+    } else if (nAskedFormat >= 0) {
+        // The person chose the type with the file.
+        choice.nFormat = nAskedFormat;
     }
     if (!ResolveFileType(strFile, false, choice, strError)) {
         ReportError(strError);

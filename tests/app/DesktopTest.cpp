@@ -227,15 +227,20 @@ protected:
             s_strSkip = "xdotool is not installed (scripts/install-deps installs it)";
             return;
         }
+        // The server's own log, kept only when it would not start.
+        s_strLog = testing::TempDir() + "ferry-xvfb-" + std::to_string(getpid()) + ".log";
         s_pServer = new CXServer;
-        if (!s_pServer->Start(FERRY_BINARY_DIR "/desktop-xvfb.log", s_strSkip)) {
+        if (!s_pServer->Start(s_strLog, s_strSkip)) {
             delete s_pServer;
             s_pServer = nullptr;
         }
     }
     static void TearDownTestSuite() {
-        delete s_pServer;
-        s_pServer = nullptr;
+        if (s_pServer != nullptr) {
+            delete s_pServer;
+            s_pServer = nullptr;
+            unlink(s_strLog.c_str());
+        }
     }
 
     void SetUp() override {
@@ -246,11 +251,12 @@ protected:
         m_strDisplay = s_pServer->Display();
     }
 
-    // Starts ferry --gui on the test's display.
-    pid_t StartGui(const std::vector<std::string>& args) {
+    // Starts ferry --gui on the test's display, its drawing scaled by nScale.
+    pid_t StartGui(const std::vector<std::string>& args, int nScale = 1) {
         std::vector<std::string> all = {"--gui", "--db", Db()};
         all.insert(all.end(), args.begin(), args.end());
-        const pid_t pid = Start(all, {{"DISPLAY", m_strDisplay}, {"FERRY_DISPLAY_SCALE", "1"}});
+        const pid_t pid = Start(
+            all, {{"DISPLAY", m_strDisplay}, {"FERRY_DISPLAY_SCALE", std::to_string(nScale)}});
         EXPECT_GT(pid, 0);
         return pid;
     }
@@ -391,11 +397,13 @@ protected:
 
     static CXServer* s_pServer;
     static std::string s_strSkip;
+    static std::string s_strLog;
     std::string m_strDisplay;
 };
 
 CXServer* DesktopTest::s_pServer = nullptr;
 std::string DesktopTest::s_strSkip;
+std::string DesktopTest::s_strLog;
 
 // One drag, one untick and a step through the records by the arrow button
 // and the right arrow key, then OK: the records that arrive are the ones the
@@ -498,6 +506,51 @@ TEST_F(DesktopTest, ExportToFileTakesATypedName) {
     const std::string strHeadless = Path("headless.csv");
     ASSERT_EQ(RunDb({"--no-gui", "export", strHeadless}).nStatus, 0);
     EXPECT_EQ(ReadFile(strFile), ReadFile(strHeadless));
+}
+
+// Without FILE the host's Import dialog (template 4030) asks for it: the
+// path typed into its name box, Import pressed, then OK in Specify Import
+// Fields. The records are those of the headless import of that file.
+TEST_F(DesktopTest, ImportWithoutFileAsksForIt) {
+    const pid_t pid = StartGui({"import"});
+    const CShownWindow fileDialog = WaitForWindow("Import");
+    Click(fileDialog, Centre(IDD_IMPORT_FILE, IDC_FILEDLG_NAME_EDIT));
+    Xdo({"type", "--delay", "1", Sample("contacts.csv")});
+    Screenshot("import-file-typed");
+    Click(fileDialog, Centre(IDD_IMPORT_FILE, IDOK));
+    const CShownWindow fields = WaitForWindow("Specify Import Fields");
+    Click(fields, Centre(IDD_IMPORT_FIELDS, IDOK));
+    const CRunResult result = Finish(pid, 20000);
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strOut, "12 records added to the address table.\n");
+
+    const std::string strHeadless = Path("headless.db");
+    ASSERT_EQ(Run({"--no-gui", "--db", strHeadless, "import", Sample("contacts.csv")}).nStatus, 0);
+    EXPECT_EQ(ListOf(Db()), ListOf(strHeadless));
+}
+
+// FERRY_DISPLAY_SCALE 2 draws every pixel of the dialog as two by two: the
+// window is twice the size, and the person's click lands on the same
+// control.
+TEST_F(DesktopTest, AScaleOfTwoDoublesTheWindowAndItsInput) {
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
+    const CRect rcOk = ControlRect(IDD_EXPORT_FIELDS, IDOK);
+    CSize sizes[2];
+    for (int nScale = 1; nScale <= 2; ++nScale) {
+        const pid_t pid = StartGui({"export", Path("scaled.csv")}, nScale);
+        const CShownWindow dialog = WaitForWindow("Specify Export Fields");
+        sizes[nScale - 1] = CSize(dialog.cx, dialog.cy);
+        if (nScale == 2) {
+            Screenshot("export-scale-2");
+        }
+        const CPoint ptOk = rcOk.CenterPoint();
+        Click(dialog, CPoint(ptOk.x * nScale, ptOk.y * nScale));
+        AnswerMessageBox(nScale == 2 ? "export-scale-2-complete" : "export-scale-1-complete");
+        const CRunResult result = Finish(pid, 20000);
+        EXPECT_EQ(result.nStatus, 0) << result.strErr;
+    }
+    EXPECT_EQ(sizes[1].cx, 2 * sizes[0].cx);
+    EXPECT_EQ(sizes[1].cy, 2 * sizes[0].cy);
 }
 
 // Every way the desktop can go away in the middle of the import dialog ends

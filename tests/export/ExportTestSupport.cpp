@@ -138,6 +138,4 @@ std::vector<std::vector<std::string>> LoadedRecords(CGetImportFields& engine) {
 
 }  // namespace exporttest
 
-namespace exporttest {
-
-}  // namespace exporttest
+namespace exporttest {}  // namespace exporttest
