@@ -508,6 +508,32 @@ TEST_F(DesktopTest, ExportToFileTakesATypedName) {
     EXPECT_EQ(ReadFile(strFile), ReadFile(strHeadless));
 }
 
+// Alt pressed in the dialog and released after the focus went to another
+// window (as Alt+Tab does) does not stay down: the name typed afterwards
+// arrives as text, not as Alt keys.
+TEST_F(DesktopTest, AnAltReleasedElsewhereDoesNotStayDown) {
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
+    const pid_t pid = StartGui({"export"});
+    const CShownWindow fileDialog = WaitForWindow("Export To File");
+    Click(fileDialog, Centre(IDD_EXPORT_FILE, IDC_FILEDLG_NAME_EDIT));
+    std::string strRoot;
+    RunTool({"xwininfo", "-root"}, &strRoot, {{"DISPLAY", m_strDisplay}});
+    const size_t nAt = strRoot.find("Window id: ");
+    ASSERT_NE(nAt, std::string::npos) << strRoot;
+    strRoot = strRoot.substr(nAt + 11, strRoot.find(' ', nAt + 11) - nAt - 11);
+    Xdo({"windowfocus", "--sync", fileDialog.strId, "keydown", "alt", "windowfocus", "--sync",
+         strRoot, "keyup", "alt", "windowfocus", "--sync", fileDialog.strId});
+    const std::string strFile = Path("after-alt.csv");
+    Xdo({"type", "--delay", "1", strFile});
+    Click(fileDialog, Centre(IDD_EXPORT_FILE, IDOK));
+    const CShownWindow fields = WaitForWindow("Specify Export Fields");
+    Click(fields, Centre(IDD_EXPORT_FIELDS, IDOK));
+    AnswerMessageBox("export-after-alt-complete");
+    const CRunResult result = Finish(pid, 20000);
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_TRUE(Exists(strFile)) << result.strOut;
+}
+
 // Without FILE the host's Import dialog (template 4030) asks for it: the
 // path typed into its name box, Import pressed, then OK in Specify Import
 // Fields. The records are those of the headless import of that file.
