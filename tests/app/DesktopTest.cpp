@@ -639,3 +639,38 @@ INSTANTIATE_TEST_SUITE_P(Ways, DesktopLossTest,
                              }
                              return std::string();
                          });
+
+// --gui and --no-gui, and what happens without a display to open.
+class DesktopOptionsTest : public CFerryTest {};
+
+TEST_F(DesktopOptionsTest, WithoutADisplayTheCommandSaysWhy) {
+    const struct {
+        std::vector<std::string> args;
+        const char* pszDisplay;
+        int nStatus;
+        const char* pszError;
+    } cases[] = {
+        {{"--gui", "--no-gui", "import", "x.csv"}, "", 2, "--gui and --no-gui exclude each other"},
+        {{"--gui", "import", "CONTACTS"}, "", 1, "--gui needs a display"},
+        {{"--gui", "export", "out.csv"}, "", 1, "--gui needs a display"},
+        {{"--gui", "import", "CONTACTS"}, ":999", 1, "cannot open the display"},
+        {{"import"}, "", 2, "no FILE given"},
+        {{"export"}, "", 2, "no FILE given"},
+        {{"--no-gui", "import"}, ":999", 2, "no FILE given"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--db", Db()};
+        for (const std::string& strArg : c.args) {
+            args.push_back(strArg == "CONTACTS" ? Sample("contacts.csv") : strArg);
+        }
+        const CRunResult result = Run(args, "", {{"DISPLAY", c.pszDisplay}});
+        EXPECT_EQ(result.nStatus, c.nStatus) << c.args.back() << ": " << result.strErr;
+        EXPECT_NE(result.strErr.find(c.pszError), std::string::npos) << result.strErr;
+        EXPECT_EQ(result.strOut, "");
+    }
+    // --no-gui, with a display named, runs in the terminal as before.
+    const CRunResult result = Run({"--no-gui", "--db", Db(), "import", Sample("contacts.csv")}, "",
+                                  {{"DISPLAY", ":999"}});
+    EXPECT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strOut, "12 records added to the address table.\n");
+}

@@ -245,8 +245,30 @@ BOOL CLiveDisplay::Open(CString* pstrReason) {
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            strReason.Format("cannot open the display: %s", SDL_GetError());
+        // Only a desktop will do: left to itself SDL falls back on drivers
+        // that show nothing (offscreen, the console), and a dialog would
+        // wait there for input that never comes. X11 first, as SDL prefers
+        // it: its windows get a frame and close box on every desktop.
+        CString strTried;
+        bool bOpened = false;
+        for (const char* pszDriver : {"x11", "wayland"}) {
+            const char* pszVariable = strcmp(pszDriver, "x11") == 0 ? "DISPLAY" : "WAYLAND_DISPLAY";
+            const char* pszName = getenv(pszVariable);
+            if (pszName == nullptr || *pszName == '\0') {
+                continue;
+            }
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, pszDriver);
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+                bOpened = true;
+                break;
+            }
+            CString strWhy;
+            strWhy.Format("%s%s (%s): %s", strTried.IsEmpty() ? "" : "; ", pszName, pszVariable,
+                          SDL_GetError());
+            strTried += strWhy;
+        }
+        if (!bOpened) {
+            strReason.Format("cannot open the display %s", strTried.GetString());
         }
     }
     if (!strReason.IsEmpty()) {
