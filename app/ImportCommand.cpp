@@ -23,10 +23,12 @@
 #include "app/Desktop.h"
 #include "app/HostSession.h"
 #include "app/ImportDialogInput.h"
+#include "app/ImportSupport.h"
 #include "app/Progress.h"
 #include "app/TerminalText.h"
 #include "app/TerminalUi.h"
 #include "app/TypeResolution.h"
+#include "app/VCardCommand.h"
 #include "catalogue/FileTypes.h"
 #include "host/RecTable.h"
 #include "import/GetImportFields.h"
@@ -42,8 +44,6 @@
 
 namespace {
 
-const int kAllCategories = 16;
-
 // The progress bar of the writing phase, fed by the progress window's
 // number: the number of the record about to be written, so one less is done.
 class CImportProgress : public IImportProgressSink {
@@ -57,24 +57,6 @@ private:
 
 void OnReadProgress(void* pContext, long long nRead, long long /*nSize*/) {
     static_cast<CProgressBar*>(pContext)->Update(nRead);
-}
-
-// A file the import will read: it must exist and be a readable regular file.
-BOOL CheckReadableFile(const CString& strPath, const char* pszWhat, CString& strError) {
-    struct stat st;
-    if (stat(strPath, &st) != 0) {
-        strError.Format("cannot open the %s %s: %s", pszWhat, strPath.GetString(), strerror(errno));
-        return FALSE;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        strError.Format("the %s %s is not a regular file", pszWhat, strPath.GetString());
-        return FALSE;
-    }
-    if (access(strPath, R_OK) != 0) {
-        strError.Format("cannot read the %s %s: %s", pszWhat, strPath.GetString(), strerror(errno));
-        return FALSE;
-    }
-    return TRUE;
 }
 
 // The --order text, checked strictly: one COLUMN,SKIP item per field, columns
@@ -213,42 +195,19 @@ int AskImportFile(const CCommandArgs& args, CString& strFile, int& nFormat) {
     return ExitOK;
 }
 
-// What the host can do after the module's table-full message: what was
-// added, how to raise the limit, and what importing the file again would do.
-CString TableFullAdvice(const char* pszTable, int nLimit, int nAdded, const char* pszNoun,
-                        const CString& strFile) {
-    CString strAdded;
-    if (nAdded == 0) {
-        strAdded = "nothing was added";
-    } else {
-        strAdded.Format("the %d %s added before it %s saved", nAdded, pszNoun,
-                        nAdded == 1 ? "is" : "are");
-    }
-    CString strAdvice;
-    strAdvice.Format(
-        "the import stopped early: the %s table is full at its limit of %d records; %s. To "
-        "import more, raise the limit with 'ferry config set %s NUMBER' (-1 for no limit)",
-        pszTable, nLimit, strAdded.GetString(), kConfigMaxRecordsKey);
-    if (IsFerryCommand("undo")) {
-        strAdvice += ", remove this import with 'ferry undo'";
-        strAdvice += " and import the file again";
-    } else if (nAdded > 0) {
-        CString strAgain;
-        strAgain.Format("; importing %s again adds those %d %s a second time", strFile.GetString(),
-                        nAdded, pszNoun);
-        strAdvice += strAgain;
-    }
-    return strAdvice;
-}
-
 }  // namespace
 
 int RunImport(const CCommandArgs& args) {
+    if (IsVCardImport(args)) {
+        if (args.positionals.empty()) {
+            // The vCard import has no dialog to ask for the file with.
+            ReportError("a vCard import needs FILE (see 'ferry import --help')");
+            return ExitUsage;
+        }
+        return RunVCardImport(args);
+    }
     CString strError;
-    const CTerminalUi::Answer answer = args.HasFlag("--yes")  ? CTerminalUi::AnswerYes
-                                       : args.HasFlag("--no") ? CTerminalUi::AnswerNo
-                                                              : CTerminalUi::AskUser;
-    CTerminalUi ui(answer);
+    CTerminalUi ui(AnswerFromArgs(args));
     CDesktop desktop;
     if (const int nDesktop = desktop.Open(args); nDesktop != ExitOK) {
         return nDesktop;
@@ -264,6 +223,12 @@ int RunImport(const CCommandArgs& args) {
         const int nAsked = AskImportFile(args, strFile, nAskedFormat);
         if (nAsked != ExitOK) {
             return nAsked;
+        }
+        if (nAskedFormat == FmtVCard) {
+            // A vCard file chosen there is read without the fields dialog.
+            CCommandArgs withFile = args;
+            withFile.positionals = {strFile};
+            return RunVCardImport(withFile);
         }
     }
 
@@ -313,7 +278,7 @@ int RunImport(const CCommandArgs& args) {
     choice.bAddress = bAddress;
     if (args.HasValue("--type")) {
         if (!ParseTypeName(args.GetValue("--type"), choice.nFormat)) {
-            ReportError("--type takes csv, tsv or text");
+            ReportError("--type takes csv, tsv, text or vcard");
             return ExitUsage;
         }
     } else if (!strTemplate.IsEmpty()) {
@@ -353,16 +318,9 @@ int RunImport(const CCommandArgs& args) {
     CBaseTable& table = session.GetTable(bAddress);
 
     int nCategory = kAllCategories;
-    const CString strCategory = args.GetValue("--category", "all");
-    if (strCategory != "all") {
-        CCategory* pCategory = nullptr;
-        if (table.GetCategoryManager()->FindName(strCategory, pCategory) != CatOK ||
-            pCategory == nullptr) {
-            strError.Format("the %s table has no category '%s'", pszTable, strCategory.GetString());
-            ReportError(strError);
-            return ExitFailed;
-        }
-        nCategory = pCategory->GetIndex();
+    if (!FindImportCategory(args, table, pszTable, nCategory, strError)) {
+        ReportError(strError);
+        return ExitFailed;
     }
 
     ImpError nLoad = ImpOK;
@@ -456,13 +414,9 @@ int RunImport(const CCommandArgs& args) {
         }
     }
     const int nAdded = table.GetAddedCount();
-    const int nSave = session.Save();
+    const int nSave = SaveImport(session, bAddress, nAdded);
     if (nSave != ExitOK) {
         return nSave;
-    }
-    if (!OutputOptions().bQuiet) {
-        printf("%d %s added to the %s table.\n", nAdded, CountedNoun(bAddress, nAdded), pszTable);
-        fflush(stdout);
     }
 
     if (ui.WasShown(4010) || desktop.WasShown(4010)) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <iconv.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,6 +42,9 @@ struct CLiveDisplay::CShown {
 CLiveDisplay* CLiveDisplay::s_pOpen = nullptr;
 
 namespace {
+
+// What SIGPIPE did before the display was opened.
+struct sigaction g_previousPipeAction;
 
 CLiveDisplay::LostHandler g_pfnLost = nullptr;
 
@@ -281,6 +285,13 @@ BOOL CLiveDisplay::Open(CString* pstrReason) {
     if (pszDriver != nullptr && strcmp(pszDriver, "x11") == 0) {
         InstallXIOErrorHandler();
     }
+    // A write to a connection the server has cut would end the process by
+    // SIGPIPE, without a word; ignored, it fails, and the lost-display
+    // handler says what happened.
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &g_previousPipeAction);
     m_nScale = ScaleFromText(getenv("FERRY_DISPLAY_SCALE"), 8);
     if (m_nScale == 0) {
         m_nScale = ScaleFromText(getenv("GDK_SCALE"), 8);
@@ -326,6 +337,7 @@ void CLiveDisplay::Close() {
     // SDL stays initialised until the process ends (a later Open finds it
     // so): quitting would unload the X libraries it opened, and what those
     // keep until exit would then be memory of no known module.
+    sigaction(SIGPIPE, &g_previousPipeAction, nullptr);
     m_bOpen = false;
     s_pOpen = nullptr;
 }

@@ -19,7 +19,9 @@
 // else GDK_SCALE the same way, else the screen's dots per inch over 96,
 // rounded, from 1 to 4.
 //
-// When the connection to the display is lost, the lost-display handler runs
+// While the display is open SIGPIPE is ignored, so that a write to a cut
+// connection fails instead of ending the process unannounced. When the
+// connection to the display is lost, the lost-display handler runs
 // (by default it says so on standard error and ends the process with exit
 // status 1 at once, so that nothing half done is saved). Only one display is
 // open at a time; nothing of SDL is touched before Open. UI thread only.
