@@ -657,6 +657,8 @@ TEST_F(DesktopOptionsTest, WithoutADisplayTheCommandSaysWhy) {
         {{"import"}, "", 2, "no FILE given"},
         {{"export"}, "", 2, "no FILE given"},
         {{"--no-gui", "import"}, ":999", 2, "no FILE given"},
+        {{"--gui", "import", "--type", "vcard"}, ":999", 2, "a vCard import needs FILE"},
+        {{"--gui", "export", "--type", "vcard"}, ":999", 2, "a vCard export needs FILE"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"--db", Db()};
