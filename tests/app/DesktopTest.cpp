@@ -534,6 +534,35 @@ TEST_F(DesktopTest, AnAltReleasedElsewhereDoesNotStayDown) {
     EXPECT_TRUE(Exists(strFile)) << result.strOut;
 }
 
+// The character-set box's list opens as a window of its own, without a
+// frame, under the box; DOS clicked there reads the file's
+// bytes as the DOS code page, as --charset dos does headless.
+TEST_F(DesktopTest, TheCharacterSetListIsAWindowOfItsOwn) {
+    const std::string strFile = WriteFile("dos.csv", "\"M\x81ller\",\"\",\"J\x94rg\"\r\n");
+    const pid_t pid = StartGui({"import", strFile});
+    const CShownWindow dialog = WaitForWindow("Specify Import Fields");
+    // The template's height of a drop-down box is its list's: the box itself
+    // is its top line.
+    const CRect rcCombo = ControlRect(IDD_IMPORT_FIELDS, IDC_CHARSET_COMBO);
+    Click(dialog, CPoint(rcCombo.CenterPoint().x, rcCombo.top + 8));
+    const CShownWindow list = WaitForWindow("");
+    EXPECT_EQ(list.x, dialog.x + rcCombo.left);
+    EXPECT_GT(list.y, dialog.y + rcCombo.top);
+    Screenshot("import-charset-list");
+    // Its three rows: DOS is the middle one.
+    Click(list, CPoint(list.cx / 2, list.cy / 2));
+    Click(dialog, Centre(IDD_IMPORT_FIELDS, IDOK));
+    const CRunResult result = Finish(pid, 20000);
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+
+    const std::string strHeadless = Path("headless.db");
+    ASSERT_EQ(Run({"--no-gui", "--db", strHeadless, "import", strFile, "--charset", "dos"}).nStatus,
+              0);
+    const std::string strList = ListOf(Db());
+    EXPECT_EQ(strList, ListOf(strHeadless));
+    EXPECT_NE(strList.find("\tM\xFCller\t"), std::string::npos) << strList;
+}
+
 // Without FILE the host's Import dialog (template 4030) asks for it: the
 // path typed into its name box, Import pressed, then OK in Specify Import
 // Fields. The records are those of the headless import of that file.
