@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/base/CodePage.h"
+#include "platform/base/FileReplacement.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/CurrentCursor.h"
 #include "platform/ui/Input.h"
@@ -54,7 +55,9 @@ CLiveDisplay::LostHandler g_pfnLost = nullptr;
     }
     fprintf(stderr, "ferry: %s\n", pszReason);
     fflush(stderr);
-    // No destructors: whatever was half done stays unsaved.
+    // No destructors: whatever was half done stays unsaved, and an export's
+    // unfinished new file goes.
+    RemovePendingReplacementFiles();
     _exit(1);
 }
 
