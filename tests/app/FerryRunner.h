@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <map>
 #include <string>
@@ -27,11 +28,18 @@ protected:
     // unsets the variable).
     CRunResult Run(const std::vector<std::string>& args, const std::string& strStdin = "",
                    const std::map<std::string, std::string>& env = {});
-    // The environment a ferry run gets: this process's (sanitizer options
-    // included), with HOME and XDG_DATA_HOME inside the test's folder and
-    // the C.UTF-8 locale, then env's entries (an empty value unsets one).
-    std::vector<std::string> ChildEnvironment(
-        const std::map<std::string, std::string>& env = {}) const;
+    // Starts ferry as Run does, without waiting, stdin from /dev/null; returns
+    // its process id (-1 when it cannot be started).
+    pid_t Start(const std::vector<std::string>& args,
+                const std::map<std::string, std::string>& env = {});
+    // Waits up to nTimeoutMs for a started ferry (then kills it and fails the
+    // test) and returns what it did.
+    CRunResult Finish(pid_t pid, int nTimeoutMs);
+    // Runs a program found on PATH (argv[0]) with the test's environment
+    // changed by env; stdout goes to *pOut when not null. Returns the exit
+    // status, -1 when it did not exit normally, -2 when it cannot be started.
+    int RunTool(const std::vector<std::string>& argv, std::string* pOut = nullptr,
+                const std::map<std::string, std::string>& env = {});
     // Runs ferry with "--db" Db() in front of args.
     CRunResult RunDb(const std::vector<std::string>& args, const std::string& strStdin = "");
 
@@ -53,6 +61,12 @@ protected:
     static std::string Cell(const std::vector<std::vector<std::string>>& rows,
                             const std::string& strKeyColumn, const std::string& strKey,
                             const std::string& strColumn);
+
+    // The environment a ferry run gets: this process's (sanitizer options
+    // included), with HOME and XDG_DATA_HOME inside the test's folder and
+    // the C.UTF-8 locale, then env's entries (an empty value unsets one).
+    std::vector<std::string> CommandEnvironment(
+        const std::map<std::string, std::string>& env = {}) const;
 
     CTempDir m_dir;
 };

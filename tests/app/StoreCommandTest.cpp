@@ -241,10 +241,11 @@ TEST_F(FerryStoreTest, TypesListsTheCatalogueAndTemplates) {
 TEST_F(FerryStoreTest, HelpAndUsage) {
     CRunResult result = Run({"--help"});
     EXPECT_EQ(result.nStatus, 0);
-    EXPECT_NE(result.strOut.find(
-                  "Usage: ferry [--db PATH] [--user N] [--wait S] [--quiet|--progress] COMMAND"),
-              std::string::npos);
-    for (const char* pszCommand : {"types", "import", "export", "list", "config"}) {
+    EXPECT_NE(
+        result.strOut.find("Usage: ferry [--db PATH] [--user N] [--wait S] [--quiet|--progress] "
+                           "[--gui|--no-gui]"),
+        std::string::npos);
+    for (const char* pszCommand : {"types", "import", "export", "list", "check", "config"}) {
         result = Run({pszCommand, "--help"});
         EXPECT_EQ(result.nStatus, 0) << pszCommand;
         EXPECT_EQ(result.strOut.rfind(std::string("Usage: ferry ") + pszCommand, 0), 0u)

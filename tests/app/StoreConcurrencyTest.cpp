@@ -37,7 +37,7 @@ protected:
     // A ferry command started in the background with "--db" Db() in front
     // of args; stdout and stderr go to files named after nTag. With nPty >= 0
     // its stdin, stdout and stderr are that terminal instead.
-    pid_t Start(const std::vector<std::string>& args, int nTag, int nPty = -1) {
+    pid_t StartTagged(const std::vector<std::string>& args, int nTag, int nPty = -1) {
         std::vector<std::string> all = {FERRY_BINARY_DIR "/ferry", "--db", Db()};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
@@ -45,7 +45,7 @@ protected:
             argv.push_back(s.data());
         }
         argv.push_back(nullptr);
-        std::vector<std::string> env = ChildEnvironment();
+        std::vector<std::string> env = CommandEnvironment();
         std::vector<char*> envp;
         for (std::string& s : env) {
             envp.push_back(s.data());
@@ -138,8 +138,8 @@ TEST_F(FerryConcurrencyTest, ListAndExportRunWhileAnImportWaitsAtAPrompt) {
     const int nSlave = open(ptsname(nMaster), O_RDWR | O_NOCTTY);
     ASSERT_GE(nSlave, 0);
     // The long memo asks whether to split it over several memos.
-    const pid_t pid =
-        Start({"import", Sample("long-memo.txt"), "--table", "memo", "--type", "text"}, 1, nSlave);
+    const pid_t pid = StartTagged(
+        {"import", Sample("long-memo.txt"), "--table", "memo", "--type", "text"}, 1, nSlave);
     close(nSlave);
     std::string strSeen;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -172,7 +172,7 @@ TEST_F(FerryConcurrencyTest, ListAndExportRunWhileALargeImportIsSaving) {
     ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
     const long long nAddresses = Count("address_record");
     const std::string strBig = Addresses("big.csv", 200000, 1);
-    const pid_t pid = Start({"import", strBig, "--yes"}, 1);
+    const pid_t pid = StartTagged({"import", strBig, "--yes"}, 1);
     // The save has begun when the write-ahead log holds pages.
     struct stat st;
     bool bSaving = false;
@@ -203,8 +203,8 @@ TEST_F(FerryConcurrencyTest, TwoImportsAtOnceLeaveExactlyTheSumOfTheirRecords) {
         const int nSecond = 1000 + 7 * nPair;
         const std::string strFirst = Addresses("a.csv", nFirst, 2 * nPair);
         const std::string strSecond = Addresses("b.csv", nSecond, 2 * nPair + 1);
-        const pid_t first = Start({"import", strFirst, "--yes"}, 1);
-        const pid_t second = Start({"import", strSecond, "--yes"}, 2);
+        const pid_t first = StartTagged({"import", strFirst, "--yes"}, 1);
+        const pid_t second = StartTagged({"import", strSecond, "--yes"}, 2);
         const int nFirstStatus = Wait(first);
         const int nSecondStatus = Wait(second);
         // Each lands whole or, failing cleanly, not at all.
