@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "host/RecTable.h"
+#include "import/ColumnNames.h"
 #include "import/GetImportFields.h"
 #include "import/ImportText.h"
 #include "import/LoadedRecordWalk.h"
@@ -27,6 +28,7 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable, 
     bool bFull = false;
     int nCounter = 1;
     const bool bTemplate = m_nTemplateLength != 0;
+    ResetWriteCounts();
     while (CStringArray* pLoaded = walk.Loaded()) {
         bool bCreated = false;
         bool bPhoneLabelSet[RecPhoneCount] = {};
@@ -52,8 +54,9 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable, 
             if (nColumn < 0 || nColumn >= pLoaded->GetSize()) {
                 continue;
             }
-            CString strText = CutToLength(pLoaded->GetAt(nColumn), pField->m_nMaxLength);
-            ConvertToANSI(nCharSet, strText);
+            CString strText;
+            PrepareValue(nCharSet, pLoaded->GetAt(nColumn), pField->m_nMaxLength, nCounter, nPos,
+                         strText);
 
             const AddressKind::Field& field = AddressKind::kFields[nPos];
             switch (field.kind) {
@@ -72,9 +75,13 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable, 
                     break;
                 case FieldPhone:
                     record.SetPhone(field.slot, strText);
-                    if (bTemplate) {
+                    if (bTemplate || m_bPhoneLabelsFromFields) {
                         bPhoneLabelSet[field.slot - 1] = true;
                         long nLabel = GetAddrPhoneID(pField->m_strLabel, pTable);
+                        const long nTyped = PhoneLabelOfRecord(*pLoaded, field.slot, pTable);
+                        if (nTyped >= 0) {
+                            nLabel = nTyped;  // the record's own kind of phone
+                        }
                         if (nLabel == -1) {
                             nLabel = pTable->GetDefaultPhoneLabelID(field.slot);
                         }
@@ -119,6 +126,16 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable, 
         walk.ReportFull();
     }
     return nResult;
+}
+
+long CGetImportFields::PhoneLabelOfRecord(const CStringArray& loaded, int nSlot,
+                                          CAddressTable* pTable) const {
+    const int nColumn = nSlot >= 1 && nSlot <= 5 ? m_rgnPhoneTypeColumn[nSlot - 1] : -1;
+    if (nColumn < 0 || nColumn >= loaded.GetSize() || loaded.GetAt(nColumn).IsEmpty()) {
+        return -1;
+    }
+    const int nKind = PhoneKindOfTypeValue(loaded.GetAt(nColumn), m_nSourceCharSet == CharSetUTF8);
+    return nKind >= 0 && nKind < pTable->GetPhoneLabelCount() ? nKind : -1;
 }
 
 int CGetImportFields::GetAddrPhoneID(CString strLabel, CAddressTable* pTable) {
