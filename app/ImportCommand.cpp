@@ -157,6 +157,136 @@ BOOL OrderFitsTheRecords(const std::vector<CString>& items, const CGetImportFiel
     return TRUE;
 }
 
+// The header-row choice, said on every import of a delimited file.
+void ReportHeaderChoice(const CImpFlds& dialog, int nHeader) {
+    const CGetImportFields& engine = *dialog.GetImportFields();
+    if (engine.m_nFormat != FmtCSV && engine.m_nFormat != FmtTSV) {
+        return;
+    }
+    if (dialog.HasHeaderRow()) {
+        printf("The first record holds column names (%s); it is not imported.\n",
+               nHeader == 1 ? "--header yes" : "found in the file");
+    } else if (engine.m_bHeaderDetected) {
+        printf("The first record looks like column names but is imported (--header no).\n");
+    }
+}
+
+CString FieldLabel(const CGetImportFields& engine, int nField) {
+    const ImportFlds* pField = engine.GetField(nField);
+    CString strLabel = pField != nullptr ? pField->m_strLabel : CString();
+    if (strLabel.IsEmpty()) {
+        strLabel.Format("field %d", nField + 1);
+    }
+    return AnsiToTerminal(strLabel);
+}
+
+// Values cut and values whose characters the code page lacked.
+void ReportValueChanges(const CGetImportFields& engine) {
+    if (engine.m_nCutValues > 0) {
+        printf("%d %s cut to %s field's length.\n", engine.m_nCutValues,
+               engine.m_nCutValues == 1 ? "value was" : "values were",
+               engine.m_nCutValues == 1 ? "its" : "their");
+    }
+    if (engine.m_nChangedValues == 0) {
+        return;
+    }
+    printf("%d %s characters that the code page lacks, replaced by the closest ones or '?'%s\n",
+           engine.m_nChangedValues, engine.m_nChangedValues == 1 ? "value had" : "values had",
+           engine.m_changedValues.empty() ? "." : ":");
+    for (const CChangedValue& change : engine.m_changedValues) {
+        // The file's text is shown as it came, the stored one through the page.
+        const CString strFrom = engine.m_nSourceCharSet == CharSetUTF8
+                                    ? OneLine(change.strFrom)
+                                    : AnsiToTerminal(OneLine(change.strFrom));
+        printf("  record %d, %s: \"%s\" stored as \"%s\"\n", change.nRecord,
+               FieldLabel(engine, change.nField).GetString(), strFrom.GetString(),
+               AnsiToTerminal(OneLine(change.strTo)).GetString());
+    }
+}
+
+// The preview of --dry-run: the matching of columns to fields, the first
+// records as stored, and the counts.
+template <class TKind>
+void PrintFirstRecords(typename TKind::Table& table, int nMax) {
+    typename TKind::Record record(&table, 1);
+    typename TKind::Iterator iterator(&table);
+    int nShown = 0;
+    for (int nFound = iterator.FindFirst(record, 1); nFound == 0 && nShown < nMax;
+         nFound = iterator.FindNext(record, 1)) {
+        const auto* pData = record.GetData();
+        if (pData == nullptr || !pData->m_bAdded) {
+            continue;
+        }
+        printf("  Record %d:\n", ++nShown);
+        for (const auto& field : TKind::kFields) {
+            CString strValue;
+            if (field.kind == FieldPrivate) {
+                strValue = record.IsPrivate() ? "1" : "";
+            } else if (field.kind == FieldCategory) {
+                int nCategory = 0;
+                CCategory* pCategory = nullptr;
+                if (record.GetCategoryId(nCategory) == 0 && nCategory != 0 &&
+                    table.GetCategoryManager()->FindIndex(nCategory, pCategory) == CatOK &&
+                    pCategory != nullptr) {
+                    strValue = pCategory->GetName();
+                }
+            } else if (const CString* pText = TKind::Text(*pData, field)) {
+                strValue = *pText;
+            }
+            if (!strValue.IsEmpty()) {
+                printf("    %s: %s\n", field.heading,
+                       AnsiToTerminal(OneLine(strValue)).GetString());
+            }
+        }
+    }
+}
+
+void PrintPreview(const CImpFlds& dialog, CHostSession& session, bool bAddress, bool bNoTemplate) {
+    const CGetImportFields& engine = *dialog.GetImportFields();
+    printf("Columns:\n");
+    if (!dialog.GetColumnMatches().empty()) {
+        const bool bUtf8 = engine.m_nSourceCharSet == CharSetUTF8;
+        for (const CColumnMatch& match : dialog.GetColumnMatches()) {
+            const CString strName =
+                bUtf8 ? OneLine(match.strName) : AnsiToTerminal(OneLine(match.strName));
+            printf("  %d \"%s\" -> %s\n", match.nColumn + 1, strName.GetString(),
+                   match.nField >= 0 ? FieldLabel(engine, match.nField).GetString()
+                                     : "(left out)");
+        }
+    } else {
+        // The dialog's rows: a field per column, in the row order OK used.
+        for (int i = 0; i < engine.GetFieldCount(); ++i) {
+            const ImportFlds* pField = engine.GetField(i);
+            if (pField->m_nSkip != 1) {
+                printf("  column %d -> %s\n", pField->m_nSortPosition + 1,
+                       FieldLabel(engine, i).GetString());
+            }
+        }
+    }
+    CString strLeftOut;
+    for (int i = 0; i < engine.GetFieldCount(); ++i) {
+        if (engine.GetField(i)->m_nSkip == 1) {
+            strLeftOut += strLeftOut.IsEmpty() ? "" : ", ";
+            strLeftOut += FieldLabel(engine, i);
+        }
+    }
+    if (!strLeftOut.IsEmpty()) {
+        printf("Fields left out: %s\n", strLeftOut.GetString());
+    }
+    (void)bNoTemplate;
+    printf("First records as they would be stored:\n");
+    if (bAddress) {
+        PrintFirstRecords<AddressKind>(session.GetAddressTable(), 5);
+    } else {
+        PrintFirstRecords<MemoKind>(session.GetMemoTable(), 5);
+    }
+    printf("Records in the file: %d%s\n", engine.GetRecordCount(),
+           dialog.HasHeaderRow() ? ", and the header row, not imported" : "");
+    printf("Values cut to their field's length: %d\n", engine.m_nCutValues);
+    printf("Values with changed characters: %d\n", engine.m_nChangedValues);
+    ReportValueChanges(engine);
+}
+
 }  // namespace
 
 int RunImport(const CCommandArgs& args) {
@@ -170,16 +300,24 @@ int RunImport(const CCommandArgs& args) {
     }
     const char* pszTable = bAddress ? AddressKind::kName : MemoKind::kName;
 
-    int nCharSet = CharSetANSI;
-    const CString strCharSet = args.GetValue("--charset", "ansi");
-    if (strCharSet == "dos") {
-        nCharSet = CharSetDOS;
-    } else if (strCharSet == "mac") {
-        nCharSet = CharSetMac;
-    } else if (strCharSet != "ansi") {
-        ReportError("--charset takes ansi, dos or mac");
+    // Without --charset the dialog's own choice stands: ANSI, or UTF-8 for
+    // a file that says so by its byte-order mark or its text.
+    int nCharSet = -1;
+    if (args.HasValue("--charset") && !ParseCharSetName(args.GetValue("--charset"), nCharSet)) {
+        ReportError("--charset takes ansi, dos, mac or utf-8");
         return ExitUsage;
     }
+    int nHeader = -1;
+    const CString strHeader = args.GetValue("--header", "auto");
+    if (strHeader == "yes") {
+        nHeader = 1;
+    } else if (strHeader == "no") {
+        nHeader = 0;
+    } else if (strHeader != "auto") {
+        ReportError("--header takes auto, yes or no");
+        return ExitUsage;
+    }
+    const bool bDryRun = args.HasFlag("--dry-run");
 
     const bool bOrder = args.HasValue("--order");
     const CString strOrder = args.GetValue("--order");
@@ -330,7 +468,7 @@ int RunImport(const CCommandArgs& args) {
     INT_PTR nModal = IDCANCEL;
     bool bInputFailed = false;
     {
-        CImportDialogInput input(*pDialog, bOrder, std::move(wishes), nCharSet);
+        CImportDialogInput input(*pDialog, bOrder, std::move(wishes), nCharSet, nHeader);
         nModal = pDialog->DoModal();
         bInputFailed = input.Failed();
     }
@@ -350,11 +488,22 @@ int RunImport(const CCommandArgs& args) {
         }
     }
     const int nAdded = table.GetAddedCount();
+    ReportHeaderChoice(*pDialog, nHeader);
+    if (bDryRun) {
+        // Everything ran against the tables; only the save is left out, so
+        // neither the records nor the field order reach the database.
+        PrintPreview(*pDialog, session, bAddress, strTemplate.IsEmpty());
+        printf("Dry run: the import would add %d %s to the %s table; nothing was saved.\n",
+               nAdded, CountedNoun(bAddress, nAdded), pszTable);
+        fflush(stdout);
+        return ui.WasShown(4010) || nWrite == ImpCancelled ? ExitPartial : ExitOK;
+    }
     const int nSave = session.Save();
     if (nSave != ExitOK) {
         return nSave;
     }
     printf("%d %s added to the %s table.\n", nAdded, CountedNoun(bAddress, nAdded), pszTable);
+    ReportValueChanges(*pDialog->GetImportFields());
     fflush(stdout);
 
     if (ui.WasShown(4010)) {
