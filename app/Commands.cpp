@@ -1,4 +1,4 @@
-// The types and list commands, and what every command shares.
+// The list command, and what every command shares.
 
 #include "app/Commands.h"
 
@@ -7,7 +7,6 @@
 
 #include "app/HostSession.h"
 #include "app/TerminalText.h"
-#include "catalogue/FileTypes.h"
 #include "host/RecTable.h"
 #include "import/RecordKinds.h"
 
@@ -30,52 +29,7 @@ const char* CountedNoun(bool bAddress, int nCount) {
     return nCount == 1 ? MemoKind::kNoun : MemoKind::kNouns;
 }
 
-int BuiltInTypeOfFile(const CString& strPath, bool bAddress, int nDirection, CString* pstrDesc) {
-    const CString strExtension = FileExtension(strPath);
-    if (strExtension.IsEmpty()) {
-        return -1;
-    }
-    CAllTemplates catalogue(bAddress ? AppMaskAddress : AppMaskMemo);
-    // The built-in types only: no folder to scan, so nothing can fail.
-    catalogue.ReadTemplates(CString(), CString(), nDirection);
-    CFileTypes* pType = nullptr;
-    if (catalogue.GetExtType(strExtension, pType) < 0 || pType == nullptr) {
-        return -1;
-    }
-    if (pstrDesc != nullptr) {
-        *pstrDesc = pType->GetDesc();
-    }
-    return pType->Format();
-}
-
 namespace {
-
-const char* FormatName(int nFormat) {
-    switch (nFormat) {
-        case FmtCSV:
-            return "csv";
-        case FmtTSV:
-            return "tsv";
-        case FmtDBF:
-            return "dbf";
-        case FmtText:
-            return "text";
-        case FmtAddressArchive:
-            return "address-archive";
-        case FmtMemoArchive:
-            return "memo-archive";
-        case FmtDateBookArchive:
-            return "datebook-archive";
-        case FmtTaskListArchive:
-            return "todo-archive";
-        case FmtVCard:
-            return "vcard";
-        case FmtVCal:
-            return "vcal";
-        default:
-            return "unknown";
-    }
-}
 
 void WriteBytes(const CString& str, FILE* pFile) {
     fwrite(str.GetString(), 1, static_cast<size_t>(str.GetLength()), pFile);
@@ -333,55 +287,6 @@ void ListRecords(typename TKind::Table& table, bool bTsv) {
 }
 
 }  // namespace
-
-int RunTypes(const CCommandArgs& args) {
-    const CString strApp = args.GetValue("--app", "address");
-    int nMask = 0;
-    if (strApp == "address") {
-        nMask = AppMaskAddress;
-    } else if (strApp == "memo") {
-        nMask = AppMaskMemo;
-    } else if (strApp == "datebook") {
-        nMask = AppMaskDateBook;
-    } else if (strApp == "todo") {
-        nMask = AppMaskTaskList;
-    } else {
-        CString strReason;
-        strReason.Format("--app takes address, memo, datebook or todo, not '%s'",
-                         strApp.GetString());
-        ReportError(strReason);
-        return ExitUsage;
-    }
-    CString strDir = args.GetValue("--templates");
-    while (strDir.GetLength() > 1 && strDir[strDir.GetLength() - 1] == '/') {
-        strDir = strDir.Left(strDir.GetLength() - 1);  // the catalogue adds the separator
-    }
-    CAllTemplates catalogue(nMask);
-    const bool bExport = args.HasFlag("--export");
-    const int nResult = catalogue.ReadTemplates(strDir, strDir.IsEmpty() ? "" : "csv",
-                                                bExport ? ReadExportTypes : ReadImportTypes);
-    for (int i = 0;; ++i) {
-        CFileTypes* pType = nullptr;
-        if (catalogue.GetFileType(i, pType) != TplOK || pType == nullptr) {
-            break;
-        }
-        CString strLine;
-        strLine.Format("%d\t%s\t", i, FormatName(pType->Format()));
-        strLine += OneLine(pType->GetDesc());
-        strLine += '\t';
-        strLine += pType->GetFilename();
-        WriteBytes(AnsiToTerminal(strLine), stdout);
-        fputc('\n', stdout);
-    }
-    if (nResult != TplOK) {
-        CString strReason;
-        strReason.Format("a template file in %s cannot be read; the list stops before it",
-                         strDir.GetString());
-        ReportError(strReason);
-        return ExitFailed;
-    }
-    return ExitOK;
-}
 
 int RunList(const CCommandArgs& args) {
     bool bAddress = true;

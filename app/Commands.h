@@ -1,9 +1,11 @@
-// The jobs of the ferry command: types, import, export and list.
+// The jobs of the ferry command: types, import, export, list and config
+// (ConfigCommand.h).
 //
 // Main.cpp parses the command line into a CCommandArgs and calls one Run
 // function; each returns the process's exit status and has written its
 // one-line reason to stderr when it fails. Results go to stdout, messages of
-// the module and progress to stderr. One thread.
+// the module, notices and progress to stderr (app/Progress.h); --quiet
+// leaves errors only. One thread.
 #pragma once
 
 #include <map>
@@ -41,6 +43,9 @@ int RunImport(const CCommandArgs& args);
 int RunExport(const CCommandArgs& args);
 int RunList(const CCommandArgs& args);
 
+// TRUE when the command has a subcommand of this name ("undo").
+bool IsFerryCommand(const char* pszName);
+
 // Writes "ferry: " and the reason, on one line, to stderr.
 void ReportError(const char* pszReason);
 // The extension of the file's name (after its last dot, without it), or
@@ -49,10 +54,3 @@ CString FileExtension(const CString& strPath);
 // "record" or "records" for the address table (bAddress), "memo" or
 // "memos" for the memo table, as nCount asks.
 const char* CountedNoun(bool bAddress, int nCount);
-// The format code of the built-in file type that the extension of strPath
-// names among the types of the address table (bAddress) or the memo table
-// in nDirection (ReadImportTypes, ReadExportTypes), with the type's
-// description in *pstrDesc when it is not null. -1 when the name has no
-// extension or no type lists it.
-int BuiltInTypeOfFile(const CString& strPath, bool bAddress, int nDirection,
-                      CString* pstrDesc = nullptr);

@@ -1,5 +1,5 @@
-// The export command: the Specify Export Fields dialog run without a window,
-// its rows arranged as --fields says, then its OK.
+// The export command: the Export To File dialog and the Specify Export Fields
+// dialog run on the headless window model, the command line as their input.
 
 #include <sys/stat.h>
 
@@ -8,65 +8,64 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/ExportDriver.h"
+#include "app/ExportSelection.h"
 #include "app/HostSession.h"
+#include "app/Progress.h"
 #include "app/TerminalText.h"
 #include "app/TerminalUi.h"
+#include "app/TypeResolution.h"
 #include "catalogue/FileTypes.h"
-#include "export/HeadlessExport.h"
+#include "export/ExpFileDialog.h"
+#include "export/ExpFlds.h"
+#include "host/Iterators.h"
 #include "host/RecTable.h"
-#include "import/GetImportFields.h"
+#include "import/RecordKinds.h"
+#include "resources/ResourceIds.h"
 
 namespace {
 
-// The labels of --fields as field indices. On failure says why in strError.
-BOOL ChooseFields(const CGetImportFields& fields, const CString& strList, std::vector<int>& chosen,
-                  CString& strError) {
-    std::vector<bool> taken(fields.GetFieldCount(), false);
-    int nStart = 0;
-    while (nStart <= strList.GetLength()) {
-        int nComma = strList.Find(',', nStart);
-        if (nComma < 0) {
-            nComma = strList.GetLength();
+// The export types of the table as a file dialog's filter list, and the row
+// of the first type with format nFormat (-1 when none has it).
+CString ExportFilter(const CAllTemplates& catalogue, int nFormat, int& nRow) {
+    CString strFilter;
+    nRow = -1;
+    for (int i = 0;; ++i) {
+        CFileTypes* pType = nullptr;
+        if (const_cast<CAllTemplates&>(catalogue).GetFileType(i, pType) != TplOK) {
+            break;
         }
-        CString strLabel = strList.Mid(nStart, nComma - nStart);
-        strLabel.TrimLeft();
-        strLabel.TrimRight();
-        nStart = nComma + 1;
-        if (strLabel.IsEmpty()) {
-            strError = "--fields holds an empty label";
-            return FALSE;
+        if (nRow < 0 && pType->Format() == nFormat) {
+            nRow = i;
         }
-        int nFound = -1;
-        bool bAlreadyChosen = false;
-        for (int i = 0; i < fields.GetFieldCount() && nFound < 0; ++i) {
-            if (fields.GetField(i)->m_strLabel.CompareNoCase(strLabel) == 0) {
-                if (taken[i]) {
-                    bAlreadyChosen = true;  // a second field may carry the same label
-                } else {
-                    nFound = i;
-                }
-            }
-        }
-        if (nFound < 0) {
-            if (bAlreadyChosen) {
-                strError.Format("--fields names '%s' twice", strLabel.GetString());
-                return FALSE;
-            }
-            CString strKnown;
-            for (int i = 0; i < fields.GetFieldCount(); ++i) {
-                if (!fields.GetField(i)->m_strLabel.IsEmpty()) {
-                    strKnown += strKnown.IsEmpty() ? "" : ", ";
-                    strKnown += fields.GetField(i)->m_strLabel;
-                }
-            }
-            strError.Format("no field is labelled '%s'; the fields are: %s", strLabel.GetString(),
-                            strKnown.GetString());
-            return FALSE;
-        }
-        taken[nFound] = true;
-        chosen.push_back(nFound);
+        strFilter += pType->GetDesc();
     }
-    return TRUE;
+    return strFilter + "|";
+}
+
+// The store's column name of field nIndex of the field model: a stable
+// English name for every field, whatever its label; empty for an index the
+// kind does not have.
+CString FieldColumnName(bool bAddress, int nIndex, bool bHeading = false) {
+    if (nIndex < 0) {
+        return CString();
+    }
+    if (bAddress) {
+        if (nIndex >= static_cast<int>(AddressKind::kFields.size())) {
+            return CString();
+        }
+        const auto& field = AddressKind::kFields[nIndex];
+        return bHeading ? field.heading : field.column;
+    }
+    if (nIndex >= static_cast<int>(MemoKind::kFields.size())) {
+        return CString();
+    }
+    const auto& field = MemoKind::kFields[nIndex];
+    return bHeading ? field.heading : field.column;
+}
+
+void OnIterationProgress(void* pContext, int nPosition, int /*nCount*/) {
+    static_cast<CProgressBar*>(pContext)->Update(nPosition);
 }
 
 }  // namespace
@@ -80,80 +79,125 @@ int RunExport(const CCommandArgs& args) {
         return ExitUsage;
     }
 
-    int nFormat = -1;
-    if (args.HasValue("--type")) {
-        if (!ParseTypeName(args.GetValue("--type"), nFormat)) {
-            ReportError("--type takes csv, tsv or text");
-            return ExitUsage;
-        }
-    } else {
-        nFormat = BuiltInTypeOfFile(strFile, bAddress, ReadExportTypes);
-        if (nFormat != FmtCSV && nFormat != FmtTSV && nFormat != FmtText) {
-            strError.Format(
-                "cannot tell the type to write %s in from its name; give --type csv, tsv%s",
-                strFile.GetString(), bAddress ? "" : " or text");
-            ReportError(strError);
-            return ExitFailed;
-        }
+    CTypeChoice choice;
+    choice.bTableGiven = args.HasValue("--table");
+    choice.bAddress = bAddress;
+    if (args.HasValue("--type") && !ParseTypeName(args.GetValue("--type"), choice.nFormat)) {
+        ReportError("--type takes csv, tsv or text");
+        return ExitUsage;
     }
-    if (nFormat == FmtText && bAddress) {
-        ReportError("plain text can be exported only from the memo table (--table memo)");
+    if (!ResolveFileType(strFile, true, choice, strError)) {
+        ReportError(strError);
+        return choice.nFormat == FmtText ? ExitUsage : ExitFailed;
+    }
+    bAddress = choice.bAddress;
+    int nFormat = choice.nFormat;
+    ReportNotice(choice.strNotice);
+
+    std::vector<long> selectedIds;
+    CString strSelectedCategory;
+    bool bHasSelection = false;
+    const CString strSelected = args.GetValue("--selected");
+    const CString strCategory = args.GetValue("--category");
+    if (!ParseSelection(args.HasValue("--selected") ? &strSelected : nullptr,
+                        args.HasValue("--category") ? &strCategory : nullptr, selectedIds,
+                        strSelectedCategory, bHasSelection, strError)) {
+        ReportError(strError);
         return ExitUsage;
     }
 
+    CProgressBar bar;
     CHostSession session;
-    const int nOpen = session.Open(args, false);
+    const int nOpen = session.Open(args, false, &bar);
     if (nOpen != ExitOK) {
         return nOpen;
     }
+    CTerminalUi ui(CTerminalUi::AskUser);
+
+    // The Export To File dialog: the name and the type go in through its
+    // controls; the path and the format come out of it.
+    CAllTemplates catalogue(bAddress ? AppMaskAddress : AppMaskMemo);
+    catalogue.ReadTemplates(CString(), CString(), 0);  // built-in types only: always TplOK
+    int nTypeRow = -1;
+    const CString strFilter = ExportFilter(catalogue, nFormat, nTypeRow);
+    // Without an overwrite prompt: the command line has named the file to replace.
+    CExpFileDialog fileDialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY, strFilter, nullptr,
+                              bHasSelection ? 1 : 0);
+    if (nTypeRow < 0 || RunExportFileDialog(fileDialog, strFile, nTypeRow, bHasSelection) != IDOK) {
+        strError.Format("the Export To File dialog did not take %s", strFile.GetString());
+        ReportError(strError);
+        return ExitFailed;
+    }
+    CString strPath = fileDialog.GetPathName();
+    CFileTypes* pType = nullptr;
+    if (catalogue.GetFileType(static_cast<int>(fileDialog.m_ofn.nFilterIndex) - 1, pType) !=
+        TplOK) {
+        ReportError("the Export To File dialog chose no type");
+        return ExitFailed;
+    }
+    nFormat = pType->Format();
+
     struct stat stExport;
     struct stat stDatabase;
-    if (stat(strFile, &stExport) == 0 && stat(session.GetPath(), &stDatabase) == 0 &&
+    if (stat(strPath, &stExport) == 0 && stat(session.GetPath(), &stDatabase) == 0 &&
         stExport.st_dev == stDatabase.st_dev && stExport.st_ino == stDatabase.st_ino) {
         ReportError("the export file is the database itself; give another file");
         return ExitFailed;
     }
-    if (!CExpFlds::CanOpenExportFile(nFormat, strFile, strError)) {
+    if (!CExpFlds::CanOpenExportFile(nFormat, strPath, strError)) {
         ReportError(strError);
         return ExitFailed;
     }
 
-    CTerminalUi ui(CTerminalUi::AskUser);
-    std::unique_ptr<CHeadlessExport> pExport;
+    // "All" exports the table; the selected records are a table of their own.
+    const bool bAll = fileDialog.ExportAll() != 0;
+    CAddressTable selectedAddresses;
+    CMemoTable selectedMemos;
+    if (!bAll && !(bAddress ? BuildSelection(session.GetAddressTable(), selectedIds,
+                                             strSelectedCategory, selectedAddresses, strError)
+                            : BuildSelection(session.GetMemoTable(), selectedIds,
+                                             strSelectedCategory, selectedMemos, strError))) {
+        ReportError(strError);
+        return ExitUsage;
+    }
+    std::unique_ptr<CExpFlds> pExport;
     if (bAddress) {
-        pExport = std::make_unique<CHeadlessExport>(nullptr, nFormat, &strFile,
-                                                    &session.GetAddressTable());
+        pExport = std::make_unique<CExpFlds>(
+            nullptr, nFormat, &strPath, bAll ? &session.GetAddressTable() : &selectedAddresses);
     } else {
-        pExport =
-            std::make_unique<CHeadlessExport>(nullptr, nFormat, &strFile, &session.GetMemoTable());
+        pExport = std::make_unique<CExpFlds>(nullptr, nFormat, &strPath,
+                                             bAll ? &session.GetMemoTable() : &selectedMemos);
     }
-    CGetImportFields* pFields = pExport->GetFields();
-    if (pFields == nullptr) {
-        ReportError("the export's field model could not be built");
-        return ExitFailed;
+    const CString strFields = args.GetValue("--fields");
+    bool bBadFields = false;
+    // The writer walks the table once; the walk's place is the progress.
+    bar.Begin("Exporting", session.GetTable(bAddress).GetRecordCount(), "records");
+    SetIterationProgress(&OnIterationProgress, &bar);
+    const INT_PTR nRun = RunExportFieldsDialog(
+        *pExport, args.HasValue("--fields") ? &strFields : nullptr,
+        [bAddress](int nIndex, bool bHeading) {
+            return FieldColumnName(bAddress, nIndex, bHeading);
+        },
+        strError, bBadFields);
+    SetIterationProgress(nullptr, nullptr);
+    bar.End();
+    if (bBadFields) {
+        ReportError(strError);
+        return ExitUsage;
     }
-    std::vector<int> chosen;
-    if (args.HasValue("--fields")) {
-        if (!ChooseFields(*pFields, args.GetValue("--fields"), chosen, strError)) {
+    if (nRun != IDOK || !ui.WasShown(IDS_EXPORT_COMPLETE)) {
+        if (!strError.IsEmpty()) {
             ReportError(strError);
-            return ExitUsage;
         }
-    } else {
-        for (int i = 0; i < pFields->GetFieldCount(); ++i) {
-            chosen.push_back(i);
-        }
-    }
-    ui.ShowProgress("Exporting to", strFile);
-    const ImpError nResult = pExport->Run(chosen);
-    ui.EndProgress();
-    const int nRecords = pExport->GetWrittenCount();
-    if (nResult != ImpOK) {
         strError.Format("cannot write the export file %s", strFile.GetString());
         ReportError(strError);
         return ExitFailed;
     }
-    printf("%d %s written to %s.\n", nRecords, CountedNoun(bAddress, nRecords),
-           strFile.GetString());
+    const int nRecords = pExport->GetWrittenCount();
+    if (!OutputOptions().bQuiet) {
+        printf("%d %s written to %s.\n", nRecords, CountedNoun(bAddress, nRecords),
+               strFile.GetString());
+    }
     if (fflush(stdout) != 0) {
         return ExitFailed;
     }

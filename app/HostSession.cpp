@@ -2,14 +2,33 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
+#include "app/ConfigCommand.h"
 #include "catalogue/FileTypes.h"
+#include "export/ExpFileDialog.h"
 #include "textio/CharSet.h"
 
-CHostSession::CHostSession() : m_app("ferry") {}
+namespace {
+
+// The command's help is its --help text: a dialog's Help button says where.
+void ShowCommandHelp(DWORD_PTR dwData, UINT /*nCmd*/) {
+    if (dwData == HELP_TOPIC_EXPORT_FILE) {
+        fputs("Help: run 'ferry export --help'.\n", stderr);
+    } else {
+        fputs("Help: run 'ferry --help'.\n", stderr);
+    }
+}
+
+}  // namespace
+
+CHostSession::CHostSession() : m_app("ferry") {
+    m_pfnPreviousHelp = AfxSetWinHelpHook(ShowCommandHelp);
+}
 
 CHostSession::~CHostSession() {
+    AfxSetWinHelpHook(m_pfnPreviousHelp);
     m_store.Close();
     if (m_bSettingsInstalled) {
         SetSettingsStore(nullptr);
@@ -61,7 +80,7 @@ BOOL ParseTypeName(const CString& strName, int& nFormat) {
     return TRUE;
 }
 
-int CHostSession::Open(const CCommandArgs& args, bool bWrite) {
+int CHostSession::Open(const CCommandArgs& args, bool bWrite, CProgressBar* pBar) {
     int32_t nUser = 1;
     if (args.HasValue("--user")) {
         const CString strUser = args.GetValue("--user");
@@ -86,10 +105,16 @@ int CHostSession::Open(const CCommandArgs& args, bool bWrite) {
         return ExitUsage;
     }
     CString strError;
+    m_store.SetProgress(pBar);
     if (m_store.Open(m_strPath, bDefault, strError) != StoreOK ||
         m_store.Begin(bWrite, strError) != StoreOK ||
-        m_store.LoadSettings(m_settings.GetValues(), strError) != StoreOK ||
-        m_store.LoadAddressTable(m_address, strError) != StoreOK ||
+        m_store.LoadSettings(m_settings.GetValues(), strError) != StoreOK) {
+        ReportError(strError);
+        return ExitFailed;
+    }
+    ApplyLanguageSetting(m_settings.GetValues());
+    ReportLanguageLibraryProblem();
+    if (m_store.LoadAddressTable(m_address, strError) != StoreOK ||
         m_store.LoadMemoTable(m_memo, strError) != StoreOK) {
         ReportError(strError);
         return ExitFailed;

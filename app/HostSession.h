@@ -9,6 +9,7 @@
 #pragma once
 
 #include "app/Commands.h"
+#include "app/Progress.h"
 #include "app/SqliteSettings.h"
 #include "app/Store.h"
 #include "host/CurrentUser.h"
@@ -25,9 +26,12 @@ public:
     // Reads --db and --user, opens the database (the default one is created
     // with its folders on first use), starts the transaction (bWrite: with
     // the write lock held until Save), loads the settings and both tables and
-    // installs the settings store and the main window. Returns ExitOK; on
-    // failure has reported why and returns ExitFailed or ExitUsage.
-    int Open(const CCommandArgs& args, bool bWrite);
+    // installs the settings store and the main window; a language folder in
+    // the settings is put to use (ApplyLanguageSetting). pBar, when not null,
+    // shows the loads and, later, the save; it must outlive the session.
+    // Returns ExitOK; on failure has reported why and returns ExitFailed or
+    // ExitUsage.
+    int Open(const CCommandArgs& args, bool bWrite, CProgressBar* pBar = nullptr);
 
     // Saves what the job changed, in the one transaction. Returns ExitOK, or
     // reports why and returns ExitFailed, with nothing saved.
@@ -39,6 +43,8 @@ public:
         return bAddress ? static_cast<CBaseTable&>(m_address) : static_cast<CBaseTable&>(m_memo);
     }
     const CString& GetPath() const { return m_strPath; }
+    // The record limit of the tables (negative: none).
+    int GetMaxRecords() const { return m_store.GetMaxRecords(); }
 
 private:
     CWinApp m_app;
@@ -49,6 +55,7 @@ private:
     CMemoTable m_memo;
     CString m_strPath;
     bool m_bSettingsInstalled = false;
+    AFX_WINHELP_HOOK m_pfnPreviousHelp = nullptr;
 };
 
 // Parses a table name (address or memo). Returns TRUE and sets bAddress.

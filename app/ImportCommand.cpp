@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -18,10 +19,13 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/ConfigCommand.h"
 #include "app/HostSession.h"
 #include "app/ImportDialogInput.h"
+#include "app/Progress.h"
 #include "app/TerminalText.h"
 #include "app/TerminalUi.h"
+#include "app/TypeResolution.h"
 #include "catalogue/FileTypes.h"
 #include "host/RecTable.h"
 #include "import/GetImportFields.h"
@@ -29,6 +33,7 @@
 #include "importui/FieldOrder.h"
 #include "importui/FieldPlacement.h"
 #include "importui/ImpFlds.h"
+#include "platform/base/TextStream.h"
 #include "resources/ResourceIds.h"
 #include "textio/CharSet.h"
 
@@ -36,17 +41,20 @@ namespace {
 
 const int kAllCategories = 16;
 
-// The progress line, fed by the progress window's number.
-class CProgressLine : public IImportProgressSink {
+// The progress bar of the writing phase, fed by the progress window's
+// number: the number of the record about to be written, so one less is done.
+class CImportProgress : public IImportProgressSink {
 public:
-    explicit CProgressLine(CTerminalUi& ui) : m_ui(ui) {}
-    void OnImportProgress(const CString& strNumber) override {
-        m_ui.ShowProgress("Importing record number", strNumber);
-    }
+    explicit CImportProgress(CProgressBar& bar) : m_bar(bar) {}
+    void OnImportProgress(const CString& strNumber) override { m_bar.Update(atoll(strNumber) - 1); }
 
 private:
-    CTerminalUi& m_ui;
+    CProgressBar& m_bar;
 };
+
+void OnReadProgress(void* pContext, long long nRead, long long /*nSize*/) {
+    static_cast<CProgressBar*>(pContext)->Update(nRead);
+}
 
 // A file the import will read: it must exist and be a readable regular file.
 BOOL CheckReadableFile(const CString& strPath, const char* pszWhat, CString& strError) {
@@ -287,6 +295,34 @@ void PrintPreview(const CImpFlds& dialog, CHostSession& session, bool bAddress, 
     ReportValueChanges(engine);
 }
 
+// What the host can do after the module's table-full message: what was
+// added, how to raise the limit, and what importing the file again would do.
+CString TableFullAdvice(const char* pszTable, int nLimit, int nAdded, const char* pszNoun,
+                        const CString& strFile) {
+    CString strAdded;
+    if (nAdded == 0) {
+        strAdded = "nothing was added";
+    } else {
+        strAdded.Format("the %d %s added before it %s saved", nAdded, pszNoun,
+                        nAdded == 1 ? "is" : "are");
+    }
+    CString strAdvice;
+    strAdvice.Format(
+        "the import stopped early: the %s table is full at its limit of %d records; %s. To "
+        "import more, raise the limit with 'ferry config set %s NUMBER' (-1 for no limit)",
+        pszTable, nLimit, strAdded.GetString(), kConfigMaxRecordsKey);
+    if (IsFerryCommand("undo")) {
+        strAdvice += ", remove this import with 'ferry undo'";
+        strAdvice += " and import the file again";
+    } else if (nAdded > 0) {
+        CString strAgain;
+        strAgain.Format("; importing %s again adds those %d %s a second time", strFile.GetString(),
+                        nAdded, pszNoun);
+        strAdvice += strAgain;
+    }
+    return strAdvice;
+}
+
 }  // namespace
 
 int RunImport(const CCommandArgs& args) {
@@ -298,8 +334,6 @@ int RunImport(const CCommandArgs& args) {
         ReportError("--table takes address or memo");
         return ExitUsage;
     }
-    const char* pszTable = bAddress ? AddressKind::kName : MemoKind::kName;
-
     // Without --charset the dialog's own choice stands: ANSI, or UTF-8 for
     // a file that says so by its byte-order mark or its text.
     int nCharSet = -1;
@@ -343,10 +377,12 @@ int RunImport(const CCommandArgs& args) {
     }
 
     // The file's type: --type, else the template's header, else the
-    // extension as the catalogue of this table's import types knows it.
-    int nFormat = -1;
+    // extension as the catalogue's types know it (TypeResolution.h).
+    CTypeChoice choice;
+    choice.bTableGiven = args.HasValue("--table");
+    choice.bAddress = bAddress;
     if (args.HasValue("--type")) {
-        if (!ParseTypeName(args.GetValue("--type"), nFormat)) {
+        if (!ParseTypeName(args.GetValue("--type"), choice.nFormat)) {
             ReportError("--type takes csv, tsv or text");
             return ExitUsage;
         }
@@ -358,40 +394,26 @@ int RunImport(const CCommandArgs& args) {
             ReportError(strError);
             return ExitFailed;
         }
-        nFormat = header.Format();
-        if (nFormat == FmtDBF) {
+        choice.nFormat = header.Format();
+        if (choice.nFormat == FmtDBF) {
             strError.Format("the template %s is for dBase files, which ferry cannot import",
                             strTemplate.GetString());
             ReportError(strError);
             return ExitFailed;
         }
-    } else {
-        CString strDesc;
-        nFormat = BuiltInTypeOfFile(strFile, bAddress, ReadImportTypes, &strDesc);
-        if (nFormat < 0) {
-            strError.Format("cannot tell the type of %s from its name; give --type csv, tsv%s",
-                            strFile.GetString(), bAddress ? "" : " or text");
-            ReportError(strError);
-            return ExitFailed;
-        }
-        if (nFormat != FmtCSV && nFormat != FmtTSV && nFormat != FmtText) {
-            const int nBar = strDesc.Find('|');
-            const CString strKind = nBar >= 0 ? strDesc.Left(nBar) : strDesc;
-            strError.Format(
-                "%s is a file of type %s, which ferry cannot import; give --type if it is "
-                "in fact comma- or tab-separated",
-                strFile.GetString(), strKind.GetString());
-            ReportError(strError);
-            return ExitFailed;
-        }
     }
-    if (nFormat == FmtText && bAddress) {
-        ReportError("plain text can be imported only into the memo table (--table memo)");
-        return ExitUsage;
+    if (!ResolveFileType(strFile, false, choice, strError)) {
+        ReportError(strError);
+        return choice.nFormat == FmtText ? ExitUsage : ExitFailed;
     }
+    bAddress = choice.bAddress;
+    const int nFormat = choice.nFormat;
+    const char* pszTable = bAddress ? AddressKind::kName : MemoKind::kName;
+    ReportNotice(choice.strNotice);
 
+    CProgressBar bar;
     CHostSession session;
-    const int nOpen = session.Open(args, true);
+    const int nOpen = session.Open(args, true, &bar);
     if (nOpen != ExitOK) {
         return nOpen;
     }
@@ -418,6 +440,12 @@ int RunImport(const CCommandArgs& args) {
     CString strTemplateArg = strTemplate;
     CString strFileArg = strFile;
     std::unique_ptr<CImpFlds> pDialog;
+    struct stat stFile;
+    CString strReading;
+    // The name alone: a long path would leave no room for the bar.
+    strReading.Format("Reading %s", strFile.Mid(strFile.ReverseFind('/') + 1).GetString());
+    bar.Begin(strReading, stat(strFile, &stFile) == 0 ? stFile.st_size : 0, "bytes");
+    SetTextStreamReadProgress(&OnReadProgress, &bar);
     if (bAddress) {
         pDialog = std::make_unique<CImpFlds>(nullptr, nFormat, &strTemplateArg, &strFileArg,
                                              &session.GetAddressTable(), nCategory, nLoad);
@@ -425,6 +453,8 @@ int RunImport(const CCommandArgs& args) {
         pDialog = std::make_unique<CImpFlds>(nullptr, nFormat, &strTemplateArg, &strFileArg,
                                              &session.GetMemoTable(), nCategory, nLoad);
     }
+    SetTextStreamReadProgress(nullptr, nullptr);
+    bar.End();
     if (!pDialog->IsTemplateFileValid()) {
         strError.Format(
             "the template %s cannot be used: a mapping line does not begin with a "
@@ -463,7 +493,8 @@ int RunImport(const CCommandArgs& args) {
     }
 
     // The dialog runs on the headless window model; this command is its user.
-    CProgressLine progress(ui);
+    bar.Begin("Importing", engine.GetRecordCount(), "records");
+    CImportProgress progress(bar);
     pDialog->SetProgressSink(&progress);
     INT_PTR nModal = IDCANCEL;
     bool bInputFailed = false;
@@ -472,7 +503,7 @@ int RunImport(const CCommandArgs& args) {
         nModal = pDialog->DoModal();
         bInputFailed = input.Failed();
     }
-    ui.EndProgress();
+    bar.End();
     if (nModal != IDOK || bInputFailed) {
         ReportError(
             "the Specify Import Fields dialog did not take the arrangement; nothing was "
@@ -502,13 +533,15 @@ int RunImport(const CCommandArgs& args) {
     if (nSave != ExitOK) {
         return nSave;
     }
-    printf("%d %s added to the %s table.\n", nAdded, CountedNoun(bAddress, nAdded), pszTable);
-    ReportValueChanges(*pDialog->GetImportFields());
-    fflush(stdout);
+    if (!OutputOptions().bQuiet) {
+        printf("%d %s added to the %s table.\n", nAdded, CountedNoun(bAddress, nAdded), pszTable);
+        ReportValueChanges(*pDialog->GetImportFields());
+        fflush(stdout);
+    }
 
     if (ui.WasShown(4010)) {
-        ReportError(
-            "the import stopped early: the table is full (raise the setting Ferry/MaxRecords)");
+        ReportError(TableFullAdvice(pszTable, session.GetMaxRecords(), nAdded,
+                                    CountedNoun(bAddress, nAdded), strFile));
         return ExitPartial;
     }
     if (nWrite == ImpCancelled) {

@@ -8,6 +8,13 @@
 #include <string>
 
 #include "app/Commands.h"
+#include "app/ConfigCommand.h"
+#include "app/Progress.h"
+
+// The build sets the version (cmake/Install.cmake).
+#ifndef FERRY_VERSION
+#define FERRY_VERSION "unknown"
+#endif
 
 namespace {
 
@@ -21,7 +28,7 @@ struct CommandRow {
 };
 
 const char* const s_pszGlobalHelp =
-    "Usage: ferry [--db PATH] [--user N] COMMAND [ARGS]\n"
+    "Usage: ferry [--db PATH] [--user N] [--quiet|--progress] COMMAND [ARGS]\n"
     "\n"
     "Imports files into the organiser's address and memo tables and exports\n"
     "them again. The tables live in an SQLite database.\n"
@@ -31,6 +38,7 @@ const char* const s_pszGlobalHelp =
     "  import   import a comma-separated, tab-separated or text file\n"
     "  export   export a table to a comma-separated, tab-separated or text file\n"
     "  list     show the records of a table\n"
+    "  config   show or change the settings (the record limit, ...)\n"
     "\n"
     "Options for every command:\n"
     "  --db PATH   the database (default: $XDG_DATA_HOME/ferry/organiser.db, else\n"
@@ -38,12 +46,19 @@ const char* const s_pszGlobalHelp =
     "              the default categories and phone labels)\n"
     "  --user N    the current user, whose import field order is read and saved\n"
     "              (default 1; 0 means no user: no order is read or saved)\n"
+    "  --quiet     show nothing but errors: no progress, notices or summaries\n"
+    "  --progress  show progress even when stderr is not a terminal (on a\n"
+    "              terminal a progress bar is shown for any step that lasts)\n"
     "  --help      describe the command\n"
+    "  --version   print the version and exit\n"
     "\n"
     "Exit status: 0 success; 1 failure, nothing changed; 2 wrong command line;\n"
     "3 an import stopped early (table full, or a memo split was declined) and\n"
     "what it had added is saved.\n"
-    "Run 'ferry COMMAND --help' for the options of a command.\n";
+    "Run 'ferry COMMAND --help' for the options of a command.\n"
+    "\n"
+    "Files: the database as above; the language library FERRYLANG.lang in the\n"
+    "folder FERRY_LANG_DIR names (or the setting language-dir).\n";
 
 const CommandRow s_commands[] = {
     {"types", "--app --templates", "--export", 0, 0,
@@ -52,7 +67,13 @@ const CommandRow s_commands[] = {
      "Lists the file types an application can import (or, with --export, export),\n"
      "followed by the template files found in DIR (files *.csv whose first line\n"
      "names CSV, TSV or DBF). One entry a line, tab-separated: index, format,\n"
-     "description (a file-dialog filter), template path.\n"
+     "description (a file-dialog filter), template path. The types ferry can run\n"
+     "come first; after them, under \"known types this host does not handle:\",\n"
+     "the ones it only lists (archives, vCard, vCal, dBase templates).\n"
+     "\n"
+     "Every template file of DIR that is not listed is named on stderr. Exit\n"
+     "status 1 when DIR does not exist or is no folder, or a template file in it\n"
+     "cannot be read (the list of templates stops before the first such file).\n"
      "\n"
      "  --app APP        address (default), memo, datebook or todo\n"
      "  --export         the export direction instead of import\n"
@@ -64,14 +85,19 @@ const CommandRow s_commands[] = {
      "                         [--category all|NAME] [--order ORDER]\n"
      "                         [--header auto|yes|no] [--dry-run] [--yes|--no]\n"
      "\n"
-     "Imports every record of FILE into a table, as the Specify Import Fields\n"
-     "dialog does when OK is pressed without changes, and saves the field order\n"
-     "for the current user. The import is saved whole or not at all.\n"
+     "Imports every record of FILE into a table through the Specify Import\n"
+     "Fields dialog, run headless with this command as its user: it arranges\n"
+     "and ticks the fields as --order says, chooses the --charset and presses\n"
+     "OK; the dialog saves the field order for the current user. The import is\n"
+     "saved whole or not at all.\n"
      "\n"
      "  --table TABLE     address (default) or memo\n"
      "  --type TYPE       csv, tsv or text (text: memo table only); without it\n"
-     "                    the type comes from the file's extension (.csv; .tab;\n"
-     "                    .txt for memos) or from the template's first line\n"
+     "                    the type comes from the template's first line or from\n"
+     "                    the file's extension, as 'ferry types' lists them\n"
+     "                    (.csv, .tab, .tsv; .txt is plain text for memos);\n"
+     "                    --type text, or a type only memos take, without\n"
+     "                    --table imports into the memo table and says so\n"
      "  --template FILE   a template that maps the file's columns to fields; its\n"
      "                    arrangement replaces the saved order\n"
      "  --charset SET     the file's character set: ansi, dos, mac or utf-8;\n"
@@ -96,20 +122,50 @@ const CommandRow s_commands[] = {
      "                    a long text over several memos); without them a\n"
      "                    terminal is asked, and with no terminal the default\n"
      "                    answer is taken and said so\n"},
-    {"export", "--table --type --fields", "", 1, 1,
+    {"export", "--table --type --fields --selected --category", "", 1, 1,
      "Usage: ferry export FILE [--table address|memo] [--type csv|tsv|text]\n"
-     "                         [--fields LIST]\n"
+     "                         [--fields LIST] [--selected NUMBERS|--category NAME]\n"
      "\n"
-     "Exports the table to FILE, replacing it, as the Specify Export Fields\n"
-     "dialog does. Private records are left out when the setting\n"
-     "Preferences/Private is 0.\n"
+     "Exports the table to FILE through the Export To File and Specify Export\n"
+     "Fields dialogs, the options filling them in. FILE is replaced only once the\n"
+     "whole export is on disk; a failed or interrupted export leaves it as it was.\n"
+     "Private records are left out when the setting Preferences/Private is 0.\n"
      "\n"
      "  --table TABLE   address (default) or memo\n"
      "  --type TYPE     csv, tsv or text (text: memo table only); without it the\n"
-     "                  type comes from the extension (.csv, .tab; .txt for memos)\n"
-     "  --fields LIST   the field labels to export, in order, separated by commas\n"
-     "                  (e.g. \"First Name,Last Name,Work\"); default: every field\n"
-     "                  in table order. Labels match without regard to case.\n"},
+     "                  type comes from the extension (.csv, .tab; .txt is plain\n"
+     "                  text, which without --table exports the memo table)\n"
+     "  --fields LIST   the fields to export, in order, separated by commas (e.g.\n"
+     "                  \"First Name,Last Name,Work\"); default: every field in\n"
+     "                  table order. A field is named by its label or by its\n"
+     "                  column name in the database (last_name_reading names a\n"
+     "                  field whose label is empty), without regard to case.\n"
+     "  --selected NUMBERS  export only these records, separated by commas (the\n"
+     "                  Id column of 'ferry list --tsv'): the dialog's\n"
+     "                  \"Currently selected records\"\n"
+     "  --category NAME export only the records of category NAME, the same way\n"
+     "\n"
+     "In the Export To File dialog, Help (or F1) says: run 'ferry export --help'.\n"},
+    {"config", "", "", 0, 3,
+     "Usage: ferry config [list | get KEY | set KEY VALUE]\n"
+     "\n"
+     "Shows or changes the settings kept in the database (which is created when\n"
+     "it does not exist yet). 'list' (the default) shows every setting with its\n"
+     "value, its place in the setting table and what it does; 'get' prints one\n"
+     "value; 'set' checks a value and stores it.\n"
+     "\n"
+     "Settings:\n"
+     "  max-records N       the most records one table may hold (default 10000;\n"
+     "                      -1: no limit)\n"
+     "  private-records 0|1 1 (default): exports include private records;\n"
+     "                      0: they are left out\n"
+     "  language-dir DIR    the folder of the language library FERRYLANG.lang\n"
+     "                      (\"\" for none: English); FERRY_LANG_DIR wins\n"
+     "\n"
+     "The code pages are not settings: FERRY_ANSI_CODEPAGE and FERRY_OEM_CODEPAGE\n"
+     "set them for a run.\n"
+     "\n"
+     "Example: ferry config set max-records 50000\n"},
     {"list", "--table", "--tsv", 0, 0,
      "Usage: ferry list [--table address|memo] [--tsv]\n"
      "\n"
@@ -135,6 +191,8 @@ bool IsInList(const char* pszList, const std::string& strName) {
     return false;
 }
 
+const char* const s_pszVersion = "ferry " FERRY_VERSION "\n";
+
 int UsageError(const char* pszCommand, const CString& strReason) {
     CString strLine;
     if (pszCommand != nullptr) {
@@ -147,6 +205,15 @@ int UsageError(const char* pszCommand, const CString& strReason) {
 }
 
 }  // namespace
+
+bool IsFerryCommand(const char* pszName) {
+    for (const CommandRow& row : s_commands) {
+        if (strcmp(row.pszName, pszName) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
 
 int main(int argc, char** argv) {
     // Only the character type follows the user's locale (to print stored
@@ -193,6 +260,14 @@ int main(int argc, char** argv) {
         const char* pszCommand = pSpec != nullptr ? pSpec->pszName : nullptr;
         if (strArg == "--help") {
             bHelp = true;
+            continue;
+        }
+        if (strArg == "--version") {
+            fputs(s_pszVersion, stdout);
+            return ExitOK;
+        }
+        if ((strArg == "--quiet" || strArg == "--progress") && !bHasValue) {
+            (strArg == "--quiet" ? OutputOptions().bQuiet : OutputOptions().bProgress) = true;
             continue;
         }
         const bool bGlobal = strArg == "--db" || strArg == "--user";
@@ -251,7 +326,18 @@ int main(int argc, char** argv) {
         return UsageError(pSpec->pszName, "--yes and --no exclude each other");
     }
 
+    if (OutputOptions().bQuiet && OutputOptions().bProgress) {
+        return UsageError(pSpec->pszName, "--quiet and --progress exclude each other");
+    }
+    // A language library that was found and could not be used is named
+    // before the command runs; one named by the setting is checked when the
+    // command opens its database.
+    ReportLanguageLibraryProblem();
+
     const CString& strCommand = args.strCommand;
+    if (strCommand == "config") {
+        return RunConfig(args);
+    }
     if (strCommand == "types") {
         return RunTypes(args);
     }

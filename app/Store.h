@@ -13,8 +13,8 @@
 // The records' and labels' texts are stored as blobs: they are the host's
 // bytes in its ANSI code page, not UTF-8, and must come back byte for byte.
 // The settings are stored as text (the same bytes), so that a person can
-// read and change them with the sqlite3 shell, e.g. the record limit:
-//   UPDATE setting SET value = '500' WHERE section = 'Ferry' AND key = 'MaxRecords';
+// read them with the sqlite3 shell too; 'ferry config' (ConfigCommand.h) is
+// how a user changes them, e.g. the record limit: ferry config set max-records 500.
 //
 // The store owns its connection; the tables and the settings map are the
 // caller's. One thread.
@@ -26,6 +26,7 @@
 #include "platform/base/CString.h"
 
 struct sqlite3;
+class CProgressBar;
 class CAddressTable;
 class CMemoTable;
 
@@ -84,6 +85,9 @@ public:
     // strError; on failure nothing in the file has changed.
     StoreResult Open(const CString& strPath, bool bCreateFolders, CString& strError);
     BOOL IsOpen() const { return m_pDb != nullptr; }
+    // Shows the loads of the tables and the save on pBar (not owned; null
+    // for none).
+    void SetProgress(CProgressBar* pBar) { m_pProgress = pBar; }
     void Close();
 
     // Starts the transaction that the loads and the save run in. bWrite takes
@@ -123,6 +127,7 @@ private:
     CString LastError() const;
 
     sqlite3* m_pDb = nullptr;
+    CProgressBar* m_pProgress = nullptr;
     CString m_strPath;
     bool m_bInTransaction = false;
     int m_nMaxRecords = kDefaultMaxRecords;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/Progress.h"
 #include "app/Store.h"
 #include "app/StoreColumns.h"
 #include "app/StoreStatement.h"
@@ -127,12 +128,27 @@ StoreResult CStore::LoadRecords(typename TKind::Table& table, CString& strError)
     strSql += " FROM ";
     strSql += TKind::kStoreTable;
     strSql += " ORDER BY id";
+    if (m_pProgress != nullptr) {
+        CString strCount = "SELECT count(*) FROM ";
+        strCount += TKind::kStoreTable;
+        CStatement count(m_pDb, strCount);
+        // Short, so that the bar fits beside the counts.
+        const char* pszWhat = TKind::kAppId == AppAddress ? "Loading addresses" : "Loading memos";
+        m_pProgress->Begin(pszWhat, count.Step() == SQLITE_ROW ? count.ColumnInt(0) : 0, "records");
+    }
     CStatement select(m_pDb, strSql);
     int nStep;
+    long long nLoaded = 0;
     while ((nStep = select.Step()) == SQLITE_ROW) {
         typename TKind::Data data;
         ReadRecord<TKind>(select, columns, table, data);
         table.AddStored(std::move(data));
+        if (m_pProgress != nullptr) {
+            m_pProgress->Update(++nLoaded);
+        }
+    }
+    if (m_pProgress != nullptr) {
+        m_pProgress->End();
     }
     if (nStep != SQLITE_DONE) {
         strError = LastError();
@@ -219,6 +235,13 @@ StoreResult CStore::SaveChanges(const CAddressTable* pAddress, const CMemoTable*
         statement.Reset();
         return bDone;
     };
+    long long nSaved = 0;
+    if (m_pProgress != nullptr) {
+        m_pProgress->Begin("Saving",
+                           (pAddress != nullptr ? pAddress->GetAddedCount() : 0) +
+                               (pMemo != nullptr ? pMemo->GetAddedCount() : 0),
+                           "records");
+    }
     // The records the tables made since they were loaded.
     auto SaveAdded = [&](const auto& table, auto kind) {
         using TKind = decltype(kind);
@@ -240,6 +263,9 @@ StoreResult CStore::SaveChanges(const CAddressTable* pAddress, const CMemoTable*
             }
             BindRecord<TKind>(insert, columns, *pData);
             bOk = Stepped(insert);
+            if (m_pProgress != nullptr) {
+                m_pProgress->Update(++nSaved);
+            }
         }
     };
     if (pAddress != nullptr) {
@@ -273,6 +299,9 @@ StoreResult CStore::SaveChanges(const CAddressTable* pAddress, const CMemoTable*
         if (!bOk) {
             strWhy = LastError();
         }
+    }
+    if (m_pProgress != nullptr) {
+        m_pProgress->End();
     }
     if (!bOk) {
         strError.Format("cannot save to the database %s: %s", m_strPath.GetString(),

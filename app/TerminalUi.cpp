@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <ctime>
 
+#include "app/Progress.h"
 #include "app/TerminalText.h"
 
 namespace {
@@ -16,12 +16,6 @@ bool IsAffirmative(int nAnswer) {
 
 bool IsNegative(int nAnswer) {
     return nAnswer == IDCANCEL || nAnswer == IDNO || nAnswer == IDABORT;
-}
-
-long long NowMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
 CString Trimmed(const char* psz) {
@@ -39,11 +33,9 @@ CTerminalUi::CTerminalUi(Answer answer, FILE* pIn, FILE* pOut)
       m_pOut(pOut),
       m_bInteractive(pIn != nullptr && pOut != nullptr && isatty(fileno(pIn)) &&
                      isatty(fileno(pOut))),
-      m_bOutputIsTerminal(pOut != nullptr && isatty(fileno(pOut))),
       m_pPrevious(SetMessageBoxHandler(this)) {}
 
 CTerminalUi::~CTerminalUi() {
-    EndProgress();
     SetMessageBoxHandler(m_pPrevious);
 }
 
@@ -62,14 +54,19 @@ BOOL CTerminalUi::WasShown(UINT nID) const {
 
 int CTerminalUi::Show(const CString& strText, UINT nType) {
     m_shown.push_back(strText);
-    ClearProgress();
-    const CString strShown = AnsiToTerminal(strText);
-    fwrite(strShown.GetString(), 1, static_cast<size_t>(strShown.GetLength()), m_pOut);
-    fputc('\n', m_pOut);
-
     int buttons[3] = {IDOK, 0, 0};
     const int nButtons = GetMessageBoxButtons(nType, buttons);
     const int nDefault = GetMessageBoxDefaultAnswer(nType);
+    // --quiet drops what only informs, and a question --yes or --no answers.
+    const bool bInformation = nButtons <= 1 && (nType & MB_ICONMASK) == MB_ICONINFORMATION;
+    const bool bQuiet =
+        OutputOptions().bQuiet && (bInformation || (nButtons > 1 && m_answer != AskUser));
+    if (!bQuiet) {
+        ClearProgressLine();
+        const CString strShown = AnsiToTerminal(strText);
+        fwrite(strShown.GetString(), 1, static_cast<size_t>(strShown.GetLength()), m_pOut);
+        fputc('\n', m_pOut);
+    }
     if (nButtons <= 1) {
         fflush(m_pOut);
         return buttons[0];
@@ -85,9 +82,11 @@ int CTerminalUi::Show(const CString& strText, UINT nType) {
         if (nChosen == 0) {
             nChosen = nDefault;
         }
-        fprintf(m_pOut, "[answered %s: %s]\n", GetMessageBoxButtonName(nChosen),
-                bYes ? "--yes" : "--no");
-        fflush(m_pOut);
+        if (!bQuiet) {
+            fprintf(m_pOut, "[answered %s: %s]\n", GetMessageBoxButtonName(nChosen),
+                    bYes ? "--yes" : "--no");
+            fflush(m_pOut);
+        }
         return nChosen;
     }
     if (m_bInteractive) {
@@ -139,30 +138,4 @@ int CTerminalUi::Ask(const int* pnButtons, int nButtons, int nDefault) {
             }
         }
     }
-}
-
-void CTerminalUi::ShowProgress(const CString& strWhat, const CString& strNumber) {
-    if (!m_bOutputIsTerminal) {
-        return;
-    }
-    const long long nNow = NowMs();
-    if (m_bProgressDrawn && nNow - m_nLastDrawMs < 100) {
-        return;
-    }
-    m_nLastDrawMs = nNow;
-    fprintf(m_pOut, "\r%s %s\033[K", strWhat.GetString(), strNumber.GetString());
-    fflush(m_pOut);
-    m_bProgressDrawn = true;
-}
-
-void CTerminalUi::ClearProgress() {
-    if (m_bProgressDrawn) {
-        fputs("\r\033[K", m_pOut);
-        fflush(m_pOut);
-        m_bProgressDrawn = false;
-    }
-}
-
-void CTerminalUi::EndProgress() {
-    ClearProgress();
 }

@@ -3,8 +3,10 @@
 // goes to stderr; a box with a choice (OK/Cancel) is asked on the terminal
 // when stdin and stderr are both terminals, answered by --yes/--no when the
 // command line says so, and otherwise gets its default button, with a line
-// that says so. It also draws the import's progress line on stderr when
-// stderr is a terminal, and stays quiet otherwise.
+// that says so. A message first takes the progress bar's line away
+// (app/Progress.h); with --quiet a message that only informs (an OK box with
+// the information icon, such as "Export complete.") is not shown, nor a
+// question that --yes or --no answers.
 //
 // The object installs itself as the handler for its life and puts the
 // previous handler back when destroyed. It keeps the texts it showed, so the
@@ -34,23 +36,13 @@ public:
     // TRUE when one of the texts shown is string nID.
     BOOL WasShown(UINT nID) const;
 
-    // The progress line: strWhat (e.g. "Importing record number") and the
-    // running text. Drawn at most every tenth of a second, only on a terminal.
-    void ShowProgress(const CString& strWhat, const CString& strNumber);
-    // Removes the progress line, if one is drawn.
-    void EndProgress();
-
 private:
     int Ask(const int* pnButtons, int nButtons, int nDefault);
-    void ClearProgress();
 
     Answer m_answer;
     FILE* m_pIn;
     FILE* m_pOut;
     bool m_bInteractive;  // stdin and the output are terminals
-    bool m_bOutputIsTerminal;
-    bool m_bProgressDrawn = false;
-    long long m_nLastDrawMs = 0;
     std::vector<CString> m_shown;
     CMessageBoxHandler* m_pPrevious;
 };

@@ -51,76 +51,18 @@ private:
 
 // Surnames and given names; the \x escapes are Windows-1252 letters.
 const char* const s_rgszLast[] = {
-    "Smith",
-    "Johnson",
-    "Williams",
-    "Brown",
-    "Jones",
-    "Garc\xED"
-    "a",
-    "Miller",
-    "Davis",
-    "Rodr\xEDguez",
-    "Mart\xEDnez",
-    "M\xFCller",
-    "Schr\xF6"
-    "der",
-    "Nu\xF1"
-    "ez",
-    "O'Brien",
-    "\xD8stergaard",
-    "Lef\xE8vre",
-    "Dupont",
-    "Nguyen",
-    "Kowalski",
-    "Andersson",
-    "J\xF8rgensen",
-    "Wei\xDF",
-    "Fischer",
-    "Rossi",
-    "van der Berg",
-    "MacDonald",
-    "Gonz\xE1lez",
-    "Ch\xE2teau",
-    "Sm\xEDt",
-    "\xC5kesson",
-    "Bianchi",
-    "Kim",
-    "Tanaka",
-    "Lindqvist",
-    "Moreau",
-    "Novak",
+    "Smith",        "Johnson",   "Williams",      "Brown",       "Jones",     "Garc\355a",
+    "Miller",       "Davis",     "Rodr\xEDguez",  "Mart\xEDnez", "M\xFCller", "Schr\366der",
+    "Nu\361ez",     "O'Brien",   "\xD8stergaard", "Lef\xE8vre",  "Dupont",    "Nguyen",
+    "Kowalski",     "Andersson", "J\xF8rgensen",  "Wei\xDF",     "Fischer",   "Rossi",
+    "van der Berg", "MacDonald", "Gonz\xE1lez",   "Ch\xE2teau",  "Sm\xEDt",   "\xC5kesson",
+    "Bianchi",      "Kim",       "Tanaka",        "Lindqvist",   "Moreau",    "Novak",
 };
 const char* const s_rgszFirst[] = {
-    "James",
-    "Mary",
-    "Robert",
-    "Patricia",
-    "John",
-    "Jennifer",
-    "Michael",
-    "Linda",
-    "Fran\xE7ois",
-    "Jos\xE9",
-    "Ren\xE9"
-    "e",
-    "Zo\xEB",
-    "S\xF8ren",
-    "J\xFCrgen",
-    "Ana",
-    "Bj\xF6rk",
-    "Chlo\xE9",
-    "No\xEBl",
-    "Ingrid",
-    "Yusuf",
-    "Priya",
-    "Elena",
-    "Tom\xE1\x9A",
-    "Marta",
-    "Luk\xE1\x9A",
-    "\xC9mile",
-    "Olga",
-    "Pierre",
+    "James", "Mary",        "Robert",   "Patricia",    "John",     "Jennifer", "Michael",
+    "Linda", "Fran\xE7ois", "Jos\xE9",  "Ren\351e",    "Zo\xEB",   "S\xF8ren", "J\xFCrgen",
+    "Ana",   "Bj\xF6rk",    "Chlo\xE9", "No\xEBl",     "Ingrid",   "Yusuf",    "Priya",
+    "Elena", "Tom\xE1\x9A", "Marta",    "Luk\xE1\x9A", "\xC9mile", "Olga",     "Pierre",
 };
 const char* const s_rgszTitle[] = {
     "Sales Manager",  "Engineer",        "Director",    "Dr",  "Accountant",
@@ -141,45 +83,16 @@ const char* const s_rgszCompany[] = {
     "Contoso Ltd",
 };
 const char* const s_rgszStreet[] = {
-    "Church Road",
-    "High Street",
-    "Main Street",
-    "Station Road",
-    "Park Avenue",
-    "Rue de la Paix",
-    "Hauptstra\xDF"
-    "e",
-    "Calle Mayor",
-    "Elm Street",
-    "Oak Lane",
+    "Church Road",    "High Street",    "Main Street", "Station Road", "Park Avenue",
+    "Rue de la Paix", "Hauptstra\337e", "Calle Mayor", "Elm Street",   "Oak Lane",
 };
 const char* const s_rgszCity[] = {
-    "Springfield",
-    "London",
-    "Paris",
-    "M\xFCnchen",
-    "Madrid",
-    "Portland",
-    "Austin",
-    "K\xF8"
-    "benhavn",
-    "Z\xFCrich",
-    "Montr\xE9"
-    "al",
-    "Sydney",
-    "Toronto",
+    "Springfield", "London",       "Paris",     "M\xFCnchen",  "Madrid", "Portland",
+    "Austin",      "K\370benhavn", "Z\xFCrich", "Montr\351al", "Sydney", "Toronto",
 };
 const char* const s_rgszState[] = {"OR", "TX", "CA", "NY", "BY", "QC", "NSW", "ON", ""};
-const char* const s_rgszCountry[] = {"USA",
-                                     "UK",
-                                     "France",
-                                     "Germany",
-                                     "Espa\xF1"
-                                     "a",
-                                     "Danmark",
-                                     "Schweiz",
-                                     "Canada",
-                                     "Australia"};
+const char* const s_rgszCountry[] = {"USA",     "UK",      "France", "Germany",  "Espa\361a",
+                                     "Danmark", "Schweiz", "Canada", "Australia"};
 const char* const s_rgszCategory[] = {"", "", "Business", "Personal", "QuickList", "Unfiled"};
 const char* const s_rgszNote[] = {
     "Met at the trade fair.",
@@ -191,8 +104,7 @@ const char* const s_rgszNote[] = {
     "Spouse: Anna. Children: Tom, Lea.",
     "Gate code 4711, then ring twice.",
     "Sent the quote on Tuesday; waiting for the PO.",
-    "Likes caf\xE9 au lait and cr\xE8me br\xFBl\xE9"
-    "e.",
+    "Likes caf\xE9 au lait and cr\xE8me br\xFBl\351e.",
 };
 
 std::string Digits(CRandom& rng, int nCount) {

@@ -1,5 +1,6 @@
 // The import's hot path: loading a large address file into the record store
-// and writing the store into an address table.
+// and writing the store into an address table, alone and as the import dialog
+// runs them.
 //
 // The file (about 100,000 records of 24 columns, every field quoted, a note
 // over several lines in each) is generated once in /tmp. Reported beside the
@@ -16,6 +17,9 @@
 
 #include "host/RecTable.h"
 #include "import/GetImportFields.h"
+#include "importui/ImpFlds.h"
+#include "platform/ui/InputDriver.h"
+#include "platform/ui/WindowApi.h"
 
 namespace {
 
@@ -164,6 +168,41 @@ void BM_WriteImportData(benchmark::State& state) {
     state.counters["peak_rss_MB"] = static_cast<double>(PeakResidentKiB()) / 1024.0;
 }
 BENCHMARK(BM_WriteImportData)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole import as a host runs it: the dialog's constructor loads the file,
+// the modal run shows and paints the dialog, and OK writes every record behind
+// the progress window. Against BM_LoadImportData plus BM_WriteImportData this
+// shows what the dialog adds: no per-record work, only its window.
+void BM_ImportThroughTheDialog(benchmark::State& state) {
+    CString strFile(BenchFile().strPath.c_str());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto pTable = std::make_unique<CAddressTable>();
+        pTable->SetMaxRecords(kRecords * 2);
+        pTable->GetCategoryManager()->SetCategory(1, "Business");
+        state.ResumeTiming();
+
+        ImpError nLoad = ImpBadFormat;
+        INT_PTR nResult = -1;
+        {
+            CImpFlds dlg(nullptr, kCSV, nullptr, &strFile, pTable.get(), 16, nLoad);
+            CInputDriver input;
+            input.Then([&] { input.Click(::GetDlgItem(dlg.GetSafeHwnd(), IDOK)); });
+            nResult = dlg.DoModal();
+        }
+
+        state.PauseTiming();
+        if (nLoad != ImpOK || nResult != IDOK || pTable->GetRecordCount() != kRecords) {
+            state.SkipWithError("the dialog did not import every record");
+            return;
+        }
+        pTable.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+    state.counters["peak_rss_MB"] = static_cast<double>(PeakResidentKiB()) / 1024.0;
+}
+BENCHMARK(BM_ImportThroughTheDialog)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

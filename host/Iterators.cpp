@@ -57,6 +57,24 @@ bool LastNameBefore(const SortKey& a, const SortKey& b) {
 
 }  // namespace
 
+namespace {
+
+IterationProgress s_pfnIterationProgress = nullptr;
+void* s_pIterationContext = nullptr;
+
+void TellProgress(int nPosition, int nCount) {
+    if (s_pfnIterationProgress != nullptr) {
+        s_pfnIterationProgress(s_pIterationContext, nPosition, nCount);
+    }
+}
+
+}  // namespace
+
+void SetIterationProgress(IterationProgress pfnProgress, void* pContext) {
+    s_pfnIterationProgress = pfnProgress;
+    s_pIterationContext = pContext;
+}
+
 // CBaseIterator
 
 CBaseIterator::CBaseIterator(CBaseTable* pTable) : m_pTable(pTable) {}
@@ -83,6 +101,7 @@ int CBaseIterator::FindFirst(CBaseRecord& record, int /*nMode*/) {
         return 1;
     }
     record.Bind(m_order[0]);
+    TellProgress(1, static_cast<int>(m_order.size()));
     return 0;
 }
 
@@ -100,6 +119,7 @@ int CBaseIterator::FindNext(CBaseRecord& record, int /*nMode*/) {
     }
     ++m_nPosition;
     record.Bind(m_order[m_nPosition]);
+    TellProgress(m_nPosition + 1, static_cast<int>(m_order.size()));
     return 0;
 }
 

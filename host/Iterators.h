@@ -22,6 +22,12 @@ class CBaseRecord;
 class CAddressTable;
 class CMemoTable;
 
+// Told by FindFirst and FindNext which record of how many an iteration has
+// reached (nPosition from 1 to nCount), so that a host can show how far a
+// long walk over a table (an export) has come. Null (the default) for none.
+typedef void (*IterationProgress)(void* pContext, int nPosition, int nCount);
+void SetIterationProgress(IterationProgress pfnProgress, void* pContext);
+
 class CBaseIterator {
 public:
     explicit CBaseIterator(CBaseTable* pTable);

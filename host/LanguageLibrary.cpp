@@ -23,6 +23,7 @@ namespace {
 struct CLanguageState {
     CString strDirectory;
     CString strError;
+    BOOL bUnusable = FALSE;  // the last load found a file and could not use it
     std::vector<CResourceModule*> libraries;
     int nLoads = 0;
     BOOL bFailRelease = FALSE;
@@ -45,13 +46,16 @@ BOOL IsPlainFileName(const char* pszName) {
 
 // Reads the whole regular file at strPath into data. Returns FALSE with the
 // reason on failure.
-BOOL ReadLanguageFile(const CString& strPath, std::vector<char>& data, CString& strReason) {
+BOOL ReadLanguageFile(const CString& strPath, std::vector<char>& data, CString& strReason,
+                      BOOL& bMissing) {
+    bMissing = FALSE;
     // Non-blocking, so that a FIFO or device under the name cannot hang the
     // open; the file-type check below then turns it away.
     int fd = open(strPath, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         int nError = errno;
         if (nError == ENOENT) {
+            bMissing = TRUE;
             strReason = "there is no such file";
         } else {
             strReason.Format("it cannot be opened (%s)", std::strerror(nError));
@@ -123,6 +127,7 @@ CString MapLanguageFileName(const char* pszFileName) {
 HINSTANCE LoadLanguageLibrary(const char* pszFileName, HINSTANCE hOwnInstance, DWORD* pScratch) {
     (void)pScratch;  // the caller's scratch value carries nothing in either direction
     CLanguageState& state = State();
+    state.bUnusable = FALSE;
     // An exception must not leave the module: running out of memory while
     // loading is one more reason to go on in English.
     try {
@@ -144,12 +149,15 @@ HINSTANCE LoadLanguageLibrary(const char* pszFileName, HINSTANCE hOwnInstance, D
 
         std::vector<char> data;
         CString strReason;
-        if (!ReadLanguageFile(strPath, data, strReason)) {
+        BOOL bMissing = FALSE;
+        if (!ReadLanguageFile(strPath, data, strReason, bMissing)) {
+            state.bUnusable = !bMissing;
             state.strError.Format("%s: %s", strPath.GetString(), strReason.GetString());
             return hOwnInstance;
         }
         auto pLanguage = std::make_unique<CResourceModule>(strShown);
         if (!ParseLanguageFile(data.data(), data.size(), hOwnInstance, *pLanguage, strReason)) {
+            state.bUnusable = TRUE;
             state.strError.Format("%s: %s", strPath.GetString(), strReason.GetString());
             return hOwnInstance;
         }
@@ -159,6 +167,7 @@ HINSTANCE LoadLanguageLibrary(const char* pszFileName, HINSTANCE hOwnInstance, D
         state.strError.Empty();
         return pLanguage.release();
     } catch (const std::bad_alloc&) {
+        state.bUnusable = TRUE;
         state.strError = "out of memory while loading the language library";
         return hOwnInstance;
     }
@@ -184,6 +193,10 @@ int FreeLanguageLibrary(HINSTANCE hLang, HINSTANCE hOwnInstance) {
 
 const CString& GetLanguageLibraryError() {
     return State().strError;
+}
+
+BOOL LanguageLibraryWasUnusable() {
+    return State().bUnusable;
 }
 
 int GetLoadedLanguageLibraryCount() {

@@ -52,6 +52,11 @@ CString MapLanguageFileName(const char* pszFileName);
 // Why the last LoadLanguageLibrary returned the own instance; "" after a load
 // that succeeded (and before any load).
 const CString& GetLanguageLibraryError();
+// TRUE when the last LoadLanguageLibrary found a file under the name and
+// could not use it (unreadable, not a regular file, too large, malformed);
+// FALSE after a load that succeeded, or found no directory or no file, which
+// is the ordinary way to run in English.
+BOOL LanguageLibraryWasUnusable();
 // How many loaded libraries are held (loaded and not yet released).
 int GetLoadedLanguageLibraryCount();
 // How many times a library has been loaded in this process.

@@ -1,22 +1,6 @@
 #include "importui/ArrowButton.h"
 
-namespace {
-
-// The button classes of the platform carry no records of their own; these
-// stand for them, so that the arrow button's chain reads as its classes do.
-const CRuntimeClass s_classButton = {"CButton", static_cast<int>(sizeof(CButton)), 0xFFFF, nullptr,
-                                     RUNTIME_CLASS(CWnd)};
-const CRuntimeClass s_classBitmapButton = {"CBitmapButton", static_cast<int>(sizeof(CBitmapButton)),
-                                           0xFFFF, nullptr, &s_classButton};
-
-}  // namespace
-
-const CRuntimeClass CArrowButton::classCArrowButton = {
-    "CArrowButton", static_cast<int>(sizeof(CArrowButton)), 0xFFFF, nullptr, &s_classBitmapButton};
-
-const CRuntimeClass* CArrowButton::GetRuntimeClass() const {
-    return RUNTIME_CLASS(CArrowButton);
-}
+IMPLEMENT_DYNAMIC(CArrowButton, CBitmapButton)
 
 BEGIN_MESSAGE_MAP(CArrowButton, CBitmapButton)
 ON_WM_GETDLGCODE()

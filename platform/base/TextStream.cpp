@@ -47,6 +47,8 @@ struct CTextStreamCookie {
 TextStreamFault s_eFault = TextStreamFaultNone;
 int s_nFaultCountdown = 0;
 int s_nFaultErrno = 0;
+TextStreamReadProgress s_pfnReadProgress = nullptr;
+void* s_pReadProgressContext = nullptr;
 
 // True when the armed fault of kind eFault fires on this call; errno is then set.
 bool FaultFires(TextStreamFault eFault) {
@@ -110,6 +112,9 @@ ssize_t ReadRaw(CTextStreamCookie* c, char* pch, size_t nSize) {
     ssize_t n = ReadSome(c->m_nFd, pch, nSize);
     if (n > 0) {
         c->m_nRawRead += n;
+        if (s_pfnReadProgress != nullptr) {
+            s_pfnReadProgress(s_pReadProgressContext, c->m_nRawRead, c->m_nSizeAtOpen);
+        }
     } else if (n == 0 && c->m_nRawRead < c->m_nSizeAtOpen) {
         errno = EIO;
         return -1;
@@ -316,4 +321,9 @@ void SetTextStreamFaultForTesting(TextStreamFault eFault, int nSucceedFirst, int
 
 void ClearTextStreamFaultForTesting() {
     s_eFault = TextStreamFaultNone;
+}
+
+void SetTextStreamReadProgress(TextStreamReadProgress pfnProgress, void* pContext) {
+    s_pfnReadProgress = pfnProgress;
+    s_pReadProgressContext = pContext;
 }

@@ -22,4 +22,10 @@ FERRY_BEGIN_EXPORTS
 // directory, otherwise open(2)'s.
 FILE* OpenTextStream(const char* pszPath, const char* pszMode);
 
+// Told, after each raw read of a stream opened for reading, how many bytes of
+// the file have been read and the file's size at open (-1 when unknown), so a
+// host can show how far a long read has come. Called once per buffer (64
+// KiB), not per byte. Null (the default) for none; pContext is passed back.
+typedef void (*TextStreamReadProgress)(void* pContext, long long nRead, long long nSize);
+void SetTextStreamReadProgress(TextStreamReadProgress pfnProgress, void* pContext);
 FERRY_END_EXPORTS

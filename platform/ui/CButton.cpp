@@ -4,6 +4,8 @@
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowClass.h"
 
+IMPLEMENT_DYNAMIC(CButton, CWnd)
+
 CButton::CButton() = default;
 CButton::~CButton() = default;
 
@@ -48,6 +50,8 @@ BOOL CButton::OnChildNotify(UINT nMsg, WPARAM /*wParam*/, LPARAM lParam, LRESULT
     }
     return TRUE;
 }
+
+IMPLEMENT_DYNAMIC(CBitmapButton, CButton)
 
 CBitmapButton::CBitmapButton() = default;
 CBitmapButton::~CBitmapButton() = default;

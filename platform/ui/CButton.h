@@ -20,6 +20,8 @@ FERRY_BEGIN_EXPORTS
 #include "platform/ui/OwnerDraw.h"
 
 class CButton : public CWnd {
+    DECLARE_DYNAMIC(CButton)
+
 public:
     CButton();
     ~CButton() override;
@@ -43,6 +45,8 @@ protected:
 };
 
 class CBitmapButton : public CButton {
+    DECLARE_DYNAMIC(CBitmapButton)
+
 public:
     CBitmapButton();
     ~CBitmapButton() override;

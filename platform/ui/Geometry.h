@@ -39,8 +39,10 @@ public:
         x += nDX;
         y += nDY;
     }
+    // C++20 writes != and the reversed forms from these; the overload for the
+    // class itself keeps a comparison of two CPoints from being ambiguous.
     bool operator==(const POINT& pt) const { return x == pt.x && y == pt.y; }
-    bool operator!=(const POINT& pt) const { return !(*this == pt); }
+    bool operator==(const CPoint& pt) const { return x == pt.x && y == pt.y; }
     CPoint operator+(const POINT& pt) const { return CPoint(x + pt.x, y + pt.y); }
     CPoint operator-(const POINT& pt) const { return CPoint(x - pt.x, y - pt.y); }
 };
@@ -50,7 +52,7 @@ public:
     CSize() : SIZE{0, 0} {}
     CSize(int nCX, int nCY) : SIZE{nCX, nCY} {}
     bool operator==(const SIZE& sz) const { return cx == sz.cx && cy == sz.cy; }
-    bool operator!=(const SIZE& sz) const { return !(*this == sz); }
+    bool operator==(const CSize& sz) const { return cx == sz.cx && cy == sz.cy; }
 };
 
 class CRect : public RECT {
@@ -104,7 +106,7 @@ public:
     bool operator==(const RECT& rc) const {
         return left == rc.left && top == rc.top && right == rc.right && bottom == rc.bottom;
     }
-    bool operator!=(const RECT& rc) const { return !(*this == rc); }
+    bool operator==(const CRect& rc) const { return *this == static_cast<const RECT&>(rc); }
 };
 
 inline BOOL CRect::IntersectRect(const RECT& a, const RECT& b) {

@@ -68,7 +68,13 @@ TEST_F(FerryImportTest, EachFormatByExtensionOrByType) {
          {},
          0,
          "1 record added to the address table.\n"},
-        {"tsv needs --type", "a.tsv", "Doe\t\tJane\n", {}, 1, "give --type"},
+        // Every pattern of the tab-separated type counts, not only its first.
+        {"tsv by its second pattern",
+         "a.tsv",
+         "Doe\t\tJane\n",
+         {},
+         0,
+         "1 record added to the address table.\n"},
         {"tsv with --type",
          "b.tsv",
          "Doe\t\tJane\n",
@@ -88,7 +94,18 @@ TEST_F(FerryImportTest, EachFormatByExtensionOrByType) {
          0,
          "1 memo added to the memo table.\n"},
         {"txt is no address type", "a.txt", "Doe,,Jane\n", {}, 1, "give --type"},
-        {"text never into addresses", "b.txt", "Doe\n", {"--type", "text"}, 2, "memo table"},
+        {"text never into addresses",
+         "b.txt",
+         "Doe\n",
+         {"--type", "text", "--table", "address"},
+         2,
+         "memo table"},
+        {"text alone goes to the memo table",
+         "c.txt",
+         "Doe\n",
+         {"--type", "text"},
+         0,
+         "1 memo added to the memo table.\n"},
         {"vcard is listed but not read", "a.vcf", "BEGIN:VCARD\n", {}, 1, "cannot import"},
         {"no extension", "noext", "Doe\n", {}, 1, "give --type"},
     };
@@ -106,14 +123,15 @@ TEST_F(FerryImportTest, EachFormatByExtensionOrByType) {
         }
     }
     const auto rows = ListTsv();
-    ASSERT_EQ(DataRows(rows), 4);
+    ASSERT_EQ(DataRows(rows), 5);
     for (size_t r = 1; r < rows.size(); ++r) {
         EXPECT_EQ(rows[r][4], "Doe");
         EXPECT_EQ(rows[r][6], "Jane");
     }
     const auto memos = ListTsv("memo");
-    ASSERT_EQ(DataRows(memos), 1);
+    ASSERT_EQ(DataRows(memos), 2);
     EXPECT_EQ(memos[1][4], "Shopping\\r\\nmilk");
+    EXPECT_EQ(memos[2][4], "Doe");
 }
 
 TEST_F(FerryImportTest, TemplateMapsColumnsLabelsAndLiterals) {
@@ -235,24 +253,29 @@ TEST_F(FerryImportTest, OrderRearrangesWhatATemplateMapped) {
 }
 
 TEST_F(FerryImportTest, FullTableStopsTheImportAndKeepsWhatFits) {
-    if (!HaveSqliteShell()) {
-        GTEST_SKIP() << "the sqlite3 shell is needed to change the record limit";
-    }
-    ASSERT_EQ(RunDb({"list"}).nStatus, 0);  // creates the database
-    ASSERT_TRUE(
-        Sql(Db(), "UPDATE setting SET value = '5' WHERE section = 'Ferry' AND key = 'MaxRecords'"));
+    ASSERT_EQ(RunDb({"config", "set", "max-records", "5"}).nStatus, 0);  // creates the database
     CRunResult result = RunDb({"import", Sample("contacts.csv")});
     EXPECT_EQ(result.nStatus, 3) << result.strErr;
     EXPECT_EQ(result.strOut, "5 records added to the address table.\n");
     EXPECT_NE(result.strErr.find("maximum number of\nrecords has been reached"), std::string::npos)
         << result.strErr;
-    EXPECT_NE(result.strErr.find("ferry: the import stopped early: the table is full"),
-              std::string::npos);
+    // After the module's message the host says what it can do about it.
+    EXPECT_NE(
+        result.strErr.find("ferry: the import stopped early: the address table is full at "
+                           "its limit of 5 records; the 5 records added before it are "
+                           "saved. To import more, raise the limit with 'ferry config set "
+                           "max-records NUMBER' (-1 for no limit); importing " +
+                           Sample("contacts.csv") + " again adds those 5 records a second time\n"),
+        std::string::npos)
+        << result.strErr;
     EXPECT_EQ(DataRows(ListTsv()), 5);
 
     result = RunDb({"import", Sample("contacts.csv")});
     EXPECT_EQ(result.nStatus, 3);
     EXPECT_EQ(result.strOut, "0 records added to the address table.\n");
+    EXPECT_NE(result.strErr.find("limit of 5 records; nothing was added. To import more"),
+              std::string::npos)
+        << result.strErr;
     EXPECT_EQ(DataRows(ListTsv()), 5);
 }
 

@@ -92,7 +92,7 @@ TEST_F(FerryStoreTest, BadInputIsRefusedAndTheDatabaseStaysAsItWas) {
         {"bad charset",
          {"import", strGood, "--charset", "ebcdic"},
          2,
-         "--charset takes ansi, dos or mac"},
+         "--charset takes ansi, dos, mac or utf-8"},
         {"bad table", {"import", strGood, "--table", "todo"}, 2, "--table takes address or memo"},
         {"bad user", {"--user", "-3", "import", strGood}, 2, "--user takes a user number"},
         {"unknown option", {"import", strGood, "--colour"}, 2, "unknown option --colour"},
@@ -190,25 +190,37 @@ TEST_F(FerryStoreTest, DefaultDatabaseIsCreatedWithItsFolderAndDefaults) {
 TEST_F(FerryStoreTest, TypesListsTheCatalogueAndTemplates) {
     CRunResult result = Run({"types", "--app", "memo"});
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    // What the host runs first, then what it only lists.
     EXPECT_EQ(result.strOut,
-              "0\tmemo-archive\tMemo Pad Archive (*.mpa)|*.mpa|\t\n"
               "1\tcsv\tComma Separated (*.csv; *.txt)|*.csv;*.txt|\t\n"
               "2\ttsv\tTab Separated Values (*.tab; *.tsv; *.txt)|*.tab;*.tsv;*.txt|\t\n"
-              "3\ttext\tText (*.txt)|*.txt|\t\n");
+              "3\ttext\tText (*.txt)|*.txt|\t\n"
+              "\n"
+              "known types this host does not handle:\n"
+              "0\tmemo-archive\tMemo Pad Archive (*.mpa)|*.mpa|\t\n");
     // The export direction lists the export types, which offer fewer patterns.
     result = Run({"types", "--app", "memo", "--export"});
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
     EXPECT_EQ(result.strOut,
-              "0\tmemo-archive\tMemo Pad Archive (*.mpa)|*.mpa|\t\n"
               "1\tcsv\tComma Separated (*.csv; *.txt)|*.csv|\t\n"
               "2\ttsv\tTab Separated Values (*.tab; *.txt)|*.tab|\t\n"
-              "3\ttext\tText (*.txt)|*.txt|\t\n");
+              "3\ttext\tText (*.txt)|*.txt|\t\n"
+              "\n"
+              "known types this host does not handle:\n"
+              "0\tmemo-archive\tMemo Pad Archive (*.mpa)|*.mpa|\t\n");
     result = Run({"types", "--app", "todo", "--export"});
     ASSERT_EQ(result.nStatus, 0);
-    EXPECT_EQ(result.strOut, "0\ttodo-archive\tTo Do Archive (*.tda)|*.tda|\t\n");
+    EXPECT_EQ(result.strOut,
+              "known types this host does not handle:\n0\ttodo-archive\tTo Do Archive "
+              "(*.tda)|*.tda|\t\n");
     result = Run({"types", "--templates", Sample("templates") + "/"});
     ASSERT_EQ(result.nStatus, 0);
-    EXPECT_NE(result.strOut.find("4\tcsv\tTeam phone list (First, Last, Company, Phone, Mobile, "
+    EXPECT_NE(result.strOut.find("4\ttsv\tClub members (First, Last, Member no., Joined, Phone, "
+                                 "Town)\t" +
+                                 Sample("templates") + "/club-members.csv\n"),
+              std::string::npos)
+        << result.strOut;
+    EXPECT_NE(result.strOut.find("5\tcsv\tTeam phone list (First, Last, Company, Phone, Mobile, "
                                  "Email, Notes)\t" +
                                  Sample("templates") + "/phone-list.csv\n"),
               std::string::npos)
@@ -221,8 +233,10 @@ TEST_F(FerryStoreTest, TypesListsTheCatalogueAndTemplates) {
 TEST_F(FerryStoreTest, HelpAndUsage) {
     CRunResult result = Run({"--help"});
     EXPECT_EQ(result.nStatus, 0);
-    EXPECT_NE(result.strOut.find("Usage: ferry [--db PATH] [--user N] COMMAND"), std::string::npos);
-    for (const char* pszCommand : {"types", "import", "export", "list"}) {
+    EXPECT_NE(
+        result.strOut.find("Usage: ferry [--db PATH] [--user N] [--quiet|--progress] COMMAND"),
+        std::string::npos);
+    for (const char* pszCommand : {"types", "import", "export", "list", "config"}) {
         result = Run({pszCommand, "--help"});
         EXPECT_EQ(result.nStatus, 0) << pszCommand;
         EXPECT_EQ(result.strOut.rfind(std::string("Usage: ferry ") + pszCommand, 0), 0u)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/Records.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "host/Category.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/AfxWin.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "host/AddressTable.h"
 #include "host/MemoTable.h"
 #include "host/Records.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

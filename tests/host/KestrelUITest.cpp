@@ -6,6 +6,7 @@
 
 #include "platform/base/Resource.h"
 #include "platform/ui/AfxWin.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

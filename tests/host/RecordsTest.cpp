@@ -4,6 +4,7 @@
 
 #include "host/AddressTable.h"
 #include "host/MemoTable.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

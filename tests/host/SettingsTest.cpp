@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/base/CodePage.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

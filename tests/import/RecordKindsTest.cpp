@@ -7,6 +7,7 @@
 #include <string>
 
 #include "import/DeviceMaps.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

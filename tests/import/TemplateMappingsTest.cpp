@@ -1,6 +1,7 @@
 // Template files: the number-or-text rule, the escape rule, the loader's
 // results, and how the mappings rebuild loaded records and relabel fields.
 #include <cerrno>
+#include <ostream>
 #include <string>
 
 #include "import/GetImportFields.h"
@@ -74,6 +75,11 @@ struct LoadCase {
     ImpError nResult;
     std::vector<Mapping> expected;
 };
+
+// A case is shown by its name, in the test's name and in a failure.
+void PrintTo(const LoadCase& c, std::ostream* pOut) {
+    *pOut << c.pszName;
+}
 
 class TemplateLoadTest : public testing::TestWithParam<LoadCase> {};
 

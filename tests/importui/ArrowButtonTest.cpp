@@ -9,6 +9,7 @@
 #include "platform/ui/Paint.h"
 #include "platform/ui/Timer.h"
 #include "resources/ResourceIds.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

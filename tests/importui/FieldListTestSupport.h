@@ -15,6 +15,7 @@
 #include "importui/FieldList.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/InputDriver.h"
+#include "tests/support/TestSupport.h"
 
 // A dialog on template 4016 (or 4015, which has the field list alone) with
 // its lists bound and linked as the import dialog links them, and on 4016

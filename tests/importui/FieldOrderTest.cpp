@@ -12,6 +12,7 @@
 #include "importui/FieldOrder.h"
 #include "importui/FieldPlacement.h"
 #include "platform/ui/CWinApp.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

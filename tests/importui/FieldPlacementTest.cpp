@@ -8,6 +8,7 @@
 #include "import/DeviceMaps.h"
 #include "import/GetImportFields.h"
 #include "importui/FieldPlacement.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -135,6 +135,28 @@ TEST_F(ImpFldsSessionTest, RightArrowOnThePreviousButtonStepsToRecordThree) {
               }});
 }
 
+// A step past the last record yields none; the record on show stays current,
+// so Reset refills the data list and both lists keep one row count.
+TEST_F(ImpFldsSessionTest, ResetAfterAStepPastTheEndStillShowsTheRecord) {
+    CMemoTable table;
+    CString strFile = WriteFile("m.csv", GridFile(2, 5));
+    ImpError nLoad = ImpBadFormat;
+    CTestImpFlds dlg(nullptr, FmtCSV, nullptr, &strFile, &table, 16, nLoad);
+    Run(dlg, {[&] { ClickButton(dlg, IDC_NEXT_BUTTON); },
+              [&] {
+                  EXPECT_EQ(::GetFocus(), dlg.m_btnPrev.GetSafeHwnd());
+                  m_input.Key(VK_RIGHT);
+              },
+              [&] { ClickButton(dlg, IDC_RESET_ORDER); },
+              [&] {
+                  EXPECT_EQ(Text(dlg, IDC_RECORD_LABEL), "Record 2");
+                  EXPECT_EQ(DataRows(dlg)[0], "1.0");
+                  EXPECT_EQ(dlg.m_dataList.GetCount(), 5);
+                  EXPECT_EQ(dlg.m_fieldList.GetCount(), 5);
+                  ClickButton(dlg, IDCANCEL);
+              }});
+}
+
 TEST_F(ImpFldsSessionTest, ResetPutsTheTableOrderBackAllTicked) {
     CMemoTable table;
     m_store.m_values["Memo Pad/1_ImportOrder"] = "4,1|0,0|2,1";  // a gap: rows 1 and 3 empty

@@ -1,5 +1,6 @@
 // A host reaches everything through the one public header.
 #include "include/ferry/ferry.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -15,6 +15,7 @@
 #include "platform/ui/SysColors.h"
 #include "resources/EnglishResources.h"
 #include "resources/ResourceIds.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <stdexcept>
 #include <vector>
 
@@ -60,6 +61,41 @@ CString CTempDir::Write(const std::string& strName, const std::string& bytes) co
 
 std::string Bytes(const CString& str) {
     return std::string(str.GetString(), static_cast<size_t>(str.GetLength()));
+}
+
+void PrintTo(const CString& str, std::ostream* pOut) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string strShown = "\"";
+    for (int i = 0; i < str.GetLength(); ++i) {
+        const unsigned char ch = static_cast<unsigned char>(str[i]);
+        switch (ch) {
+            case '\r':
+                strShown += "\\r";
+                break;
+            case '\n':
+                strShown += "\\n";
+                break;
+            case '\t':
+                strShown += "\\t";
+                break;
+            case '"':
+                strShown += "\\\"";
+                break;
+            case '\\':
+                strShown += "\\\\";
+                break;
+            default:
+                if (ch >= 0x20 && ch < 0x7F) {
+                    strShown += static_cast<char>(ch);
+                } else {
+                    strShown += "\\x";
+                    strShown += kHex[ch >> 4];
+                    strShown += kHex[ch & 0xF];
+                }
+        }
+    }
+    strShown += '"';
+    *pOut << strShown;
 }
 
 CString MakeCString(const std::string& bytes) {

@@ -1,11 +1,13 @@
 // Pieces that tests in every folder share: a temporary folder per test, the
-// bytes of a CString as a std::string and back, and a scope that sets the
-// user's country through the locale variables.
+// bytes of a CString as a std::string and back, a scope that sets the
+// user's country through the locale variables, and how a failed check
+// prints a CString.
 //
 // Every test runs in one binary, so these are the only definitions of their
 // names; a test file includes this header instead of keeping a copy.
 #pragma once
 
+#include <iosfwd>
 #include <string>
 
 #include "platform/base/CString.h"
@@ -59,3 +61,11 @@ private:
     bool m_bHad[kVariables] = {};
     std::string m_strOld[kVariables];
 };
+
+// How GoogleTest prints a CString in a failed check: its text in quotes,
+// with line breaks, tabs, quotes, backslashes and bytes outside printable
+// ASCII escaped ("a\r\nb\xE9"), instead of the object's raw bytes. Found by
+// argument-dependent lookup, so every test file that compares CStrings must
+// include this header (they all do): a file without it would print them the
+// other way.
+void PrintTo(const CString& str, std::ostream* pOut);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestSupport.h"
 #include "textio/ControlCharSet.h"
 
 namespace {

@@ -1,3 +1,4 @@
+#include "tests/support/TestSupport.h"
 #include "vcard/VCardEncoding.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "tests/support/TestSupport.h"
 #include "vcard/VCardLineSource.h"
 
 #include <gtest/gtest.h>

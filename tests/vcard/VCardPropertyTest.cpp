@@ -1,3 +1,4 @@
+#include "tests/support/TestSupport.h"
 #include "vcard/VCardProperty.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestSupport.h"
 #include "tests/vcard/VCardTestSupport.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestSupport.h"
 #include "tests/vcard/VCardTestSupport.h"
 #include "vcard/VCardReader.h"
 

@@ -2,6 +2,7 @@
 
 #include "platform/base/CObArray.h"
 #include "platform/base/CStringArray.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/CWnd.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/DynLinkLibrary.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

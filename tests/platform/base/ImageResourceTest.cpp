@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/base/ImageResource.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "platform/base/Locale.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

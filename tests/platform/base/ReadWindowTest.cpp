@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/base/TextStream.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/base/Resource.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "platform/base/TextConvert.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/TextStreamFaults.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "platform/ui/CDC.h"
 #include "platform/ui/SysColors.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "platform/base/Resource.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CImageList.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "platform/ui/AfxWin.h"
 #include "platform/ui/InputDriver.h"
 #include "tests/platform/ui/UiTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 inline CDialogItemTemplate ControlItem(UINT nID, DialogItemKind nKind, DWORD dwStyle,
                                        const char* pszText, int x, int y, int cx, int cy) {

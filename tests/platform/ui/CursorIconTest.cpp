@@ -2,6 +2,7 @@
 
 #include "platform/base/Resource.h"
 #include "platform/ui/CursorIcon.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

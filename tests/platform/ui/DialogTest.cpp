@@ -7,6 +7,7 @@
 #include "platform/base/Resource.h"
 #include "platform/ui/AfxWin.h"
 #include "tests/platform/ui/UiTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "platform/base/Resource.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ScriptedMessageBox.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "platform/ui/AfxWin.h"
 #include "platform/ui/WindowManager.h"
+#include "tests/support/TestSupport.h"
 
 class UiTest : public testing::Test {
 protected:

@@ -5,6 +5,7 @@
 
 #include "platform/ui/AfxWin.h"
 #include "tests/platform/ui/UiTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

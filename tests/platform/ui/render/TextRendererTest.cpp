@@ -2,6 +2,7 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/ui/render/TextRenderer.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -1,0 +1,270 @@
+#include "app/ConfigCommand.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/LanguageLibrary.h"
+#include "module/ModuleEntry.h"
+#include "resources/ResourceIds.h"
+
+namespace {
+
+// Checks a value for its setting. Returns TRUE with the value to store in
+// strStored; FALSE with the reason in strError.
+typedef BOOL (*ValueCheck)(const CString& strValue, CString& strStored, CString& strError);
+
+struct CConfigKey {
+    const char* pszName;
+    UINT nSectionId;     // the section's string id, or 0 for the host's own section
+    const char* pszKey;  // the key, or null to take it from nKeyId
+    UINT nKeyId;
+    const char* pszDefault;
+    const char* pszHelp;
+    ValueCheck pfnCheck;
+};
+
+BOOL CheckRecordLimit(const CString& strValue, CString& strStored, CString& strError) {
+    const char* psz = strValue.GetString();
+    const char* pszDigits = *psz == '-' || *psz == '+' ? psz + 1 : psz;
+    bool bDigits = *pszDigits != '\0';
+    for (const char* p = pszDigits; *p != '\0'; ++p) {
+        bDigits = bDigits && *p >= '0' && *p <= '9';
+    }
+    errno = 0;
+    char* pEnd = nullptr;
+    const long long n = bDigits ? strtoll(psz, &pEnd, 10) : 0;
+    if (!bDigits || errno != 0 || n < INT_MIN || n > INT_MAX) {
+        strError.Format("max-records takes a whole number (negative: no limit), not '%s'",
+                        strValue.GetString());
+        return FALSE;
+    }
+    strStored.Format("%lld", n < 0 ? -1LL : n);
+    return TRUE;
+}
+
+BOOL CheckPrivate(const CString& strValue, CString& strStored, CString& strError) {
+    if (strValue == "0" || strValue == "1") {
+        strStored = strValue;
+        return TRUE;
+    }
+    strError.Format(
+        "private-records takes 1 (export private records) or 0 (leave them out), "
+        "not '%s'",
+        strValue.GetString());
+    return FALSE;
+}
+
+BOOL CheckLanguageDir(const CString& strValue, CString& strStored, CString& strError) {
+    if (strValue.IsEmpty()) {
+        strStored.Empty();  // no folder: English
+        return TRUE;
+    }
+    struct stat st;
+    if (stat(strValue, &st) != 0 || !S_ISDIR(st.st_mode)) {
+        strError.Format("language-dir takes a folder (or \"\" for none); %s is not one",
+                        strValue.GetString());
+        return FALSE;
+    }
+    // Stored whole, so that the folder is found from wherever ferry runs.
+    char* pszReal = realpath(strValue, nullptr);
+    strStored = pszReal != nullptr ? pszReal : strValue.GetString();
+    free(pszReal);
+    return TRUE;
+}
+
+const CConfigKey s_keys[] = {
+    {kConfigMaxRecordsKey, 0, kMaxRecordsKey, 0, "10000",
+     "the most records one table may hold; an import stops when it is reached (-1: no limit)",
+     &CheckRecordLimit},
+    {"private-records", IDS_PREFERENCES_SECTION, nullptr, IDS_PRIVATE_KEY, "1",
+     "1: export private records too; 0: leave them out of exports", &CheckPrivate},
+    {"language-dir", 0, kLanguageDirKey, 0, "",
+     "the folder holding the language library FERRYLANG.lang (FERRY_LANG_DIR, when set, "
+     "wins); empty: English",
+     &CheckLanguageDir},
+};
+
+CString LoadText(UINT nId, const char* pszFallback) {
+    CString str;
+    if (nId == 0 || !str.LoadString(nId)) {
+        str = pszFallback;
+    }
+    return str;
+}
+
+std::pair<CString, CString> SectionAndKey(const CConfigKey& key) {
+    return {LoadText(key.nSectionId, kStoreSettingsSection),
+            key.pszKey != nullptr ? CString(key.pszKey) : LoadText(key.nKeyId, "")};
+}
+
+const CConfigKey* FindKey(const CString& strName) {
+    for (const CConfigKey& key : s_keys) {
+        if (strName == key.pszName) {
+            return &key;
+        }
+    }
+    return nullptr;
+}
+
+CString KnownKeys() {
+    CString str;
+    for (const CConfigKey& key : s_keys) {
+        str += str.IsEmpty() ? "" : ", ";
+        str += key.pszName;
+    }
+    return str;
+}
+
+// The store opened on the command's database, inside a transaction, with
+// its settings loaded. Returns ExitOK or reports why.
+int OpenSettings(const CCommandArgs& args, bool bWrite, CStore& store, CSettingsMap& settings) {
+    const bool bDefault = !args.HasValue("--db");
+    const CString strPath = bDefault ? CStore::DefaultPath() : args.GetValue("--db");
+    if (strPath.IsEmpty()) {
+        ReportError(bDefault ? "no home folder for the default database; give --db PATH"
+                             : "--db needs a path");
+        return ExitUsage;
+    }
+    CString strError;
+    if (store.Open(strPath, bDefault, strError) != StoreOK ||
+        store.Begin(bWrite, strError) != StoreOK ||
+        store.LoadSettings(settings, strError) != StoreOK) {
+        ReportError(strError);
+        return ExitFailed;
+    }
+    return ExitOK;
+}
+
+CString ValueOf(const CSettingsMap& settings, const CConfigKey& key, bool* pbStored = nullptr) {
+    auto it = settings.find(SectionAndKey(key));
+    if (pbStored != nullptr) {
+        *pbStored = it != settings.end();
+    }
+    return it != settings.end() ? it->second : CString(key.pszDefault);
+}
+
+}  // namespace
+
+int RunConfig(const CCommandArgs& args) {
+    const std::vector<CString>& words = args.positionals;
+    const CString strAction = words.empty() ? CString("list") : words[0];
+    const size_t nWanted = strAction == "list" ? 1 : strAction == "get" ? 2 : 3;
+    if (strAction != "list" && strAction != "get" && strAction != "set") {
+        CString strReason;
+        strReason.Format(
+            "config takes list, get KEY or set KEY VALUE, not '%s' (see 'ferry "
+            "config --help')",
+            strAction.GetString());
+        ReportError(strReason);
+        return ExitUsage;
+    }
+    if (!words.empty() && words.size() != nWanted) {
+        ReportError(nWanted == 3 ? "config set takes a KEY and a VALUE (see 'ferry config --help')"
+                    : nWanted == 2 ? "config get takes one KEY (see 'ferry config --help')"
+                                   : "config list takes nothing more (see 'ferry config --help')");
+        return ExitUsage;
+    }
+    const CConfigKey* pKey = nullptr;
+    if (nWanted >= 2) {
+        pKey = FindKey(words[1]);
+        if (pKey == nullptr) {
+            CString strReason;
+            strReason.Format("there is no setting '%s'; the settings are: %s", words[1].GetString(),
+                             KnownKeys().GetString());
+            ReportError(strReason);
+            return ExitUsage;
+        }
+    }
+    CString strStored;
+    if (pKey != nullptr && nWanted == 3) {
+        CString strError;
+        if (!pKey->pfnCheck(words[2], strStored, strError)) {
+            ReportError(strError);
+            return ExitUsage;
+        }
+    }
+
+    CStore store;
+    CSettingsMap settings;
+    const int nOpen = OpenSettings(args, nWanted == 3, store, settings);
+    if (nOpen != ExitOK) {
+        return nOpen;
+    }
+    if (nWanted == 1) {
+        for (const CConfigKey& key : s_keys) {
+            bool bStored = false;
+            const CString strValue = ValueOf(settings, key, &bStored);
+            const auto names = SectionAndKey(key);
+            printf("%s\t%s%s\t%s/%s: %s\n", key.pszName, strValue.GetString(),
+                   bStored ? "" : " (default)", names.first.GetString(), names.second.GetString(),
+                   key.pszHelp);
+        }
+        return fflush(stdout) == 0 ? ExitOK : ExitFailed;
+    }
+    if (nWanted == 2) {
+        printf("%s\n", ValueOf(settings, *pKey).GetString());
+        return fflush(stdout) == 0 ? ExitOK : ExitFailed;
+    }
+    CSettingsMap changed;
+    changed[SectionAndKey(*pKey)] = strStored;
+    CString strError;
+    if (store.SaveChanges(nullptr, nullptr, changed, strError) != StoreOK) {
+        ReportError(strError);
+        return ExitFailed;
+    }
+    return ExitOK;
+}
+
+void ApplyLanguageSetting(const CSettingsMap& settings) {
+    const char* pszEnv = getenv("FERRY_LANG_DIR");
+    if (pszEnv != nullptr && *pszEnv != '\0') {
+        return;  // the environment wins
+    }
+    auto it = settings.find({CString(kStoreSettingsSection), CString(kLanguageDirKey)});
+    const CString strDir = it != settings.end() ? it->second : CString();
+    if (strDir == GetLanguageDirectory()) {
+        return;
+    }
+    SetLanguageDirectory(strDir);
+    // The module asked for its library when it was loaded; ask again from
+    // the new folder. The last detach releases the old library.
+    HINSTANCE hOwn = FerryGetOwnInstance();
+    FerryModuleEntry(hOwn, DLL_PROCESS_DETACH);
+    FerryModuleEntry(hOwn, DLL_PROCESS_ATTACH);
+}
+
+void ApplyStoredLanguageSetting(const CCommandArgs& args) {
+    const CString strPath = args.HasValue("--db") ? args.GetValue("--db") : CStore::DefaultPath();
+    struct stat st;
+    if (strPath.IsEmpty() || stat(strPath, &st) != 0 || !S_ISREG(st.st_mode)) {
+        return;  // no database yet: no setting either
+    }
+    CStore store;
+    CSettingsMap settings;
+    CString strError;
+    // A database that cannot be read has no setting to give; the command
+    // that needs the database says why when it opens it.
+    if (store.Open(strPath, false, strError) == StoreOK &&
+        store.Begin(false, strError) == StoreOK &&
+        store.LoadSettings(settings, strError) == StoreOK) {
+        ApplyLanguageSetting(settings);
+        ReportLanguageLibraryProblem();
+    }
+}
+
+void ReportLanguageLibraryProblem() {
+    static bool s_bReported = false;
+    if (s_bReported || !LanguageLibraryWasUnusable()) {
+        return;
+    }
+    s_bReported = true;
+    CString strLine;
+    strLine.Format("cannot use the language library %s; the English texts are used",
+                   GetLanguageLibraryError().GetString());
+    ReportError(strLine);
+}

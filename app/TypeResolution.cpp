@@ -1,0 +1,234 @@
+#include "app/TypeResolution.h"
+
+#include <vector>
+
+#include "app/Commands.h"
+
+namespace {
+
+// The types of one table whose patterns list an extension.
+struct CExtensionMatch {
+    int nPrimary = -1;           // the first type whose first pattern is the extension
+    CString strPrimaryDesc;      // that type's filter
+    std::vector<int> formats;    // every type that lists it, in catalogue order, once each
+    std::vector<CString> descs;  // their filters
+};
+
+// TRUE when the pattern ("*.csv") names the extension ("CSV"), without
+// regard to case.
+bool PatternNames(CString strPattern, const CString& strExtension) {
+    strPattern.TrimLeft();
+    strPattern.TrimRight();
+    if (strPattern.GetLength() < 3 || strPattern.Left(2) != "*.") {
+        return false;
+    }
+    return strPattern.Mid(2).CompareNoCase(strExtension) == 0;
+}
+
+CExtensionMatch MatchExtension(const CString& strExtension, bool bAddress, bool bExport) {
+    CExtensionMatch match;
+    CAllTemplates catalogue(bAddress ? AppMaskAddress : AppMaskMemo);
+    // The built-in types only: no folder to scan, so nothing can fail.
+    catalogue.ReadTemplates(CString(), CString(), bExport ? ReadExportTypes : ReadImportTypes);
+    CFileTypes* pType = nullptr;
+    for (int i = 0; catalogue.GetFileType(i, pType) == TplOK && pType != nullptr; ++i) {
+        // "Title|*.a;*.b|": the patterns stand between the first two bars.
+        const CString& strDesc = pType->GetDesc();
+        const int nBar = strDesc.Find('|');
+        if (nBar < 0) {
+            continue;
+        }
+        int nEnd = strDesc.Find('|', nBar + 1);
+        if (nEnd < 0) {
+            nEnd = strDesc.GetLength();
+        }
+        const CString strPatterns = strDesc.Mid(nBar + 1, nEnd - nBar - 1);
+        int nStart = 0;
+        for (int nPattern = 0; nStart <= strPatterns.GetLength(); ++nPattern) {
+            int nSemicolon = strPatterns.Find(';', nStart);
+            if (nSemicolon < 0) {
+                nSemicolon = strPatterns.GetLength();
+            }
+            if (PatternNames(strPatterns.Mid(nStart, nSemicolon - nStart), strExtension)) {
+                if (nPattern == 0 && match.nPrimary < 0) {
+                    match.nPrimary = pType->Format();
+                    match.strPrimaryDesc = strDesc;
+                }
+                bool bKnown = false;
+                for (int nFormat : match.formats) {
+                    bKnown = bKnown || nFormat == pType->Format();
+                }
+                if (!bKnown) {
+                    match.formats.push_back(pType->Format());
+                    match.descs.push_back(strDesc);
+                }
+                break;
+            }
+            nStart = nSemicolon + 1;
+        }
+    }
+    return match;
+}
+
+// The one type the match settles on, or -1 when it names none or several;
+// its filter goes to strDesc.
+int SettledFormat(const CExtensionMatch& match, CString& strDesc) {
+    if (match.nPrimary >= 0) {
+        strDesc = match.strPrimaryDesc;
+        return match.nPrimary;
+    }
+    if (match.formats.size() == 1) {
+        strDesc = match.descs[0];
+        return match.formats[0];
+    }
+    return -1;
+}
+
+const char* TypeOption(int nFormat) {
+    switch (nFormat) {
+        case FmtCSV:
+            return "--type csv";
+        case FmtTSV:
+            return "--type tsv";
+        case FmtText:
+            return "--type text";
+        default:
+            return nullptr;
+    }
+}
+
+// "--type csv or --type tsv" for the handled types among formats.
+CString TypeOptions(const std::vector<int>& formats, int nAppMask, bool bExport) {
+    std::vector<const char*> options;
+    for (int nFormat : formats) {
+        if (HostHandlesFormat(nFormat, nAppMask, bExport) && TypeOption(nFormat) != nullptr) {
+            options.push_back(TypeOption(nFormat));
+        }
+    }
+    CString str;
+    for (size_t i = 0; i < options.size(); ++i) {
+        str += i == 0 ? "" : (i + 1 == options.size() ? " or " : ", ");
+        str += options[i];
+    }
+    return str;
+}
+
+const char* Verb(bool bExport) {
+    return bExport ? "export" : "import";
+}
+
+}  // namespace
+
+BOOL HostHandlesFormat(int nFormat, int nAppMask, bool bExport) {
+    (void)bExport;  // the same types both ways
+    const bool bAddress = (nAppMask & AppMaskAddress) != 0;
+    const bool bMemo = (nAppMask & AppMaskMemo) != 0;
+    switch (nFormat) {
+        case FmtCSV:
+        case FmtTSV:
+            return bAddress || bMemo;
+        case FmtText:
+            return bMemo;
+        default:
+            return FALSE;
+    }
+}
+
+CString FilterTitle(const CString& strDesc) {
+    const int nBar = strDesc.Find('|');
+    return nBar >= 0 ? strDesc.Left(nBar) : strDesc;
+}
+
+BOOL ResolveFileType(const CString& strFile, bool bExport, CTypeChoice& choice, CString& strError) {
+    const char* pszTextOnly =
+        bExport ? "plain text can be exported only from the memo table (--table memo)"
+                : "plain text can be imported only into the memo table (--table memo)";
+    if (choice.nFormat >= 0) {
+        if (choice.nFormat == FmtText) {
+            if (choice.bTableGiven && choice.bAddress) {
+                strError = pszTextOnly;
+                return FALSE;
+            }
+            if (!choice.bTableGiven) {
+                choice.bAddress = false;
+                choice.strNotice = bExport ? "plain text: exporting the memo table"
+                                           : "plain text: importing into the memo table";
+            }
+        }
+        return TRUE;
+    }
+
+    const CString strExtension = FileExtension(strFile);
+    if (strExtension.IsEmpty()) {
+        strError.Format(
+            "cannot tell the type of %s: its name has no extension; give --type csv, "
+            "--type tsv or (memo table) --type text",
+            strFile.GetString());
+        return FALSE;
+    }
+    const CExtensionMatch address = MatchExtension(strExtension, true, bExport);
+    const CExtensionMatch memo = MatchExtension(strExtension, false, bExport);
+    CString strDesc;
+    int nFormat = -1;
+    bool bAddress = choice.bAddress;
+    if (choice.bTableGiven) {
+        nFormat = SettledFormat(bAddress ? address : memo, strDesc);
+    } else {
+        nFormat = SettledFormat(address, strDesc);
+        bAddress = true;
+        if (nFormat < 0 && address.formats.empty()) {
+            // A type that only the memo table knows takes the file there.
+            nFormat = SettledFormat(memo, strDesc);
+            bAddress = false;
+        }
+    }
+    const CExtensionMatch& match = bAddress ? address : memo;
+    const int nMask = bAddress ? AppMaskAddress : AppMaskMemo;
+    const char* pszTable = bAddress ? "address" : "memo";
+
+    if (nFormat < 0) {
+        if (!match.formats.empty() || (!choice.bTableGiven && !memo.formats.empty())) {
+            // Several types list the extension.
+            const CString strOptions = TypeOptions(match.formats, nMask, bExport);
+            strError.Format("cannot tell the type of %s: .%s is listed for more than one type",
+                            strFile.GetString(), strExtension.GetString());
+            if (!strOptions.IsEmpty()) {
+                strError += "; give ";
+                strError += strOptions;
+            }
+            if (bAddress && !choice.bTableGiven) {
+                CString strMemoDesc;
+                if (SettledFormat(memo, strMemoDesc) == FmtText) {
+                    strError += strOptions.IsEmpty() ? "; give " : ", or ";
+                    strError += "--table memo to ";
+                    strError += Verb(bExport);
+                    strError += bExport ? " the memo table as plain text"
+                                        : " it as plain text into the memo table";
+                }
+            }
+            return FALSE;
+        }
+        strError.Format(
+            "cannot tell the type of %s: no type of the %s table lists .%s; give "
+            "--type csv, --type tsv%s",
+            strFile.GetString(), pszTable, strExtension.GetString(),
+            bAddress ? " or, for plain text into the memo table, --table memo --type text"
+                     : " or --type text");
+        return FALSE;
+    }
+    if (!HostHandlesFormat(nFormat, nMask, bExport)) {
+        strError.Format(
+            "%s is a file of type %s, which ferry cannot %s; give --type csv or --type "
+            "tsv if it is in fact comma- or tab-separated",
+            strFile.GetString(), FilterTitle(strDesc).GetString(), Verb(bExport));
+        return FALSE;
+    }
+    choice.nFormat = nFormat;
+    if (!choice.bTableGiven && !bAddress) {
+        choice.strNotice.Format("%s is %s, which only the memo table takes: %s the memo table",
+                                strFile.GetString(), FilterTitle(strDesc).GetString(),
+                                bExport ? "exporting" : "importing into");
+    }
+    choice.bAddress = bAddress;
+    return TRUE;
+}

@@ -1,0 +1,211 @@
+// The types command: the catalogue of one application's file types and the
+// templates of a folder, split into what this host can run and the rest,
+// with a word about every template file of the folder that is not listed.
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "app/Commands.h"
+#include "app/ConfigCommand.h"
+#include "app/Progress.h"
+#include "app/TerminalText.h"
+#include "app/TypeResolution.h"
+#include "catalogue/FileTypes.h"
+#include "platform/base/FindFile.h"
+
+namespace {
+
+const char* FormatName(int nFormat) {
+    switch (nFormat) {
+        case FmtCSV:
+            return "csv";
+        case FmtTSV:
+            return "tsv";
+        case FmtDBF:
+            return "dbf";
+        case FmtText:
+            return "text";
+        case FmtAddressArchive:
+            return "address-archive";
+        case FmtMemoArchive:
+            return "memo-archive";
+        case FmtDateBookArchive:
+            return "datebook-archive";
+        case FmtTaskListArchive:
+            return "todo-archive";
+        case FmtVCard:
+            return "vcard";
+        case FmtVCal:
+            return "vcal";
+        default:
+            return "unknown";
+    }
+}
+
+void PrintEntry(int nIndex, const CFileTypes& type) {
+    CString strLine;
+    strLine.Format("%d\t%s\t", nIndex, FormatName(type.Format()));
+    strLine += OneLine(type.GetDesc());
+    strLine += '\t';
+    strLine += type.GetFilename();
+    strLine = AnsiToTerminal(strLine);
+    fwrite(strLine.GetString(), 1, static_cast<size_t>(strLine.GetLength()), stdout);
+    fputc('\n', stdout);
+}
+
+// Why a template file cannot be opened, in a few words.
+CString OpenFailure(const CString& strPath) {
+    struct stat st;
+    if (stat(strPath, &st) != 0) {
+        return CString(strerror(errno));
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return "it is a folder";
+    }
+    FILE* pFile = fopen(strPath, "r");
+    if (pFile == nullptr) {
+        return CString(strerror(errno));
+    }
+    fclose(pFile);  // read only: nothing to lose
+    return "it cannot be read";
+}
+
+// Looks at every template file of the folder as the catalogue does and
+// names each one that is not listed: the ones that cannot be read (an error)
+// and the ones that are no template (a notice). Returns how many cannot be
+// read.
+int CheckTemplateFiles(const CString& strDir, int& nFiles) {
+    nFiles = 0;
+    int nUnreadable = 0;
+    WIN32_FIND_DATAA data;
+    HFINDFILE hFind = FindFirstFileA(strDir + "/*.csv", &data);
+    if (hFind == INVALID_FIND_HANDLE) {
+        return 0;
+    }
+    do {
+        ++nFiles;
+        const CString strPath = strDir + "/" + data.cFileName;
+        CFileTypes type;
+        const int nResult = CAllTemplates::ReadTemplateHeader(strPath, type);
+        CString strLine;
+        if (nResult == TplOpenFailed) {
+            ++nUnreadable;
+            strLine.Format("the template file %s cannot be read: %s", strPath.GetString(),
+                           OpenFailure(strPath).GetString());
+            ReportError(strLine);
+        } else if (nResult == TplNotFound) {
+            strLine.Format(
+                "%s is not a template (its first line does not begin with CSV, TSV "
+                "or DBF); it is not listed",
+                strPath.GetString());
+            ReportNotice(strLine);
+        }
+    } while (FindNextFileA(hFind, &data));
+    FindClose(hFind);
+    return nUnreadable;
+}
+
+}  // namespace
+
+int RunTypes(const CCommandArgs& args) {
+    const CString strApp = args.GetValue("--app", "address");
+    int nMask = 0;
+    if (strApp == "address") {
+        nMask = AppMaskAddress;
+    } else if (strApp == "memo") {
+        nMask = AppMaskMemo;
+    } else if (strApp == "datebook") {
+        nMask = AppMaskDateBook;
+    } else if (strApp == "todo") {
+        nMask = AppMaskTaskList;
+    } else {
+        CString strReason;
+        strReason.Format("--app takes address, memo, datebook or todo, not '%s'",
+                         strApp.GetString());
+        ReportError(strReason);
+        return ExitUsage;
+    }
+    const bool bFolderGiven = args.HasValue("--templates");
+    CString strDir = args.GetValue("--templates");
+    while (strDir.GetLength() > 1 && strDir[strDir.GetLength() - 1] == '/') {
+        strDir = strDir.Left(strDir.GetLength() - 1);  // the catalogue adds the separator
+    }
+    int nStatus = ExitOK;
+    bool bScan = !strDir.IsEmpty();
+    if (bFolderGiven) {
+        struct stat st;
+        CString strLine;
+        if (strDir.IsEmpty()) {
+            ReportError("--templates needs a folder");
+            return ExitUsage;
+        }
+        if (stat(strDir, &st) != 0) {
+            strLine.Format(
+                "the template folder %s cannot be used: %s; only the built-in types "
+                "are listed",
+                strDir.GetString(), strerror(errno));
+            ReportError(strLine);
+            nStatus = ExitFailed;
+            bScan = false;
+        } else if (!S_ISDIR(st.st_mode)) {
+            strLine.Format(
+                "the template folder %s is not a folder; only the built-in types are "
+                "listed",
+                strDir.GetString());
+            ReportError(strLine);
+            nStatus = ExitFailed;
+            bScan = false;
+        }
+    }
+
+    ApplyStoredLanguageSetting(args);
+    CAllTemplates catalogue(nMask);
+    const bool bExport = args.HasFlag("--export");
+    const int nResult = catalogue.ReadTemplates(bScan ? strDir : CString(), bScan ? "csv" : "",
+                                                bExport ? ReadExportTypes : ReadImportTypes);
+    std::vector<int> others;
+    CFileTypes* pType = nullptr;
+    bool bHandled = false;
+    for (int i = 0; catalogue.GetFileType(i, pType) == TplOK && pType != nullptr; ++i) {
+        if (HostHandlesFormat(pType->Format(), nMask, bExport)) {
+            PrintEntry(i, *pType);
+            bHandled = true;
+        } else {
+            others.push_back(i);
+        }
+    }
+    if (!others.empty()) {
+        printf("%sknown types this host does not handle:\n", bHandled ? "\n" : "");
+        for (int i : others) {
+            catalogue.GetFileType(i, pType);
+            PrintEntry(i, *pType);
+        }
+    }
+    if (fflush(stdout) != 0) {
+        ReportError("cannot write the list to standard output");
+        return ExitFailed;
+    }
+
+    if (bScan) {
+        int nFiles = 0;
+        const int nUnreadable = CheckTemplateFiles(strDir, nFiles);
+        CString strLine;
+        if (nResult != TplOK || nUnreadable > 0) {
+            strLine.Format(
+                "the list of templates stops before the first template file in %s "
+                "that cannot be read",
+                strDir.GetString());
+            ReportError(strLine);
+            nStatus = ExitFailed;
+        } else if (nFiles == 0) {
+            strLine.Format("the template folder %s holds no template files (*.csv)",
+                           strDir.GetString());
+            ReportNotice(strLine);
+        }
+    }
+    return nStatus;
+}
