@@ -249,27 +249,34 @@ void PrintFirstRecords(typename TKind::Table& table, int nMax) {
     }
 }
 
-void PrintPreview(const CImpFlds& dialog, CHostSession& session, bool bAddress, bool bNoTemplate) {
+void PrintPreview(const CImpFlds& dialog, CHostSession& session, bool bAddress) {
     const CGetImportFields& engine = *dialog.GetImportFields();
+    // The arrangement as OK wrote it, column by column, whatever made it (the
+    // names, a template, the saved order or --order).
+    const CStringArray* pHeader = engine.m_pHeader;
+    int nColumns = pHeader != nullptr ? pHeader->GetSize() : 0;
+    for (int r = 0; r < engine.m_records.GetSize(); ++r) {
+        const auto* pRecord = static_cast<const CStringArray*>(engine.m_records.GetAt(r));
+        nColumns = std::max(nColumns, pRecord != nullptr ? pRecord->GetSize() : 0);
+    }
+    const bool bUtf8 = engine.m_nSourceCharSet == CharSetUTF8;
     printf("Columns:\n");
-    if (!dialog.GetColumnMatches().empty()) {
-        const bool bUtf8 = engine.m_nSourceCharSet == CharSetUTF8;
-        for (const CColumnMatch& match : dialog.GetColumnMatches()) {
-            const CString strName =
-                bUtf8 ? OneLine(match.strName) : AnsiToTerminal(OneLine(match.strName));
-            printf("  %d \"%s\" -> %s\n", match.nColumn + 1, strName.GetString(),
-                   match.nField >= 0 ? FieldLabel(engine, match.nField).GetString()
-                                     : "(left out)");
-        }
-    } else {
-        // The dialog's rows: a field per column, in the row order OK used.
+    for (int c = 0; c < nColumns; ++c) {
+        CString strFields;
         for (int i = 0; i < engine.GetFieldCount(); ++i) {
             const ImportFlds* pField = engine.GetField(i);
-            if (pField->m_nSkip != 1) {
-                printf("  column %d -> %s\n", pField->m_nSortPosition + 1,
-                       FieldLabel(engine, i).GetString());
+            if (pField->m_nSkip != 1 && pField->m_nSortPosition == c) {
+                strFields += strFields.IsEmpty() ? "" : ", ";
+                strFields += FieldLabel(engine, i);
             }
         }
+        CString strName;
+        if (pHeader != nullptr && c < pHeader->GetSize()) {
+            const CString strRaw = OneLine(pHeader->GetAt(c));
+            strName.Format(" \"%s\"", (bUtf8 ? strRaw : AnsiToTerminal(strRaw)).GetString());
+        }
+        printf("  column %d%s -> %s\n", c + 1, strName.GetString(),
+               strFields.IsEmpty() ? "(left out)" : strFields.GetString());
     }
     CString strLeftOut;
     for (int i = 0; i < engine.GetFieldCount(); ++i) {
@@ -281,7 +288,6 @@ void PrintPreview(const CImpFlds& dialog, CHostSession& session, bool bAddress, 
     if (!strLeftOut.IsEmpty()) {
         printf("Fields left out: %s\n", strLeftOut.GetString());
     }
-    (void)bNoTemplate;
     printf("First records as they would be stored:\n");
     if (bAddress) {
         PrintFirstRecords<AddressKind>(session.GetAddressTable(), 5);
@@ -519,11 +525,13 @@ int RunImport(const CCommandArgs& args) {
         }
     }
     const int nAdded = table.GetAddedCount();
-    ReportHeaderChoice(*pDialog, nHeader);
+    if (!OutputOptions().bQuiet || bDryRun) {
+        ReportHeaderChoice(*pDialog, nHeader);
+    }
     if (bDryRun) {
         // Everything ran against the tables; only the save is left out, so
         // neither the records nor the field order reach the database.
-        PrintPreview(*pDialog, session, bAddress, strTemplate.IsEmpty());
+        PrintPreview(*pDialog, session, bAddress);
         printf("Dry run: the import would add %d %s to the %s table; nothing was saved.\n",
                nAdded, CountedNoun(bAddress, nAdded), pszTable);
         fflush(stdout);

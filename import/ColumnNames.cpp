@@ -6,6 +6,7 @@
 #include "host/AddressTable.h"
 #include "import/GetImportFields.h"
 #include "import/RecordKinds.h"
+#include "import/RecordColumns.h"
 #include "platform/base/AnsiFromUtf8.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/TextConvert.h"
@@ -691,27 +692,12 @@ std::vector<CColumnMatch> ArrangeByColumnNames(CGetImportFields& engine, const C
         std::sort(chosen.begin(), chosen.end(), [](const CPhoneColumn& a, const CPhoneColumn& b) {
             return a.nColumn < b.nColumn;
         });
-        const int rgnSlotKind[5] = {PhoneWork, PhoneHome, PhoneFax, PhoneEMail, PhoneMobile};
-        int rgnSlotColumn[5] = {-1, -1, -1, -1, -1};
-        std::vector<bool> placed(chosen.size(), false);
-        for (size_t i = 0; i < chosen.size(); ++i) {
-            for (int s = 0; s < 5; ++s) {
-                if (rgnSlotColumn[s] < 0 && rgnSlotKind[s] == chosen[i].nKind &&
-                    chosen[i].nTypeColumn < 0) {
-                    rgnSlotColumn[s] = static_cast<int>(i);
-                    placed[i] = true;
-                    break;
-                }
-            }
+        std::vector<int> kinds;
+        for (const CPhoneColumn& phone : chosen) {
+            kinds.push_back(phone.nKind);
         }
-        for (size_t i = 0; i < chosen.size(); ++i) {
-            for (int s = 0; s < 5 && !placed[i]; ++s) {
-                if (rgnSlotColumn[s] < 0) {
-                    rgnSlotColumn[s] = static_cast<int>(i);
-                    placed[i] = true;
-                }
-            }
-        }
+        int rgnSlotColumn[5];
+        PlacePhoneSlots(kinds, rgnSlotColumn);
         for (int s = 0; s < 5; ++s) {
             engine.m_rgnPhoneTypeColumn[s] = -1;
             if (rgnSlotColumn[s] < 0) {
@@ -751,6 +737,49 @@ std::vector<CColumnMatch> ArrangeByColumnNames(CGetImportFields& engine, const C
                 ConvertToANSI(bUtf8 ? CharSetUTF8 : CharSetANSI, strLabel);
                 pField->m_strLabel = strLabel;
             }
+        }
+    }
+
+    // What each record decides for itself: its phones and its address.
+    CNameArrangement& plan = engine.m_names;
+    plan = CNameArrangement();
+    if (bAddress) {
+        plan.bActive = true;
+        for (const CPhoneColumn& phone : phones) {
+            plan.phones.push_back({phone.nColumn, phone.nKind, phone.nTypeColumn});
+        }
+        std::vector<int> groups;
+        for (int g = 0; g < 4; ++g) {
+            if (rgnGroupScore[g] >= 0) {
+                groups.push_back(g);
+            }
+        }
+        std::stable_sort(groups.begin(), groups.end(), [&](int a, int b) {
+            return (a == nGroup) != (b == nGroup) ? a == nGroup : rgnGroupScore[a] > rgnGroupScore[b];
+        });
+        for (int g : groups) {
+            std::array<int, 5> address = {-1, -1, -1, -1, -1};
+            std::array<int, 5> ranks = {};
+            for (int c = 0; c < nColumns; ++c) {
+                const CColumnMeaning& m = meanings[c];
+                if (!IsAddressTarget(m.nTarget) || m.nGroup != g) {
+                    continue;
+                }
+                const int k = AddressFieldOf(m.nTarget) - kFirstAddressField;
+                if (address[k] < 0 || m.nRank < ranks[k]) {
+                    address[k] = c;
+                    ranks[k] = m.nRank;
+                }
+            }
+            plan.addresses.push_back(address);
+        }
+        for (int c = 0; c < nColumns; ++c) {
+            if (meanings[c].nTarget == ColBirthday) {
+                plan.dateColumns.push_back(c);
+            }
+        }
+        for (int i = 0; i < kPlannedFields; ++i) {
+            plan.rgnFieldColumn[i] = fieldColumn[kFirstPhoneField + i];
         }
     }
 

@@ -22,6 +22,7 @@ FERRY_BEGIN_EXPORTS
 
 #include "import/CountryLabels.h"
 #include "import/DeviceMaps.h"
+#include "import/RecordColumns.h"
 #include "import/ImportTypes.h"
 #include "platform/base/CObArray.h"
 #include "platform/base/CObject.h"
@@ -162,6 +163,11 @@ public:
     // 1: the phone fields' labels name their slots' phone labels, as a
     // template's do (set by the arrangement by column names).
     int m_bPhoneLabelsFromFields = 0;
+    // The record-by-record part of that arrangement; bActive false otherwise.
+    CNameArrangement m_names;
+    // True when fields 7 to 16 still stand as m_names left them, so each
+    // record may take its own phone and address columns.
+    bool NamesPlanApplies() const;
     // Of the last write: values cut to their field's length, values with
     // characters changed, and the first kMaxChangedReported of those.
     static constexpr int kMaxChangedReported = 5;
@@ -186,6 +192,10 @@ public:
     // The phone label id that record loaded names for phone slot nSlot in
     // its phone-type column, or -1 when it names none.
     long PhoneLabelOfRecord(const CStringArray& loaded, int nSlot, CAddressTable* pTable) const;
+    // The label id of a planned phone kind, or -1 for the slot's default.
+    static long PlannedLabel(int nKind, CAddressTable* pTable);
+    // True when the value in nColumn is a date column's "no date".
+    bool IsNoDate(int nColumn, const CString& strValue) const;
 
 protected:
     void FindFirstMap(CFieldMap*& pMap);

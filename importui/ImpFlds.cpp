@@ -271,8 +271,13 @@ void CImpFlds::FillDataListBox() {
     if (m_pCurRecord == nullptr) {
         return;
     }
+    // A header row labels the rows: "Column name: value".
+    const CStringArray* pHeader = m_pImportFields->m_pHeader;
     for (int i = 0; i < m_pCurRecord->GetSize(); ++i) {
         CString strValue = m_pCurRecord->GetAt(i);
+        if (pHeader != nullptr && i < pHeader->GetSize()) {
+            strValue = pHeader->GetAt(i) + ": " + strValue;
+        }
         StripOutCRLFChars(strValue);
         // Cut before the conversion, so a long note costs only what shows.
         strValue = strValue.Left(CutLength(strValue, std::max(nLimit, 0)));
@@ -472,6 +477,7 @@ void CImpFlds::UseHeaderRow(int bHeader) {
             nColumn = -1;
         }
         engine.m_bPhoneLabelsFromFields = 0;
+        engine.m_names = CNameArrangement();
         m_matches.clear();
     }
     if (GetSafeHwnd() != nullptr) {
