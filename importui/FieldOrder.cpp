@@ -169,6 +169,8 @@ CString HeaderKey(int nUser) {
     return FieldOrderKey(nUser) + " Header";
 }
 
+CString SavedOrderHeader(AppID appId);
+
 }  // namespace
 
 CString HeaderRowDigest(const CStringArray* pHeader) {
@@ -197,15 +199,28 @@ void SaveOrderHeader(const CStringArray* pHeader, AppID appId) {
     WriteSettingString(FieldOrderSection(appId), HeaderKey(nUser), HeaderRowDigest(pHeader));
 }
 
-bool SavedOrderIsForHeader(const CStringArray& header, AppID appId) {
+namespace {
+
+CString SavedOrderHeader(AppID appId) {
     const int32_t nUser = QueryCurrentUser();
     if (nUser == 0) {
-        return false;
+        return CString();
     }
     char buffer[64];
     buffer[0] = '\0';
     DWORD dwSize = sizeof buffer;
     ReadSettingString(FieldOrderSection(appId), HeaderKey(nUser), buffer, &dwSize, "");
     buffer[sizeof buffer - 1] = '\0';
-    return buffer[0] != '\0' && HeaderRowDigest(&header) == buffer;
+    return CString(buffer);
+}
+
+}  // namespace
+
+bool SavedOrderIsForHeader(const CStringArray& header, AppID appId) {
+    const CString strSaved = SavedOrderHeader(appId);
+    return !strSaved.IsEmpty() && HeaderRowDigest(&header) == strSaved;
+}
+
+bool SavedOrderHasHeader(AppID appId) {
+    return !SavedOrderHeader(appId).IsEmpty();
 }

@@ -69,5 +69,8 @@ CString HeaderRowDigest(const CStringArray* pHeader);
 void SaveOrderHeader(const CStringArray* pHeader, AppID appId);
 // True when the current user's saved order was saved for this header row.
 bool SavedOrderIsForHeader(const CStringArray& header, AppID appId);
+// True when the current user's saved order was saved for a file with a
+// header row (whichever).
+bool SavedOrderHasHeader(AppID appId);
 
 FERRY_END_EXPORTS

@@ -144,6 +144,14 @@ CImpFlds::CImpFlds(CWnd* pParent, int nFileType, CString* pstrTemplate, CString*
     m_bSavedOrder = bSavedOrder;
     if (nResult == ImpOK && m_pImportFields->m_bHeaderDetected) {
         UseHeaderRow(TRUE);
+    } else if (bSavedOrder && !m_bTemplate && SavedOrderHasHeader(appId)) {
+        // An order made for another file's column names would scatter the
+        // columns of a file without names: the table's order stands.
+        for (int i = 0; i < m_pImportFields->GetFieldCount(); ++i) {
+            ImportFlds* pField = m_pImportFields->GetField(i);
+            pField->m_nSortPosition = i;
+            pField->m_nSkip = 0;
+        }
     }
 
     // The platform's separator takes the place of the backslash.
@@ -194,6 +202,11 @@ BOOL CImpFlds::OnInitDialog() {
     SetDlgItemText(IDC_FILE_LABEL, m_strFileLabel);
     SetDlgItemText(IDC_RECORD_LABEL, m_strRecordLabel);
 
+    // A file that says it is UTF-8 (or UTF-16) shows so, in the box and in
+    // the data list; the user may still choose another set.
+    const int nSource = m_pImportFields->m_nSourceCharSet;
+    m_comboCharSet.SetCurSel(nSource >= 0 && nSource < m_comboCharSet.GetCount() ? nSource
+                                                                                 : CharSetANSI);
     m_pCurRecord = nullptr;
     m_pImportFields->FindFirstRecord(m_pCurRecord);
     FillFieldListBox();
@@ -202,11 +215,6 @@ BOOL CImpFlds::OnInitDialog() {
         FillDataListBox();
         MatchListBoxes();
     }
-    // A file that says it is UTF-8 (or UTF-16) shows so; the user may still
-    // choose another set.
-    const int nSource = m_pImportFields->m_nSourceCharSet;
-    m_comboCharSet.SetCurSel(nSource >= 0 && nSource < m_comboCharSet.GetCount() ? nSource
-                                                                                 : CharSetANSI);
     CString strHeaderRow;
     if (strHeaderRow.LoadString(IDS_HEADER_ROW)) {
         SetDlgItemText(IDC_HEADER_ROW, strHeaderRow);
