@@ -1,0 +1,153 @@
+// End-to-end: "ferry import FILE" on the contacts corpus (tests/data/contacts/):
+// each file with no option but its name gives the records of its records
+// file; --dry-run leaves the database file as it was; --header decides.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/base/AnsiFromUtf8.h"
+#include "platform/base/CodePage.h"
+#include "tests/app/FerryRunner.h"
+
+namespace {
+
+using FerryContactsTest = CFerryTest;
+
+std::string Corpus(const std::string& strName) {
+    return std::string(FERRY_SOURCE_DIR) + "/tests/data/contacts/" + strName;
+}
+
+struct CorpusFile {
+    const char* pszName;
+    const char* pszCodePage;
+    const char* pszHeader;  // how the import says it chose, "" when it says nothing
+};
+
+const CorpusFile kFiles[] = {
+    {"google-en", "1252", "found in the file"},      {"no-header", "1252", ""},
+    {"outlook-de", "1252", "found in the file"},     {"outlook-en", "1252", "found in the file"},
+    {"outlook-es", "1252", "found in the file"},     {"outlook-fr", "1252", "found in the file"},
+    {"outlook-it", "1252", "found in the file"},     {"outlook-ja", "932", "found in the file"},
+    {"outlook-nl", "1252", "found in the file"},     {"outlook-pt", "1252", "found in the file"},
+    {"thunderbird-de", "1252", "found in the file"}, {"thunderbird-en", "1252", "found in the file"},
+};
+
+// The records file in the code page the command stores.
+std::string ExpectedListing(const CorpusFile& file) {
+    std::ifstream in(Corpus(std::string(file.pszName) + ".records.tsv"), std::ios::binary);
+    const std::string strUtf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const UINT nPage = static_cast<UINT>(std::stoi(file.pszCodePage));
+    EXPECT_TRUE(SetCodePagePair(nPage, nPage == 932 ? 932 : 850));
+    std::string strAnsi;
+    Utf8ToAnsi(strUtf8.data(), strUtf8.size(), strAnsi);
+    ResetCodePagePairForTesting();
+    return strAnsi;
+}
+
+TEST_F(FerryContactsTest, EveryCorpusFileImportsIntoExactlyItsRecords) {
+    for (const CorpusFile& file : kFiles) {
+        SCOPED_TRACE(file.pszName);
+        const std::string strDb = Path(std::string(file.pszName) + ".db");
+        const std::map<std::string, std::string> env = {{"FERRY_ANSI_CODEPAGE", file.pszCodePage}};
+        const CRunResult result =
+            Run({"--db", strDb, "import", Corpus(std::string(file.pszName) + ".csv")}, "", env);
+        ASSERT_EQ(result.nStatus, 0) << result.strErr;
+        EXPECT_EQ(result.strErr, "");
+        EXPECT_EQ(result.strOut.find("The first record holds column names") != std::string::npos,
+                  *file.pszHeader != '\0')
+            << result.strOut;
+        const CRunResult listing = Run({"--db", strDb, "list", "--tsv"}, "", env);
+        ASSERT_EQ(listing.nStatus, 0) << listing.strErr;
+        EXPECT_EQ(listing.strOut, ExpectedListing(file));
+    }
+}
+
+// The preview runs the whole import and writes nothing: the database file
+// is the same, byte for byte, before and after, and it still says what the
+// import would do.
+TEST_F(FerryContactsTest, DryRunLeavesTheDatabaseFileAsItWas) {
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
+    const std::string strBefore = ReadFile(Db());
+    ASSERT_FALSE(strBefore.empty());
+    for (const CorpusFile& file : kFiles) {
+        SCOPED_TRACE(file.pszName);
+        const CRunResult result =
+            RunDb({"import", Corpus(std::string(file.pszName) + ".csv"), "--dry-run"});
+        EXPECT_EQ(result.nStatus, 0) << result.strErr;
+        EXPECT_NE(result.strOut.find("Columns:\n  column 1"), std::string::npos) << result.strOut;
+        EXPECT_NE(result.strOut.find("First records as they would be stored:\n  Record 1:"),
+                  std::string::npos)
+            << result.strOut;
+        EXPECT_NE(result.strOut.find("; nothing was saved.\n"), std::string::npos);
+        EXPECT_EQ(ReadFile(Db()), strBefore);
+    }
+    EXPECT_EQ(ListTsv().size(), 13u) << "the sample's twelve records alone";
+}
+
+TEST_F(FerryContactsTest, DryRunShowsTheMatchingTheRecordsAndTheCounts) {
+    const CRunResult result =
+        RunDb({"import", Corpus("thunderbird-en.csv"), "--dry-run"});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    const char* const pszParts[] = {
+        "The first record holds column names (found in the file); it is not imported.\n",
+        "  column 1 \"First Name\" -> First Name\n",
+        "  column 2 \"Last Name\" -> Last Name\n",
+        "  column 3 \"Display Name\" -> (left out)\n",
+        "    Last Name: Walesa\n",
+        "Records in the file: 2, and the header row, not imported\n",
+        "Values cut to their field's length: 0\n",
+        "Values with changed characters: 7\n",
+        "  record 1, Last Name: \"Wa\xC5\x82\xC4\x99sa\" stored as \"Walesa\"\n",
+        "Dry run: the import would add 2 records to the address table; nothing was saved.\n",
+    };
+    for (const char* pszPart : pszParts) {
+        EXPECT_NE(result.strOut.find(pszPart), std::string::npos) << pszPart << result.strOut;
+    }
+    EXPECT_EQ(ListTsv().size(), 1u) << "the header of an empty table";
+}
+
+TEST_F(FerryContactsTest, HeaderOptionDecidesAndSaysWhichItChose) {
+    struct HeaderCase {
+        const char* pszFile;
+        const char* pszHeader;
+        size_t nRows;  // data rows of the listing
+        const char* pszSaid;
+    };
+    const HeaderCase cases[] = {
+        {"google-en", "no", 3,
+         "The first record looks like column names but is imported (--header no).\n"},
+        {"no-header", "yes", 1,
+         "The first record holds column names (--header yes); it is not imported.\n"},
+        {"google-en", "auto", 2,
+         "The first record holds column names (found in the file); it is not imported.\n"},
+    };
+    for (const HeaderCase& c : cases) {
+        SCOPED_TRACE(std::string(c.pszFile) + " --header " + c.pszHeader);
+        const std::string strDb = Path(std::string(c.pszFile) + c.pszHeader + ".db");
+        const CRunResult result = Run(
+            {"--db", strDb, "import", Corpus(std::string(c.pszFile) + ".csv"), "--header", c.pszHeader});
+        ASSERT_EQ(result.nStatus, 0) << result.strErr;
+        EXPECT_EQ(result.strOut.substr(0, std::string(c.pszSaid).size()), c.pszSaid) << result.strOut;
+        const CRunResult listing = Run({"--db", strDb, "list", "--tsv"});
+        size_t nLines = 0;
+        for (char ch : listing.strOut) {
+            nLines += ch == '\n' ? 1 : 0;
+        }
+        EXPECT_EQ(nLines, c.nRows + 1);
+    }
+    const CRunResult bad = RunDb({"import", Corpus("google-en.csv"), "--header", "maybe"});
+    EXPECT_EQ(bad.nStatus, 2);
+    EXPECT_NE(bad.strErr.find("--header takes auto, yes or no"), std::string::npos);
+}
+
+TEST_F(FerryContactsTest, CharsetChoiceWinsOverTheFile) {
+    // Read as ANSI, the UTF-8 bytes of "Peña" are two characters each.
+    ASSERT_EQ(RunDb({"import", Corpus("outlook-es.csv"), "--charset", "ansi"}).nStatus, 0);
+    EXPECT_EQ(Cell(ListTsv(), "First Name", "N\xC3\xBAria", "Last Name"), "Pe\xC3\xB1" "a");
+}
+
+}  // namespace
