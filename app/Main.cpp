@@ -122,9 +122,10 @@ const CommandRow s_commands[] = {
      "                    a long text over several memos); without them a\n"
      "                    terminal is asked, and with no terminal the default\n"
      "                    answer is taken and said so\n"},
-    {"export", "--table --type --fields --selected --category", "", 1, 1,
+    {"export", "--table --type --fields --selected --category --charset", "--bom --header", 1, 1,
      "Usage: ferry export FILE [--table address|memo] [--type csv|tsv|text]\n"
      "                         [--fields LIST] [--selected NUMBERS|--category NAME]\n"
+     "                         [--charset ansi|utf-8] [--bom] [--header]\n"
      "\n"
      "Exports the table to FILE through the Export To File and Specify Export\n"
      "Fields dialogs, the options filling them in. FILE is replaced only once the\n"
@@ -144,6 +145,10 @@ const CommandRow s_commands[] = {
      "                  Id column of 'ferry list --tsv'): the dialog's\n"
      "                  \"Currently selected records\"\n"
      "  --category NAME export only the records of category NAME, the same way\n"
+     "  --charset SET   ansi (default: the code page, as ever) or utf-8, for\n"
+     "                  today's programs\n"
+     "  --bom           with utf-8: begin the file with a byte-order mark\n"
+     "  --header        a csv or tsv file begins with a row of the fields' labels\n"
      "\n"
      "In the Export To File dialog, Help (or F1) says: run 'ferry export --help'.\n"},
     {"config", "", "", 0, 3,

@@ -151,3 +151,41 @@ TEST_F(FerryContactsTest, CharsetChoiceWinsOverTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// An export for today's programs (UTF-8, a byte-order mark, a header row)
+// imports back with no option into the same records.
+TEST_F(FerryContactsTest, ExportInUtf8WithHeaderImportsBackIntoTheSameRecords) {
+    ASSERT_EQ(RunDb({"import", Corpus("outlook-fr.csv")}).nStatus, 0);
+    const std::string strFile = Path("today.csv");
+    const CRunResult exported = RunDb({"export", strFile, "--charset", "utf-8", "--bom", "--header",
+                                       "--fields", "First Name,Last Name,Work,Note"});
+    ASSERT_EQ(exported.nStatus, 0) << exported.strErr;
+    const std::string strBytes = ReadFile(strFile);
+    const std::string strFirst = "\xEF\xBB\xBF\"First Name\",\"Last Name\",\"Work\",\"Note\"\r\n";
+    EXPECT_EQ(strBytes.substr(0, strFirst.size()), strFirst);
+    EXPECT_NE(strBytes.find("\"Fran\xC3\xA7ois\",\"Lef\xC3\xA8vre\""), std::string::npos) << strBytes;
+
+    const std::string strOther = Path("other.db");
+    const CRunResult imported = Run({"--db", strOther, "import", strFile});
+    ASSERT_EQ(imported.nStatus, 0) << imported.strErr;
+    const CRunResult listing = Run({"--db", strOther, "list", "--tsv"});
+    EXPECT_NE(listing.strOut.find("Lef\xE8vre\t\tFran\xE7ois"), std::string::npos) << listing.strOut;
+    EXPECT_NE(listing.strOut.find("\xAB Toujours \xE0 l'heure \xBB"), std::string::npos);
+}
+
+TEST_F(FerryContactsTest, ExportOptionsAreCheckedAndTheDefaultsWriteAsEver) {
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
+    ASSERT_EQ(RunDb({"export", Path("plain.csv")}).nStatus, 0);
+    ASSERT_EQ(RunDb({"export", Path("ansi.csv"), "--charset", "ansi"}).nStatus, 0);
+    EXPECT_EQ(ReadFile(Path("ansi.csv")), ReadFile(Path("plain.csv")));
+    const CRunResult bom = RunDb({"export", Path("x.csv"), "--bom"});
+    EXPECT_EQ(bom.nStatus, 2);
+    EXPECT_NE(bom.strErr.find("--bom marks a UTF-8 file"), std::string::npos);
+    const CRunResult bad = RunDb({"export", Path("x.csv"), "--charset", "dos"});
+    EXPECT_EQ(bad.nStatus, 2);
+    EXPECT_NE(bad.strErr.find("--charset takes ansi or utf-8"), std::string::npos);
+}
+
+}  // namespace
