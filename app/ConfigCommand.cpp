@@ -120,9 +120,9 @@ CString KnownKeys() {
     return str;
 }
 
-// The store opened on the command's database, inside a transaction, with
+// The store opened on the command's database, in a read transaction, with
 // its settings loaded. Returns ExitOK or reports why.
-int OpenSettings(const CCommandArgs& args, bool bWrite, CStore& store, CSettingsMap& settings) {
+int OpenSettings(const CCommandArgs& args, CStore& store, CSettingsMap& settings) {
     const bool bDefault = !args.HasValue("--db");
     const CString strPath = bDefault ? CStore::DefaultPath() : args.GetValue("--db");
     if (strPath.IsEmpty()) {
@@ -132,7 +132,7 @@ int OpenSettings(const CCommandArgs& args, bool bWrite, CStore& store, CSettings
     }
     CString strError;
     if (store.Open(strPath, bDefault, strError) != StoreOK ||
-        store.Begin(bWrite, strError) != StoreOK ||
+        store.BeginRead(strError) != StoreOK ||
         store.LoadSettings(settings, strError) != StoreOK) {
         ReportError(strError);
         return ExitFailed;
@@ -191,7 +191,7 @@ int RunConfig(const CCommandArgs& args) {
 
     CStore store;
     CSettingsMap settings;
-    const int nOpen = OpenSettings(args, nWanted == 3, store, settings);
+    const int nOpen = OpenSettings(args, store, settings);
     if (nOpen != ExitOK) {
         return nOpen;
     }
@@ -250,7 +250,7 @@ void ApplyStoredLanguageSetting(const CCommandArgs& args) {
     // A database that cannot be read has no setting to give; the command
     // that needs the database says why when it opens it.
     if (store.Open(strPath, false, strError) == StoreOK &&
-        store.Begin(false, strError) == StoreOK &&
+        store.BeginRead(strError) == StoreOK &&
         store.LoadSettings(settings, strError) == StoreOK) {
         ApplyLanguageSetting(settings);
         ReportLanguageLibraryProblem();

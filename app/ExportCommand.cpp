@@ -214,6 +214,9 @@ int RunExport(const CCommandArgs& args) {
         return ExitFailed;
     }
     const int nRecords = pExport->GetWrittenCount();
+    if (session.CheckReads() != ExitOK) {
+        return ExitFailed;  // the file holds only the records read before the failure
+    }
     if (!OutputOptions().bQuiet) {
         printf("%d %s written to %s.\n", nRecords, CountedNoun(bAddress, nRecords),
                strFile.GetString());

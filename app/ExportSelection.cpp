@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <type_traits>
+
+#include "host/Iterators.h"
+#include "import/RecordKinds.h"
 
 namespace {
 
@@ -48,8 +52,12 @@ BOOL BuildFrom(TTable& source, const std::vector<long>& ids, const CString& strC
         nCategory = pCategory->GetIndex();
     }
     std::vector<bool> found(ids.size(), false);
-    for (int i = 0; i < source.GetRecordCount(); ++i) {
-        const auto* pData = source.GetRecordData(i);
+    // The stored records are read from the store as a pass goes by them.
+    using TKind = std::conditional_t<std::is_same_v<TTable, CAddressTable>, AddressKind, MemoKind>;
+    typename TKind::Record record(&source, 1);
+    typename TKind::Iterator iterator(&source);
+    for (int n = iterator.FindFirst(record, 1); n == 0; n = iterator.FindNext(record, 1)) {
+        const auto* pData = record.GetData();
         if (pData == nullptr || pData->m_bDeleted) {
             continue;
         }

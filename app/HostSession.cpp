@@ -97,6 +97,22 @@ int CHostSession::Open(const CCommandArgs& args, bool bWrite, CProgressBar* pBar
         nUser = static_cast<int32_t>(n);
     }
 
+    int nWait = -1;
+    if (args.HasValue("--wait")) {
+        const CString strWait = args.GetValue("--wait");
+        char* pEnd = nullptr;
+        errno = 0;
+        const long n = strtol(strWait, &pEnd, 10);
+        if (strWait.IsEmpty() || *pEnd != '\0' || errno != 0 || n < 0 || n > 86400 * 365) {
+            CString strReason;
+            strReason.Format("--wait takes a number of seconds, 0 or more, not '%s'",
+                             strWait.GetString());
+            ReportError(strReason);
+            return ExitUsage;
+        }
+        nWait = static_cast<int>(n);
+    }
+
     const bool bDefault = !args.HasValue("--db");
     m_strPath = bDefault ? CStore::DefaultPath() : args.GetValue("--db");
     if (m_strPath.IsEmpty()) {
@@ -106,8 +122,11 @@ int CHostSession::Open(const CCommandArgs& args, bool bWrite, CProgressBar* pBar
     }
     CString strError;
     m_store.SetProgress(pBar);
+    if (nWait >= 0) {
+        m_store.SetWaitSeconds(nWait);
+    }
     if (m_store.Open(m_strPath, bDefault, strError) != StoreOK ||
-        m_store.Begin(bWrite, strError) != StoreOK ||
+        m_store.BeginRead(strError) != StoreOK ||
         m_store.LoadSettings(m_settings.GetValues(), strError) != StoreOK) {
         ReportError(strError);
         return ExitFailed;
@@ -118,6 +137,11 @@ int CHostSession::Open(const CCommandArgs& args, bool bWrite, CProgressBar* pBar
         m_store.LoadMemoTable(m_memo, strError) != StoreOK) {
         ReportError(strError);
         return ExitFailed;
+    }
+    if (bWrite) {
+        // What a job that saves has read, it has; its save takes the write
+        // lock afresh.
+        m_store.EndRead();
     }
     SetSettingsStore(&m_settings);
     m_bSettingsInstalled = true;
@@ -131,9 +155,29 @@ int CHostSession::Open(const CCommandArgs& args, bool bWrite, CProgressBar* pBar
     return ExitOK;
 }
 
+int CHostSession::BeginSave(bool bAddress, int nExpected) {
+    CString strError;
+    const StoreResult nResult = bAddress ? m_store.BeginSave(m_address, nExpected, strError)
+                                         : m_store.BeginSave(m_memo, nExpected, strError);
+    if (nResult != StoreOK) {
+        ReportError(strError);
+        return ExitFailed;
+    }
+    return ExitOK;
+}
+
 int CHostSession::Save() {
     CString strError;
     if (m_store.SaveChanges(&m_address, &m_memo, m_settings.GetChanged(), strError) != StoreOK) {
+        ReportError(strError);
+        return ExitFailed;
+    }
+    return ExitOK;
+}
+
+int CHostSession::CheckReads() {
+    CString strError;
+    if (m_store.GetReadFailure(strError) != StoreOK) {
         ReportError(strError);
         return ExitFailed;
     }

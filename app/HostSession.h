@@ -23,9 +23,11 @@ public:
     CHostSession(const CHostSession&) = delete;
     CHostSession& operator=(const CHostSession&) = delete;
 
-    // Reads --db and --user, opens the database (the default one is created
-    // with its folders on first use), starts the transaction (bWrite: with
-    // the write lock held until Save), loads the settings and both tables and
+    // Reads --db, --user and --wait, opens the database (the default one is
+    // created with its folders on first use), loads the settings and both
+    // tables in one read transaction, which takes no lock (bWrite: the job
+    // will Save, and the read transaction ends after the load; else it
+    // lasts as long as the session, so the job sees one snapshot), and
     // installs the settings store and the main window; a language folder in
     // the settings is put to use (ApplyLanguageSetting). pBar, when not null,
     // shows the loads and, later, the save; it must outlive the session.
@@ -33,9 +35,21 @@ public:
     // ExitUsage.
     int Open(const CCommandArgs& args, bool bWrite, CProgressBar* pBar = nullptr);
 
-    // Saves what the job changed, in the one transaction. Returns ExitOK, or
+    // Opens the save's transaction before the job writes, so that the
+    // records it makes go straight into it (CStore::BeginSave); only when
+    // nothing will wait for the user before Save. Returns ExitOK, or reports
+    // why and returns ExitFailed, with nothing changed.
+    int BeginSave(bool bAddress, int nExpected);
+
+    // Saves what the job changed, in one write transaction, which waits for
+    // another command's write lock up to the wait limit. Returns ExitOK, or
     // reports why and returns ExitFailed, with nothing saved.
     int Save();
+
+    // After a job that read the tables: ExitOK, or reports why the store
+    // failed part way through a pass (what the job read is incomplete) and
+    // returns ExitFailed.
+    int CheckReads();
 
     CAddressTable& GetAddressTable() { return m_address; }
     CMemoTable& GetMemoTable() { return m_memo; }
@@ -45,6 +59,7 @@ public:
     const CString& GetPath() const { return m_strPath; }
     // The record limit of the tables (negative: none).
     int GetMaxRecords() const { return m_store.GetMaxRecords(); }
+    CStore& GetStore() { return m_store; }
 
 private:
     CWinApp m_app;

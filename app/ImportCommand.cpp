@@ -117,21 +117,6 @@ BOOL CheckOrderSyntax(const CString& strOrder, CString& strError) {
     return TRUE;
 }
 
-// Records imported while a single category is selected go into it: the
-// engine offers no Category field then and leaves them Unfiled.
-template <class TKind>
-void FileAddedRecords(typename TKind::Table& table, int nCategory) {
-    typename TKind::Record record(&table, 1);
-    typename TKind::Iterator iterator(&table);
-    for (int nFound = iterator.FindFirst(record, 1); nFound == 0;
-         nFound = iterator.FindNext(record, 1)) {
-        const auto* pData = record.GetData();
-        if (pData != nullptr && pData->m_bAdded) {
-            record.SetCategoryId(nCategory);
-        }
-    }
-}
-
 // The --order items as rows for the dialog. An item that moves a field onto a
 // column that no loaded record has is refused: the field would import empty
 // values, and the order, saved, would empty it in every later import. A field
@@ -498,6 +483,23 @@ int RunImport(const CCommandArgs& args) {
         }
     }
 
+    if (nCategory != kAllCategories) {
+        // Records imported while a single category is selected go into it:
+        // the engine offers no Category field then and leaves them Unfiled.
+        table.SetNewRecordCategory(nCategory);
+    }
+    // When no question can wait for the user, the records go into the
+    // save's transaction as the writer makes them; otherwise they wait in
+    // the table, so that no lock is held while the user thinks. A dry run
+    // keeps them in the table, where the preview finds them and from where
+    // nothing is saved.
+    if (!bDryRun && !ui.CanAsk()) {
+        const int nBegin = session.BeginSave(bAddress, engine.GetRecordCount());
+        if (nBegin != ExitOK) {
+            return nBegin;
+        }
+    }
+
     // The dialog runs on the headless window model; this command is its user.
     bar.Begin("Importing", engine.GetRecordCount(), "records");
     CImportProgress progress(bar);
@@ -517,13 +519,6 @@ int RunImport(const CCommandArgs& args) {
         return ExitFailed;
     }
     const ImpError nWrite = pDialog->GetWriteResult();
-    if (nCategory != kAllCategories) {
-        if (bAddress) {
-            FileAddedRecords<AddressKind>(session.GetAddressTable(), nCategory);
-        } else {
-            FileAddedRecords<MemoKind>(session.GetMemoTable(), nCategory);
-        }
-    }
     const int nAdded = table.GetAddedCount();
     if (!OutputOptions().bQuiet || bDryRun) {
         ReportHeaderChoice(*pDialog, nHeader);

@@ -38,6 +38,7 @@ const char* const s_pszGlobalHelp =
     "  import   import a comma-separated, tab-separated or text file\n"
     "  export   export a table to a comma-separated, tab-separated or text file\n"
     "  list     show the records of a table\n"
+    "  check    read the whole database and report any damage\n"
     "  config   show or change the settings (the record limit, ...)\n"
     "\n"
     "Options for every command:\n"
@@ -46,6 +47,8 @@ const char* const s_pszGlobalHelp =
     "              the default categories and phone labels)\n"
     "  --user N    the current user, whose import field order is read and saved\n"
     "              (default 1; 0 means no user: no order is read or saved)\n"
+    "  --wait S    how long to wait for another ferry command that is saving\n"
+    "              (default: the setting Ferry/WaitSeconds, else 60 seconds)\n"
     "  --quiet     show nothing but errors: no progress, notices or summaries\n"
     "  --progress  show progress even when stderr is not a terminal (on a\n"
     "              terminal a progress bar is shown for any step that lasts)\n"
@@ -171,6 +174,11 @@ const CommandRow s_commands[] = {
      "set them for a run.\n"
      "\n"
      "Example: ferry config set max-records 50000\n"},
+    {"check", "", "", 0, 0,
+     "Usage: ferry check\n"
+     "\n"
+     "Reads every page of the database and says whether it is intact. Exit\n"
+     "status 0 when it is, 1 when it is damaged or cannot be read.\n"},
     {"list", "--table", "--tsv", 0, 0,
      "Usage: ferry list [--table address|memo] [--tsv]\n"
      "\n"
@@ -275,7 +283,7 @@ int main(int argc, char** argv) {
             (strArg == "--quiet" ? OutputOptions().bQuiet : OutputOptions().bProgress) = true;
             continue;
         }
-        const bool bGlobal = strArg == "--db" || strArg == "--user";
+        const bool bGlobal = strArg == "--db" || strArg == "--user" || strArg == "--wait";
         const bool bValue =
             bGlobal || (pSpec != nullptr && IsInList(pSpec->pszValueOptions, strArg));
         const bool bFlag = pSpec != nullptr && IsInList(pSpec->pszFlagOptions, strArg);
@@ -351,6 +359,9 @@ int main(int argc, char** argv) {
     }
     if (strCommand == "export") {
         return RunExport(args);
+    }
+    if (strCommand == "check") {
+        return RunCheck(args);
     }
     return RunList(args);
 }

@@ -197,17 +197,16 @@ TEST_F(FerryConfigTest, ProgressOnlyWhenAskedAwayFromATerminal) {
     EXPECT_EQ(result.strErr, "");
     result = RunDb({"--progress", "import", Sample("contacts.csv")});
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
-    EXPECT_NE(result.strErr.find("Loading addresses [##"), std::string::npos) << result.strErr;
+    // The store reads the stored records only as a pass needs them: no load shows.
     EXPECT_NE(result.strErr.find("12/12 records 100%"), std::string::npos) << result.strErr;
     EXPECT_NE(result.strErr.find("Reading contacts.csv [#"), std::string::npos) << result.strErr;
     EXPECT_NE(result.strErr.find("Importing ["), std::string::npos) << result.strErr;
     EXPECT_NE(result.strErr.find("Saving ["), std::string::npos) << result.strErr;
     result = RunDb({"--progress", "export", Path("out.csv")});
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
-    EXPECT_NE(result.strErr.find("Loading addresses [#"), std::string::npos) << result.strErr;
     EXPECT_NE(result.strErr.find("] 24/24 records 100%"), std::string::npos) << result.strErr;
     EXPECT_NE(result.strErr.find("Exporting [#"), std::string::npos) << result.strErr;
-    EXPECT_EQ(Count(result.strErr, "24/24 records 100%"), 2u) << result.strErr;
+    EXPECT_EQ(Count(result.strErr, "24/24 records 100%"), 1u) << result.strErr;
 }
 
 // On a terminal the line is redrawn in place and taken away at the end of

@@ -315,8 +315,9 @@ TEST_F(ExportReplaceTest, AFullDiskLeavesTheOldFileAndSaysWhy) {
     Fill(300);
     faulttest::WriteBytes(m_strOut, m_strOld);
     faulttest::CRun run =
-        faulttest::RunFerry({"--db", m_strDb, "export", m_strOut}, m_dir.Dir(), 16 * 1024);
+        faulttest::RunFerry({"--db", m_strDb, "export", m_strOut}, m_dir.Dir(), 48 * 1024);
     EXPECT_EQ(1, run.nStatus);
+    // Above the database's shared-memory file (32 KiB), below the export (75 KB).
     EXPECT_NE(std::string::npos,
               run.strErr.find("Export Error: Unable to open file for export. File too large."))
         << run.strErr;
