@@ -493,6 +493,13 @@ int RunImport(const CCommandArgs& args) {
     // the table, so that no lock is held while the user thinks. A dry run
     // keeps them in the table, where the preview finds them and from where
     // nothing is saved.
+    if (!bDryRun) {
+        // The log names the file by its full path, wherever the command ran.
+        char* pszReal = realpath(strFile, nullptr);
+        session.GetStore().LogNextSaveAsImport(pszReal != nullptr ? CString(pszReal) : strFile,
+                                               bAddress);
+        free(pszReal);
+    }
     if (!bDryRun && !ui.CanAsk()) {
         const int nBegin = session.BeginSave(bAddress, engine.GetRecordCount());
         if (nBegin != ExitOK) {

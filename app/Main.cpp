@@ -39,6 +39,8 @@ const char* const s_pszGlobalHelp =
     "  export   export a table to a comma-separated, tab-separated or text file\n"
     "  list     show the records of a table\n"
     "  check    read the whole database and report any damage\n"
+    "  imports  list the imports, which 'ferry undo' can take back\n"
+    "  undo     take back the last import (or a given one)\n"
     "  config   show or change the settings (the record limit, ...)\n"
     "\n"
     "Options for every command:\n"
@@ -179,6 +181,18 @@ const CommandRow s_commands[] = {
      "\n"
      "Reads every page of the database and says whether it is intact. Exit\n"
      "status 0 when it is, 1 when it is damaged or cannot be read.\n"},
+    {"imports", "", "", 0, 0,
+     "Usage: ferry imports\n"
+     "\n"
+     "Lists every import: its Id, when it ran (UTC), the table, how many records\n"
+     "it added, the file, and whether it was undone.\n"},
+    {"undo", "", "", 0, 1,
+     "Usage: ferry undo [ID]\n"
+     "\n"
+     "Takes back the last import (or import ID, from 'ferry imports'): removes the\n"
+     "records it added, in one transaction, when every one of them is still as the\n"
+     "import stored it, and says how many it removed. When one has changed or\n"
+     "gone since, nothing is removed (exit status 1).\n"},
     {"list", "--table", "--tsv", 0, 0,
      "Usage: ferry list [--table address|memo] [--tsv]\n"
      "\n"
@@ -362,6 +376,12 @@ int main(int argc, char** argv) {
     }
     if (strCommand == "check") {
         return RunCheck(args);
+    }
+    if (strCommand == "imports") {
+        return RunImports(args);
+    }
+    if (strCommand == "undo") {
+        return RunUndo(args);
     }
     return RunList(args);
 }
