@@ -302,7 +302,7 @@ CString TableFullAdvice(const char* pszTable, int nLimit, int nAdded, const char
         "the import stopped early: the %s table is full at its limit of %d records; %s. To "
         "import more, raise the limit with 'ferry config set %s NUMBER' (-1 for no limit)",
         pszTable, nLimit, strAdded.GetString(), kConfigMaxRecordsKey);
-    if (IsFerryCommand("undo")) {
+    if (nAdded > 0 && IsFerryCommand("undo")) {
         strAdvice += ", remove this import with 'ferry undo'";
         strAdvice += " and import the file again";
     } else if (nAdded > 0) {

@@ -18,8 +18,12 @@ const char* RecordTable(bool bAddress) {
 }
 
 // A fingerprint of a stored record: its columns, in the table's order, each
-// with its type, hashed (FNV-1a, 64 bits). Empty when the record is gone.
-CString Fingerprint(sqlite3* pDb, bool bAddress, long long nId) {
+// with its type, hashed (FNV-1a, 64 bits). Empty when the record is gone;
+// *pbFailed (when not null) tells a failed read from a missing record.
+CString Fingerprint(sqlite3* pDb, bool bAddress, long long nId, bool* pbFailed = nullptr) {
+    if (pbFailed != nullptr) {
+        *pbFailed = true;
+    }
     CString strSql = "SELECT * FROM ";
     strSql += RecordTable(bAddress);
     strSql += " WHERE id = ?";
@@ -30,7 +34,11 @@ CString Fingerprint(sqlite3* pDb, bool bAddress, long long nId) {
     }
     sqlite3_bind_int64(pStmt, 1, nId);
     CString strPrint;
-    if (sqlite3_step(pStmt) == SQLITE_ROW) {
+    const int nStep = sqlite3_step(pStmt);
+    if (pbFailed != nullptr) {
+        *pbFailed = nStep != SQLITE_ROW && nStep != SQLITE_DONE;
+    }
+    if (nStep == SQLITE_ROW) {
         uint64_t nHash = 14695981039346656037ull;
         auto Mix = [&](const unsigned char* p, int n) {
             for (int i = 0; i < n; ++i) {
@@ -75,6 +83,9 @@ void CStore::LogNextSaveAsImport(const CString& strFile, bool bAddress) {
 }
 
 bool CStore::WriteImportLog(CString& strWhy) {
+    if (m_loggedIds.empty()) {
+        return true;  // an import that added nothing has nothing to take back
+    }
     CStatement log(m_pDb,
                    "INSERT INTO import_log (file, imported_at, table_name, records) "
                    "VALUES (?, ?, ?, ?)");
@@ -91,9 +102,19 @@ bool CStore::WriteImportLog(CString& strWhy) {
                       "INSERT INTO import_record (import_id, record_id, fingerprint) "
                       "VALUES (?, ?, ?)");
     for (long long nId : m_loggedIds) {
+        bool bFailed = false;
+        const CString strPrint = Fingerprint(m_pDb, m_bLogAddress, nId, &bFailed);
+        // A failed step may have rolled the whole transaction back (a full
+        // disk does): then nothing more may be written, or it would be
+        // written on its own.
+        if (bFailed || strPrint.IsEmpty() || sqlite3_get_autocommit(m_pDb)) {
+            strWhy = bFailed || sqlite3_get_autocommit(m_pDb) ? LastError()
+                                                              : CString("a saved record is missing");
+            return false;
+        }
         record.BindInt(1, nImport);
         record.BindInt(2, nId);
-        record.BindSettingText(3, Fingerprint(m_pDb, m_bLogAddress, nId));
+        record.BindSettingText(3, strPrint);
         const int nStep = record.Step();
         record.Reset();
         if (nStep != SQLITE_DONE) {
@@ -101,7 +122,7 @@ bool CStore::WriteImportLog(CString& strWhy) {
             return false;
         }
     }
-    return true;
+    return !sqlite3_get_autocommit(m_pDb);
 }
 
 namespace {
@@ -186,7 +207,11 @@ StoreResult CStore::UndoImport(long long nId, CImportEntry& entry, CString& strE
         int nStep;
         while ((nStep = records.Step()) == SQLITE_ROW) {
             const long long nRecord = records.ColumnInt(0);
-            const CString strPrint = Fingerprint(m_pDb, bAddress, nRecord);
+            bool bFailed = false;
+            const CString strPrint = Fingerprint(m_pDb, bAddress, nRecord, &bFailed);
+            if (bFailed) {
+                return Refuse(Reason(sqlite3_extended_errcode(m_pDb), "read the database"));
+            }
             if (strPrint != records.ColumnText(1)) {
                 CString strWhy;
                 strWhy.Format(
