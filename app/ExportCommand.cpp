@@ -201,6 +201,9 @@ int RunExport(const CCommandArgs& args) {
         strError, bBadFields);
     SetIterationProgress(nullptr, nullptr);
     bar.End();
+    if (session.CheckReads() != ExitOK) {
+        return ExitFailed;  // the table could not be read whole: the export is not complete
+    }
     if (bBadFields) {
         ReportError(strError);
         return ExitUsage;
@@ -214,9 +217,6 @@ int RunExport(const CCommandArgs& args) {
         return ExitFailed;
     }
     const int nRecords = pExport->GetWrittenCount();
-    if (session.CheckReads() != ExitOK) {
-        return ExitFailed;  // the file holds only the records read before the failure
-    }
     if (!OutputOptions().bQuiet) {
         printf("%d %s written to %s.\n", nRecords, CountedNoun(bAddress, nRecords),
                strFile.GetString());

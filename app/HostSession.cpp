@@ -80,6 +80,25 @@ BOOL ParseTypeName(const CString& strName, int& nFormat) {
     return TRUE;
 }
 
+int ApplyWaitOption(const CCommandArgs& args, CStore& store) {
+    if (!args.HasValue("--wait")) {
+        return ExitOK;
+    }
+    const CString strWait = args.GetValue("--wait");
+    char* pEnd = nullptr;
+    errno = 0;
+    const long n = strtol(strWait, &pEnd, 10);
+    if (strWait.IsEmpty() || *pEnd != '\0' || errno != 0 || n < 0 || n > 86400 * 365) {
+        CString strReason;
+        strReason.Format("--wait takes a number of seconds, 0 or more, not '%s'",
+                         strWait.GetString());
+        ReportError(strReason);
+        return ExitUsage;
+    }
+    store.SetWaitSeconds(static_cast<int>(n));
+    return ExitOK;
+}
+
 int CHostSession::Open(const CCommandArgs& args, bool bWrite, CProgressBar* pBar) {
     int32_t nUser = 1;
     if (args.HasValue("--user")) {
@@ -97,20 +116,9 @@ int CHostSession::Open(const CCommandArgs& args, bool bWrite, CProgressBar* pBar
         nUser = static_cast<int32_t>(n);
     }
 
-    int nWait = -1;
-    if (args.HasValue("--wait")) {
-        const CString strWait = args.GetValue("--wait");
-        char* pEnd = nullptr;
-        errno = 0;
-        const long n = strtol(strWait, &pEnd, 10);
-        if (strWait.IsEmpty() || *pEnd != '\0' || errno != 0 || n < 0 || n > 86400 * 365) {
-            CString strReason;
-            strReason.Format("--wait takes a number of seconds, 0 or more, not '%s'",
-                             strWait.GetString());
-            ReportError(strReason);
-            return ExitUsage;
-        }
-        nWait = static_cast<int>(n);
+    const int nWait = ApplyWaitOption(args, m_store);
+    if (nWait != ExitOK) {
+        return nWait;
     }
 
     const bool bDefault = !args.HasValue("--db");
@@ -122,9 +130,6 @@ int CHostSession::Open(const CCommandArgs& args, bool bWrite, CProgressBar* pBar
     }
     CString strError;
     m_store.SetProgress(pBar);
-    if (nWait >= 0) {
-        m_store.SetWaitSeconds(nWait);
-    }
     if (m_store.Open(m_strPath, bDefault, strError) != StoreOK ||
         m_store.BeginRead(strError) != StoreOK ||
         m_store.LoadSettings(m_settings.GetValues(), strError) != StoreOK) {

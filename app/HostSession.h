@@ -16,6 +16,10 @@
 #include "host/RecTable.h"
 #include "platform/ui/CWinApp.h"
 
+// Gives the store the wait limit of --wait, when the command line has it.
+// Returns ExitOK, or reports a malformed value and returns ExitUsage.
+int ApplyWaitOption(const CCommandArgs& args, CStore& store);
+
 class CHostSession {
 public:
     CHostSession();
@@ -29,10 +33,10 @@ public:
     // will Save, and the read transaction ends after the load; else it
     // lasts as long as the session, so the job sees one snapshot), and
     // installs the settings store and the main window; a language folder in
-    // the settings is put to use (ApplyLanguageSetting). pBar, when not null,
-    // shows the loads and, later, the save; it must outlive the session.
-    // Returns ExitOK; on failure has reported why and returns ExitFailed or
-    // ExitUsage.
+    // the settings is put to use (ApplyLanguageSetting). pBar, when not
+    // null, shows the save of the records that waited in the tables; it must
+    // outlive the session. Returns ExitOK; on failure has reported why and
+    // returns ExitFailed or ExitUsage.
     int Open(const CCommandArgs& args, bool bWrite, CProgressBar* pBar = nullptr);
 
     // Opens the save's transaction before the job writes, so that the
@@ -57,9 +61,9 @@ public:
         return bAddress ? static_cast<CBaseTable&>(m_address) : static_cast<CBaseTable&>(m_memo);
     }
     const CString& GetPath() const { return m_strPath; }
+    CStore& GetStore() { return m_store; }
     // The record limit of the tables (negative: none).
     int GetMaxRecords() const { return m_store.GetMaxRecords(); }
-    CStore& GetStore() { return m_store; }
 
 private:
     CWinApp m_app;

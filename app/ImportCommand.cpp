@@ -173,28 +173,36 @@ CString FieldLabel(const CGetImportFields& engine, int nField) {
     return AnsiToTerminal(strLabel);
 }
 
-// Values cut and values whose characters the code page lacked.
-void ReportValueChanges(const CGetImportFields& engine) {
+// What the last write cut and which values had characters the code page
+// lacks, as lines to print ("" when nothing).
+CString ValueChangesText(const CGetImportFields& engine) {
+    CString strText;
+    CString strLine;
     if (engine.m_nCutValues > 0) {
-        printf("%d %s cut to %s field's length.\n", engine.m_nCutValues,
-               engine.m_nCutValues == 1 ? "value was" : "values were",
-               engine.m_nCutValues == 1 ? "its" : "their");
+        strLine.Format("%d %s cut to %s field's length.\n", engine.m_nCutValues,
+                       engine.m_nCutValues == 1 ? "value was" : "values were",
+                       engine.m_nCutValues == 1 ? "its" : "their");
+        strText += strLine;
     }
     if (engine.m_nChangedValues == 0) {
-        return;
+        return strText;
     }
-    printf("%d %s characters that the code page lacks, replaced by the closest ones or '?'%s\n",
-           engine.m_nChangedValues, engine.m_nChangedValues == 1 ? "value had" : "values had",
-           engine.m_changedValues.empty() ? "." : ":");
+    strLine.Format("%d %s characters that the code page lacks, replaced by the closest ones or "
+                   "'?'%s\n",
+                   engine.m_nChangedValues, engine.m_nChangedValues == 1 ? "value had" : "values had",
+                   engine.m_changedValues.empty() ? "." : ":");
+    strText += strLine;
     for (const CChangedValue& change : engine.m_changedValues) {
         // The file's text is shown as it came, the stored one through the page.
         const CString strFrom = engine.m_nSourceCharSet == CharSetUTF8
                                     ? OneLine(change.strFrom)
                                     : AnsiToTerminal(OneLine(change.strFrom));
-        printf("  record %d, %s: \"%s\" stored as \"%s\"\n", change.nRecord,
-               FieldLabel(engine, change.nField).GetString(), strFrom.GetString(),
-               AnsiToTerminal(OneLine(change.strTo)).GetString());
+        strLine.Format("  record %d, %s: \"%s\" stored as \"%s\"\n", change.nRecord,
+                       FieldLabel(engine, change.nField).GetString(), strFrom.GetString(),
+                       AnsiToTerminal(OneLine(change.strTo)).GetString());
+        strText += strLine;
     }
+    return strText;
 }
 
 // The preview of --dry-run: the matching of columns to fields, the first
@@ -283,7 +291,7 @@ void PrintPreview(const CImpFlds& dialog, CHostSession& session, bool bAddress) 
            dialog.HasHeaderRow() ? ", and the header row, not imported" : "");
     printf("Values cut to their field's length: %d\n", engine.m_nCutValues);
     printf("Values with changed characters: %d\n", engine.m_nChangedValues);
-    ReportValueChanges(engine);
+    fputs(ValueChangesText(engine), stdout);
 }
 
 // What the host can do after the module's table-full message: what was
@@ -506,7 +514,6 @@ int RunImport(const CCommandArgs& args) {
             return nBegin;
         }
     }
-
     // The dialog runs on the headless window model; this command is its user.
     bar.Begin("Importing", engine.GetRecordCount(), "records");
     CImportProgress progress(bar);
@@ -539,13 +546,17 @@ int RunImport(const CCommandArgs& args) {
         fflush(stdout);
         return ui.WasShown(4010) || nWrite == ImpCancelled ? ExitPartial : ExitOK;
     }
+    const CString strChanges = ValueChangesText(*pDialog->GetImportFields());
+    // The file's values are written: their memory (twice the file) goes
+    // before the save, whose index build then does not add to the peak.
+    pDialog.reset();
     const int nSave = session.Save();
     if (nSave != ExitOK) {
         return nSave;
     }
     if (!OutputOptions().bQuiet) {
         printf("%d %s added to the %s table.\n", nAdded, CountedNoun(bAddress, nAdded), pszTable);
-        ReportValueChanges(*pDialog->GetImportFields());
+        fputs(strChanges, stdout);
         fflush(stdout);
     }
 

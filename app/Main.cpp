@@ -28,7 +28,7 @@ struct CommandRow {
 };
 
 const char* const s_pszGlobalHelp =
-    "Usage: ferry [--db PATH] [--user N] [--quiet|--progress] COMMAND [ARGS]\n"
+    "Usage: ferry [--db PATH] [--user N] [--wait S] [--quiet|--progress] COMMAND [ARGS]\n"
     "\n"
     "Imports files into the organiser's address and memo tables and exports\n"
     "them again. The tables live in an SQLite database.\n"
@@ -50,7 +50,7 @@ const char* const s_pszGlobalHelp =
     "  --user N    the current user, whose import field order is read and saved\n"
     "              (default 1; 0 means no user: no order is read or saved)\n"
     "  --wait S    how long to wait for another ferry command that is saving\n"
-    "              (default: the setting Ferry/WaitSeconds, else 60 seconds)\n"
+    "              (default: the setting wait-seconds of 'ferry config', 60)\n"
     "  --quiet     show nothing but errors: no progress, notices or summaries\n"
     "  --progress  show progress even when stderr is not a terminal (on a\n"
     "              terminal a progress bar is shown for any step that lasts)\n"
@@ -156,6 +156,11 @@ const CommandRow s_commands[] = {
      "  --header        a csv or tsv file begins with a row of the fields' labels\n"
      "\n"
      "In the Export To File dialog, Help (or F1) says: run 'ferry export --help'.\n"},
+    {"check", "", "", 0, 0,
+     "Usage: ferry check\n"
+     "\n"
+     "Reads every page of the database and says whether it is intact. Exit\n"
+     "status 0 when it is, 1 when it is damaged or cannot be read.\n"},
     {"config", "", "", 0, 3,
      "Usage: ferry config [list | get KEY | set KEY VALUE]\n"
      "\n"
@@ -167,6 +172,8 @@ const CommandRow s_commands[] = {
      "Settings:\n"
      "  max-records N       the most records one table may hold (default 10000;\n"
      "                      -1: no limit)\n"
+     "  wait-seconds N      how long to wait for another ferry command that is\n"
+     "                      saving (default 60; --wait S wins)\n"
      "  private-records 0|1 1 (default): exports include private records;\n"
      "                      0: they are left out\n"
      "  language-dir DIR    the folder of the language library FERRYLANG.lang\n"
@@ -176,11 +183,6 @@ const CommandRow s_commands[] = {
      "set them for a run.\n"
      "\n"
      "Example: ferry config set max-records 50000\n"},
-    {"check", "", "", 0, 0,
-     "Usage: ferry check\n"
-     "\n"
-     "Reads every page of the database and says whether it is intact. Exit\n"
-     "status 0 when it is, 1 when it is damaged or cannot be read.\n"},
     {"imports", "", "", 0, 0,
      "Usage: ferry imports\n"
      "\n"

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "app/Progress.h"
 #include "app/StoreColumns.h"
 #include "app/StoreSchema.h"
 #include "app/StoreStatement.h"
@@ -120,6 +121,7 @@ int CStore::OnBusy(void* pStore, int nCount) {
     }
     if (!s_bWaitSaid) {
         s_bWaitSaid = true;
+        ClearProgressLine();
         fputs("ferry: waiting for another ferry command to finish\xE2\x80\xA6\n", stderr);
         fflush(stderr);
     }
@@ -315,6 +317,15 @@ StoreResult CStore::Check(CString& strError) {
             return StoreOpenFailed;
         }
         // A file we may only read stays in its mode; it can still be read.
+    }
+    // The log and its index stay beside the file when the last command
+    // closes it, emptied: a reader then finds the index's pages there and
+    // needs no disk space to start, so list and export still run on a full
+    // disk, as they did before the log.
+    int nPersist = 1;
+    sqlite3_file_control(m_pDb, "main", SQLITE_FCNTL_PERSIST_WAL, &nPersist);
+    if (Exec("PRAGMA journal_size_limit = 0", strError) != StoreOK) {
+        return StoreFailed;
     }
     // FULL: the log is synced at each commit, so an import reported as
     // saved survives a power cut too. An import is one commit, so the one

@@ -100,8 +100,8 @@ public:
     // changed. The pages themselves are checked only by QuickCheck.
     StoreResult Open(const CString& strPath, bool bCreateFolders, CString& strError);
     BOOL IsOpen() const { return m_pDb != nullptr; }
-    // Shows the loads of the tables and the save on pBar (not owned; null
-    // for none).
+    // Shows on pBar (not owned; null for none) the save of the records that
+    // waited in the tables; nothing else of the store takes long enough.
     void SetProgress(CProgressBar* pBar) { m_pProgress = pBar; }
     void Close();
 

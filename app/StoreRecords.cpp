@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/Progress.h"
 #include "app/Store.h"
 #include "app/StoreColumns.h"
 #include "app/StoreSchema.h"

@@ -6,13 +6,13 @@ _ferry() {
     local cur prev command="" word i
     cur="${COMP_WORDS[COMP_CWORD]}"
     prev="${COMP_WORDS[COMP_CWORD-1]}"
-    local commands="types import export list config"
-    local globals="--db --user --quiet --progress --help --version"
+    local commands="types import export list check config"
+    local globals="--db --user --wait --quiet --progress --help --version"
     # The command is the first word that is neither an option nor an option's value.
     for ((i = 1; i < COMP_CWORD; i++)); do
         word="${COMP_WORDS[i]}"
         case "$word" in
-            --db|--user|--app|--templates|--table|--type|--template|--charset|--category|--order|--fields)
+            --db|--user|--wait|--app|--templates|--table|--type|--template|--charset|--category|--order|--fields)
                 ((i++)) ;;
             -*) ;;
             *) command="$word"; break ;;
@@ -27,7 +27,7 @@ _ferry() {
         --type) COMPREPLY=($(compgen -W "csv tsv text" -- "$cur")); return ;;
         --charset) COMPREPLY=($(compgen -W "ansi dos mac" -- "$cur")); return ;;
         --category) COMPREPLY=($(compgen -W "all" -- "$cur")); return ;;
-        --user|--order|--fields) COMPREPLY=(); return ;;
+        --user|--wait|--order|--fields) COMPREPLY=(); return ;;
     esac
 
     local options=""
@@ -40,13 +40,14 @@ _ferry() {
         import) options="--table --type --template --charset --category --order --yes --no" ;;
         export) options="--table --type --fields" ;;
         list) options="--table --tsv" ;;
+        check) options="" ;;
         config)
             local words=() n
             for ((n = i + 1; n < COMP_CWORD; n++)); do words+=("${COMP_WORDS[n]}"); done
             case "${#words[@]}" in
                 0) COMPREPLY=($(compgen -W "list get set" -- "$cur")); return ;;
                 1) [[ "${words[0]}" == get || "${words[0]}" == set ]] &&
-                       COMPREPLY=($(compgen -W "max-records private-records language-dir" -- "$cur"))
+                       COMPREPLY=($(compgen -W "max-records wait-seconds private-records language-dir" -- "$cur"))
                    return ;;
                 2) case "${words[1]}" in
                        private-records) COMPREPLY=($(compgen -W "0 1" -- "$cur")) ;;

@@ -323,6 +323,12 @@ ImpError CExpFlds::WriteKindData(typename TKind::Table* pTable) {
                 ++m_nWrittenCount;
             }
         }
+        if (pTable->HasReadFailed() && m_pFile) {
+            // The host could not read every record: the file would pass for
+            // the whole table, so it must not replace anything.
+            m_bWriteFailed = TRUE;
+            m_nFailErrno = EIO;
+        }
     }
     nResult = CloseExportFile();
     if (nResult != ImpOK || m_bWriteFailed) {

@@ -102,15 +102,13 @@ int CBaseIterator::Yield(CBaseRecord& record) {
     if (m_nStored >= 0 && (!bHeld || StoredBefore(m_nStored, m_order[m_nPosition]))) {
         m_bStoredTaken = true;
         record.Bind(m_nStored);
-        TellProgress(++m_nYielded, m_pTable->GetRecordCount());
-        return 0;
-    }
-    if (!bHeld) {
+    } else if (bHeld) {
+        record.Bind(m_order[m_nPosition++]);
+    } else {
         record.Unbind();
         return 1;
     }
-    record.Bind(m_order[m_nPosition++]);
-    TellProgress(++m_nYielded, m_pTable->GetRecordCount());
+    TellProgress(++m_nYielded, m_nPassCount);
     return 0;
 }
 
@@ -121,8 +119,9 @@ int CBaseIterator::FindFirst(CBaseRecord& record, int /*nMode*/) {
     m_order.clear();
     BuildOrder(m_order);
     m_nPosition = 0;
-    m_nYielded = 0;
     m_bStoredTaken = false;
+    m_nYielded = 0;
+    m_nPassCount = m_pTable->GetStoredCount() + static_cast<int>(m_order.size());
     m_pTable->RewindStored(ByLastName());
     m_nStored = m_pTable->NextStored();
     return Yield(record);

@@ -68,7 +68,8 @@ private:
     int m_nPosition = -1;         // the next held record, in m_order; -1 before FindFirst
     int m_nStored = -1;           // the pending stored record, or -1
     bool m_bStoredTaken = false;  // it was handed out: FindNext reads the next one
-    int m_nYielded = 0;           // records handed out since FindFirst, for the progress
+    int m_nYielded = 0;           // records the pass has handed out
+    int m_nPassCount = 0;         // records the pass will hand out, for the progress
 };
 
 class CAddressIterator : public CBaseIterator {

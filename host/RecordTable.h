@@ -56,6 +56,10 @@ public:
         stored.m_bAdded = FALSE;
         return GetRecordCount() - 1;
     }
+    // Whether the last pass over the stored records stopped before it had
+    // read them all (the source failed: a damaged file, a failed read), so
+    // that what the pass gave out is not the whole table.
+    bool HasReadFailed() const { return m_bReadFailed; }
     // Record nIndex (0 to count - 1) as the table holds it, or null (also
     // for a stored record that a pass is not at).
     const TData* GetRecordData(int nIndex) const {
@@ -110,12 +114,18 @@ protected:
         m_nPassed = 0;
         m_bPassOpen =
             m_pSource != nullptr && GetStoredCount() > 0 && m_pSource->Rewind(bByLastName) == 0;
+        m_bReadFailed = !m_bPassOpen && GetStoredCount() > 0;
     }
     int NextStored() override {
         m_nCurrentStored = -1;
         // No more than were counted: the count is what the table promised.
-        if (!m_bPassOpen || m_nPassed >= GetStoredCount() || m_pSource->Next(m_current) != 0) {
+        if (!m_bPassOpen || m_nPassed >= GetStoredCount()) {
             m_bPassOpen = false;
+            return -1;
+        }
+        if (m_pSource->Next(m_current) != 0) {
+            m_bPassOpen = false;
+            m_bReadFailed = true;  // fewer than were counted
             return -1;
         }
         m_current.m_bAdded = FALSE;
@@ -140,6 +150,7 @@ private:
     int m_nCurrentStored = -1;  // its index, or -1
     int m_nPassed = 0;          // stored records the pass has handed out
     bool m_bPassOpen = false;
+    bool m_bReadFailed = false;
 };
 
 FERRY_END_EXPORTS

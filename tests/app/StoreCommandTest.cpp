@@ -114,7 +114,7 @@ TEST_F(FerryStoreTest, BadInputIsRefusedAndTheDatabaseStaysAsItWas) {
         EXPECT_TRUE(ReadFile(Db()) == strBefore) << c.pszName << " changed the database";
     }
     EXPECT_FALSE(Exists(Db() + "-journal"));
-    EXPECT_FALSE(Exists(Db() + "-wal"));
+    EXPECT_EQ(ReadFile(Db() + "-wal"), "") << "the log holds nothing";
 }
 
 // Patches the big-endian 32-bit number at nOffset of the file's header.
@@ -238,9 +238,9 @@ TEST_F(FerryStoreTest, TypesListsTheCatalogueAndTemplates) {
 TEST_F(FerryStoreTest, HelpAndUsage) {
     CRunResult result = Run({"--help"});
     EXPECT_EQ(result.nStatus, 0);
-    EXPECT_NE(
-        result.strOut.find("Usage: ferry [--db PATH] [--user N] [--quiet|--progress] COMMAND"),
-        std::string::npos);
+    EXPECT_NE(result.strOut.find(
+                  "Usage: ferry [--db PATH] [--user N] [--wait S] [--quiet|--progress] COMMAND"),
+              std::string::npos);
     for (const char* pszCommand : {"types", "import", "export", "list", "config"}) {
         result = Run({pszCommand, "--help"});
         EXPECT_EQ(result.nStatus, 0) << pszCommand;
@@ -427,7 +427,8 @@ TEST_F(FerryCheckTest, CheckReportsADamagedPageAndExitsOne) {
 
         // A command that reads the damaged page fails and says what the
         // check finds, rather than listing or exporting part of the table as
-        // if whole.
+        // if whole; the export leaves the file it was to replace as it was.
+        const std::string strEarlier = WriteFile("out.csv", "an earlier export\r\n");
         for (const std::vector<std::string>& args :
              {std::vector<std::string>{"list", "--tsv"},
               std::vector<std::string>{"export", Path("out.csv")}}) {
@@ -437,7 +438,9 @@ TEST_F(FerryCheckTest, CheckReportsADamagedPageAndExitsOne) {
             EXPECT_NE(result.strErr.find("ferry check"), std::string::npos) << result.strErr;
             EXPECT_NE(result.strErr.find(c.pszFinding), std::string::npos) << result.strErr;
             EXPECT_EQ(result.strOut.find("records written"), std::string::npos) << result.strOut;
+            EXPECT_EQ(result.strErr.find("Export complete."), std::string::npos) << result.strErr;
         }
+        EXPECT_EQ(ReadFile(strEarlier), "an earlier export\r\n");
         EXPECT_TRUE(ReadFile(Db()) == strDb) << "nothing was written to the damaged file";
     }
 }

@@ -229,9 +229,7 @@ TEST_F(FerryConcurrencyTest, AWaitForTheWriteLockSaysSoAndEndsAtItsLimit) {
     ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
     const long long nAddresses = Count("address_record");
     const std::string strSmall = Addresses("small.csv", 3, 1);
-    ASSERT_TRUE(Sql(Db(),
-                    "INSERT INTO setting (section, key, value) VALUES "
-                    "('Ferry', 'WaitSeconds', '1');"));
+    ASSERT_EQ(RunDb({"config", "set", "wait-seconds", "1"}).nStatus, 0);
     const std::string strDump = [&] {
         std::string str;
         EXPECT_TRUE(Sql(Db(), ".dump", &str));
