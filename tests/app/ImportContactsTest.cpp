@@ -189,3 +189,26 @@ TEST_F(FerryContactsTest, ExportOptionsAreCheckedAndTheDefaultsWriteAsEver) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every import counts the values cut to their field's length, with or
+// without a header row, and a clean one says nothing of it.
+TEST_F(FerryContactsTest, ValuesCutToTheirFieldsLengthAreReportedOnEveryImport) {
+    const std::string strLong(300, 'x');
+    const std::string strPlain = WriteFile("plain.csv", "\"" + strLong + "\",\"\",\"Ann\"\r\n");
+    CRunResult result = RunDb({"import", strPlain});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strOut,
+              "1 record added to the address table.\n1 value was cut to its field's length.\n");
+    EXPECT_EQ(Cell(ListTsv(), "First Name", "Ann", "Last Name"), std::string(255, 'x'));
+
+    const std::string strNamed = WriteFile(
+        "named.csv", "First Name,Last Name,Notes\nBo," + strLong + "," + strLong + "\n");
+    result = RunDb({"import", strNamed});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_NE(result.strOut.find("1 value was cut to its field's length.\n"), std::string::npos)
+        << result.strOut;
+}
+
+}  // namespace
