@@ -1,5 +1,6 @@
 // Writing the loaded records into the address table.
 #include <algorithm>
+#include <cstring>
 
 #include "host/RecTable.h"
 #include "import/ColumnNames.h"
@@ -31,13 +32,24 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable, 
     ResetWriteCounts();
     const bool bPlan = NamesPlanApplies();
     const bool bUtf8 = m_nSourceCharSet == CharSetUTF8;
+    // The phone fields' labels name the same label for every record: looked
+    // up once, not per record.
+    long rgnFieldLabel[RecPhoneCount] = {-1, -1, -1, -1, -1};
+    CPlanScratch scratch;
+    if (bTemplate || m_bPhoneLabelsFromFields) {
+        for (int nSlot = 1; nSlot <= RecPhoneCount; ++nSlot) {
+            const ImportFlds* pPhone = GetField(kFirstPhoneField + nSlot - 1);
+            rgnFieldLabel[nSlot - 1] =
+                pPhone != nullptr ? GetAddrPhoneID(pPhone->m_strLabel, pTable) : -1;
+        }
+    }
     while (CStringArray* pLoaded = walk.Loaded()) {
         bool bCreated = false;
         bool bPhoneLabelSet[RecPhoneCount] = {};
         int rgnPlanColumn[kPlannedFields];
         int rgnPlanKind[RecPhoneCount];
         if (bPlan) {
-            PlanRecordColumns(m_names, *pLoaded, bUtf8, rgnPlanColumn, rgnPlanKind);
+            PlanRecordColumns(m_names, *pLoaded, bUtf8, rgnPlanColumn, rgnPlanKind, scratch);
         }
         // The field model follows the field table; a model grown past it has
         // nothing more to write.
@@ -90,7 +102,7 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable, 
                     record.SetPhone(field.slot, strText);
                     if (bTemplate || m_bPhoneLabelsFromFields) {
                         bPhoneLabelSet[field.slot - 1] = true;
-                        long nLabel = GetAddrPhoneID(pField->m_strLabel, pTable);
+                        long nLabel = rgnFieldLabel[field.slot - 1];
                         const long nTyped =
                             bPlanned ? PlannedLabel(rgnPlanKind[field.slot - 1], pTable)
                                      : PhoneLabelOfRecord(*pLoaded, field.slot, pTable);
@@ -174,7 +186,8 @@ long CGetImportFields::PlannedLabel(int nKind, CAddressTable* pTable) {
 
 // Outlook writes "0/0/00" for a contact without a birthday.
 bool CGetImportFields::IsNoDate(int nColumn, const CString& strValue) const {
-    if (!m_names.bActive || strValue != "0/0/00") {
+    if (m_names.dateColumns.empty() || strValue.GetLength() != 6 ||
+        strcmp(strValue.GetString(), "0/0/00") != 0) {
         return false;
     }
     for (int nDate : m_names.dateColumns) {

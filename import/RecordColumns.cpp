@@ -5,7 +5,7 @@
 void PlacePhoneSlots(const std::vector<int>& kinds, int rgnSlot[5]) {
     static const int s_rgnSlotKind[5] = {PhoneWork, PhoneHome, PhoneFax, PhoneEMail, PhoneMobile};
     const int nSources = static_cast<int>(kinds.size()) < 5 ? static_cast<int>(kinds.size()) : 5;
-    std::vector<bool> placed(static_cast<size_t>(nSources), false);
+    bool placed[5] = {};
     for (int s = 0; s < 5; ++s) {
         rgnSlot[s] = -1;
     }
@@ -40,15 +40,17 @@ void PlacePhoneSlots(const std::vector<int>& kinds, int rgnSlot[5]) {
 }
 
 void PlanRecordColumns(const CNameArrangement& plan, const CStringArray& loaded, bool bUtf8,
-                       int rgnColumn[kPlannedFields], int rgnKind[5]) {
+                       int rgnColumn[kPlannedFields], int rgnKind[5], CPlanScratch& scratch) {
     auto HasValue = [&](int nColumn) {
         return nColumn >= 0 && nColumn < loaded.GetSize() && !loaded.GetAt(nColumn).IsEmpty();
     };
     for (int i = 0; i < kPlannedFields; ++i) {
         rgnColumn[i] = -1;
     }
-    std::vector<int> kinds;
-    std::vector<int> columns;
+    std::vector<int>& kinds = scratch.kinds;
+    std::vector<int>& columns = scratch.columns;
+    kinds.clear();
+    columns.clear();
     for (const CPhoneSource& phone : plan.phones) {
         if (!HasValue(phone.nColumn)) {
             continue;

@@ -48,9 +48,15 @@ struct CNameArrangement {
 // rgnSlot[s] receives the source's index or -1. Sources past five are left out.
 void PlacePhoneSlots(const std::vector<int>& kinds, int rgnSlot[5]);
 
+// Room that PlanRecordColumns reuses from record to record.
+struct CPlanScratch {
+    std::vector<int> kinds;
+    std::vector<int> columns;
+};
+
 // For one loaded record: rgnColumn[i] receives the column of field 7 + i (-1:
 // nothing), rgnKind[s] the label id of phone slot s + 1 (-1: the default).
 void PlanRecordColumns(const CNameArrangement& plan, const CStringArray& loaded, bool bUtf8,
-                       int rgnColumn[kPlannedFields], int rgnKind[5]);
+                       int rgnColumn[kPlannedFields], int rgnKind[5], CPlanScratch& scratch);
 
 FERRY_END_EXPORTS
