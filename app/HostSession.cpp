@@ -56,11 +56,11 @@ BOOL ParseTableName(const CString& strName, bool& bAddress) {
 BOOL ParseCharSetName(const CString& strName, int& nCharSet) {
     CString strLower = strName;
     strLower.MakeLower();
-    const int nCode = strLower == "ansi"                        ? CharSetANSI
-                      : strLower == "dos"                       ? CharSetDOS
-                      : strLower == "mac"                       ? CharSetMac
+    const int nCode = strLower == "ansi"                          ? CharSetANSI
+                      : strLower == "dos"                         ? CharSetDOS
+                      : strLower == "mac"                         ? CharSetMac
                       : strLower == "utf-8" || strLower == "utf8" ? CharSetUTF8
-                                                                : -1;
+                                                                  : -1;
     if (nCode < 0) {
         return FALSE;
     }

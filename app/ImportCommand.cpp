@@ -187,10 +187,11 @@ CString ValueChangesText(const CGetImportFields& engine) {
     if (engine.m_nChangedValues == 0) {
         return strText;
     }
-    strLine.Format("%d %s characters that the code page lacks, replaced by the closest ones or "
-                   "'?'%s\n",
-                   engine.m_nChangedValues, engine.m_nChangedValues == 1 ? "value had" : "values had",
-                   engine.m_changedValues.empty() ? "." : ":");
+    strLine.Format(
+        "%d %s characters that the code page lacks, replaced by the closest ones or "
+        "'?'%s\n",
+        engine.m_nChangedValues, engine.m_nChangedValues == 1 ? "value had" : "values had",
+        engine.m_changedValues.empty() ? "." : ":");
     strText += strLine;
     for (const CChangedValue& change : engine.m_changedValues) {
         // The file's text is shown as it came, the stored one through the page.
@@ -541,8 +542,8 @@ int RunImport(const CCommandArgs& args) {
         // Everything ran against the tables; only the save is left out, so
         // neither the records nor the field order reach the database.
         PrintPreview(*pDialog, session, bAddress);
-        printf("Dry run: the import would add %d %s to the %s table; nothing was saved.\n",
-               nAdded, CountedNoun(bAddress, nAdded), pszTable);
+        printf("Dry run: the import would add %d %s to the %s table; nothing was saved.\n", nAdded,
+               CountedNoun(bAddress, nAdded), pszTable);
         fflush(stdout);
         return ui.WasShown(4010) || nWrite == ImpCancelled ? ExitPartial : ExitOK;
     }

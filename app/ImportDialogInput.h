@@ -44,7 +44,15 @@ public:
     bool Failed() const { return m_bFailed; }
 
 private:
-    enum Phase { PhaseHeader, PhaseReset, PhaseArrange, PhaseTick, PhaseCharSet, PhaseOK, PhaseDone };
+    enum Phase {
+        PhaseHeader,
+        PhaseReset,
+        PhaseArrange,
+        PhaseTick,
+        PhaseCharSet,
+        PhaseOK,
+        PhaseDone
+    };
 
     // The next action for the dialog as it stands, queued as a step.
     void Step();

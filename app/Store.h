@@ -27,8 +27,8 @@
 
 #include <map>
 #include <memory>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "host/RecTableTypes.h"
 #include "host/RecordSource.h"
@@ -179,9 +179,9 @@ public:
     struct CImportEntry {
         long long nId = 0;
         CString strFile;
-        CString strTime;   // UTC, "YYYY-MM-DD HH:MM:SS"
-        CString strTable;  // "address" or "memo"
-        int nRecords = 0;  // records it added
+        CString strTime;    // UTC, "YYYY-MM-DD HH:MM:SS"
+        CString strTable;   // "address" or "memo"
+        int nRecords = 0;   // records it added
         CString strUndone;  // when it was undone (UTC); empty while it stands
     };
     // Every import of the log, oldest first, in a read transaction. Returns

@@ -108,8 +108,9 @@ bool CStore::WriteImportLog(CString& strWhy) {
         // disk does): then nothing more may be written, or it would be
         // written on its own.
         if (bFailed || strPrint.IsEmpty() || sqlite3_get_autocommit(m_pDb)) {
-            strWhy = bFailed || sqlite3_get_autocommit(m_pDb) ? LastError()
-                                                              : CString("a saved record is missing");
+            strWhy = bFailed || sqlite3_get_autocommit(m_pDb)
+                         ? LastError()
+                         : CString("a saved record is missing");
             return false;
         }
         record.BindInt(1, nImport);

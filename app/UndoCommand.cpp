@@ -44,9 +44,7 @@ int RunImports(const CCommandArgs& args) {
         printf("%-3lld %-20s %-8s %5s  %s%s\n", entry.nId, entry.strTime.GetString(),
                entry.strTable.GetString(), strAdded.GetString(),
                AnsiToTerminal(OneLine(entry.strFile)).GetString(),
-               entry.strUndone.IsEmpty()
-                   ? ""
-                   : (" (undone " + entry.strUndone + ")").GetString());
+               entry.strUndone.IsEmpty() ? "" : (" (undone " + entry.strUndone + ")").GetString());
     }
     return fflush(stdout) == 0 ? ExitOK : ExitFailed;
 }
@@ -59,8 +57,9 @@ int RunUndo(const CCommandArgs& args) {
         const long long n = strtoll(strId, &pEnd, 10);
         if (strId.IsEmpty() || *pEnd != '\0' || n <= 0) {
             CString strReason;
-            strReason.Format("undo takes the Id of an import ('ferry imports' lists them), not '%s'",
-                             strId.GetString());
+            strReason.Format(
+                "undo takes the Id of an import ('ferry imports' lists them), not '%s'",
+                strId.GetString());
             ReportError(strReason);
             return ExitUsage;
         }

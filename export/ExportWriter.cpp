@@ -304,7 +304,8 @@ ImpError CExpFlds::WriteKindData(typename TKind::Table* pTable) {
             auto fnLabel = [&](int nIndex, CString& str) {
                 const ImportFlds* pField = m_pImportFields->GetField(nIndex);
                 str = pField != nullptr ? pField->m_strLabel : CString();
-                if (str.IsEmpty() && nIndex >= 0 && nIndex < static_cast<int>(TKind::kFields.size())) {
+                if (str.IsEmpty() && nIndex >= 0 &&
+                    nIndex < static_cast<int>(TKind::kFields.size())) {
                     str = TKind::kFields[nIndex].heading;  // a reading field has no label
                 }
             };
@@ -312,7 +313,8 @@ ImpError CExpFlds::WriteKindData(typename TKind::Table* pTable) {
                 nResult = ImpOpenFailed;
             }
         }
-        for (int n = nResult != ImpOK ? 1 : iterator.FindFirst(record, 1); n == 0; n = iterator.FindNext(record, 1)) {
+        for (int n = nResult != ImpOK ? 1 : iterator.FindFirst(record, 1); n == 0;
+             n = iterator.FindNext(record, 1)) {
             if (!IsExportedRecord(record, m_bHidePrivate)) {
                 continue;
             }

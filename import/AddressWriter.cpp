@@ -103,9 +103,9 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable, 
                     if (bTemplate || m_bPhoneLabelsFromFields) {
                         bPhoneLabelSet[field.slot - 1] = true;
                         long nLabel = rgnFieldLabel[field.slot - 1];
-                        const long nTyped =
-                            bPlanned ? PlannedLabel(rgnPlanKind[field.slot - 1], pTable)
-                                     : PhoneLabelOfRecord(*pLoaded, field.slot, pTable);
+                        const long nTyped = bPlanned
+                                                ? PlannedLabel(rgnPlanKind[field.slot - 1], pTable)
+                                                : PhoneLabelOfRecord(*pLoaded, field.slot, pTable);
                         if (nTyped >= 0) {
                             nLabel = nTyped;  // the record's own kind of phone
                         }

@@ -5,8 +5,8 @@
 
 #include "host/AddressTable.h"
 #include "import/GetImportFields.h"
-#include "import/RecordKinds.h"
 #include "import/RecordColumns.h"
+#include "import/RecordKinds.h"
 #include "platform/base/AnsiFromUtf8.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/TextConvert.h"
@@ -755,7 +755,8 @@ std::vector<CColumnMatch> ArrangeByColumnNames(CGetImportFields& engine, const C
             }
         }
         std::stable_sort(groups.begin(), groups.end(), [&](int a, int b) {
-            return (a == nGroup) != (b == nGroup) ? a == nGroup : rgnGroupScore[a] > rgnGroupScore[b];
+            return (a == nGroup) != (b == nGroup) ? a == nGroup
+                                                  : rgnGroupScore[a] > rgnGroupScore[b];
         });
         for (int g : groups) {
             std::array<int, 5> address = {-1, -1, -1, -1, -1};

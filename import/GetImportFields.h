@@ -22,8 +22,8 @@ FERRY_BEGIN_EXPORTS
 
 #include "import/CountryLabels.h"
 #include "import/DeviceMaps.h"
-#include "import/RecordColumns.h"
 #include "import/ImportTypes.h"
+#include "import/RecordColumns.h"
 #include "platform/base/CObArray.h"
 #include "platform/base/CObject.h"
 #include "platform/base/CString.h"

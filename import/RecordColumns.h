@@ -22,9 +22,9 @@ FERRY_BEGIN_EXPORTS
 #include "platform/base/CStringArray.h"
 
 // The address table's field indices that the plan covers.
-constexpr int kFirstPhoneField = 7;  // Phone1 to Phone5: 7 to 11
+constexpr int kFirstPhoneField = 7;     // Phone1 to Phone5: 7 to 11
 constexpr int kFirstAddressField = 12;  // Address, City, State, Zip, Country: 12 to 16
-constexpr int kPlannedFields = 10;   // 7 to 16
+constexpr int kPlannedFields = 10;      // 7 to 16
 
 struct CPhoneSource {
     int nColumn;
@@ -34,9 +34,9 @@ struct CPhoneSource {
 
 struct CNameArrangement {
     bool bActive = false;
-    std::vector<CPhoneSource> phones;            // every phone and e-mail column, file order
-    std::vector<std::array<int, 5>> addresses;   // street..country columns (-1: none), best first
-    std::vector<int> dateColumns;                // where "0/0/00" (no date) reads as empty
+    std::vector<CPhoneSource> phones;           // every phone and e-mail column, file order
+    std::vector<std::array<int, 5>> addresses;  // street..country columns (-1: none), best first
+    std::vector<int> dateColumns;               // where "0/0/00" (no date) reads as empty
     // Fields 7 to 16 as the arrangement left them: the column, or -1 unticked.
     std::array<int, kPlannedFields> rgnFieldColumn{};
 };

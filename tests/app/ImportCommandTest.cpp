@@ -260,13 +260,12 @@ TEST_F(FerryImportTest, FullTableStopsTheImportAndKeepsWhatFits) {
     EXPECT_NE(result.strErr.find("maximum number of\nrecords has been reached"), std::string::npos)
         << result.strErr;
     // After the module's message the host says what it can do about it.
-    EXPECT_NE(
-        result.strErr.find("ferry: the import stopped early: the address table is full at "
-                           "its limit of 5 records; the 5 records added before it are "
-                           "saved. To import more, raise the limit with 'ferry config set "
-                           "max-records NUMBER' (-1 for no limit), remove this import with "
-                           "'ferry undo' and import the file again\n"),
-        std::string::npos)
+    EXPECT_NE(result.strErr.find("ferry: the import stopped early: the address table is full at "
+                                 "its limit of 5 records; the 5 records added before it are "
+                                 "saved. To import more, raise the limit with 'ferry config set "
+                                 "max-records NUMBER' (-1 for no limit), remove this import with "
+                                 "'ferry undo' and import the file again\n"),
+              std::string::npos)
         << result.strErr;
     EXPECT_EQ(DataRows(ListTsv()), 5);
 

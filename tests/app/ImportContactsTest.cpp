@@ -28,18 +28,25 @@ struct CorpusFile {
 };
 
 const CorpusFile kFiles[] = {
-    {"google-en", "1252", "found in the file"},      {"no-header", "1252", ""},
-    {"outlook-de", "1252", "found in the file"},     {"outlook-en", "1252", "found in the file"},
-    {"outlook-es", "1252", "found in the file"},     {"outlook-fr", "1252", "found in the file"},
-    {"outlook-it", "1252", "found in the file"},     {"outlook-ja", "932", "found in the file"},
-    {"outlook-nl", "1252", "found in the file"},     {"outlook-pt", "1252", "found in the file"},
-    {"thunderbird-de", "1252", "found in the file"}, {"thunderbird-en", "1252", "found in the file"},
+    {"google-en", "1252", "found in the file"},
+    {"no-header", "1252", ""},
+    {"outlook-de", "1252", "found in the file"},
+    {"outlook-en", "1252", "found in the file"},
+    {"outlook-es", "1252", "found in the file"},
+    {"outlook-fr", "1252", "found in the file"},
+    {"outlook-it", "1252", "found in the file"},
+    {"outlook-ja", "932", "found in the file"},
+    {"outlook-nl", "1252", "found in the file"},
+    {"outlook-pt", "1252", "found in the file"},
+    {"thunderbird-de", "1252", "found in the file"},
+    {"thunderbird-en", "1252", "found in the file"},
 };
 
 // The records file in the code page the command stores.
 std::string ExpectedListing(const CorpusFile& file) {
     std::ifstream in(Corpus(std::string(file.pszName) + ".records.tsv"), std::ios::binary);
-    const std::string strUtf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string strUtf8((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
     const UINT nPage = static_cast<UINT>(std::stoi(file.pszCodePage));
     EXPECT_TRUE(SetCodePagePair(nPage, nPage == 932 ? 932 : 850));
     std::string strAnsi;
@@ -89,8 +96,7 @@ TEST_F(FerryContactsTest, DryRunLeavesTheDatabaseFileAsItWas) {
 }
 
 TEST_F(FerryContactsTest, DryRunShowsTheMatchingTheRecordsAndTheCounts) {
-    const CRunResult result =
-        RunDb({"import", Corpus("thunderbird-en.csv"), "--dry-run"});
+    const CRunResult result = RunDb({"import", Corpus("thunderbird-en.csv"), "--dry-run"});
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
     const char* const pszParts[] = {
         "The first record holds column names (found in the file); it is not imported.\n",
@@ -128,10 +134,12 @@ TEST_F(FerryContactsTest, HeaderOptionDecidesAndSaysWhichItChose) {
     for (const HeaderCase& c : cases) {
         SCOPED_TRACE(std::string(c.pszFile) + " --header " + c.pszHeader);
         const std::string strDb = Path(std::string(c.pszFile) + c.pszHeader + ".db");
-        const CRunResult result = Run(
-            {"--db", strDb, "import", Corpus(std::string(c.pszFile) + ".csv"), "--header", c.pszHeader});
+        const CRunResult result =
+            Run({"--db", strDb, "import", Corpus(std::string(c.pszFile) + ".csv"), "--header",
+                 c.pszHeader});
         ASSERT_EQ(result.nStatus, 0) << result.strErr;
-        EXPECT_EQ(result.strOut.substr(0, std::string(c.pszSaid).size()), c.pszSaid) << result.strOut;
+        EXPECT_EQ(result.strOut.substr(0, std::string(c.pszSaid).size()), c.pszSaid)
+            << result.strOut;
         const CRunResult listing = Run({"--db", strDb, "list", "--tsv"});
         size_t nLines = 0;
         for (char ch : listing.strOut) {
@@ -147,7 +155,9 @@ TEST_F(FerryContactsTest, HeaderOptionDecidesAndSaysWhichItChose) {
 TEST_F(FerryContactsTest, CharsetChoiceWinsOverTheFile) {
     // Read as ANSI, the UTF-8 bytes of "Peña" are two characters each.
     ASSERT_EQ(RunDb({"import", Corpus("outlook-es.csv"), "--charset", "ansi"}).nStatus, 0);
-    EXPECT_EQ(Cell(ListTsv(), "First Name", "N\xC3\xBAria", "Last Name"), "Pe\xC3\xB1" "a");
+    EXPECT_EQ(Cell(ListTsv(), "First Name", "N\xC3\xBAria", "Last Name"),
+              "Pe\xC3\xB1"
+              "a");
 }
 
 }  // namespace
@@ -165,13 +175,15 @@ TEST_F(FerryContactsTest, ExportInUtf8WithHeaderImportsBackIntoTheSameRecords) {
     const std::string strBytes = ReadFile(strFile);
     const std::string strFirst = "\xEF\xBB\xBF\"First Name\",\"Last Name\",\"Work\",\"Note\"\r\n";
     EXPECT_EQ(strBytes.substr(0, strFirst.size()), strFirst);
-    EXPECT_NE(strBytes.find("\"Fran\xC3\xA7ois\",\"Lef\xC3\xA8vre\""), std::string::npos) << strBytes;
+    EXPECT_NE(strBytes.find("\"Fran\xC3\xA7ois\",\"Lef\xC3\xA8vre\""), std::string::npos)
+        << strBytes;
 
     const std::string strOther = Path("other.db");
     const CRunResult imported = Run({"--db", strOther, "import", strFile});
     ASSERT_EQ(imported.nStatus, 0) << imported.strErr;
     const CRunResult listing = Run({"--db", strOther, "list", "--tsv"});
-    EXPECT_NE(listing.strOut.find("Lef\xE8vre\t\tFran\xE7ois"), std::string::npos) << listing.strOut;
+    EXPECT_NE(listing.strOut.find("Lef\xE8vre\t\tFran\xE7ois"), std::string::npos)
+        << listing.strOut;
     EXPECT_NE(listing.strOut.find("\xAB Toujours \xE0 l'heure \xBB"), std::string::npos);
 }
 
@@ -203,8 +215,8 @@ TEST_F(FerryContactsTest, ValuesCutToTheirFieldsLengthAreReportedOnEveryImport) 
               "1 record added to the address table.\n1 value was cut to its field's length.\n");
     EXPECT_EQ(Cell(ListTsv(), "First Name", "Ann", "Last Name"), std::string(255, 'x'));
 
-    const std::string strNamed = WriteFile(
-        "named.csv", "First Name,Last Name,Notes\nBo," + strLong + "," + strLong + "\n");
+    const std::string strNamed =
+        WriteFile("named.csv", "First Name,Last Name,Notes\nBo," + strLong + "," + strLong + "\n");
     result = RunDb({"import", strNamed});
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
     EXPECT_NE(result.strOut.find("1 value was cut to its field's length.\n"), std::string::npos)

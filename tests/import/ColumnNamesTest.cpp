@@ -82,10 +82,13 @@ struct SlotCase {
 
 TEST(PlacePhoneSlotsTest, KindsTakeTheirSlotsAndTheRestFillInOrder) {
     const SlotCase cases[] = {
-        {"each kind its slot", {PhoneFax, PhoneWork, PhoneHome, PhoneMobile, PhoneEMail}, {1, 2, 0, 4, 3}},
+        {"each kind its slot",
+         {PhoneFax, PhoneWork, PhoneHome, PhoneMobile, PhoneEMail},
+         {1, 2, 0, 4, 3}},
         {"phones before e-mails", {PhoneEMail, PhoneEMail, PhoneOther}, {2, 0, 1, -1, -1}},
         {"two of a kind in file order", {PhoneHome, PhoneEMail, PhoneEMail}, {1, 0, 2, -1, -1}},
-        {"past five left out", {PhoneOther, PhoneOther, PhoneOther, PhoneOther, PhoneOther, PhoneOther},
+        {"past five left out",
+         {PhoneOther, PhoneOther, PhoneOther, PhoneOther, PhoneOther, PhoneOther},
          {0, 1, 2, 3, 4}},
         {"none", {}, {-1, -1, -1, -1, -1}},
     };

@@ -49,12 +49,16 @@ TEST_P(HeaderRowCaseTest, TellsColumnNamesFromData) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HeaderRowCaseTest,
     testing::Values(
-        HeaderCase{"KnownNames", {{"First Name", "Last Name", "E-mail Address"}, {"Ann", "Lee", "a@x"}}, true},
+        HeaderCase{"KnownNames",
+                   {{"First Name", "Last Name", "E-mail Address"}, {"Ann", "Lee", "a@x"}},
+                   true},
         HeaderCase{"KnownNamesAlone", {{"Vorname", "Nachname"}}, true},
-        HeaderCase{"UnknownNamesOverEmails", {{"Kunde", "Kontakt"}, {"Ann", "a@x"}, {"Bo", "b@x"}}, true},
+        HeaderCase{
+            "UnknownNamesOverEmails", {{"Kunde", "Kontakt"}, {"Ann", "a@x"}, {"Bo", "b@x"}}, true},
         HeaderCase{"DataWithAnEmptyValue", {{"Lee", "", "Ann"}, {"Kim", "", "Bo"}}, false},
         HeaderCase{"DataWithAnEmail", {{"Lee", "Ann", "a@x"}, {"Kim", "Bo", "b@x"}}, false},
-        HeaderCase{"DataWithAPhone", {{"Lee", "Ann", "555-0101"}, {"Kim", "Bo", "555-0102"}}, false},
+        HeaderCase{
+            "DataWithAPhone", {{"Lee", "Ann", "555-0101"}, {"Kim", "Bo", "555-0102"}}, false},
         HeaderCase{"NamesLikeTheRowsBelow", {{"Phone 1", "Name 1"}, {"Phone 2", "Name 2"}}, false},
         HeaderCase{"WordsOverWords", {{"Lee", "Ann"}, {"Kim", "Bo"}}, false},
         HeaderCase{"OneColumnOfAWord", {{"Hello"}, {"World"}}, false},
@@ -79,7 +83,8 @@ std::vector<std::string> CsvFilesIn(const std::string& strDir) {
 // without a header row is taken for one, and no headerless data file of the
 // tests or the samples is.
 TEST(HeaderRowFileTest, RightOnEveryCorpusAndDataFile) {
-    std::vector<std::string> files = CsvFilesIn(std::string(FERRY_SOURCE_DIR) + "/tests/data/contacts");
+    std::vector<std::string> files =
+        CsvFilesIn(std::string(FERRY_SOURCE_DIR) + "/tests/data/contacts");
     ASSERT_GE(files.size(), 12u);
     for (const char* pszDir : {"/tests/data/import", "/samples"}) {
         for (const std::string& strFile : CsvFilesIn(std::string(FERRY_SOURCE_DIR) + pszDir)) {

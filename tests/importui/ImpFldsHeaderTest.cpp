@@ -91,11 +91,11 @@ TEST_F(ImpFldsHeaderTest, EveryCorpusFileGivesItsRecordsWithOKAlone) {
         CTestImpFlds dlg(nullptr, FmtCSV, nullptr, &strFile, &table, 16, nLoad);
         ASSERT_EQ(nLoad, ImpOK);
         Run(dlg, {[&] {
-            EXPECT_EQ(::IsDlgButtonChecked(dlg.GetSafeHwnd(), IDC_HEADER_ROW) == BST_CHECKED,
-                      c.bHeader);
-            EXPECT_EQ(dlg.m_comboCharSet.GetCurSel(), c.bUtf8 ? CharSetUTF8 : CharSetANSI);
-            ClickButton(dlg, IDOK);
-        }});
+                EXPECT_EQ(::IsDlgButtonChecked(dlg.GetSafeHwnd(), IDC_HEADER_ROW) == BST_CHECKED,
+                          c.bHeader);
+                EXPECT_EQ(dlg.m_comboCharSet.GetCurSel(), c.bUtf8 ? CharSetUTF8 : CharSetANSI);
+                ClickButton(dlg, IDOK);
+            }});
         const auto rows = ReadRecords(Corpus(std::string(c.pszFile) + ".records.tsv"));
         ASSERT_GE(rows.size(), 2u);
         ASSERT_EQ(table.GetRecordCount(), static_cast<int>(rows.size()) - 1);
@@ -184,13 +184,14 @@ TEST_F(ImpFldsHeaderTest, ScreenshotOfAContactsFileWithItsHeaderRow) {
     CTestImpFlds dlg(nullptr, FmtCSV, nullptr, &strFile, &table, 16, nLoad);
     ASSERT_EQ(nLoad, ImpOK);
     Run(dlg, {[&] {
-        AfxPaintPendingWindows();
-        CString strReason;
-        EXPECT_TRUE(AfxSaveWindowImage(
-            dlg, (std::string(FERRY_BINARY_DIR) + "/import-fields-header.png").c_str(), &strReason))
-            << strReason.GetString();
-        ClickButton(dlg, IDCANCEL);
-    }});
+            AfxPaintPendingWindows();
+            CString strReason;
+            EXPECT_TRUE(AfxSaveWindowImage(
+                dlg, (std::string(FERRY_BINARY_DIR) + "/import-fields-header.png").c_str(),
+                &strReason))
+                << strReason.GetString();
+            ClickButton(dlg, IDCANCEL);
+        }});
 }
 
 }  // namespace

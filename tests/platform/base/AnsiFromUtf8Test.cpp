@@ -56,7 +56,9 @@ TEST(Utf16ToUtf8Test, BothByteOrdersAndAnUnpairedSurrogate) {
     EXPECT_EQ(Utf16ToUtf8("\0A\xD8\x3D\xDC\x4D", 6, true, strOut), 0);
     EXPECT_EQ(strOut, "A\xF0\x9F\x91\x8D");
     EXPECT_EQ(Utf16ToUtf8("\x3D\xD8\x41\0", 4, false, strOut), 1);
-    EXPECT_EQ(strOut, "\xEF\xBF\xBD" "A");
+    EXPECT_EQ(strOut,
+              "\xEF\xBF\xBD"
+              "A");
 }
 
 }  // namespace
