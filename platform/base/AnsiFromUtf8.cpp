@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/base/CodePage.h"
+#include "platform/base/TextConvert.h"
 
 namespace {
 
@@ -178,49 +179,6 @@ bool AppendAnsi(std::string& strOut, unsigned int nCode, bool b932) {
 
 }  // namespace
 
-int DecodeUtf8(const char* pch, size_t nLength, unsigned int& nCode) {
-    if (nLength == 0) {
-        return 0;
-    }
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(pch);
-    const unsigned char c = p[0];
-    if (c < 0x80) {
-        nCode = c;
-        return 1;
-    }
-    int nTrail;
-    unsigned int nMin;
-    unsigned int nValue;
-    if (c >= 0xC2 && c <= 0xDF) {
-        nTrail = 1;
-        nMin = 0x80;
-        nValue = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        nTrail = 2;
-        nMin = 0x800;
-        nValue = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        nTrail = 3;
-        nMin = 0x10000;
-        nValue = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (nLength <= static_cast<size_t>(nTrail)) {
-        return 0;
-    }
-    for (int i = 1; i <= nTrail; ++i) {
-        if ((p[i] & 0xC0) != 0x80) {
-            return 0;
-        }
-        nValue = (nValue << 6) | (p[i] & 0x3F);
-    }
-    if (nValue < nMin || nValue > 0x10FFFF || (nValue >= 0xD800 && nValue <= 0xDFFF)) {
-        return 0;
-    }
-    nCode = nValue;
-    return nTrail + 1;
-}
 
 const char* ClosestAscii(unsigned int nCode) {
     static char s_achLetter[0x180 - 0xC0][2];

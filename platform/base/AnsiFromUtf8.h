@@ -33,10 +33,6 @@ int Utf8ToAnsi(const char* pch, size_t nLength, std::string& strOut);
 // column-name comparison, which ignores accents.
 const char* ClosestAscii(unsigned int nCode);
 
-// Decodes one UTF-8 character at pch (nLength bytes available): on success
-// stores its code point in nCode and returns its length in bytes (1 to 4);
-// returns 0 when the bytes there are not a well-formed character.
-int DecodeUtf8(const char* pch, size_t nLength, unsigned int& nCode);
 
 // Converts UTF-16 (bBigEndian: most significant byte first) to UTF-8,
 // replacing strOut. An unpaired surrogate becomes U+FFFD. An odd last byte

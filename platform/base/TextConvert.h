@@ -21,6 +21,12 @@ enum {
 // overlong forms, no surrogates, nothing above U+10FFFF).
 bool IsValidUtf8(const char* pch, size_t nLength);
 
+// Decodes one UTF-8 character at pch (nLength bytes available): on success
+// stores its code point in nCode and returns its length in bytes (1 to 4);
+// returns 0 when the bytes there are not a well-formed character (the same
+// rules as IsValidUtf8).
+int DecodeUtf8(const char* pch, size_t nLength, unsigned int& nCode);
+
 // Converts the nLength bytes at pch from character set pszCharset to UTF-8
 // and stores them in strOut (replaced). UTF-8 and US-ASCII are checked, not
 // converted. Returns TextConvertOK; or TextConvertUnknownCharset or
