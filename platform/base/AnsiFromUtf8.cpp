@@ -179,7 +179,6 @@ bool AppendAnsi(std::string& strOut, unsigned int nCode, bool b932) {
 
 }  // namespace
 
-
 const char* ClosestAscii(unsigned int nCode) {
     static char s_achLetter[0x180 - 0xC0][2];
     if (nCode >= 0xC0 && nCode < 0x180) {

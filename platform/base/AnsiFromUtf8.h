@@ -33,7 +33,6 @@ int Utf8ToAnsi(const char* pch, size_t nLength, std::string& strOut);
 // column-name comparison, which ignores accents.
 const char* ClosestAscii(unsigned int nCode);
 
-
 // Converts UTF-16 (bBigEndian: most significant byte first) to UTF-8,
 // replacing strOut. An unpaired surrogate becomes U+FFFD. An odd last byte
 // is dropped. Returns the number of such repairs.
