@@ -413,6 +413,7 @@ int RunImport(const CCommandArgs& args) {
 
     CProgressBar bar;
     CHostSession session;
+    session.GetStore().SetMemoryWhenMissing(bDryRun);
     const int nOpen = session.Open(args, true, &bar);
     if (nOpen != ExitOK) {
         return nOpen;

@@ -100,6 +100,9 @@ public:
     // changed. The pages themselves are checked only by QuickCheck.
     StoreResult Open(const CString& strPath, bool bCreateFolders, CString& strError);
     BOOL IsOpen() const { return m_pDb != nullptr; }
+    // Before Open: a database that does not exist is made in memory, not on
+    // disk (for a preview, which must leave no file behind).
+    void SetMemoryWhenMissing(bool bMemory) { m_bMemoryWhenMissing = bMemory; }
     // Shows on pBar (not owned; null for none) the save of the records that
     // waited in the tables; nothing else of the store takes long enough.
     void SetProgress(CProgressBar* pBar) { m_pProgress = pBar; }
@@ -245,6 +248,7 @@ private:
     bool m_bSaving = false;        // the save's transaction is open
     bool m_bIndexDropped = false;  // the save builds the last-name index again
     CString m_strSaveFailure;      // the first failed insert of the save
+    bool m_bMemoryWhenMissing = false;
     bool m_bLogImport = false;     // the save records an import (LogNextSaveAsImport)
     bool m_bLogAddress = true;
     CString m_strLogFile;

@@ -113,7 +113,7 @@ TEST_F(FerryContactsTest, DryRunShowsTheMatchingTheRecordsAndTheCounts) {
     for (const char* pszPart : pszParts) {
         EXPECT_NE(result.strOut.find(pszPart), std::string::npos) << pszPart << result.strOut;
     }
-    EXPECT_EQ(ListTsv().size(), 1u) << "the header of an empty table";
+    EXPECT_FALSE(Exists(Db())) << "a preview leaves no database behind";
 }
 
 TEST_F(FerryContactsTest, HeaderOptionDecidesAndSaysWhichItChose) {
