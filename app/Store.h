@@ -249,7 +249,7 @@ private:
     bool m_bIndexDropped = false;  // the save builds the last-name index again
     CString m_strSaveFailure;      // the first failed insert of the save
     bool m_bMemoryWhenMissing = false;
-    bool m_bLogImport = false;     // the save records an import (LogNextSaveAsImport)
+    bool m_bLogImport = false;  // the save records an import (LogNextSaveAsImport)
     bool m_bLogAddress = true;
     CString m_strLogFile;
     std::vector<long long> m_loggedIds;  // the records the save inserted
