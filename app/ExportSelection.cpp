@@ -82,6 +82,15 @@ BOOL BuildFrom(typename TKind::Table& source, const std::vector<long>& ids,
 
 }  // namespace
 
+BOOL ParseSelectionArgs(const CCommandArgs& args, std::vector<long>& ids, CString& strCategory,
+                        bool& bHasSelection, CString& strError) {
+    const CString strSelected = args.GetValue("--selected");
+    const CString strCategoryArg = args.GetValue("--category");
+    return ParseSelection(args.HasValue("--selected") ? &strSelected : nullptr,
+                          args.HasValue("--category") ? &strCategoryArg : nullptr, ids, strCategory,
+                          bHasSelection, strError);
+}
+
 BOOL ParseSelection(const CString* pstrSelected, const CString* pstrCategory,
                     std::vector<long>& ids, CString& strCategory, bool& bHasSelection,
                     CString& strError) {

@@ -62,6 +62,8 @@ public:
     }
     const CString& GetPath() const { return m_strPath; }
     CStore& GetStore() { return m_store; }
+    // TRUE when strPath names the database file itself (under any name).
+    BOOL IsDatabaseFile(const CString& strPath) const;
     // The record limit of the tables (negative: none).
     int GetMaxRecords() const { return m_store.GetMaxRecords(); }
 
@@ -82,6 +84,6 @@ BOOL ParseTableName(const CString& strName, bool& bAddress);
 // Parses a character-set name (ansi, dos, mac, utf-8 or utf8). Returns TRUE
 // and sets nCharSet to its code.
 BOOL ParseCharSetName(const CString& strName, int& nCharSet);
-// Parses a file type name (csv, tsv or text). Returns TRUE and sets nFormat
+// Parses a file type name (csv, tsv, text or vcard). Returns TRUE and sets nFormat
 // to its format code.
 BOOL ParseTypeName(const CString& strName, int& nFormat);

@@ -22,10 +22,12 @@
 #include "app/ConfigCommand.h"
 #include "app/HostSession.h"
 #include "app/ImportDialogInput.h"
+#include "app/ImportSupport.h"
 #include "app/Progress.h"
 #include "app/TerminalText.h"
 #include "app/TerminalUi.h"
 #include "app/TypeResolution.h"
+#include "app/VCardCommand.h"
 #include "catalogue/FileTypes.h"
 #include "host/RecTable.h"
 #include "import/GetImportFields.h"
@@ -38,8 +40,6 @@
 #include "textio/CharSet.h"
 
 namespace {
-
-const int kAllCategories = 16;
 
 // The progress bar of the writing phase, fed by the progress window's
 // number: the number of the record about to be written, so one less is done.
@@ -54,24 +54,6 @@ private:
 
 void OnReadProgress(void* pContext, long long nRead, long long /*nSize*/) {
     static_cast<CProgressBar*>(pContext)->Update(nRead);
-}
-
-// A file the import will read: it must exist and be a readable regular file.
-BOOL CheckReadableFile(const CString& strPath, const char* pszWhat, CString& strError) {
-    struct stat st;
-    if (stat(strPath, &st) != 0) {
-        strError.Format("cannot open the %s %s: %s", pszWhat, strPath.GetString(), strerror(errno));
-        return FALSE;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        strError.Format("the %s %s is not a regular file", pszWhat, strPath.GetString());
-        return FALSE;
-    }
-    if (access(strPath, R_OK) != 0) {
-        strError.Format("cannot read the %s %s: %s", pszWhat, strPath.GetString(), strerror(errno));
-        return FALSE;
-    }
-    return TRUE;
 }
 
 // The --order text, checked strictly: one COLUMN,SKIP item per field, columns
@@ -208,41 +190,6 @@ CString ValueChangesText(const CGetImportFields& engine) {
 
 // The preview of --dry-run: the matching of columns to fields, the first
 // records as stored, and the counts.
-template <class TKind>
-void PrintFirstRecords(typename TKind::Table& table, int nMax) {
-    typename TKind::Record record(&table, 1);
-    typename TKind::Iterator iterator(&table);
-    int nShown = 0;
-    for (int nFound = iterator.FindFirst(record, 1); nFound == 0 && nShown < nMax;
-         nFound = iterator.FindNext(record, 1)) {
-        const auto* pData = record.GetData();
-        if (pData == nullptr || !pData->m_bAdded) {
-            continue;
-        }
-        printf("  Record %d:\n", ++nShown);
-        for (const auto& field : TKind::kFields) {
-            CString strValue;
-            if (field.kind == FieldPrivate) {
-                strValue = record.IsPrivate() ? "1" : "";
-            } else if (field.kind == FieldCategory) {
-                int nCategory = 0;
-                CCategory* pCategory = nullptr;
-                if (record.GetCategoryId(nCategory) == 0 && nCategory != 0 &&
-                    table.GetCategoryManager()->FindIndex(nCategory, pCategory) == CatOK &&
-                    pCategory != nullptr) {
-                    strValue = pCategory->GetName();
-                }
-            } else if (const CString* pText = TKind::Text(*pData, field)) {
-                strValue = *pText;
-            }
-            if (!strValue.IsEmpty()) {
-                printf("    %s: %s\n", field.heading,
-                       AnsiToTerminal(OneLine(strValue)).GetString());
-            }
-        }
-    }
-}
-
 void PrintPreview(const CImpFlds& dialog, CHostSession& session, bool bAddress) {
     const CGetImportFields& engine = *dialog.GetImportFields();
     // The arrangement as OK wrote it, column by column, whatever made it (the
@@ -282,12 +229,7 @@ void PrintPreview(const CImpFlds& dialog, CHostSession& session, bool bAddress) 
     if (!strLeftOut.IsEmpty()) {
         printf("Fields left out: %s\n", strLeftOut.GetString());
     }
-    printf("First records as they would be stored:\n");
-    if (bAddress) {
-        PrintFirstRecords<AddressKind>(session.GetAddressTable(), 5);
-    } else {
-        PrintFirstRecords<MemoKind>(session.GetMemoTable(), 5);
-    }
+    PrintFirstRecords(session, bAddress, 5);
     printf("Records in the file: %d%s\n", engine.GetRecordCount(),
            dialog.HasHeaderRow() ? ", and the header row, not imported" : "");
     printf("Values cut to their field's length: %d\n", engine.m_nCutValues);
@@ -295,37 +237,12 @@ void PrintPreview(const CImpFlds& dialog, CHostSession& session, bool bAddress) 
     fputs(ValueChangesText(engine), stdout);
 }
 
-// What the host can do after the module's table-full message: what was
-// added, how to raise the limit, and what importing the file again would do.
-CString TableFullAdvice(const char* pszTable, int nLimit, int nAdded, const char* pszNoun,
-                        const CString& strFile) {
-    CString strAdded;
-    if (nAdded == 0) {
-        strAdded = "nothing was added";
-    } else {
-        strAdded.Format("the %d %s added before it %s saved", nAdded, pszNoun,
-                        nAdded == 1 ? "is" : "are");
-    }
-    CString strAdvice;
-    strAdvice.Format(
-        "the import stopped early: the %s table is full at its limit of %d records; %s. To "
-        "import more, raise the limit with 'ferry config set %s NUMBER' (-1 for no limit)",
-        pszTable, nLimit, strAdded.GetString(), kConfigMaxRecordsKey);
-    if (nAdded > 0 && IsFerryCommand("undo")) {
-        strAdvice += ", remove this import with 'ferry undo'";
-        strAdvice += " and import the file again";
-    } else if (nAdded > 0) {
-        CString strAgain;
-        strAgain.Format("; importing %s again adds those %d %s a second time", strFile.GetString(),
-                        nAdded, pszNoun);
-        strAdvice += strAgain;
-    }
-    return strAdvice;
-}
-
 }  // namespace
 
 int RunImport(const CCommandArgs& args) {
+    if (IsVCardImport(args)) {
+        return RunVCardImport(args);
+    }
     const CString strFile = args.positionals[0];
     CString strError;
 
@@ -383,7 +300,7 @@ int RunImport(const CCommandArgs& args) {
     choice.bAddress = bAddress;
     if (args.HasValue("--type")) {
         if (!ParseTypeName(args.GetValue("--type"), choice.nFormat)) {
-            ReportError("--type takes csv, tsv or text");
+            ReportError("--type takes csv, tsv, text or vcard");
             return ExitUsage;
         }
     } else if (!strTemplate.IsEmpty()) {
@@ -421,22 +338,12 @@ int RunImport(const CCommandArgs& args) {
     CBaseTable& table = session.GetTable(bAddress);
 
     int nCategory = kAllCategories;
-    const CString strCategory = args.GetValue("--category", "all");
-    if (strCategory != "all") {
-        CCategory* pCategory = nullptr;
-        if (table.GetCategoryManager()->FindName(strCategory, pCategory) != CatOK ||
-            pCategory == nullptr) {
-            strError.Format("the %s table has no category '%s'", pszTable, strCategory.GetString());
-            ReportError(strError);
-            return ExitFailed;
-        }
-        nCategory = pCategory->GetIndex();
+    if (!FindImportCategory(args, table, pszTable, nCategory, strError)) {
+        ReportError(strError);
+        return ExitFailed;
     }
 
-    const CTerminalUi::Answer answer = args.HasFlag("--yes")  ? CTerminalUi::AnswerYes
-                                       : args.HasFlag("--no") ? CTerminalUi::AnswerNo
-                                                              : CTerminalUi::AskUser;
-    CTerminalUi ui(answer);
+    CTerminalUi ui(AnswerFromArgs(args));
     ImpError nLoad = ImpOK;
     CString strTemplateArg = strTemplate;
     CString strFileArg = strFile;
@@ -504,11 +411,7 @@ int RunImport(const CCommandArgs& args) {
     // keeps them in the table, where the preview finds them and from where
     // nothing is saved.
     if (!bDryRun) {
-        // The log names the file by its full path, wherever the command ran.
-        char* pszReal = realpath(strFile, nullptr);
-        session.GetStore().LogNextSaveAsImport(pszReal != nullptr ? CString(pszReal) : strFile,
-                                               bAddress);
-        free(pszReal);
+        LogImport(session, strFile, bAddress);
     }
     if (!bDryRun && !ui.CanAsk()) {
         const int nBegin = session.BeginSave(bAddress, engine.GetRecordCount());
@@ -543,23 +446,16 @@ int RunImport(const CCommandArgs& args) {
         // Everything ran against the tables; only the save is left out, so
         // neither the records nor the field order reach the database.
         PrintPreview(*pDialog, session, bAddress);
-        printf("Dry run: the import would add %d %s to the %s table; nothing was saved.\n", nAdded,
-               CountedNoun(bAddress, nAdded), pszTable);
-        fflush(stdout);
+        PrintDryRunEnd(bAddress, nAdded);
         return ui.WasShown(4010) || nWrite == ImpCancelled ? ExitPartial : ExitOK;
     }
     const CString strChanges = ValueChangesText(*pDialog->GetImportFields());
     // The file's values are written: their memory (twice the file) goes
     // before the save, whose index build then does not add to the peak.
     pDialog.reset();
-    const int nSave = session.Save();
+    const int nSave = SaveImport(session, bAddress, nAdded, strChanges);
     if (nSave != ExitOK) {
         return nSave;
-    }
-    if (!OutputOptions().bQuiet) {
-        printf("%d %s added to the %s table.\n", nAdded, CountedNoun(bAddress, nAdded), pszTable);
-        fputs(strChanges, stdout);
-        fflush(stdout);
     }
 
     if (ui.WasShown(4010)) {

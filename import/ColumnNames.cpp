@@ -21,7 +21,8 @@ std::string Normalise(const std::string& strUtf8) {
     size_t i = 0;
     while (i < strUtf8.size()) {
         unsigned int nCode = 0;
-        int nBytes = DecodeUtf8(strUtf8.data() + i, strUtf8.size() - i, nCode);
+        const auto* p = reinterpret_cast<const unsigned char*>(strUtf8.data());
+        const size_t nBytes = DecodeUtf8(p + i, p + strUtf8.size(), nCode);
         if (nBytes == 0) {
             ++i;
             continue;

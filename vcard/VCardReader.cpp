@@ -1,5 +1,7 @@
 #include "vcard/VCardReader.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -424,6 +426,26 @@ FILE* OpenForReading(const char* pszPath) {
     return pszPath == nullptr ? nullptr : std::fopen(pszPath, "rb");
 }
 
+// The file's size and the options' progress sink, for the line source's
+// reports.
+struct CReadProgressContext {
+    const CVCardReadOptions* pOptions;
+    long long nSize;
+};
+
+void OnChunkRead(void* pContext, long long nRead) {
+    const auto* pProgress = static_cast<const CReadProgressContext*>(pContext);
+    pProgress->pOptions->m_pfnReadProgress(pProgress->pOptions->m_pReadContext, nRead,
+                                           pProgress->nSize);
+}
+
+long long FileSizeOf(FILE* pFile) {
+    struct stat st;
+    return fstat(fileno(pFile), &st) == 0 && S_ISREG(st.st_mode)
+               ? static_cast<long long>(st.st_size)
+               : -1;
+}
+
 }  // namespace
 
 int CVCardReader::ReadFile(const char* pszPath, std::vector<CVCardContact>& contacts) {
@@ -433,6 +455,10 @@ int CVCardReader::ReadFile(const char* pszPath, std::vector<CVCardContact>& cont
         return VCardOpenFailed;
     }
     CVCardLineSource source(pFile);
+    CReadProgressContext progress{&m_options, FileSizeOf(pFile)};
+    if (m_options.m_pfnReadProgress != nullptr) {
+        source.SetReadProgress(&OnChunkRead, &progress);
+    }
     int nResult = ReadContacts(source, contacts);
     std::fclose(pFile);  // read only: a failing close loses nothing
     return nResult;

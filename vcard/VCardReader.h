@@ -41,6 +41,11 @@ struct CVCardIssue {
 
 struct CVCardReadOptions {
     bool m_bStrict = false;
+    // ReadFile tells this, after each chunk it reads, how many bytes of the
+    // file it has read and the file's size at open (-1 when unknown). Null
+    // for none; m_pReadContext is passed back.
+    void (*m_pfnReadProgress)(void* pContext, long long nRead, long long nSize) = nullptr;
+    void* m_pReadContext = nullptr;
 };
 
 class CVCardReader {

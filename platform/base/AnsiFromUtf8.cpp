@@ -219,7 +219,8 @@ int Utf8ToAnsi(const char* pch, size_t nLength, std::string& strOut) {
             continue;
         }
         unsigned int nCode = 0;
-        int nBytes = DecodeUtf8(pch + i, nLength - i, nCode);
+        const auto* p = reinterpret_cast<const unsigned char*>(pch);
+        size_t nBytes = DecodeUtf8(p + i, p + nLength, nCode);
         if (nBytes == 0) {
             // Not UTF-8 here: the byte is read as windows-1252.
             nCode = c;

@@ -88,63 +88,58 @@ const unsigned short kCp1252High[32] = {
 
 }  // namespace
 
-int DecodeUtf8(const char* pch, size_t nLength, unsigned int& nCode) {
-    if (nLength == 0) {
-        return 0;
-    }
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(pch);
+size_t DecodeUtf8(const unsigned char* p, const unsigned char* pEnd, unsigned int& nCode) {
     const unsigned char c = p[0];
     if (c < 0x80) {
         nCode = c;
         return 1;
     }
-    int nTrail;
+    size_t nTrail;
     unsigned int nMin;
-    unsigned int nValue;
     if (c >= 0xC2 && c <= 0xDF) {
         nTrail = 1;
         nMin = 0x80;
-        nValue = c & 0x1F;
+        nCode = c & 0x1F;
     } else if (c >= 0xE0 && c <= 0xEF) {
         nTrail = 2;
         nMin = 0x800;
-        nValue = c & 0x0F;
+        nCode = c & 0x0F;
     } else if (c >= 0xF0 && c <= 0xF4) {
         nTrail = 3;
         nMin = 0x10000;
-        nValue = c & 0x07;
+        nCode = c & 0x07;
     } else {
         return 0;
     }
-    if (nLength <= static_cast<size_t>(nTrail)) {
+    if (static_cast<size_t>(pEnd - p) <= nTrail) {
         return 0;
     }
-    for (int i = 1; i <= nTrail; ++i) {
+    for (size_t i = 1; i <= nTrail; ++i) {
         if ((p[i] & 0xC0) != 0x80) {
             return 0;
         }
-        nValue = (nValue << 6) | (p[i] & 0x3F);
+        nCode = (nCode << 6) | (p[i] & 0x3F);
     }
-    if (nValue < nMin || nValue > 0x10FFFF || (nValue >= 0xD800 && nValue <= 0xDFFF)) {
+    if (nCode < nMin || nCode > 0x10FFFF || (nCode >= 0xD800 && nCode <= 0xDFFF)) {
         return 0;
     }
-    nCode = nValue;
     return nTrail + 1;
 }
 
 bool IsValidUtf8(const char* pch, size_t nLength) {
-    size_t i = 0;
-    unsigned int nCode = 0;
-    while (i < nLength) {
-        if (static_cast<unsigned char>(pch[i]) < 0x80) {
-            ++i;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(pch);
+    const unsigned char* pEnd = p + nLength;
+    while (p < pEnd) {
+        if (*p < 0x80) {
+            ++p;
             continue;
         }
-        const int nBytes = DecodeUtf8(pch + i, nLength - i, nCode);
-        if (nBytes == 0) {
+        unsigned int nCode = 0;
+        const size_t nSequence = DecodeUtf8(p, pEnd, nCode);
+        if (nSequence == 0) {
             return false;
         }
-        i += static_cast<size_t>(nBytes);
+        p += nSequence;
     }
     return true;
 }
