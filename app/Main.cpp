@@ -138,8 +138,8 @@ const CommandRow s_commands[] = {
      "and --header do not apply; --dry-run does. A bad card is reported with its\n"
      "number and line and left out, and the count of skipped cards is said.\n"
      "  --strict          the first bad card ends the import; nothing is imported\n"},
-    {"export", "--table --type --fields --selected --category --vcard --charset",
-     "--bom --header", 1, 1,
+    {"export", "--table --type --fields --selected --category --vcard --charset", "--bom --header",
+     1, 1,
      "Usage: ferry export FILE [--table address|memo] [--type csv|tsv|text|vcard]\n"
      "                         [--fields LIST] [--selected NUMBERS|--category NAME]\n"
      "                         [--vcard 3.0|4.0] [--charset ansi|utf-8] [--bom] [--header]\n"

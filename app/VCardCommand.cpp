@@ -194,8 +194,7 @@ int RunVCardImport(const CCommandArgs& args) {
     if (bDryRun) {
         // The cards are in the table; only the save is left out.
         PrintFirstRecords(session, true, 5);
-        printf("Cards in the file: %d, of them skipped: %d\n", result.m_nCards,
-               result.m_nSkipped);
+        printf("Cards in the file: %d, of them skipped: %d\n", result.m_nCards, result.m_nSkipped);
         printf("Values cut to their field's length: %d\n", result.m_nCut);
         printf("Values with changed characters: %d\n", result.m_nChanged);
         PrintDryRunEnd(true, nAdded);
@@ -248,6 +247,12 @@ int RunVCardExport(const CCommandArgs& args) {
     }
     if (args.HasValue("--fields")) {
         ReportError("--fields does not apply to a vCard export: every field is written");
+        return ExitUsage;
+    }
+    if (args.HasValue("--charset") || args.HasFlag("--bom") || args.HasFlag("--header")) {
+        ReportError(
+            "--charset, --bom and --header do not apply to a vCard export: it is UTF-8 "
+            "without a mark, one card a record");
         return ExitUsage;
     }
     int nVersion = VCardVersion30;

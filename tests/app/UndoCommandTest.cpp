@@ -138,3 +138,40 @@ TEST_F(FerryUndoTest, ADatabaseOfVersionTwoGainsTheLogWithItsRecordsKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// The vCard import is an import like the others: a preview changes nothing,
+// and undo takes it back.
+TEST_F(FerryUndoTest, AVCardImportPreviewsAndUndoes) {
+    if (!HaveSqliteShell()) {
+        GTEST_SKIP() << "the sqlite3 shell is not installed";
+    }
+    const std::string strCards =
+        std::string(FERRY_SOURCE_DIR) + "/tests/data/vcard/contacts-40.vcf";
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
+    std::string strBefore;
+    ASSERT_TRUE(Sql(Db(), kEverything, &strBefore));
+    const std::string strFileBefore = ReadFile(Db());
+
+    const CRunResult preview = RunDb({"import", strCards, "--dry-run"});
+    ASSERT_EQ(preview.nStatus, 0) << preview.strErr;
+    EXPECT_NE(preview.strOut.find("First records as they would be stored:\n  Record 1:"),
+              std::string::npos)
+        << preview.strOut;
+    EXPECT_NE(preview.strOut.find("; nothing was saved.\n"), std::string::npos);
+    EXPECT_EQ(ReadFile(Db()), strFileBefore);
+
+    const CRunResult import = RunDb({"import", strCards});
+    ASSERT_EQ(import.nStatus, 0) << import.strErr;
+    EXPECT_NE(RunDb({"imports"}).strOut.find("contacts-40.vcf"), std::string::npos);
+    const CRunResult undo = RunDb({"undo"});
+    ASSERT_EQ(undo.nStatus, 0) << undo.strErr;
+    std::string strAfter;
+    ASSERT_TRUE(Sql(Db(), kEverything, &strAfter));
+    EXPECT_EQ(strAfter, strBefore);
+    EXPECT_EQ(RunDb({"import", strCards, "--header", "yes"}).nStatus, 2);
+    EXPECT_EQ(RunDb({"export", Path("out.vcf"), "--bom"}).nStatus, 2);
+}
+
+}  // namespace
