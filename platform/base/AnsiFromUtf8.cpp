@@ -1,11 +1,8 @@
 #include "platform/base/AnsiFromUtf8.h"
 
-#include <iconv.h>
-
-#include <cerrno>
 #include <cstring>
 
-#include "platform/base/CodePage.h"
+#include "platform/base/AnsiText.h"
 #include "platform/base/TextConvert.h"
 
 namespace {
@@ -98,85 +95,6 @@ bool IsCombining(unsigned int nCode) {
            (nCode >= 0x20D0 && nCode <= 0x20FF);
 }
 
-// The windows-1252 byte of nCode, or -1 when the page lacks it.
-int Cp1252Byte(unsigned int nCode) {
-    if (nCode < 0x80 || (nCode >= 0xA0 && nCode <= 0xFF)) {
-        return static_cast<int>(nCode);
-    }
-    if (nCode == 0x81 || nCode == 0x8D || nCode == 0x8F || nCode == 0x90 || nCode == 0x9D) {
-        return static_cast<int>(nCode);  // the page's undefined bytes, as they were read
-    }
-    for (int i = 0; i < 32; ++i) {
-        if (kCp1252High[i] == nCode) {
-            return 0x80 + i;
-        }
-    }
-    return -1;
-}
-
-void AppendUtf8(std::string& strOut, unsigned int nCode) {
-    if (nCode < 0x80) {
-        strOut.push_back(static_cast<char>(nCode));
-    } else if (nCode < 0x800) {
-        strOut.push_back(static_cast<char>(0xC0 | (nCode >> 6)));
-        strOut.push_back(static_cast<char>(0x80 | (nCode & 0x3F)));
-    } else if (nCode < 0x10000) {
-        strOut.push_back(static_cast<char>(0xE0 | (nCode >> 12)));
-        strOut.push_back(static_cast<char>(0x80 | ((nCode >> 6) & 0x3F)));
-        strOut.push_back(static_cast<char>(0x80 | (nCode & 0x3F)));
-    } else {
-        strOut.push_back(static_cast<char>(0xF0 | (nCode >> 18)));
-        strOut.push_back(static_cast<char>(0x80 | ((nCode >> 12) & 0x3F)));
-        strOut.push_back(static_cast<char>(0x80 | ((nCode >> 6) & 0x3F)));
-        strOut.push_back(static_cast<char>(0x80 | (nCode & 0x3F)));
-    }
-}
-
-// The process's UTF-8 to page 932 converter; (iconv_t)-1 when the C library
-// has none.
-iconv_t Converter932() {
-    static iconv_t s_cd = iconv_open("CP932", "UTF-8");
-    return s_cd;
-}
-
-// Appends the page-932 bytes of nCode; false when the page lacks it.
-bool Append932(std::string& strOut, unsigned int nCode) {
-    if (nCode < 0x80) {
-        strOut.push_back(static_cast<char>(nCode));
-        return true;
-    }
-    iconv_t cd = Converter932();
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        return false;
-    }
-    std::string strChar;
-    AppendUtf8(strChar, nCode);
-    char achOut[8];
-    char* pIn = strChar.data();
-    size_t nIn = strChar.size();
-    char* pOut = achOut;
-    size_t nOut = sizeof achOut;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &pIn, &nIn, &pOut, &nOut) == static_cast<size_t>(-1) || nIn != 0) {
-        return false;
-    }
-    strOut.append(achOut, sizeof achOut - nOut);
-    return true;
-}
-
-// Appends nCode in the page; false when the page lacks it.
-bool AppendAnsi(std::string& strOut, unsigned int nCode, bool b932) {
-    if (b932) {
-        return Append932(strOut, nCode);
-    }
-    const int nByte = Cp1252Byte(nCode);
-    if (nByte < 0) {
-        return false;
-    }
-    strOut.push_back(static_cast<char>(nByte));
-    return true;
-}
-
 }  // namespace
 
 const char* ClosestAscii(unsigned int nCode) {
@@ -208,7 +126,6 @@ const char* ClosestAscii(unsigned int nCode) {
 int Utf8ToAnsi(const char* pch, size_t nLength, std::string& strOut) {
     strOut.clear();
     strOut.reserve(nLength);
-    const bool b932 = GetAnsiCodePage() == 932;
     int nChanged = 0;
     size_t i = 0;
     while (i < nLength) {
@@ -240,7 +157,7 @@ int Utf8ToAnsi(const char* pch, size_t nLength, std::string& strOut) {
                     const unsigned int nComposed = entry.rgnComposed[nColumn];
                     if (entry.chBase == chBase && nComposed != 0) {
                         std::string strComposed;
-                        if (AppendAnsi(strComposed, nComposed, b932)) {
+                        if (AppendAnsiCharacter(nComposed, strComposed)) {
                             strOut.back() = strComposed[0];
                             strOut.append(strComposed, 1, std::string::npos);
                             bComposed = true;
@@ -253,7 +170,7 @@ int Utf8ToAnsi(const char* pch, size_t nLength, std::string& strOut) {
             nChanged += bComposed ? 0 : 1;
             continue;
         }
-        if (AppendAnsi(strOut, nCode, b932)) {
+        if (AppendAnsiCharacter(nCode, strOut)) {
             continue;
         }
         ++nChanged;

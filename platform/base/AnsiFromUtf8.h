@@ -12,8 +12,8 @@
 // '?', the system's default character. Each replaced or dropped character
 // counts as one change.
 //
-// Stateless apart from the iconv converter for page 932, which is opened
-// once and kept for the process. UI thread only.
+// The characters go into the page through AnsiText.h (AppendAnsiCharacter).
+// Stateless. UI thread only.
 #pragma once
 
 #include <cstddef>
