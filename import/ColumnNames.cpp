@@ -346,7 +346,8 @@ std::vector<CColumnMatch> ArrangeByColumnNames(CGetImportFields& engine, const C
     CNameArrangement& plan = engine.m_names;
     plan = CNameArrangement();
     if (bAddress) {
-        plan.bActive = true;
+        // Only phone and address columns have anything to decide per record.
+        plan.bActive = !phones.empty() || rgnGroupScore[nGroup] >= 0;
         for (const CPhoneColumn& phone : phones) {
             plan.phones.push_back({phone.nColumn, phone.nKind, phone.nTypeColumn});
         }

@@ -455,25 +455,8 @@ void CImpFlds::UseHeaderRow(int bHeader) {
         return;
     }
     CGetImportFields& engine = *m_pImportFields;
-    if (bHeader) {
-        m_beforeNames.clear();
-        for (int i = 0; i < engine.GetFieldCount(); ++i) {
-            const ImportFlds* pField = engine.GetField(i);
-            m_beforeNames.push_back({pField->m_nSortPosition, pField->m_nSkip, pField->m_strLabel});
-        }
-        engine.SetHeaderRow(TRUE);
-        if (!m_bTemplate && engine.m_pHeader != nullptr) {
-            m_matches = ArrangeByColumnNames(
-                engine, *engine.m_pHeader,
-                m_appId == AppAddress ? static_cast<CAddressTable*>(m_pTable) : nullptr,
-                engine.m_nSourceCharSet == CharSetUTF8);
-            // The user's own order for these very columns wins over the names.
-            if (m_bSavedOrder && SavedOrderIsForHeader(*engine.m_pHeader, m_appId)) {
-                LoadFieldOrder();
-            }
-        }
-    } else {
-        engine.SetHeaderRow(FALSE);
+    // The arrangement as it was before the names, and back to it.
+    auto RestoreArrangement = [&]() {
         for (int i = 0; i < engine.GetFieldCount() && i < static_cast<int>(m_beforeNames.size());
              ++i) {
             ImportFlds* pField = engine.GetField(i);
@@ -487,6 +470,35 @@ void CImpFlds::UseHeaderRow(int bHeader) {
         engine.m_bPhoneLabelsFromFields = 0;
         engine.m_names = CNameArrangement();
         m_matches.clear();
+    };
+    if (bHeader) {
+        m_beforeNames.clear();
+        for (int i = 0; i < engine.GetFieldCount(); ++i) {
+            const ImportFlds* pField = engine.GetField(i);
+            m_beforeNames.push_back({pField->m_nSortPosition, pField->m_nSkip, pField->m_strLabel});
+        }
+        engine.SetHeaderRow(TRUE);
+        if (!m_bTemplate && engine.m_pHeader != nullptr) {
+            m_matches = ArrangeByColumnNames(
+                engine, *engine.m_pHeader,
+                m_appId == AppAddress ? static_cast<CAddressTable*>(m_pTable) : nullptr,
+                engine.m_nSourceCharSet == CharSetUTF8);
+            bool bMatched = false;
+            for (const CColumnMatch& match : m_matches) {
+                bMatched = bMatched || match.nField >= 0;
+            }
+            if (!bMatched) {
+                // Names of which none is known would leave every field
+                // unticked: the columns keep the arrangement they had.
+                RestoreArrangement();
+            } else if (m_bSavedOrder && SavedOrderIsForHeader(*engine.m_pHeader, m_appId)) {
+                // The user's own order for these very columns wins over the names.
+                LoadFieldOrder();
+            }
+        }
+    } else {
+        engine.SetHeaderRow(FALSE);
+        RestoreArrangement();
     }
     if (GetSafeHwnd() != nullptr) {
         RefillLists();

@@ -147,6 +147,10 @@ TEST_F(FerryContactsTest, HeaderOptionDecidesAndSaysWhichItChose) {
         }
         EXPECT_EQ(nLines, c.nRows + 1);
     }
+    // Names of which none is known leave the columns where they were.
+    const CRunResult listing = Run({"--db", Path("no-headeryes.db"), "list", "--tsv"});
+    EXPECT_NE(listing.strOut.find("\tPryce\t\tJonah\t\t\tNorthwind Robotics\t"), std::string::npos)
+        << listing.strOut;
     const CRunResult bad = RunDb({"import", Corpus("google-en.csv"), "--header", "maybe"});
     EXPECT_EQ(bad.nStatus, 2);
     EXPECT_NE(bad.strErr.find("--header takes auto, yes or no"), std::string::npos);
