@@ -39,6 +39,15 @@ FILE* CImportSource::Open(const CString& strPath) {
                 return nullptr;
             }
             Utf16ToUtf8(strRaw.data(), strRaw.size(), bBigEndian, m_strText);
+            // Read as a text-mode stream reads a file: CR LF as LF, a lone CR as it is.
+            size_t nOut = 0;
+            for (size_t i = 0; i < m_strText.size(); ++i) {
+                if (m_strText[i] == '\r' && i + 1 < m_strText.size() && m_strText[i + 1] == '\n') {
+                    continue;
+                }
+                m_strText[nOut++] = m_strText[i];
+            }
+            m_strText.resize(nOut);
             m_nMark = bBigEndian ? SourceUtf16BEMark : SourceUtf16LEMark;
             // fmemopen refuses a size of 0; an empty text reads as an empty file.
             m_pFile = m_strText.empty() ? fopen("/dev/null", "r")

@@ -5,7 +5,8 @@
 // value, and the file is marked UTF-8. A UTF-16 file (little- or big-endian
 // byte-order mark) is turned into UTF-8 in memory as a whole, because the
 // field reader works on bytes and would drop the zero bytes of UTF-16; the
-// reader then reads that text from a memory stream. Every other file is read
+// reader then reads that text from a memory stream, its CR LF pairs made LF
+// as a text-mode stream makes them. Every other file is read
 // from its own text-mode stream, as before, and its character set is left for
 // LooksLikeUtf8 to judge once the records are loaded.
 //
