@@ -200,7 +200,9 @@ public:
 
 private:
     // Writes the import log of the save; inside its transaction.
-    bool WriteImportLog(CString& strWhy);
+    // pAddress: the address table the save writes, whose custom labels the
+    // import may have named (null for none).
+    bool WriteImportLog(const CAddressTable* pAddress, CString& strWhy);
     // Loads the kind's categories and records into the empty table, and
     // gives it the record limit.
     template <class TKind>

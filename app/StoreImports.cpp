@@ -7,6 +7,7 @@
 
 #include "app/Store.h"
 #include "app/StoreStatement.h"
+#include "host/RecTable.h"
 #include "import/RecordKinds.h"
 
 using namespace store_detail;
@@ -62,6 +63,27 @@ CString Fingerprint(sqlite3* pDb, bool bAddress, long long nId, bool* pbFailed =
     return strPrint;
 }
 
+// Ends each custom label in the log's list of them; no label holds it.
+constexpr char kLabelEnd = '\x1F';
+
+// The custom labels of the address table as the store holds them, each
+// followed by kLabelEnd; empty when they cannot be read.
+CString StoredCustomLabels(sqlite3* pDb) {
+    CString strLabels;
+    CStatement select(pDb, "SELECT n, label FROM custom_label ORDER BY n");
+    CString rgstrLabel[RecCustomCount];
+    while (select.Step() == SQLITE_ROW) {
+        const long long n = select.ColumnInt(0);
+        if (n >= 1 && n <= RecCustomCount) {
+            rgstrLabel[n - 1] = select.ColumnText(1);
+        }
+    }
+    for (const CString& strLabel : rgstrLabel) {
+        strLabels += strLabel + kLabelEnd;
+    }
+    return strLabels;
+}
+
 CString Now() {
     CString strNow;
     // UTC, so that the log reads the same wherever the file goes.
@@ -82,17 +104,27 @@ void CStore::LogNextSaveAsImport(const CString& strFile, bool bAddress) {
     m_loggedIds.clear();
 }
 
-bool CStore::WriteImportLog(CString& strWhy) {
+bool CStore::WriteImportLog(const CAddressTable* pAddress, CString& strWhy) {
     if (m_loggedIds.empty()) {
         return true;  // an import that added nothing has nothing to take back
     }
     CStatement log(m_pDb,
-                   "INSERT INTO import_log (file, imported_at, table_name, records) "
-                   "VALUES (?, ?, ?, ?)");
+                   "INSERT INTO import_log (file, imported_at, table_name, records, "
+                   "labels_before, labels_after) VALUES (?, ?, ?, ?, ?, ?)");
     log.BindSettingText(1, m_strLogFile);
     log.BindSettingText(2, Now());
     log.BindName(3, m_bLogAddress ? AddressKind::kName : MemoKind::kName);
     log.BindInt(4, static_cast<long long>(m_loggedIds.size()));
+    if (m_bLogAddress && pAddress != nullptr) {
+        CString strBefore;
+        CString strAfter;
+        for (int n = 1; n <= RecCustomCount; ++n) {
+            strBefore += m_strCustomLabels[n - 1] + kLabelEnd;
+            strAfter += pAddress->GetCustomLabel(n) + kLabelEnd;
+        }
+        log.BindText(5, strBefore);
+        log.BindText(6, strAfter);
+    }
     if (log.Step() != SQLITE_DONE) {
         strWhy = LastError();
         return false;
@@ -238,6 +270,36 @@ StoreResult CStore::UndoImport(long long nId, CImportEntry& entry, CString& strE
         remove.Reset();
         if (nStep != SQLITE_DONE) {
             return Refuse(Reason(sqlite3_extended_errcode(m_pDb), "save to the database"));
+        }
+    }
+    // The custom labels the import named go back, unless they were changed since.
+    {
+        CStatement labels(m_pDb, "SELECT labels_before, labels_after FROM import_log WHERE id = ?");
+        labels.BindInt(1, entry.nId);
+        if (bAddress && labels.Step() == SQLITE_ROW) {
+            const CString strBefore = labels.ColumnText(0);
+            const CString strAfter = labels.ColumnText(1);
+            if (!strAfter.IsEmpty() && strAfter != strBefore &&
+                StoredCustomLabels(m_pDb) == strAfter) {
+                CStatement put(m_pDb,
+                               "INSERT OR REPLACE INTO custom_label (n, label) VALUES (?, ?)");
+                int nStart = 0;
+                for (int n = 1; n <= RecCustomCount; ++n) {
+                    const int nEnd = strBefore.Find(kLabelEnd, nStart);
+                    if (nEnd < 0) {
+                        break;
+                    }
+                    put.BindInt(1, n);
+                    put.BindText(2, strBefore.Mid(nStart, nEnd - nStart));
+                    const int nStep = put.Step();
+                    put.Reset();
+                    if (nStep != SQLITE_DONE) {
+                        return Refuse(
+                            Reason(sqlite3_extended_errcode(m_pDb), "save to the database"));
+                    }
+                    nStart = nEnd + 1;
+                }
+            }
         }
     }
     CStatement mark(m_pDb, "UPDATE import_log SET undone_at = ? WHERE id = ?");

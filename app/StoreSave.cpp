@@ -319,7 +319,7 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
         SaveAdded(*pMemo, MemoKind());
     }
     if (bOk && m_bLogImport) {
-        bOk = WriteImportLog(strWhy);
+        bOk = WriteImportLog(pAddress, strWhy);
     }
     if (bOk) {
         CStatement upsert(m_pDb,

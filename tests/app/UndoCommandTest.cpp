@@ -18,7 +18,7 @@ std::string Corpus(const std::string& strName) {
 // Every stored record and label, as the sqlite3 shell prints them.
 const char* const kEverything =
     "SELECT * FROM address_record ORDER BY id; SELECT * FROM memo_record ORDER BY id;"
-    "SELECT * FROM category; SELECT * FROM phone_label;";
+    "SELECT * FROM category; SELECT * FROM phone_label; SELECT * FROM custom_label;";
 
 TEST_F(FerryUndoTest, UndoGivesBackTheRecordsOfBeforeTheImport) {
     if (!HaveSqliteShell()) {
@@ -63,6 +63,24 @@ TEST_F(FerryUndoTest, UndoGivesBackTheRecordsOfBeforeTheImport) {
     const CRunResult none = RunDb({"undo"});
     EXPECT_EQ(none.nStatus, 1);
     EXPECT_NE(none.strErr.find("there is no import to undo"), std::string::npos);
+}
+
+// A custom label that the import named after its column goes back with it.
+TEST_F(FerryUndoTest, UndoPutsBackTheCustomLabelsTheImportNamed) {
+    if (!HaveSqliteShell()) {
+        GTEST_SKIP() << "the sqlite3 shell is not installed";
+    }
+    ASSERT_EQ(RunDb({"list"}).nStatus, 0);
+    std::string strBefore;
+    ASSERT_TRUE(Sql(Db(), kEverything, &strBefore));
+    ASSERT_EQ(RunDb({"import", Corpus("google-en.csv")}).nStatus, 0);
+    std::string strLabel;
+    ASSERT_TRUE(Sql(Db(), "SELECT label FROM custom_label WHERE n = 1;", &strLabel));
+    EXPECT_EQ(strLabel, "Birthday\n");
+    ASSERT_EQ(RunDb({"undo"}).nStatus, 0);
+    std::string strAfter;
+    ASSERT_TRUE(Sql(Db(), kEverything, &strAfter));
+    EXPECT_EQ(strAfter, strBefore);
 }
 
 TEST_F(FerryUndoTest, AnEditedRecordMakesUndoRefuseAndChangeNothing) {
