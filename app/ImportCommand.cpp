@@ -484,14 +484,14 @@ int RunImport(const CCommandArgs& args) {
         table.SetNewRecordCategory(nCategory);
     }
     // When no question can wait for the user, the records go into the
-    // save's transaction as the writer makes them; otherwise they wait in
-    // the table, so that no lock is held while the user thinks. A dry run
+    // save's transaction as the writer makes them; otherwise (a terminal
+    // that may be asked, or the dialog in a window on the desktop) they wait
+    // in the table, so that no lock is held while the user thinks. A dry run
     // keeps them in the table, where the preview finds them and from where
     // nothing is saved.
     if (!bDryRun) {
         LogImport(session, strFile, bAddress);
     }
-    // On a desktop the person arranges the fields first: no lock meanwhile.
     if (!bDryRun && !ui.CanAsk() && !desktop.IsActive()) {
         const int nBegin = session.BeginSave(bAddress, engine.GetRecordCount());
         if (nBegin != ExitOK) {

@@ -187,6 +187,10 @@ StoreResult CStore::Open(const CString& strPath, bool bCreateFolders, CString& s
     if (!bExists && !bMemory && bCreateFolders && !CreateFolders(strPath, strError)) {
         return StoreOpenFailed;
     }
+    // SQLite's count of its memory takes a lock on every allocation; no one
+    // reads it. Before SQLite starts only, so once, and a refusal is harmless.
+    static const int s_nMemStatus = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)s_nMemStatus;
     // One thread uses the connection, so SQLite's own mutex buys nothing.
     const int nFlags =
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (bExists ? 0 : SQLITE_OPEN_CREATE);

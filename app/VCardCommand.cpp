@@ -299,6 +299,9 @@ int RunVCardExport(const CCommandArgs& args) {
                         ReadHidePrivatePreference(), result, &progress);
     const int nErrno = errno;
     bar.End();
+    if (session.CheckReads() != ExitOK) {
+        return ExitFailed;  // the table could not be read whole; the file is as it was
+    }
     if (nResult == VCardOpenFailed) {
         strError.Format("cannot open the export file %s: %s", strFile.GetString(),
                         strerror(nErrno));

@@ -24,6 +24,12 @@
 
 namespace {
 
+// The size of the file at strPath, or 0 when it cannot be read.
+int64_t FileSize(const std::string& strPath) {
+    struct stat st;
+    return stat(strPath.c_str(), &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+}
+
 const int s_nRecords = 100000;
 
 class CBenchExpFlds : public CExpFlds {
@@ -95,10 +101,7 @@ void BM_ExportAddresses(benchmark::State& state) {
             state.SkipWithError("export failed");
             break;
         }
-        struct stat st;
-        if (stat(strPath.c_str(), &st) == 0) {
-            nBytes += st.st_size;
-        }
+        nBytes += FileSize(strPath);
     }
     state.SetBytesProcessed(nBytes);
     state.SetItemsProcessed(state.iterations() * s_nRecords);
@@ -168,10 +171,7 @@ void BM_ExportFromDatabase(benchmark::State& state) {
             state.SkipWithError("export failed");
             break;
         }
-        struct stat st;
-        if (stat(strPath.c_str(), &st) == 0) {
-            nBytes += st.st_size;
-        }
+        nBytes += FileSize(strPath);
     }
     state.SetBytesProcessed(nBytes);
     state.SetItemsProcessed(state.iterations() * s_nRecords);

@@ -365,12 +365,12 @@ protected:
         const uint32_t nBitsPerPixel = BigEndian32(strXwd, 44);
         const uint32_t nBytesPerLine = BigEndian32(strXwd, 48);
         const uint32_t nColours = BigEndian32(strXwd, 76);
-        // Xvfb's 24-bit screen keeps each pixel in a 32-bit word, whatever
-        // the header's bits per pixel say.
+        // A 24-bit dump packs its pixels in three bytes each, a row padded to
+        // bytes per line; a 32-bit one keeps each in a word.
         ASSERT_TRUE(nBitsPerPixel == 24 || nBitsPerPixel == 32) << nBitsPerPixel;
         ASSERT_GT(cx, 0);
-        const size_t nStride = nBytesPerLine / static_cast<uint32_t>(cx);
-        ASSERT_TRUE(nStride == 3 || nStride == 4) << nStride;
+        const size_t nStride = nBitsPerPixel / 8;
+        ASSERT_GE(nBytesPerLine, nStride * static_cast<uint32_t>(cx));
         const size_t nPixels = nHeader + nColours * 12;
         ASSERT_GE(strXwd.size(), nPixels + static_cast<size_t>(nBytesPerLine) * cy);
         CSurface image(cx, cy);

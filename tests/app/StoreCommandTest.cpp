@@ -242,10 +242,10 @@ TEST_F(FerryStoreTest, HelpAndUsage) {
     CRunResult result = Run({"--help"});
     EXPECT_EQ(result.nStatus, 0);
     EXPECT_NE(
-        result.strOut.find(
-            "Usage: ferry [--db PATH] [--user N] [--wait S] [--quiet|--progress] [--gui|--no-gui]"),
+        result.strOut.find("Usage: ferry [--db PATH] [--user N] [--wait S] [--quiet|--progress] "
+                           "[--gui|--no-gui]"),
         std::string::npos);
-    for (const char* pszCommand : {"types", "import", "export", "list", "config"}) {
+    for (const char* pszCommand : {"types", "import", "export", "list", "check", "config"}) {
         result = Run({pszCommand, "--help"});
         EXPECT_EQ(result.nStatus, 0) << pszCommand;
         EXPECT_EQ(result.strOut.rfind(std::string("Usage: ferry ") + pszCommand, 0), 0u)
@@ -433,9 +433,11 @@ TEST_F(FerryCheckTest, CheckReportsADamagedPageAndExitsOne) {
         // check finds, rather than listing or exporting part of the table as
         // if whole; the export leaves the file it was to replace as it was.
         const std::string strEarlier = WriteFile("out.csv", "an earlier export\r\n");
+        const std::string strEarlierCard = WriteFile("out.vcf", "an earlier export\r\n");
         for (const std::vector<std::string>& args :
              {std::vector<std::string>{"list", "--tsv"},
-              std::vector<std::string>{"export", Path("out.csv")}}) {
+              std::vector<std::string>{"export", Path("out.csv")},
+              std::vector<std::string>{"export", Path("out.vcf")}}) {
             result = RunDb(args);
             EXPECT_EQ(result.nStatus, 1) << args[0] << ": " << result.strErr;
             EXPECT_NE(result.strErr.find("is damaged"), std::string::npos) << result.strErr;
@@ -445,6 +447,7 @@ TEST_F(FerryCheckTest, CheckReportsADamagedPageAndExitsOne) {
             EXPECT_EQ(result.strErr.find("Export complete."), std::string::npos) << result.strErr;
         }
         EXPECT_EQ(ReadFile(strEarlier), "an earlier export\r\n");
+        EXPECT_EQ(ReadFile(strEarlierCard), "an earlier export\r\n");
         EXPECT_TRUE(ReadFile(Db()) == strDb) << "nothing was written to the damaged file";
     }
 }

@@ -23,8 +23,6 @@
 
 #include "tests/app/FerryRunner.h"
 
-extern char** environ;
-
 namespace {
 
 class FerryConcurrencyTest : public CFerryTest {
@@ -39,7 +37,7 @@ protected:
     // A ferry command started in the background with "--db" Db() in front
     // of args; stdout and stderr go to files named after nTag. With nPty >= 0
     // its stdin, stdout and stderr are that terminal instead.
-    pid_t Start(const std::vector<std::string>& args, int nTag, int nPty = -1) {
+    pid_t StartTagged(const std::vector<std::string>& args, int nTag, int nPty = -1) {
         std::vector<std::string> all = {FERRY_BINARY_DIR "/ferry", "--db", Db()};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
@@ -47,8 +45,7 @@ protected:
             argv.push_back(s.data());
         }
         argv.push_back(nullptr);
-        std::vector<std::string> env = {"HOME=" + Path("home"), "XDG_DATA_HOME=" + Path("xdg"),
-                                        "LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin"};
+        std::vector<std::string> env = CommandEnvironment();
         std::vector<char*> envp;
         for (std::string& s : env) {
             envp.push_back(s.data());
@@ -141,8 +138,8 @@ TEST_F(FerryConcurrencyTest, ListAndExportRunWhileAnImportWaitsAtAPrompt) {
     const int nSlave = open(ptsname(nMaster), O_RDWR | O_NOCTTY);
     ASSERT_GE(nSlave, 0);
     // The long memo asks whether to split it over several memos.
-    const pid_t pid =
-        Start({"import", Sample("long-memo.txt"), "--table", "memo", "--type", "text"}, 1, nSlave);
+    const pid_t pid = StartTagged(
+        {"import", Sample("long-memo.txt"), "--table", "memo", "--type", "text"}, 1, nSlave);
     close(nSlave);
     std::string strSeen;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -175,7 +172,7 @@ TEST_F(FerryConcurrencyTest, ListAndExportRunWhileALargeImportIsSaving) {
     ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
     const long long nAddresses = Count("address_record");
     const std::string strBig = Addresses("big.csv", 200000, 1);
-    const pid_t pid = Start({"import", strBig, "--yes"}, 1);
+    const pid_t pid = StartTagged({"import", strBig, "--yes"}, 1);
     // The save has begun when the write-ahead log holds pages.
     struct stat st;
     bool bSaving = false;
@@ -199,14 +196,15 @@ TEST_F(FerryConcurrencyTest, ListAndExportRunWhileALargeImportIsSaving) {
 TEST_F(FerryConcurrencyTest, TwoImportsAtOnceLeaveExactlyTheSumOfTheirRecords) {
     NoRecordLimit();
     long long nExpected = 0;
+    int nWaited = 0;  // pairs in which one import waited for the other's save
     for (int nPair = 0; nPair < 5; ++nPair) {
         SCOPED_TRACE("pair " + std::to_string(nPair));
         const int nFirst = 3000 + 100 * nPair;
         const int nSecond = 1000 + 7 * nPair;
         const std::string strFirst = Addresses("a.csv", nFirst, 2 * nPair);
         const std::string strSecond = Addresses("b.csv", nSecond, 2 * nPair + 1);
-        const pid_t first = Start({"import", strFirst, "--yes"}, 1);
-        const pid_t second = Start({"import", strSecond, "--yes"}, 2);
+        const pid_t first = StartTagged({"import", strFirst, "--yes"}, 1);
+        const pid_t second = StartTagged({"import", strSecond, "--yes"}, 2);
         const int nFirstStatus = Wait(first);
         const int nSecondStatus = Wait(second);
         // Each lands whole or, failing cleanly, not at all.
@@ -216,7 +214,11 @@ TEST_F(FerryConcurrencyTest, TwoImportsAtOnceLeaveExactlyTheSumOfTheirRecords) {
         EXPECT_EQ(nSecondStatus, 0) << ReadFile(ErrPath(2));
         nExpected += (nFirstStatus == 0 ? nFirst : 0) + (nSecondStatus == 0 ? nSecond : 0);
         EXPECT_EQ(Count("address_record"), nExpected);
+        const std::string strErrs = ReadFile(ErrPath(1)) + ReadFile(ErrPath(2));
+        nWaited += strErrs.find("waiting for another ferry command to finish") != std::string::npos;
     }
+    // Started together, they meet at the lock: the pairs did run at once.
+    EXPECT_GE(nWaited, 1);
     std::string strOut;
     ASSERT_TRUE(Sql(Db(),
                     "SELECT count(DISTINCT id) || ' ' || count(DISTINCT last_name) FROM "
