@@ -11,17 +11,27 @@ int CBaseTable::CreateRecord(CBaseRecord& record) {
         return 1;
     }
     int nIndex = AppendEmptyRecord(TakeId(0));
-    GetBaseData(nIndex)->m_bAdded = TRUE;
+    BaseData* pData = GetBaseData(nIndex);
+    pData->m_bAdded = TRUE;
+    pData->m_nCategoryId = m_nNewCategory;
     ++m_nAddedCount;
     record.Bind(nIndex);
     return 0;
 }
 
 void CBaseTable::ClearAddedMarks() {
-    for (int i = 0; i < GetRecordCount(); ++i) {
+    // Stored records never carry the mark; only the held ones are looked at.
+    for (int i = GetHeldStart(); i < GetRecordCount(); ++i) {
         GetBaseData(i)->m_bAdded = FALSE;
     }
     m_nAddedCount = 0;
+}
+
+void CBaseTable::SetStored(int nCount, long nLastId) {
+    m_nStoredCount = nCount < 0 ? 0 : nCount;
+    if (nLastId >= m_nNextId) {
+        m_nNextId = nLastId + 1;
+    }
 }
 
 long CBaseTable::TakeId(long nWanted) {
