@@ -43,6 +43,8 @@ int RunImport(const CCommandArgs& args);
 int RunExport(const CCommandArgs& args);
 int RunList(const CCommandArgs& args);
 int RunCheck(const CCommandArgs& args);
+int RunImports(const CCommandArgs& args);
+int RunUndo(const CCommandArgs& args);
 
 // TRUE when the command has a subcommand of this name ("undo").
 bool IsFerryCommand(const char* pszName);

@@ -10,6 +10,7 @@
 #include "app/ConfigCommand.h"
 #include "catalogue/FileTypes.h"
 #include "export/ExpFileDialog.h"
+#include "textio/CharSet.h"
 
 namespace {
 
@@ -52,6 +53,21 @@ BOOL ParseTableName(const CString& strName, bool& bAddress) {
         return TRUE;
     }
     return FALSE;
+}
+
+BOOL ParseCharSetName(const CString& strName, int& nCharSet) {
+    CString strLower = strName;
+    strLower.MakeLower();
+    const int nCode = strLower == "ansi"                          ? CharSetANSI
+                      : strLower == "dos"                         ? CharSetDOS
+                      : strLower == "mac"                         ? CharSetMac
+                      : strLower == "utf-8" || strLower == "utf8" ? CharSetUTF8
+                                                                  : -1;
+    if (nCode < 0) {
+        return FALSE;
+    }
+    nCharSet = nCode;
+    return TRUE;
 }
 
 BOOL ParseTypeName(const CString& strName, int& nFormat) {

@@ -81,6 +81,9 @@ private:
 
 // Parses a table name (address or memo). Returns TRUE and sets bAddress.
 BOOL ParseTableName(const CString& strName, bool& bAddress);
+// Parses a character-set name (ansi, dos, mac, utf-8 or utf8). Returns TRUE
+// and sets nCharSet to its code.
+BOOL ParseCharSetName(const CString& strName, int& nCharSet);
 // Parses a file type name (csv, tsv, text or vcard). Returns TRUE and sets nFormat
 // to its format code.
 BOOL ParseTypeName(const CString& strName, int& nFormat);

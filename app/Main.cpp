@@ -41,6 +41,8 @@ const char* const s_pszGlobalHelp =
     "  export   export a table to a comma-separated, tab-separated, text or vCard file\n"
     "  list     show the records of a table\n"
     "  check    read the whole database and report any damage\n"
+    "  imports  list the imports, which 'ferry undo' can take back\n"
+    "  undo     take back the last import (or a given one)\n"
     "  config   show or change the settings (the record limit, ...)\n"
     "\n"
     "Options for every command:\n"
@@ -89,11 +91,12 @@ const CommandRow s_commands[] = {
      "  --app APP        address (default), memo, datebook or todo\n"
      "  --export         the export direction instead of import\n"
      "  --templates DIR  the template folder to scan\n"},
-    {"import", "--table --type --template --charset --category --order", "--yes --no --strict", 0,
-     1,
+    {"import", "--table --type --template --charset --category --order --header",
+     "--yes --no --dry-run --strict", 0, 1,
      "Usage: ferry import FILE [--table address|memo] [--type csv|tsv|text|vcard]\n"
-     "                         [--template FILE] [--charset ansi|dos|mac]\n"
-     "                         [--category all|NAME] [--order ORDER] [--yes|--no]\n"
+     "                         [--template FILE] [--charset ansi|dos|mac|utf-8]\n"
+     "                         [--category all|NAME] [--order ORDER]\n"
+     "                         [--header auto|yes|no] [--dry-run] [--yes|--no]\n"
      "                         [--strict]\n"
      "\n"
      "Imports every record of FILE into a table through the Specify Import\n"
@@ -113,7 +116,18 @@ const CommandRow s_commands[] = {
      "                    --table imports into the memo table and says so\n"
      "  --template FILE   a template that maps the file's columns to fields; its\n"
      "                    arrangement replaces the saved order\n"
-     "  --charset SET     the file's character set: ansi (default), dos or mac\n"
+     "  --charset SET     the file's character set: ansi, dos, mac or utf-8;\n"
+     "                    without it a file with a UTF-8 or UTF-16 byte-order\n"
+     "                    mark, or of valid UTF-8 text, is read as UTF-8, any\n"
+     "                    other as ansi. Characters the code page lacks become\n"
+     "                    the closest ones (or '?'), and the import says which\n"
+     "  --header WHEN     auto (default): a first record of column names (found\n"
+     "                    by its look) is not imported, and without a template\n"
+     "                    or --order the fields are matched to the columns by\n"
+     "                    their names; yes or no decide it\n"
+     "  --dry-run         run the whole import, then show how the columns were\n"
+     "                    matched, the first five records and the counts, and\n"
+     "                    save nothing (neither records nor field order)\n"
      "  --category CAT    all (default): the Category field is offered and\n"
      "                    matched by name; NAME: the records go into that\n"
      "                    category and the Category field is not offered\n"
@@ -128,14 +142,15 @@ const CommandRow s_commands[] = {
      "\n"
      "A vCard file (2.1, 3.0 or 4.0) goes into the address table without the\n"
      "dialog, one record per card, the phones into the slots their types name;\n"
-     "what no field holds is added to the note. --template, --order and\n"
-     "--charset do not apply. A bad card is reported with its number and line\n"
-     "and left out, and the count of skipped cards is said.\n"
+     "what no field holds is added to the note. --template, --order, --charset\n"
+     "and --header do not apply; --dry-run does. A bad card is reported with its\n"
+     "number and line and left out, and the count of skipped cards is said.\n"
      "  --strict          the first bad card ends the import; nothing is imported\n"},
-    {"export", "--table --type --fields --selected --category --vcard", "", 0, 1,
+    {"export", "--table --type --fields --selected --category --vcard --charset", "--bom --header",
+     0, 1,
      "Usage: ferry export FILE [--table address|memo] [--type csv|tsv|text|vcard]\n"
      "                         [--fields LIST] [--selected NUMBERS|--category NAME]\n"
-     "                         [--vcard 3.0|4.0]\n"
+     "                         [--vcard 3.0|4.0] [--charset ansi|utf-8] [--bom] [--header]\n"
      "\n"
      "Exports the table to FILE through the Export To File and Specify Export\n"
      "Fields dialogs, the options filling them in (a vCard export writes every\n"
@@ -162,6 +177,10 @@ const CommandRow s_commands[] = {
      "  --vcard VERSION vCard 3.0 (default) or 4.0, for an address export to a\n"
      "                  vCard file (.vcf, or --type vcard): every field, the\n"
      "                  phone labels and slots, UTF-8; --fields does not apply\n"
+     "  --charset SET   ansi (default: the code page, as ever) or utf-8, for\n"
+     "                  today's programs\n"
+     "  --bom           with utf-8: begin the file with a byte-order mark\n"
+     "  --header        a csv or tsv file begins with a row of the fields' labels\n"
      "\n"
      "In the Export To File dialog, Help (or F1) says: run 'ferry export --help'.\n"},
     {"check", "", "", 0, 0,
@@ -191,6 +210,18 @@ const CommandRow s_commands[] = {
      "set them for a run.\n"
      "\n"
      "Example: ferry config set max-records 50000\n"},
+    {"imports", "", "", 0, 0,
+     "Usage: ferry imports\n"
+     "\n"
+     "Lists every import: its Id, when it ran (UTC), the table, how many records\n"
+     "it added, the file, and whether it was undone.\n"},
+    {"undo", "", "", 0, 1,
+     "Usage: ferry undo [ID]\n"
+     "\n"
+     "Takes back the last import (or import ID, from 'ferry imports'): removes the\n"
+     "records it added, in one transaction, when every one of them is still as the\n"
+     "import stored it, and says how many it removed. When one has changed or\n"
+     "gone since, nothing is removed (exit status 1).\n"},
     {"list", "--table", "--tsv", 0, 0,
      "Usage: ferry list [--table address|memo] [--tsv]\n"
      "\n"
@@ -383,6 +414,12 @@ int main(int argc, char** argv) {
     }
     if (strCommand == "check") {
         return RunCheck(args);
+    }
+    if (strCommand == "imports") {
+        return RunImports(args);
+    }
+    if (strCommand == "undo") {
+        return RunUndo(args);
     }
     return RunList(args);
 }

@@ -181,7 +181,10 @@ StoreResult CStore::Open(const CString& strPath, bool bCreateFolders, CString& s
         strError.Format("%s is not a database file", strPath.GetString());
         return StoreOpenFailed;
     }
-    if (!bExists && bCreateFolders && !CreateFolders(strPath, strError)) {
+    // A database in memory stands in for one that does not exist yet, for a
+    // job that must leave no file behind.
+    const bool bMemory = !bExists && m_bMemoryWhenMissing;
+    if (!bExists && !bMemory && bCreateFolders && !CreateFolders(strPath, strError)) {
         return StoreOpenFailed;
     }
     // SQLite's count of its memory takes a lock on every allocation; no one
@@ -191,7 +194,8 @@ StoreResult CStore::Open(const CString& strPath, bool bCreateFolders, CString& s
     // One thread uses the connection, so SQLite's own mutex buys nothing.
     const int nFlags =
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (bExists ? 0 : SQLITE_OPEN_CREATE);
-    if (sqlite3_open_v2(strPath, &m_pDb, nFlags, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(bMemory ? ":memory:" : strPath.GetString(), &m_pDb, nFlags, nullptr) !=
+        SQLITE_OK) {
         strError.Format("cannot open the database %s: %s", strPath.GetString(),
                         LastError().GetString());
         Close();
@@ -206,7 +210,7 @@ StoreResult CStore::Open(const CString& strPath, bool bCreateFolders, CString& s
     StoreResult nResult = Check(strError);
     if (nResult != StoreOK) {
         Close();
-        if (!bExists) {
+        if (!bExists && !bMemory) {
             // The file was ours to create: leave nothing half made.
             unlink(strPath);
             unlink(strPath + "-wal");

@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "host/RecTableTypes.h"
 #include "host/RecordSource.h"
@@ -76,7 +77,7 @@ public:
     // Marks our files in the SQLite header ("FrrY"), so a foreign database is
     // told apart from ours before anything is read from it.
     static constexpr int kApplicationId = 0x46727259;
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     CStore();
     ~CStore();
@@ -99,6 +100,9 @@ public:
     // changed. The pages themselves are checked only by QuickCheck.
     StoreResult Open(const CString& strPath, bool bCreateFolders, CString& strError);
     BOOL IsOpen() const { return m_pDb != nullptr; }
+    // Before Open: a database that does not exist is made in memory, not on
+    // disk (for a preview, which must leave no file behind).
+    void SetMemoryWhenMissing(bool bMemory) { m_bMemoryWhenMissing = bMemory; }
     // Shows on pBar (not owned; null for none) the save of the records that
     // waited in the tables; nothing else of the store takes long enough.
     void SetProgress(CProgressBar* pBar) { m_pProgress = pBar; }
@@ -166,7 +170,39 @@ public:
     // when it is not; StoreFailed when the check could not run.
     StoreResult QuickCheck(CString& strError);
 
+    // ---- The import log (schema version 3) ----
+    // Every import is recorded with its file, time and the records it added,
+    // so that it can be taken back while those records are unchanged.
+
+    // Makes the next SaveChanges record an import of strFile into the
+    // address table (bAddress) or the memo table: the log row and, for each
+    // record the save adds, its id and a fingerprint of its stored columns.
+    void LogNextSaveAsImport(const CString& strFile, bool bAddress);
+
+    struct CImportEntry {
+        long long nId = 0;
+        CString strFile;
+        CString strTime;    // UTC, "YYYY-MM-DD HH:MM:SS"
+        CString strTable;   // "address" or "memo"
+        int nRecords = 0;   // records it added
+        CString strUndone;  // when it was undone (UTC); empty while it stands
+    };
+    // Every import of the log, oldest first, in a read transaction. Returns
+    // StoreOK or StoreFailed.
+    StoreResult ListImports(std::vector<CImportEntry>& entries, CString& strError);
+    // Removes the records that import nId added (0: the last import not
+    // undone) in one write transaction, when every one of them is still as
+    // the import stored it, and marks the import undone; entry describes it.
+    // Returns StoreOK; StoreFailed with the reason in strError, and nothing
+    // changed, when there is no such import, it was undone already, or a
+    // record has changed or gone since.
+    StoreResult UndoImport(long long nId, CImportEntry& entry, CString& strError);
+
 private:
+    // Writes the import log of the save; inside its transaction.
+    // pAddress: the address table the save writes, whose custom labels the
+    // import may have named (null for none).
+    bool WriteImportLog(const CAddressTable* pAddress, CString& strWhy);
     // Loads the kind's categories and records into the empty table, and
     // gives it the record limit.
     template <class TKind>
@@ -214,6 +250,11 @@ private:
     bool m_bSaving = false;        // the save's transaction is open
     bool m_bIndexDropped = false;  // the save builds the last-name index again
     CString m_strSaveFailure;      // the first failed insert of the save
+    bool m_bMemoryWhenMissing = false;
+    bool m_bLogImport = false;  // the save records an import (LogNextSaveAsImport)
+    bool m_bLogAddress = true;
+    CString m_strLogFile;
+    std::vector<long long> m_loggedIds;  // the records the save inserted
     std::unique_ptr<IRecordSink<AddressData>> m_pAddressSink;
     std::unique_ptr<IRecordSink<MemoData>> m_pMemoSink;
 };

@@ -115,6 +115,10 @@ public:
             }
             return false;
         }
+        if (m_store.m_bLogImport) {
+            // The id column is the rowid: the id the record was stored under.
+            m_store.m_loggedIds.push_back(sqlite3_last_insert_rowid(m_store.m_pDb));
+        }
         return true;
     }
 
@@ -314,6 +318,9 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
     if (pMemo != nullptr) {
         SaveAdded(*pMemo, MemoKind());
     }
+    if (bOk && m_bLogImport) {
+        bOk = WriteImportLog(pAddress, strWhy);
+    }
     if (bOk) {
         CStatement upsert(m_pDb,
                           "INSERT OR REPLACE INTO setting (section, key, value) VALUES (?, ?, ?)");
@@ -334,6 +341,8 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
         m_pProgress->End();
     }
     const CString strReason = strWhy;
+    m_bLogImport = false;
+    m_loggedIds.clear();
     EndSave();
     if (!bOk) {
         strError.Format("cannot save to the database %s: %s", m_strPath.GetString(),

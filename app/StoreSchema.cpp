@@ -51,6 +51,18 @@ constexpr Migration s_migrations[] = {
     {1,
      "CREATE INDEX address_record_by_name ON address_record ("
      "last_name = x'', lower(last_name), lower(first_name), lower(company))"},
+    // The import log, so that an import can be taken back: each import with
+    // its file and time and the custom labels before and after it, and each
+    // record it added with a fingerprint of its stored columns, which tells
+    // whether it has changed since.
+    {2,
+     "CREATE TABLE import_log ("
+     " id INTEGER PRIMARY KEY, file TEXT NOT NULL, imported_at TEXT NOT NULL,"
+     " table_name TEXT NOT NULL, records INTEGER NOT NULL, undone_at TEXT,"
+     " labels_before BLOB, labels_after BLOB);"
+     "CREATE TABLE import_record ("
+     " import_id INTEGER NOT NULL REFERENCES import_log (id), record_id INTEGER NOT NULL,"
+     " fingerprint TEXT NOT NULL, PRIMARY KEY (import_id, record_id));"},
 };
 
 // The categories a new database starts with, after "Unfiled" (index 0).

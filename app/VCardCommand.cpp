@@ -56,7 +56,7 @@ private:
 
 // Options of the delimited import that mean nothing for a vCard; refused
 // rather than ignored, so that nobody believes they took effect.
-const char* const kNotForVCardImport[] = {"--template", "--order", "--charset"};
+const char* const kNotForVCardImport[] = {"--template", "--order", "--charset", "--header"};
 
 BOOL IsVCardTypeName(const CString& strType) {
     return strType.CompareNoCase("vcard") == 0;
@@ -131,11 +131,16 @@ int RunVCardImport(const CCommandArgs& args) {
         return ExitFailed;
     }
 
+    const bool bDryRun = args.HasFlag("--dry-run");
     CProgressBar bar;
     CHostSession session;
+    session.GetStore().SetMemoryWhenMissing(bDryRun);
     const int nOpen = session.Open(args, true, &bar);
     if (nOpen != ExitOK) {
         return nOpen;
+    }
+    if (!bDryRun) {
+        LogImport(session, strFile, true);
     }
     CAddressTable& table = session.GetAddressTable();
     CVCardImportOptions options;
@@ -186,6 +191,15 @@ int RunVCardImport(const CCommandArgs& args) {
     }
 
     const int nAdded = table.GetAddedCount();
+    if (bDryRun) {
+        // The cards are in the table; only the save is left out.
+        PrintFirstRecords(session, true, 5);
+        printf("Cards in the file: %d, of them skipped: %d\n", result.m_nCards, result.m_nSkipped);
+        printf("Values cut to their field's length: %d\n", result.m_nCut);
+        printf("Values with changed characters: %d\n", result.m_nChanged);
+        PrintDryRunEnd(true, nAdded);
+        return ui.WasShown(IDS_TABLE_FULL) ? ExitPartial : ExitOK;
+    }
     const int nSave = SaveImport(session, true, nAdded);
     if (nSave != ExitOK) {
         return nSave;
@@ -233,6 +247,12 @@ int RunVCardExport(const CCommandArgs& args) {
     }
     if (args.HasValue("--fields")) {
         ReportError("--fields does not apply to a vCard export: every field is written");
+        return ExitUsage;
+    }
+    if (args.HasValue("--charset") || args.HasFlag("--bom") || args.HasFlag("--header")) {
+        ReportError(
+            "--charset, --bom and --header do not apply to a vCard export: it is UTF-8 "
+            "without a mark, one card a record");
         return ExitUsage;
     }
     int nVersion = VCardVersion30;

@@ -6,13 +6,13 @@ _ferry() {
     local cur prev command="" word i
     cur="${COMP_WORDS[COMP_CWORD]}"
     prev="${COMP_WORDS[COMP_CWORD-1]}"
-    local commands="types import export list check config"
+    local commands="types import export list check imports undo config"
     local globals="--db --user --wait --quiet --progress --gui --no-gui --help --version"
     # The command is the first word that is neither an option nor an option's value.
     for ((i = 1; i < COMP_CWORD; i++)); do
         word="${COMP_WORDS[i]}"
         case "$word" in
-            --db|--user|--wait|--app|--templates|--table|--type|--template|--charset|--category|--order|--fields|--selected|--vcard)
+            --db|--user|--wait|--app|--templates|--table|--type|--template|--charset|--category|--order|--fields|--selected|--vcard|--header)
                 ((i++)) ;;
             -*) ;;
             *) command="$word"; break ;;
@@ -26,7 +26,8 @@ _ferry() {
         --table) COMPREPLY=($(compgen -W "address memo" -- "$cur")); return ;;
         --type) COMPREPLY=($(compgen -W "csv tsv text vcard" -- "$cur")); return ;;
         --vcard) COMPREPLY=($(compgen -W "3.0 4.0" -- "$cur")); return ;;
-        --charset) COMPREPLY=($(compgen -W "ansi dos mac" -- "$cur")); return ;;
+        --charset) COMPREPLY=($(compgen -W "ansi dos mac utf-8" -- "$cur")); return ;;
+        --header) COMPREPLY=($(compgen -W "auto yes no" -- "$cur")); return ;;
         --category) COMPREPLY=($(compgen -W "all" -- "$cur")); return ;;
         --user|--wait|--order|--fields|--selected) COMPREPLY=(); return ;;
     esac
@@ -38,10 +39,10 @@ _ferry() {
                 COMPREPLY=($(compgen -W "$commands" -- "$cur")); return
             fi ;;
         types) options="--app --export --templates" ;;
-        import) options="--table --type --template --charset --category --order --yes --no --strict" ;;
-        export) options="--table --type --fields --selected --category --vcard" ;;
+        import) options="--table --type --template --charset --category --order --header --dry-run --yes --no --strict" ;;
+        export) options="--table --type --fields --selected --category --vcard --charset --bom --header" ;;
         list) options="--table --tsv" ;;
-        check) options="" ;;
+        check|imports|undo) options="" ;;
         config)
             local words=() n
             for ((n = i + 1; n < COMP_CWORD; n++)); do words+=("${COMP_WORDS[n]}"); done

@@ -98,7 +98,7 @@ TEST_F(FerryStoreTest, BadInputIsRefusedAndTheDatabaseStaysAsItWas) {
         {"bad charset",
          {"import", strGood, "--charset", "ebcdic"},
          2,
-         "--charset takes ansi, dos or mac"},
+         "--charset takes ansi, dos, mac or utf-8"},
         {"bad table", {"import", strGood, "--table", "todo"}, 2, "--table takes address or memo"},
         {"bad user", {"--user", "-3", "import", strGood}, 2, "--user takes a user number"},
         {"unknown option", {"import", strGood, "--colour"}, 2, "unknown option --colour"},
@@ -308,7 +308,7 @@ TEST_F(FerrySchemaTest, ANewDatabaseHasTheColumnsOfSchemaVersionOneAndTheLaterSt
               "deleted INTEGER 1 0 0|archived INTEGER 1 0 0|memo BLOB 1 - 0\n");
     std::string strVersion;
     EXPECT_TRUE(Sql(Db(), "PRAGMA user_version; PRAGMA journal_mode;", &strVersion));
-    EXPECT_EQ(strVersion, "2\nwal\n");
+    EXPECT_EQ(strVersion, "3\nwal\n");
     std::string strIndex;
     EXPECT_TRUE(Sql(Db(), "SELECT name FROM sqlite_master WHERE type = 'index' AND sql NOT NULL;",
                     &strIndex));
@@ -341,7 +341,7 @@ TEST_F(FerrySchemaTest, ADatabaseOfVersionOneIsUpgradedWithItsRecordsKept) {
     ASSERT_TRUE(Sql(Db(), strRecords, &strAfter));
     EXPECT_EQ(strAfter, strBefore);
     ASSERT_TRUE(Sql(Db(), "PRAGMA user_version; PRAGMA journal_mode;", &strVersion));
-    EXPECT_EQ(strVersion, "2\nwal\n");
+    EXPECT_EQ(strVersion, "3\nwal\n");
 
     // The listing goes by last name, as before the upgrade.
     const auto rows = ListTsv();

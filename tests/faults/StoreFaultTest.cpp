@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,7 +41,12 @@ std::string Dump(const std::string& strDb) {
     while ((n = fread(buffer, 1, sizeof buffer, pPipe)) > 0) {
         out.append(buffer, n);
     }
-    return pclose(pPipe) == 0 ? out : "";
+    if (pclose(pPipe) != 0) {
+        return "";
+    }
+    // The import log's times differ between runs that leave the same state.
+    static const std::regex s_time("'[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}'");
+    return std::regex_replace(out, s_time, "'TIME'");
 }
 
 class StoreFaultTest : public testing::Test {

@@ -102,6 +102,7 @@ TEST_F(ResourcesTest, EveryStringHasItsExactText) {
         {4017,
          "One of the custom labels in the template file is longer\x0A"
          "than the maximum length and has been truncated."},
+        {4018, "First record holds column names"},
         {4050, "vCard File (*.vcf)|*.vcf|"},
         {4051, "vCal File (*.vcs)|*.vcs|"},
         {30022, "Preferences"},
@@ -219,6 +220,8 @@ TEST_F(ResourcesTest, TheImportFieldsDialog) {
             {2, DlgItemPushButton, "Cancel", 215, 33, 50, 14},
             {4032, DlgItemPushButton, "&Reset", 215, 51, 50, 14},
             {57670, DlgItemPushButton, "&Help", 215, 77, 50, 14},
+            // Added in the template's free space; its text is string 4018.
+            {4035, DlgItemCheckBox, "", 212, 100, 60, 28},
         });
     DWORD dwFields = tpl.FindItem(4026)->m_dwStyle;
     EXPECT_TRUE(dwFields & LBS_OWNERDRAWFIXED);
@@ -238,10 +241,11 @@ TEST_F(ResourcesTest, TheImportFieldsDialog) {
     ASSERT_NE(pInit, nullptr);
     const CDialogInitEntry* pCharSets = pInit->FindEntry(4022);
     ASSERT_NE(pCharSets, nullptr);
-    ASSERT_EQ(pCharSets->m_items.size(), 3u);
+    ASSERT_EQ(pCharSets->m_items.size(), 4u);
     EXPECT_EQ(Bytes(pCharSets->m_items[0]), "Windows (ANSI)");
     EXPECT_EQ(Bytes(pCharSets->m_items[1]), "DOS");
     EXPECT_EQ(Bytes(pCharSets->m_items[2]), "Macintosh");
+    EXPECT_EQ(Bytes(pCharSets->m_items[3]), "UTF-8");
 }
 
 TEST_F(ResourcesTest, TheProgressWindow) {
