@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +24,30 @@ namespace {
 
 bool HaveSqliteShell() {
     return system("command -v sqlite3 >/dev/null 2>&1") == 0;
+}
+
+// str with every quoted time 'YYYY-MM-DD HH:MM:SS' made 'TIME'. (Scanned by
+// hand: std::regex trips a false warning of the compiler under the
+// sanitizers.)
+std::string WithoutTimes(const std::string& str) {
+    static const char s_szShape[] = "'0000-00-00 00:00:00'";
+    const size_t nLength = sizeof s_szShape - 1;
+    std::string out;
+    size_t i = 0;
+    while (i < str.size()) {
+        bool bTime = i + nLength <= str.size();
+        for (size_t k = 0; bTime && k < nLength; ++k) {
+            const char ch = str[i + k];
+            bTime = s_szShape[k] == '0' ? ch >= '0' && ch <= '9' : ch == s_szShape[k];
+        }
+        if (bTime) {
+            out += "'TIME'";
+            i += nLength;
+        } else {
+            out += str[i++];
+        }
+    }
+    return out;
 }
 
 // The whole content of the database as SQL text, after the shell has opened
@@ -45,8 +68,7 @@ std::string Dump(const std::string& strDb) {
         return "";
     }
     // The import log's times differ between runs that leave the same state.
-    static const std::regex s_time("'[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}'");
-    return std::regex_replace(out, s_time, "'TIME'");
+    return WithoutTimes(out);
 }
 
 class StoreFaultTest : public testing::Test {
