@@ -26,25 +26,26 @@ bool HaveSqliteShell() {
     return system("command -v sqlite3 >/dev/null 2>&1") == 0;
 }
 
-// str with every quoted time 'YYYY-MM-DD HH:MM:SS' made 'TIME'. (Scanned by
-// hand: std::regex trips a false warning of the compiler under the
+// The dump with each quoted 'YYYY-MM-DD HH:MM:SS' as 'TIME': the import
+// log's times differ between runs that leave the same state. (std::regex
+// sets off a false maybe-uninitialized warning of GCC 12 under the
 // sanitizers.)
-std::string WithoutTimes(const std::string& str) {
-    static const char s_szShape[] = "'0000-00-00 00:00:00'";
-    const size_t nLength = sizeof s_szShape - 1;
+std::string WithoutTimes(const std::string& strDump) {
+    static const char s_szShape[] = "'dddd-dd-dd dd:dd:dd'";
+    const size_t nShape = sizeof s_szShape - 1;
     std::string out;
     size_t i = 0;
-    while (i < str.size()) {
-        bool bTime = i + nLength <= str.size();
-        for (size_t k = 0; bTime && k < nLength; ++k) {
-            const char ch = str[i + k];
-            bTime = s_szShape[k] == '0' ? ch >= '0' && ch <= '9' : ch == s_szShape[k];
+    while (i < strDump.size()) {
+        bool bTime = i + nShape <= strDump.size();
+        for (size_t k = 0; bTime && k < nShape; ++k) {
+            const char ch = strDump[i + k];
+            bTime = s_szShape[k] == 'd' ? (ch >= '0' && ch <= '9') : ch == s_szShape[k];
         }
         if (bTime) {
             out += "'TIME'";
-            i += nLength;
+            i += nShape;
         } else {
-            out += str[i++];
+            out += strDump[i++];
         }
     }
     return out;
@@ -67,7 +68,6 @@ std::string Dump(const std::string& strDb) {
     if (pclose(pPipe) != 0) {
         return "";
     }
-    // The import log's times differ between runs that leave the same state.
     return WithoutTimes(out);
 }
 
