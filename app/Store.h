@@ -254,7 +254,11 @@ private:
     bool m_bLogImport = false;  // the save records an import (LogNextSaveAsImport)
     bool m_bLogAddress = true;
     CString m_strLogFile;
-    std::vector<long long> m_loggedIds;  // the records the save inserted
+    struct CLoggedRecord {
+        long long nId;
+        long long nPrint;  // its fingerprint, from the values bound for its insert
+    };
+    std::vector<CLoggedRecord> m_logged;  // the records the save inserted
     std::unique_ptr<IRecordSink<AddressData>> m_pAddressSink;
     std::unique_ptr<IRecordSink<MemoData>> m_pMemoSink;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Store.h"
+#include "app/StoreColumns.h"
 #include "app/StoreStatement.h"
 #include "host/RecTable.h"
 #include "import/RecordKinds.h"
@@ -18,63 +19,47 @@ const char* RecordTable(bool bAddress) {
     return bAddress ? AddressKind::kStoreTable : MemoKind::kStoreTable;
 }
 
-// Fingerprints of the stored records of one table: each record's columns,
-// in the table's order, each with its type, hashed (FNV-1a, 64 bits). One
-// statement serves every record: preparing it anew for each took 70% of an
-// import's time.
-class CFingerprints {
+// Fingerprints of the stored records of one table, read back at undo: the
+// columns the save binds (StoreColumns after the id, in its order), so that
+// they agree with those the save computed. One statement serves every
+// record: preparing it anew for each took 70% of the time.
+template <class TKind>
+class CStoredPrints {
 public:
-    CFingerprints(sqlite3* pDb, bool bAddress) {
-        CString strSql = "SELECT * FROM ";
-        strSql += RecordTable(bAddress);
+    explicit CStoredPrints(sqlite3* pDb) {
+        std::vector<StoreColumn<TKind>> columns = StoreColumns<TKind>();
+        columns.erase(columns.begin());  // the id, which finds the record
+        CString strSql = "SELECT ";
+        strSql += ColumnList(columns);
+        strSql += " FROM ";
+        strSql += TKind::kStoreTable;
         strSql += " WHERE id = ?";
         if (sqlite3_prepare_v2(pDb, strSql, -1, &m_pStmt, nullptr) != SQLITE_OK) {
             sqlite3_finalize(m_pStmt);
             m_pStmt = nullptr;
         }
     }
-    ~CFingerprints() { sqlite3_finalize(m_pStmt); }
-    CFingerprints(const CFingerprints&) = delete;
-    CFingerprints& operator=(const CFingerprints&) = delete;
+    ~CStoredPrints() { sqlite3_finalize(m_pStmt); }
+    CStoredPrints(const CStoredPrints&) = delete;
+    CStoredPrints& operator=(const CStoredPrints&) = delete;
 
-    // The fingerprint of record nId; empty when the record is gone.
-    // *pbFailed (when not null) tells a failed read from a missing record.
-    CString Of(long long nId, bool* pbFailed = nullptr) {
-        if (pbFailed != nullptr) {
-            *pbFailed = true;
-        }
+    // The fingerprint of record nId in nPrint; SQLITE_ROW when it is there,
+    // SQLITE_DONE when it is gone, or the error code of a failed read.
+    int Of(long long nId, long long& nPrint) {
         if (m_pStmt == nullptr) {
-            return CString();
+            return SQLITE_ERROR;
         }
         sqlite3_bind_int64(m_pStmt, 1, nId);
-        CString strPrint;
         const int nStep = sqlite3_step(m_pStmt);
-        if (pbFailed != nullptr) {
-            *pbFailed = nStep != SQLITE_ROW && nStep != SQLITE_DONE;
-        }
         if (nStep == SQLITE_ROW) {
-            uint64_t nHash = 14695981039346656037ull;
-            auto Mix = [&](const unsigned char* p, int n) {
-                for (int i = 0; i < n; ++i) {
-                    nHash = (nHash ^ p[i]) * 1099511628211ull;
-                }
-            };
+            CRecordPrint print;
             for (int c = 0; c < sqlite3_column_count(m_pStmt); ++c) {
-                const unsigned char chType =
-                    static_cast<unsigned char>(sqlite3_column_type(m_pStmt, c));
-                Mix(&chType, 1);
-                const void* pBlob = sqlite3_column_blob(m_pStmt, c);
-                const int nBytes = sqlite3_column_bytes(m_pStmt, c);
-                if (pBlob != nullptr) {
-                    Mix(static_cast<const unsigned char*>(pBlob), nBytes);
-                }
-                const unsigned char chEnd = 0xFF;
-                Mix(&chEnd, 1);
+                print.AddColumn(m_pStmt, c);
             }
-            strPrint.Format("%016llx", static_cast<unsigned long long>(nHash));
+            nPrint = print.Value();
         }
         sqlite3_reset(m_pStmt);
-        return strPrint;
+        return nStep;
     }
 
 private:
@@ -119,11 +104,11 @@ void CStore::LogNextSaveAsImport(const CString& strFile, bool bAddress) {
     m_bLogImport = true;
     m_bLogAddress = bAddress;
     m_strLogFile = strFile;
-    m_loggedIds.clear();
+    m_logged.clear();
 }
 
 bool CStore::WriteImportLog(const CAddressTable* pAddress, CString& strWhy) {
-    if (m_loggedIds.empty()) {
+    if (m_logged.empty()) {
         return true;  // an import that added nothing has nothing to take back
     }
     CStatement log(m_pDb,
@@ -132,7 +117,7 @@ bool CStore::WriteImportLog(const CAddressTable* pAddress, CString& strWhy) {
     log.BindSettingText(1, m_strLogFile);
     log.BindSettingText(2, Now());
     log.BindName(3, m_bLogAddress ? AddressKind::kName : MemoKind::kName);
-    log.BindInt(4, static_cast<long long>(m_loggedIds.size()));
+    log.BindInt(4, static_cast<long long>(m_logged.size()));
     if (m_bLogAddress && pAddress != nullptr) {
         CString strBefore;
         CString strAfter;
@@ -151,25 +136,18 @@ bool CStore::WriteImportLog(const CAddressTable* pAddress, CString& strWhy) {
     CStatement record(m_pDb,
                       "INSERT INTO import_record (import_id, record_id, fingerprint) "
                       "VALUES (?, ?, ?)");
-    CFingerprints prints(m_pDb, m_bLogAddress);
-    for (long long nId : m_loggedIds) {
-        bool bFailed = false;
-        const CString strPrint = prints.Of(nId, &bFailed);
+    // The fingerprints come from the values the save bound: nothing is
+    // read back.
+    for (const CLoggedRecord& logged : m_logged) {
+        record.BindInt(1, nImport);
+        record.BindInt(2, logged.nId);
+        record.BindInt(3, logged.nPrint);
+        const int nStep = record.Step();
+        record.Reset();
         // A failed step may have rolled the whole transaction back (a full
         // disk does): then nothing more may be written, or it would be
         // written on its own.
-        if (bFailed || strPrint.IsEmpty() || sqlite3_get_autocommit(m_pDb)) {
-            strWhy = bFailed || sqlite3_get_autocommit(m_pDb)
-                         ? LastError()
-                         : CString("a saved record is missing");
-            return false;
-        }
-        record.BindInt(1, nImport);
-        record.BindInt(2, nId);
-        record.BindSettingText(3, strPrint);
-        const int nStep = record.Step();
-        record.Reset();
-        if (nStep != SQLITE_DONE) {
+        if (nStep != SQLITE_DONE || sqlite3_get_autocommit(m_pDb)) {
             strWhy = LastError();
             return false;
         }
@@ -256,22 +234,24 @@ StoreResult CStore::UndoImport(long long nId, CImportEntry& entry, CString& strE
                            "SELECT record_id, fingerprint FROM import_record WHERE import_id = ? "
                            "ORDER BY record_id");
         records.BindInt(1, entry.nId);
-        CFingerprints prints(m_pDb, bAddress);
+        CStoredPrints<AddressKind> addressPrints(m_pDb);
+        CStoredPrints<MemoKind> memoPrints(m_pDb);
         int nStep;
         while ((nStep = records.Step()) == SQLITE_ROW) {
             const long long nRecord = records.ColumnInt(0);
-            bool bFailed = false;
-            const CString strPrint = prints.Of(nRecord, &bFailed);
-            if (bFailed) {
+            long long nPrint = 0;
+            const int nRead =
+                bAddress ? addressPrints.Of(nRecord, nPrint) : memoPrints.Of(nRecord, nPrint);
+            if (nRead != SQLITE_ROW && nRead != SQLITE_DONE) {
                 return Refuse(Reason(sqlite3_extended_errcode(m_pDb), "read the database"));
             }
-            if (strPrint != records.ColumnText(1)) {
+            if (nRead == SQLITE_DONE || nPrint != records.ColumnInt(1)) {
                 CString strWhy;
                 strWhy.Format(
                     "cannot undo import %lld: record %lld of the %s table has %s since; nothing "
                     "was removed",
                     entry.nId, nRecord, entry.strTable.GetString(),
-                    strPrint.IsEmpty() ? "been deleted" : "changed");
+                    nRead == SQLITE_DONE ? "been deleted" : "changed");
                 return Refuse(strWhy);
             }
             ids.push_back(nRecord);

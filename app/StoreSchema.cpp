@@ -53,8 +53,10 @@ constexpr Migration s_migrations[] = {
      "last_name = x'', lower(last_name), lower(first_name), lower(company))"},
     // The import log, so that an import can be taken back: each import with
     // its file and time and the custom labels before and after it, and each
-    // record it added with a fingerprint of its stored columns, which tells
-    // whether it has changed since.
+    // record it added with a fingerprint of its stored columns (CRecordPrint),
+    // which tells whether it has changed since. The records' rows are keyed
+    // by (import, record) alone, without a rowid and its second b-tree: an
+    // import adds one row per record.
     {2,
      "CREATE TABLE import_log ("
      " id INTEGER PRIMARY KEY, file TEXT NOT NULL, imported_at TEXT NOT NULL,"
@@ -62,7 +64,7 @@ constexpr Migration s_migrations[] = {
      " labels_before BLOB, labels_after BLOB);"
      "CREATE TABLE import_record ("
      " import_id INTEGER NOT NULL REFERENCES import_log (id), record_id INTEGER NOT NULL,"
-     " fingerprint TEXT NOT NULL, PRIMARY KEY (import_id, record_id));"},
+     " fingerprint INTEGER NOT NULL, PRIMARY KEY (import_id, record_id)) WITHOUT ROWID;"},
 };
 
 // The categories a new database starts with, after "Unfiled" (index 0).
