@@ -27,6 +27,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -203,6 +204,8 @@ private:
     // pAddress: the address table the save writes, whose custom labels the
     // import may have named (null for none).
     bool WriteImportLog(const CAddressTable* pAddress, CString& strWhy);
+    // Adds a record the save inserted, and its fingerprint, to the log.
+    void LogRecord(long long nId, long long nPrint);
     // Loads the kind's categories and records into the empty table, and
     // gives it the record limit.
     template <class TKind>
@@ -254,11 +257,10 @@ private:
     bool m_bLogImport = false;  // the save records an import (LogNextSaveAsImport)
     bool m_bLogAddress = true;
     CString m_strLogFile;
-    struct CLoggedRecord {
-        long long nId;
-        long long nPrint;  // its fingerprint, from the values bound for its insert
-    };
-    std::vector<CLoggedRecord> m_logged;  // the records the save inserted
+    long long m_nLogged = 0;  // the records the save inserted
+    // Their ids and fingerprints, as import_record.records holds them (see
+    // LogRecord); the fingerprints come from the values bound for the inserts.
+    std::string m_strLogged;
     std::unique_ptr<IRecordSink<AddressData>> m_pAddressSink;
     std::unique_ptr<IRecordSink<MemoData>> m_pMemoSink;
 };

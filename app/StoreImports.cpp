@@ -1,6 +1,7 @@
 // The import log: what each import added, and taking an import back.
 #include <sqlite3.h>
 
+#include <charconv>
 #include <cstdint>
 #include <ctime>
 #include <vector>
@@ -104,11 +105,26 @@ void CStore::LogNextSaveAsImport(const CString& strFile, bool bAddress) {
     m_bLogImport = true;
     m_bLogAddress = bAddress;
     m_strLogFile = strFile;
-    m_logged.clear();
+    m_nLogged = 0;
+    m_strLogged.clear();
+}
+
+// One JSON array for the whole import, of [record id, fingerprint] pairs:
+// one row per import costs a tenth of one row per record, and SQLite's
+// json_each reads it back. (Undo cannot read the import_record_row view: a
+// view may not use json_each while the schema is not trusted.)
+void CStore::LogRecord(long long nId, long long nPrint) {
+    char sz[24];  // the longest long long has 20 characters
+    m_strLogged += m_nLogged == 0 ? "[[" : ",[";
+    m_strLogged.append(sz, std::to_chars(sz, sz + sizeof sz, nId).ptr);
+    m_strLogged += ',';
+    m_strLogged.append(sz, std::to_chars(sz, sz + sizeof sz, nPrint).ptr);
+    m_strLogged += ']';
+    ++m_nLogged;
 }
 
 bool CStore::WriteImportLog(const CAddressTable* pAddress, CString& strWhy) {
-    if (m_logged.empty()) {
+    if (m_nLogged == 0) {
         return true;  // an import that added nothing has nothing to take back
     }
     CStatement log(m_pDb,
@@ -117,7 +133,7 @@ bool CStore::WriteImportLog(const CAddressTable* pAddress, CString& strWhy) {
     log.BindSettingText(1, m_strLogFile);
     log.BindSettingText(2, Now());
     log.BindName(3, m_bLogAddress ? AddressKind::kName : MemoKind::kName);
-    log.BindInt(4, static_cast<long long>(m_logged.size()));
+    log.BindInt(4, m_nLogged);
     if (m_bLogAddress && pAddress != nullptr) {
         CString strBefore;
         CString strAfter;
@@ -133,24 +149,16 @@ bool CStore::WriteImportLog(const CAddressTable* pAddress, CString& strWhy) {
         return false;
     }
     const long long nImport = sqlite3_last_insert_rowid(m_pDb);
-    CStatement record(m_pDb,
-                      "INSERT INTO import_record (import_id, record_id, fingerprint) "
-                      "VALUES (?, ?, ?)");
-    // The fingerprints come from the values the save bound: nothing is
-    // read back.
-    for (const CLoggedRecord& logged : m_logged) {
-        record.BindInt(1, nImport);
-        record.BindInt(2, logged.nId);
-        record.BindInt(3, logged.nPrint);
-        const int nStep = record.Step();
-        record.Reset();
-        // A failed step may have rolled the whole transaction back (a full
-        // disk does): then nothing more may be written, or it would be
-        // written on its own.
-        if (nStep != SQLITE_DONE || sqlite3_get_autocommit(m_pDb)) {
-            strWhy = LastError();
-            return false;
-        }
+    m_strLogged += ']';
+    CStatement record(m_pDb, "INSERT INTO import_record (import_id, records) VALUES (?, ?)");
+    record.BindInt(1, nImport);
+    record.BindLastingString(2, m_strLogged);
+    // A failed step may have rolled the whole transaction back (a full disk
+    // does): then nothing more may be written, or it would be written on its
+    // own.
+    if (record.Step() != SQLITE_DONE || sqlite3_get_autocommit(m_pDb)) {
+        strWhy = LastError();
+        return false;
     }
     return !sqlite3_get_autocommit(m_pDb);
 }
@@ -231,8 +239,9 @@ StoreResult CStore::UndoImport(long long nId, CImportEntry& entry, CString& strE
     std::vector<long long> ids;
     {
         CStatement records(m_pDb,
-                           "SELECT record_id, fingerprint FROM import_record WHERE import_id = ? "
-                           "ORDER BY record_id");
+                           "SELECT json_extract(value, '$[0]'), json_extract(value, '$[1]') "
+                           "FROM import_record, json_each(records) WHERE import_id = ? "
+                           "ORDER BY 1");
         records.BindInt(1, entry.nId);
         CStoredPrints<AddressKind> addressPrints(m_pDb);
         CStoredPrints<MemoKind> memoPrints(m_pDb);

@@ -127,7 +127,7 @@ public:
         }
         if (m_store.m_bLogImport) {
             // The id column is the rowid: the id the record was stored under.
-            m_store.m_logged.push_back({sqlite3_last_insert_rowid(m_store.m_pDb), print.Value()});
+            m_store.LogRecord(sqlite3_last_insert_rowid(m_store.m_pDb), print.Value());
         }
         return true;
     }
@@ -352,7 +352,8 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
     }
     const CString strReason = strWhy;
     m_bLogImport = false;
-    m_logged.clear();
+    m_nLogged = 0;
+    m_strLogged.clear();
     EndSave();
     if (!bOk) {
         strError.Format("cannot save to the database %s: %s", m_strPath.GetString(),

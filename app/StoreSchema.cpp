@@ -52,19 +52,22 @@ constexpr Migration s_migrations[] = {
      "CREATE INDEX address_record_by_name ON address_record ("
      "last_name = x'', lower(last_name), lower(first_name), lower(company))"},
     // The import log, so that an import can be taken back: each import with
-    // its file and time and the custom labels before and after it, and each
-    // record it added with a fingerprint of its stored columns (CRecordPrint),
-    // which tells whether it has changed since. The records' rows are keyed
-    // by (import, record) alone, without a rowid and its second b-tree: an
-    // import adds one row per record.
+    // its file and time and the custom labels before and after it, and the
+    // records it added, each with a fingerprint of its stored columns
+    // (CRecordPrint), which tells whether it has changed since. The records
+    // are one JSON array per import of [record id, fingerprint] pairs: one
+    // row per record cost a tenth of a large import. The view shows them one
+    // row per record: SELECT * FROM import_record_row WHERE import_id = 1.
     {2,
      "CREATE TABLE import_log ("
      " id INTEGER PRIMARY KEY, file TEXT NOT NULL, imported_at TEXT NOT NULL,"
      " table_name TEXT NOT NULL, records INTEGER NOT NULL, undone_at TEXT,"
      " labels_before BLOB, labels_after BLOB);"
      "CREATE TABLE import_record ("
-     " import_id INTEGER NOT NULL REFERENCES import_log (id), record_id INTEGER NOT NULL,"
-     " fingerprint INTEGER NOT NULL, PRIMARY KEY (import_id, record_id)) WITHOUT ROWID;"},
+     " import_id INTEGER PRIMARY KEY REFERENCES import_log (id), records TEXT NOT NULL);"
+     "CREATE VIEW import_record_row (import_id, record_id, fingerprint) AS"
+     " SELECT import_id, json_extract(value, '$[0]'), json_extract(value, '$[1]')"
+     " FROM import_record, json_each(records);"},
 };
 
 // The categories a new database starts with, after "Unfiled" (index 0).
