@@ -27,7 +27,6 @@
 
 #include <map>
 #include <memory>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -257,10 +256,11 @@ private:
     bool m_bLogImport = false;  // the save records an import (LogNextSaveAsImport)
     bool m_bLogAddress = true;
     CString m_strLogFile;
-    long long m_nLogged = 0;  // the records the save inserted
-    // Their ids and fingerprints, as import_record.records holds them (see
-    // LogRecord); the fingerprints come from the values bound for the inserts.
-    std::string m_strLogged;
+    struct CLoggedRecord {
+        long long nId;
+        long long nPrint;  // its fingerprint, from the values bound for its insert
+    };
+    std::vector<CLoggedRecord> m_logged;  // the records the save inserted
     std::unique_ptr<IRecordSink<AddressData>> m_pAddressSink;
     std::unique_ptr<IRecordSink<MemoData>> m_pMemoSink;
 };

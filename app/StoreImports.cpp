@@ -1,6 +1,7 @@
 // The import log: what each import added, and taking an import back.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <ctime>
@@ -105,26 +106,15 @@ void CStore::LogNextSaveAsImport(const CString& strFile, bool bAddress) {
     m_bLogImport = true;
     m_bLogAddress = bAddress;
     m_strLogFile = strFile;
-    m_nLogged = 0;
-    m_strLogged.clear();
+    m_logged.clear();
 }
 
-// One JSON array for the whole import, of [record id, fingerprint] pairs:
-// one row per import costs a tenth of one row per record, and SQLite's
-// json_each reads it back. (Undo cannot read the import_record_row view: a
-// view may not use json_each while the schema is not trusted.)
 void CStore::LogRecord(long long nId, long long nPrint) {
-    char sz[24];  // the longest long long has 20 characters
-    m_strLogged += m_nLogged == 0 ? "[[" : ",[";
-    m_strLogged.append(sz, std::to_chars(sz, sz + sizeof sz, nId).ptr);
-    m_strLogged += ',';
-    m_strLogged.append(sz, std::to_chars(sz, sz + sizeof sz, nPrint).ptr);
-    m_strLogged += ']';
-    ++m_nLogged;
+    m_logged.push_back({nId, nPrint});
 }
 
 bool CStore::WriteImportLog(const CAddressTable* pAddress, CString& strWhy) {
-    if (m_nLogged == 0) {
+    if (m_logged.empty()) {
         return true;  // an import that added nothing has nothing to take back
     }
     CStatement log(m_pDb,
@@ -133,7 +123,7 @@ bool CStore::WriteImportLog(const CAddressTable* pAddress, CString& strWhy) {
     log.BindSettingText(1, m_strLogFile);
     log.BindSettingText(2, Now());
     log.BindName(3, m_bLogAddress ? AddressKind::kName : MemoKind::kName);
-    log.BindInt(4, m_nLogged);
+    log.BindInt(4, static_cast<long long>(m_logged.size()));
     if (m_bLogAddress && pAddress != nullptr) {
         CString strBefore;
         CString strAfter;
@@ -149,16 +139,40 @@ bool CStore::WriteImportLog(const CAddressTable* pAddress, CString& strWhy) {
         return false;
     }
     const long long nImport = sqlite3_last_insert_rowid(m_pDb);
-    m_strLogged += ']';
-    CStatement record(m_pDb, "INSERT INTO import_record (import_id, records) VALUES (?, ?)");
-    record.BindInt(1, nImport);
-    record.BindLastingString(2, m_strLogged);
-    // A failed step may have rolled the whole transaction back (a full disk
-    // does): then nothing more may be written, or it would be written on its
-    // own.
-    if (record.Step() != SQLITE_DONE || sqlite3_get_autocommit(m_pDb)) {
-        strWhy = LastError();
-        return false;
+    // The records go in parts of kLogPart, each a JSON array of [record
+    // id, fingerprint] pairs: one row per record, even without a rowid, cost
+    // a tenth of a large import, and one row for all of them a second copy
+    // of the whole list in SQLite's record. json_each reads them back.
+    // (Undo cannot read the import_record_row view: a view may not use
+    // json_each while the schema is not trusted.)
+    constexpr size_t kLogPart = 4096;
+    CStatement record(m_pDb,
+                      "INSERT INTO import_record (import_id, part, records) VALUES (?, ?, ?)");
+    std::string strPart;
+    for (size_t nFirst = 0; nFirst < m_logged.size(); nFirst += kLogPart) {
+        strPart.clear();
+        char sz[24];  // the longest long long has 20 characters
+        const size_t nEnd = std::min(m_logged.size(), nFirst + kLogPart);
+        for (size_t i = nFirst; i < nEnd; ++i) {
+            strPart += i == nFirst ? "[[" : ",[";
+            strPart.append(sz, std::to_chars(sz, sz + sizeof sz, m_logged[i].nId).ptr);
+            strPart += ',';
+            strPart.append(sz, std::to_chars(sz, sz + sizeof sz, m_logged[i].nPrint).ptr);
+            strPart += ']';
+        }
+        strPart += ']';
+        record.BindInt(1, nImport);
+        record.BindInt(2, static_cast<long long>(nFirst / kLogPart));
+        record.BindLastingString(3, strPart);
+        const int nStep = record.Step();
+        record.Reset();
+        // A failed step may have rolled the whole transaction back (a full
+        // disk does): then nothing more may be written, or it would be
+        // written on its own.
+        if (nStep != SQLITE_DONE || sqlite3_get_autocommit(m_pDb)) {
+            strWhy = LastError();
+            return false;
+        }
     }
     return !sqlite3_get_autocommit(m_pDb);
 }

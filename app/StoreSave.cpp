@@ -352,8 +352,7 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
     }
     const CString strReason = strWhy;
     m_bLogImport = false;
-    m_nLogged = 0;
-    m_strLogged.clear();
+    m_logged.clear();
     EndSave();
     if (!bOk) {
         strError.Format("cannot save to the database %s: %s", m_strPath.GetString(),

@@ -55,16 +55,18 @@ constexpr Migration s_migrations[] = {
     // its file and time and the custom labels before and after it, and the
     // records it added, each with a fingerprint of its stored columns
     // (CRecordPrint), which tells whether it has changed since. The records
-    // are one JSON array per import of [record id, fingerprint] pairs: one
-    // row per record cost a tenth of a large import. The view shows them one
-    // row per record: SELECT * FROM import_record_row WHERE import_id = 1.
+    // are kept in parts, each a JSON array of up to 4096 [record id,
+    // fingerprint] pairs: one row per record cost a tenth of a large import.
+    // The view shows them one row per record, for the sqlite3 shell:
+    // SELECT * FROM import_record_row WHERE import_id = 1.
     {2,
      "CREATE TABLE import_log ("
      " id INTEGER PRIMARY KEY, file TEXT NOT NULL, imported_at TEXT NOT NULL,"
      " table_name TEXT NOT NULL, records INTEGER NOT NULL, undone_at TEXT,"
      " labels_before BLOB, labels_after BLOB);"
      "CREATE TABLE import_record ("
-     " import_id INTEGER PRIMARY KEY REFERENCES import_log (id), records TEXT NOT NULL);"
+     " import_id INTEGER NOT NULL REFERENCES import_log (id), part INTEGER NOT NULL,"
+     " records TEXT NOT NULL, PRIMARY KEY (import_id, part));"
      "CREATE VIEW import_record_row (import_id, record_id, fingerprint) AS"
      " SELECT import_id, json_extract(value, '$[0]'), json_extract(value, '$[1]')"
      " FROM import_record, json_each(records);"},
