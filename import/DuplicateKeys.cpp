@@ -1,0 +1,219 @@
+#include "import/DuplicateKeys.h"
+
+#include <algorithm>
+
+#include "platform/base/CodePage.h"
+
+namespace {
+
+constexpr size_t kPhoneIndexDigits = 6;
+constexpr size_t kMaxCountryCodeDigits = 3;
+
+// The folded form of each byte of the Windows-1252 page from 0x80 up: the
+// base letters in lower case, ligatures spelt out; null keeps the byte.
+const char* Fold1252(unsigned char ch) {
+    static const char* const s_rgszHigh[128] = {
+        // 0x80
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr, nullptr, "s", nullptr, "oe", nullptr, "z", nullptr,
+        // 0x90
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr, nullptr, "s", nullptr, "oe", nullptr, "z", "y",
+        // 0xA0
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        // 0xB0
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        // 0xC0
+        "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
+        // 0xD0
+        "d", "n", "o", "o", "o", "o", "o", nullptr, "o", "u", "u", "u", "u", "y", "th", "ss",
+        // 0xE0
+        "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
+        // 0xF0
+        "d", "n", "o", "o", "o", "o", "o", nullptr, "o", "u", "u", "u", "u", "y", "th", "y",
+    };
+    return ch >= 0x80 ? s_rgszHigh[ch - 0x80] : nullptr;
+}
+
+bool IsBlank(char ch) {
+    return ch == ' ' || ch == '\t';
+}
+
+char LowerAscii(char ch) {
+    return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+}
+
+// The text between its surrounding blanks.
+std::string_view Trimmed(const CString& strText) {
+    std::string_view text(strText.GetString(), strText.GetLength());
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+void AppendFolded(std::string& out, const CString& strText) {
+    const std::string_view text = Trimmed(strText);
+    const bool b1252 = GetAnsiCodePage() == 1252;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char ch = static_cast<unsigned char>(text[i]);
+        if (ch < 0x80) {
+            out.push_back(LowerAscii(static_cast<char>(ch)));
+        } else if (b1252) {
+            const char* pszFold = Fold1252(ch);
+            if (pszFold != nullptr) {
+                out += pszFold;
+            } else {
+                out.push_back(static_cast<char>(ch));
+            }
+        } else if (IsDBCSLeadByte(ch) && i + 1 < text.size()) {
+            // A double-byte character is compared as it is; its trail byte
+            // may look like an ASCII letter and must not be folded.
+            out.push_back(static_cast<char>(ch));
+            out.push_back(text[++i]);
+        } else {
+            out.push_back(static_cast<char>(ch));
+        }
+    }
+}
+
+}  // namespace
+
+bool CPersonKeys::IsAnonymous() const {
+    return !HasContact() && strCompany.empty() && strName.size() == 1;  // the separator alone
+}
+
+std::string FoldName(const CString& strText) {
+    std::string out;
+    AppendFolded(out, strText);
+    return out;
+}
+
+std::string PhoneDigits(const CString& strText) {
+    std::string digits;
+    bool bPlus = false;
+    for (char ch : Trimmed(strText)) {
+        if (ch >= '0' && ch <= '9') {
+            digits.push_back(ch);
+        } else if (ch == '+' && digits.empty()) {
+            bPlus = true;
+        }
+    }
+    if (digits.empty()) {
+        return digits;
+    }
+    if (!bPlus && digits.size() > 2 && digits[0] == '0' && digits[1] == '0') {
+        digits.erase(0, 2);  // the international prefix 00 stands for '+'
+        bPlus = true;
+    }
+    if (bPlus) {
+        digits.insert(digits.begin(), '+');
+    }
+    return digits;
+}
+
+std::string NormaliseEmail(const CString& strText) {
+    const std::string_view text = Trimmed(strText);
+    if (text.find('@') == std::string_view::npos) {
+        return std::string();
+    }
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), LowerAscii);
+    return out;
+}
+
+bool SamePhone(std::string_view a, std::string_view b) {
+    const bool bCodeA = !a.empty() && a.front() == '+';
+    const bool bCodeB = !b.empty() && b.front() == '+';
+    if (bCodeA) {
+        a.remove_prefix(1);
+    }
+    if (bCodeB) {
+        b.remove_prefix(1);
+    }
+    if (a.empty() || b.empty()) {
+        return false;
+    }
+    if (a == b) {
+        return true;
+    }
+    // The longer one may carry a country code the shorter lacks; the shorter
+    // then lacks it, so it must not be written with one itself.
+    std::string_view longer = a;
+    std::string_view shorter = b;
+    bool bShorterCoded = bCodeB;
+    if (a.size() < b.size()) {
+        std::swap(longer, shorter);
+        bShorterCoded = bCodeA;
+    }
+    if (bShorterCoded) {
+        return false;
+    }
+    if (shorter.front() == '0') {
+        shorter.remove_prefix(1);  // the trunk prefix, dropped before a country code
+    }
+    if (shorter.size() < kPhoneIndexDigits || shorter.size() >= longer.size()) {
+        return false;
+    }
+    const size_t nCode = longer.size() - shorter.size();
+    return nCode <= kMaxCountryCodeDigits && longer.substr(nCode) == shorter;
+}
+
+std::string_view PhoneIndexPart(std::string_view phone) {
+    if (!phone.empty() && phone.front() == '+') {
+        phone.remove_prefix(1);
+    }
+    return phone.size() > kPhoneIndexDigits ? phone.substr(phone.size() - kPhoneIndexDigits)
+                                            : phone;
+}
+
+void MakePersonKeys(const AddressData& data, CPersonKeys& keys) {
+    keys.strName.clear();
+    AppendFolded(keys.strName, data.m_strNameOnly);
+    keys.strName.push_back('\x1f');
+    AppendFolded(keys.strName, data.m_strFirstOnly);
+    keys.strCompany.clear();
+    AppendFolded(keys.strCompany, data.m_strCompanyOnly);
+    keys.phones.clear();
+    keys.emails.clear();
+    for (const CString& strPhone : data.m_strPhone) {
+        if (strPhone.IsEmpty()) {
+            continue;
+        }
+        if (strPhone.Find('@') >= 0) {
+            keys.emails.push_back(NormaliseEmail(strPhone));
+        } else {
+            std::string digits = PhoneDigits(strPhone);
+            if (!digits.empty()) {
+                keys.phones.push_back(std::move(digits));
+            }
+        }
+    }
+}
+
+bool SamePerson(const CPersonKeys& a, const CPersonKeys& b) {
+    if (a.strName != b.strName) {
+        return false;
+    }
+    for (const std::string& phoneA : a.phones) {
+        for (const std::string& phoneB : b.phones) {
+            if (SamePhone(phoneA, phoneB)) {
+                return true;
+            }
+        }
+    }
+    for (const std::string& emailA : a.emails) {
+        if (std::find(b.emails.begin(), b.emails.end(), emailA) != b.emails.end()) {
+            return true;
+        }
+    }
+    if (a.HasContact() || b.HasContact()) {
+        return false;
+    }
+    return a.strCompany == b.strCompany && !a.IsAnonymous();
+}
