@@ -1,5 +1,5 @@
-// The export command: the Specify Export Fields dialog run without a window,
-// its rows arranged as --fields says, then its OK.
+// The export command: the Export To File dialog and the Specify Export Fields
+// dialog run on the headless window model, the command line as their input.
 
 #include <sys/stat.h>
 
@@ -8,19 +8,40 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/ExportDriver.h"
+#include "app/ExportSelection.h"
 #include "app/HostSession.h"
 #include "app/Progress.h"
 #include "app/TerminalText.h"
 #include "app/TerminalUi.h"
 #include "app/TypeResolution.h"
 #include "catalogue/FileTypes.h"
-#include "export/HeadlessExport.h"
+#include "export/ExpFileDialog.h"
+#include "export/ExpFlds.h"
 #include "host/Iterators.h"
 #include "host/RecTable.h"
-#include "import/GetImportFields.h"
 #include "import/RecordKinds.h"
+#include "resources/ResourceIds.h"
 
 namespace {
+
+// The export types of the table as a file dialog's filter list, and the row
+// of the first type with format nFormat (-1 when none has it).
+CString ExportFilter(const CAllTemplates& catalogue, int nFormat, int& nRow) {
+    CString strFilter;
+    nRow = -1;
+    for (int i = 0;; ++i) {
+        CFileTypes* pType = nullptr;
+        if (const_cast<CAllTemplates&>(catalogue).GetFileType(i, pType) != TplOK) {
+            break;
+        }
+        if (nRow < 0 && pType->Format() == nFormat) {
+            nRow = i;
+        }
+        strFilter += pType->GetDesc();
+    }
+    return strFilter + "|";
+}
 
 // The store's column name of field nIndex of the field model: a stable
 // English name for every field, whatever its label; empty for an index the
@@ -41,69 +62,6 @@ CString FieldColumnName(bool bAddress, int nIndex, bool bHeading = false) {
     }
     const auto& field = MemoKind::kFields[nIndex];
     return bHeading ? field.heading : field.column;
-}
-
-// What the command calls field nIndex: its label, or its column name when
-// the label is empty (the reading fields without a language library).
-CString ShownFieldName(const CGetImportFields& fields, bool bAddress, int nIndex) {
-    const CString& strLabel = fields.GetField(nIndex)->m_strLabel;
-    return strLabel.IsEmpty() ? FieldColumnName(bAddress, nIndex) : strLabel;
-}
-
-// The labels of --fields as field indices. On failure says why in strError.
-BOOL ChooseFields(const CGetImportFields& fields, bool bAddress, const CString& strList,
-                  std::vector<int>& chosen, CString& strError) {
-    std::vector<bool> taken(fields.GetFieldCount(), false);
-    int nStart = 0;
-    while (nStart <= strList.GetLength()) {
-        int nComma = strList.Find(',', nStart);
-        if (nComma < 0) {
-            nComma = strList.GetLength();
-        }
-        CString strLabel = strList.Mid(nStart, nComma - nStart);
-        strLabel.TrimLeft();
-        strLabel.TrimRight();
-        nStart = nComma + 1;
-        if (strLabel.IsEmpty()) {
-            strError = "--fields holds an empty label";
-            return FALSE;
-        }
-        int nFound = -1;
-        bool bAlreadyChosen = false;
-        // The labels first; then the column names and the list's headings,
-        // English names that every field has, labelled or not.
-        for (int nPass = 0; nPass < 2 && nFound < 0; ++nPass) {
-            for (int i = 0; i < fields.GetFieldCount() && nFound < 0; ++i) {
-                const bool bMatch =
-                    nPass == 0
-                        ? fields.GetField(i)->m_strLabel.CompareNoCase(strLabel) == 0
-                        : FieldColumnName(bAddress, i).CompareNoCase(strLabel) == 0 ||
-                              FieldColumnName(bAddress, i, true).CompareNoCase(strLabel) == 0;
-                if (bMatch && taken[i]) {
-                    bAlreadyChosen = true;  // a second field may carry the same label
-                } else if (bMatch) {
-                    nFound = i;
-                }
-            }
-        }
-        if (nFound < 0) {
-            if (bAlreadyChosen) {
-                strError.Format("--fields names '%s' twice", strLabel.GetString());
-                return FALSE;
-            }
-            CString strKnown;
-            for (int i = 0; i < fields.GetFieldCount(); ++i) {
-                strKnown += strKnown.IsEmpty() ? "" : ", ";
-                strKnown += ShownFieldName(fields, bAddress, i);
-            }
-            strError.Format("no field is labelled '%s'; the fields are: %s", strLabel.GetString(),
-                            strKnown.GetString());
-            return FALSE;
-        }
-        taken[nFound] = true;
-        chosen.push_back(nFound);
-    }
-    return TRUE;
 }
 
 void OnIterationProgress(void* pContext, int nPosition, int /*nCount*/) {
@@ -133,8 +91,20 @@ int RunExport(const CCommandArgs& args) {
         return choice.nFormat == FmtText ? ExitUsage : ExitFailed;
     }
     bAddress = choice.bAddress;
-    const int nFormat = choice.nFormat;
+    int nFormat = choice.nFormat;
     ReportNotice(choice.strNotice);
+
+    std::vector<long> selectedIds;
+    CString strSelectedCategory;
+    bool bHasSelection = false;
+    const CString strSelected = args.GetValue("--selected");
+    const CString strCategory = args.GetValue("--category");
+    if (!ParseSelection(args.HasValue("--selected") ? &strSelected : nullptr,
+                        args.HasValue("--category") ? &strCategory : nullptr, selectedIds,
+                        strSelectedCategory, bHasSelection, strError)) {
+        ReportError(strError);
+        return ExitUsage;
+    }
 
     CProgressBar bar;
     CHostSession session;
@@ -142,55 +112,88 @@ int RunExport(const CCommandArgs& args) {
     if (nOpen != ExitOK) {
         return nOpen;
     }
+    CTerminalUi ui(CTerminalUi::AskUser);
+
+    // The Export To File dialog: the name and the type go in through its
+    // controls; the path and the format come out of it.
+    CAllTemplates catalogue(bAddress ? AppMaskAddress : AppMaskMemo);
+    catalogue.ReadTemplates(CString(), CString(), 0);  // built-in types only: always TplOK
+    int nTypeRow = -1;
+    const CString strFilter = ExportFilter(catalogue, nFormat, nTypeRow);
+    // Without an overwrite prompt: the command line has named the file to replace.
+    CExpFileDialog fileDialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY, strFilter, nullptr,
+                              bHasSelection ? 1 : 0);
+    if (nTypeRow < 0 || RunExportFileDialog(fileDialog, strFile, nTypeRow, bHasSelection) != IDOK) {
+        strError.Format("the Export To File dialog did not take %s", strFile.GetString());
+        ReportError(strError);
+        return ExitFailed;
+    }
+    CString strPath = fileDialog.GetPathName();
+    CFileTypes* pType = nullptr;
+    if (catalogue.GetFileType(static_cast<int>(fileDialog.m_ofn.nFilterIndex) - 1, pType) !=
+        TplOK) {
+        ReportError("the Export To File dialog chose no type");
+        return ExitFailed;
+    }
+    nFormat = pType->Format();
+
     struct stat stExport;
     struct stat stDatabase;
-    if (stat(strFile, &stExport) == 0 && stat(session.GetPath(), &stDatabase) == 0 &&
+    if (stat(strPath, &stExport) == 0 && stat(session.GetPath(), &stDatabase) == 0 &&
         stExport.st_dev == stDatabase.st_dev && stExport.st_ino == stDatabase.st_ino) {
         ReportError("the export file is the database itself; give another file");
         return ExitFailed;
     }
-    if (!CExpFlds::CanOpenExportFile(nFormat, strFile, strError)) {
+    if (!CExpFlds::CanOpenExportFile(nFormat, strPath, strError)) {
         ReportError(strError);
         return ExitFailed;
     }
 
-    CTerminalUi ui(CTerminalUi::AskUser);
-    std::unique_ptr<CHeadlessExport> pExport;
+    // "All" exports the table; the selected records are a table of their own.
+    const bool bAll = fileDialog.ExportAll() != 0;
+    CAddressTable selectedAddresses;
+    CMemoTable selectedMemos;
+    if (!bAll && !(bAddress ? BuildSelection(session.GetAddressTable(), selectedIds,
+                                             strSelectedCategory, selectedAddresses, strError)
+                            : BuildSelection(session.GetMemoTable(), selectedIds,
+                                             strSelectedCategory, selectedMemos, strError))) {
+        ReportError(strError);
+        return ExitUsage;
+    }
+    std::unique_ptr<CExpFlds> pExport;
     if (bAddress) {
-        pExport = std::make_unique<CHeadlessExport>(nullptr, nFormat, &strFile,
-                                                    &session.GetAddressTable());
+        pExport = std::make_unique<CExpFlds>(
+            nullptr, nFormat, &strPath, bAll ? &session.GetAddressTable() : &selectedAddresses);
     } else {
-        pExport =
-            std::make_unique<CHeadlessExport>(nullptr, nFormat, &strFile, &session.GetMemoTable());
+        pExport = std::make_unique<CExpFlds>(nullptr, nFormat, &strPath,
+                                             bAll ? &session.GetMemoTable() : &selectedMemos);
     }
-    CGetImportFields* pFields = pExport->GetFields();
-    if (pFields == nullptr) {
-        ReportError("the export's field model could not be built");
-        return ExitFailed;
-    }
-    std::vector<int> chosen;
-    if (args.HasValue("--fields")) {
-        if (!ChooseFields(*pFields, bAddress, args.GetValue("--fields"), chosen, strError)) {
-            ReportError(strError);
-            return ExitUsage;
-        }
-    } else {
-        for (int i = 0; i < pFields->GetFieldCount(); ++i) {
-            chosen.push_back(i);
-        }
-    }
+    const CString strFields = args.GetValue("--fields");
+    bool bBadFields = false;
     // The writer walks the table once; the walk's place is the progress.
     bar.Begin("Exporting", session.GetTable(bAddress).GetRecordCount(), "records");
     SetIterationProgress(&OnIterationProgress, &bar);
-    const ImpError nResult = pExport->Run(chosen);
+    const INT_PTR nRun = RunExportFieldsDialog(
+        *pExport, args.HasValue("--fields") ? &strFields : nullptr,
+        [bAddress](int nIndex, bool bHeading) {
+            return FieldColumnName(bAddress, nIndex, bHeading);
+        },
+        strError, bBadFields);
     SetIterationProgress(nullptr, nullptr);
     bar.End();
-    const int nRecords = pExport->GetWrittenCount();
-    if (nResult != ImpOK) {
+    if (bBadFields) {
+        ReportError(strError);
+        return ExitUsage;
+    }
+    if (nRun != IDOK || !ui.WasShown(IDS_EXPORT_COMPLETE)) {
+        if (!strError.IsEmpty()) {
+            ReportError(strError);
+        }
         strError.Format("cannot write the export file %s", strFile.GetString());
         ReportError(strError);
         return ExitFailed;
     }
+    const int nRecords = pExport->GetWrittenCount();
     if (!OutputOptions().bQuiet) {
         printf("%d %s written to %s.\n", nRecords, CountedNoun(bAddress, nRecords),
                strFile.GetString());

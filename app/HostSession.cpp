@@ -2,14 +2,32 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/ConfigCommand.h"
 #include "catalogue/FileTypes.h"
+#include "export/ExpFileDialog.h"
 
-CHostSession::CHostSession() : m_app("ferry") {}
+namespace {
+
+// The command's help is its --help text: a dialog's Help button says where.
+void ShowCommandHelp(DWORD_PTR dwData, UINT /*nCmd*/) {
+    if (dwData == HELP_TOPIC_EXPORT_FILE) {
+        fputs("Help: run 'ferry export --help'.\n", stderr);
+    } else {
+        fputs("Help: run 'ferry --help'.\n", stderr);
+    }
+}
+
+}  // namespace
+
+CHostSession::CHostSession() : m_app("ferry") {
+    m_pfnPreviousHelp = AfxSetWinHelpHook(ShowCommandHelp);
+}
 
 CHostSession::~CHostSession() {
+    AfxSetWinHelpHook(m_pfnPreviousHelp);
     m_store.Close();
     if (m_bSettingsInstalled) {
         SetSettingsStore(nullptr);

@@ -55,6 +55,7 @@ private:
     CMemoTable m_memo;
     CString m_strPath;
     bool m_bSettingsInstalled = false;
+    AFX_WINHELP_HOOK m_pfnPreviousHelp = nullptr;
 };
 
 // Parses a table name (address or memo). Returns TRUE and sets bAddress.

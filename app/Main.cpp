@@ -109,13 +109,14 @@ const CommandRow s_commands[] = {
      "                    a long text over several memos); without them a\n"
      "                    terminal is asked, and with no terminal the default\n"
      "                    answer is taken and said so\n"},
-    {"export", "--table --type --fields", "", 1, 1,
+    {"export", "--table --type --fields --selected --category", "", 1, 1,
      "Usage: ferry export FILE [--table address|memo] [--type csv|tsv|text]\n"
-     "                         [--fields LIST]\n"
+     "                         [--fields LIST] [--selected NUMBERS|--category NAME]\n"
      "\n"
-     "Exports the table to FILE, replacing it, as the Specify Export Fields\n"
-     "dialog does. Private records are left out when the setting\n"
-     "Preferences/Private is 0.\n"
+     "Exports the table to FILE through the Export To File and Specify Export\n"
+     "Fields dialogs, the options filling them in. FILE is replaced only once the\n"
+     "whole export is on disk; a failed or interrupted export leaves it as it was.\n"
+     "Private records are left out when the setting Preferences/Private is 0.\n"
      "\n"
      "  --table TABLE   address (default) or memo\n"
      "  --type TYPE     csv, tsv or text (text: memo table only); without it the\n"
@@ -125,7 +126,13 @@ const CommandRow s_commands[] = {
      "                  \"First Name,Last Name,Work\"); default: every field in\n"
      "                  table order. A field is named by its label or by its\n"
      "                  column name in the database (last_name_reading names a\n"
-     "                  field whose label is empty), without regard to case.\n"},
+     "                  field whose label is empty), without regard to case.\n"
+     "  --selected NUMBERS  export only these records, separated by commas (the\n"
+     "                  Id column of 'ferry list --tsv'): the dialog's\n"
+     "                  \"Currently selected records\"\n"
+     "  --category NAME export only the records of category NAME, the same way\n"
+     "\n"
+     "In the Export To File dialog, Help (or F1) says: run 'ferry export --help'.\n"},
     {"config", "", "", 0, 3,
      "Usage: ferry config [list | get KEY | set KEY VALUE]\n"
      "\n"

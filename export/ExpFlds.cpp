@@ -1,6 +1,7 @@
 #include "export/ExpFlds.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "catalogue/FileTypes.h"
 #include "host/AddressTable.h"
@@ -11,6 +12,7 @@
 #include "import/GetImportFields.h"
 #include "import/TableFieldLabels.h"
 #include "platform/base/CFile.h"
+#include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Messages.h"
 #include "resources/ResourceIds.h"
@@ -52,12 +54,10 @@ CExpFlds::CExpFlds(CWnd* pParent, int nFileType, CString* pstrFileName, CBaseTab
 
 CExpFlds::~CExpFlds() {
     // OK and Cancel free the model; a dialog that never ran still has it.
+    // A stream a caller of the writer's steps never closed is dropped with
+    // m_replacement, and the file it would have replaced stays as it was.
+    m_fieldList.DestroyWindow();
     delete m_pImportFields;
-    if (m_pFile) {
-        // Left open only by a caller of the writer's steps that never closed it;
-        // there is no one left to report a failure to.
-        fclose(m_pFile);
-    }
 }
 
 void CExpFlds::BuildFieldModel() {
@@ -99,26 +99,77 @@ int CExpFlds::CanOpenExportFile(int nFileType, CString& strFileName, CString& st
     return 0;
 }
 
-void CExpFlds::ShowExportResult(int nResult) {
+CString CExpFlds::ExportErrorText(int nErrno) {
+    CString strText;
+    strText.LoadString(IDS_EXPORT_OPEN_ERROR);
+    if (nErrno != 0) {
+        // "Unable to open" alone would hide a full disk behind a wrong cause.
+        strText += " ";
+        strText += std::strerror(nErrno);
+        strText += ".";
+    }
+    return strText;
+}
+
+void CExpFlds::ShowExportResult(int nResult, int nErrno) {
     if (nResult == ImpOK) {
         AfxMessageBox(IDS_EXPORT_COMPLETE, MB_OK | MB_ICONINFORMATION);
     } else {
-        AfxMessageBox(IDS_EXPORT_OPEN_ERROR, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(ExportErrorText(nErrno), MB_OK | MB_ICONEXCLAMATION);
     }
 }
 
 void CExpFlds::DoDataExchange(CDataExchange* pDX) {
     CBaseDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_EXPORT_FIELD_LIST, m_fieldList);
 }
 
 BOOL CExpFlds::OnInitDialog() {
-    CBaseDialog::OnInitDialog();  // its answer is the base's business
+    CBaseDialog::OnInitDialog();  // binds the list; its answer is the base's business
+    m_fieldList.SetItemHeight(0, 16);
+    // Every run starts afresh: nothing of an earlier arrangement is kept.
+    if (m_pImportFields) {
+        for (int i = 0; i < m_pImportFields->GetFieldCount(); ++i) {
+            ImportFlds* pField = m_pImportFields->GetField(i);
+            pField->m_nSkip = 0;
+            pField->m_nSortPosition = i;
+        }
+    }
+    FillListBox();
     return TRUE;
+}
+
+void CExpFlds::FillListBox() {
+    m_fieldList.ResetContent();
+    if (!m_pImportFields) {
+        return;
+    }
+    const int nCount = m_pImportFields->GetFieldCount();
+    for (int nPosition = 0; nPosition < nCount; ++nPosition) {
+        ImportFlds* pField = nullptr;
+        if (m_pImportFields->FindBySortPosition(nPosition, pField) != ImpOK) {
+            break;
+        }
+        // The list keeps no strings: the row holds only its field.
+        const int nRow = m_fieldList.AddString(reinterpret_cast<const char*>(pField));
+        if (nRow >= 0) {
+            m_fieldList.SetItemDataPtr(nRow, pField);
+        }
+    }
 }
 
 void CExpFlds::GetRowFields(std::vector<ImportFlds*>& rows) const {
     rows.clear();
     if (!m_pImportFields) {
+        return;
+    }
+    if (m_fieldList.GetSafeHwnd() != nullptr) {
+        const int nRows = m_fieldList.GetCount();
+        for (int i = 0; i < nRows; ++i) {
+            if (ImportFlds* pField = static_cast<ImportFlds*>(m_fieldList.GetItemDataPtr(i))) {
+                rows.push_back(pField);
+            }
+        }
         return;
     }
     for (int nPosition = 0; nPosition < m_pImportFields->GetFieldCount(); ++nPosition) {
@@ -145,26 +196,37 @@ ImpError CExpFlds::ExportAndFreeFields() {
     ImpError nResult = m_appId == AppAddress
                            ? WriteExportData(static_cast<CAddressTable*>(m_pTable))
                            : WriteExportData(static_cast<CMemoTable*>(m_pTable));
-    delete m_pImportFields;
-    m_pImportFields = nullptr;
+    FreeFields();
     return nResult;
 }
 
+void CExpFlds::FreeFields() {
+    // The message box that follows runs a loop that paints: a row drawn from
+    // a freed field would read freed memory. An empty, hidden list draws none.
+    if (GetSafeHwnd() != nullptr) {
+        ShowWindow(SW_HIDE);
+    }
+    m_fieldList.ResetContent();
+    delete m_pImportFields;
+    m_pImportFields = nullptr;
+}
+
 void CExpFlds::OnOK() {
+    BeginWaitCursor();
     std::vector<ImportFlds*> rows;
     GetRowFields(rows);
     if (m_pImportFields) {
         ApplyRowOrder(rows);
     }
     ImpError nResult = ExportAndFreeFields();
+    EndWaitCursor();
     // The rows point into the freed model, so the dialog must end whatever an
     // exchange would say: end it directly rather than through CDialog::OnOK.
     EndDialog(IDOK);
-    ShowExportResult(nResult);
+    ShowExportResult(nResult, nResult == ImpOK ? 0 : m_nFailErrno);
 }
 
 void CExpFlds::OnCancel() {
-    delete m_pImportFields;
-    m_pImportFields = nullptr;
+    FreeFields();
     CBaseDialog::OnCancel();
 }

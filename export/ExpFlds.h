@@ -9,10 +9,14 @@
 // exported record with the ticked fields in the list's order, and then tells
 // the user the outcome; Cancel writes nothing.
 //
-// The dialog owns its field model from construction until OK or Cancel (the
-// destructor frees it only when neither ran); it borrows the table, which must
-// outlive it. The export file is open only inside WriteExportData. UI thread
-// only.
+// The list (control 4021) shows one row per field, its item data the
+// field's ImportFlds; every run starts with every field ticked, in table
+// order. The dialog owns its field model from construction until OK or Cancel
+// (the destructor frees it only when neither ran), and empties the list before
+// it frees the model, so no row is ever drawn from a freed field; it borrows
+// the table, which must outlive it. The export file is open only inside
+// WriteExportData, and replaces an existing file only once it is whole on
+// disk. UI thread only.
 #pragma once
 
 #include "platform/base/Export.h"
@@ -23,7 +27,9 @@ FERRY_BEGIN_EXPORTS
 
 #include "host/KestrelUI.h"
 #include "import/ImportTypes.h"
+#include "importui/FieldList.h"
 #include "platform/base/CString.h"
+#include "platform/base/FileReplacement.h"
 #include "platform/base/Types.h"
 
 class CAddressTable;
@@ -49,8 +55,18 @@ public:
     static int CanOpenExportFile(int nFileType, CString& strFileName, CString& strError);
 
     // The message the user sees after an export: "Export complete." for
-    // ImpOK, the open error for anything else.
-    static void ShowExportResult(int nResult);
+    // ImpOK, the open error for anything else, followed by the system's
+    // cause when nErrno is not 0 (a write that failed after the open).
+    static void ShowExportResult(int nResult, int nErrno = 0);
+    // The text ShowExportResult shows for a failure.
+    static CString ExportErrorText(int nErrno);
+
+    // Fills the list with the model's fields in sort-position order.
+    void FillListBox();
+
+    // The number of record lines the last WriteExportData wrote: 0 for an
+    // unsupported format, and 0 when the export failed.
+    int GetWrittenCount() const { return m_nWrittenCount; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -61,7 +77,8 @@ protected:
     // Frees the field model and ends the dialog with IDCANCEL; writes nothing.
     void OnCancel() override;
 
-    // The fields in the order of the dialog's rows, first row first.
+    // The fields in the order of the dialog's rows, first row first (the
+    // model's order while there is no list window).
     void GetRowFields(std::vector<ImportFlds*>& rows) const;
     // Makes the rows' order the output order: the field of row i gets sort
     // position i. Relies on every sort position still being its field's own
@@ -73,7 +90,8 @@ protected:
 
     // The writer. Each returns an ImpError; see ExportWriter.cpp for the file
     // layout. A write, flush or close that fails makes the step that met it
-    // return ImpOpenFailed, and WriteExportData too.
+    // return ImpOpenFailed, and WriteExportData too, with the cause in
+    // m_nFailErrno; the file it would have replaced is then left as it was.
     // Opens m_strFileName for writing (created or cut to length 0) for
     // formats 0, 1 and 3: ImpOK, or ImpOpenFailed when it cannot be opened.
     // Any other format opens nothing and returns ImpOK.
@@ -95,13 +113,7 @@ protected:
     // which creates nothing. A null table gives an empty file.
     ImpError WriteExportData(CAddressTable* pTable);
     ImpError WriteExportData(CMemoTable* pTable);
-    // The number of record lines the last WriteExportData wrote: 0 for an
-    // unsupported format, and 0 when the export failed.
-    int GetWrittenCount() const { return m_nWrittenCount; }
-
-    // The field list (control 4021) takes its place first among the members
-    // when the list control joins; until then the rows are the model's fields
-    // in sort-position order, as FillListBox would list them.
+    CFieldList m_fieldList;
     int m_nFileType;
     CString m_strFileName;
     CBaseTable* m_pTable;               // not owned
@@ -109,8 +121,11 @@ protected:
     AppID m_appId;
     int m_bHidePrivate;
     FILE* m_pFile = nullptr;
-    BOOL m_bWriteFailed = FALSE;  // a write of this export failed
-    int m_nWrittenCount = 0;      // record lines of the last WriteExportData
+    BOOL m_bWriteFailed = FALSE;     // a write of this export failed
+    int m_nWrittenCount = 0;         // record lines of the last WriteExportData
+    int m_nFailErrno = 0;            // the cause of a failed write; 0 for none
+    CFileReplacement m_replacement;  // the new file until it takes the old one's place
+    CString m_strScratch;            // a value with its line breaks made single
 
     DECLARE_MESSAGE_MAP()
 
@@ -126,6 +141,8 @@ private:
     template <typename FnValue>
     ImpError WriteRecordLine(const std::vector<int>& fields, CString& strValue, FnValue fnValue);
     ImpError CheckStream();
+    // Empties the list, so that nothing draws from the model, then frees it.
+    void FreeFields();
     // WriteExportData for a kind of table (import/RecordKinds.h).
     template <class TKind>
     ImpError WriteKindData(typename TKind::Table* pTable);

@@ -6,9 +6,13 @@
 // tab-separated ones through TSVSetField with a tab between them, and plain
 // text writes each value's bytes as they are followed by a line feed. Every
 // record ends with a line feed. The stream is a text stream, so every line
-// feed reaches the file as CR LF, one inside a value included; the table's
-// bytes are written unconverted.
+// feed reaches the file as CR LF. A value's own line breaks are CR LF in the
+// table; comma-separated and plain-text values are written with each such
+// pair as a lone LF, so that it too reaches the file as one CR LF rather than
+// CR CR LF. Otherwise the table's bytes are written unconverted.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "catalogue/FileTypes.h"
@@ -23,6 +27,7 @@
 #include "platform/base/TextStream.h"
 #include "platform/base/UnlockedWrite.h"
 #include "resources/ResourceIds.h"
+#include "textio/ByteScan.h"
 #include "textio/FieldReader.h"
 
 namespace {
@@ -70,6 +75,40 @@ void FieldValue(const typename TKind::Record& record, CBaseTable* pTable, int nI
     }
 }
 
+constexpr CByteSet s_carriageReturn = CByteSet().With('\r');
+static_assert(s_carriageReturn.IsWordScanned());
+
+// strValue with each CR LF pair as a lone LF, which the text stream writes
+// as CR LF: strValue itself when it holds no CR, else strScratch filled.
+const CString& WithSingleLineBreaks(const CString& strValue, CString& strScratch) {
+    const char* pch = strValue.GetString();
+    const char* const pchEnd = pch + strValue.GetLength();
+    // Every field of every record passes here, most short and without a CR:
+    // eight bytes at a time, inline, rather than a call of memchr for each.
+    const char* pchCR = FindFirstOf(pch, pchEnd, s_carriageReturn);
+    if (pchCR == pchEnd) {
+        return strValue;
+    }
+    char* const pchStart = strScratch.GetBuffer(strValue.GetLength());
+    char* pchOut = pchStart;
+    // A run at a time: the bytes up to a CR, then the CR unless an LF follows.
+    while (pchCR != nullptr) {
+        const size_t nRun = static_cast<size_t>(pchCR - pch);
+        std::memcpy(pchOut, pch, nRun);
+        pchOut += nRun;
+        if (pchCR + 1 == pchEnd || pchCR[1] != '\n') {
+            *pchOut++ = '\r';
+        }
+        pch = pchCR + 1;
+        pchCR = static_cast<const char*>(std::memchr(pch, '\r', static_cast<size_t>(pchEnd - pch)));
+    }
+    const size_t nRest = static_cast<size_t>(pchEnd - pch);
+    std::memcpy(pchOut, pch, nRest);
+    pchOut += nRest;
+    strScratch.ReleaseBuffer(static_cast<int>(pchOut - pchStart));
+    return strScratch;
+}
+
 bool IsExportedRecord(const CBaseRecord& record, int bHidePrivate) {
     if (record.IsDeleted() || record.IsArchived()) {
         return false;
@@ -81,13 +120,15 @@ bool IsExportedRecord(const CBaseRecord& record, int bHidePrivate) {
 
 ImpError CExpFlds::OpenExportFile() {
     m_bWriteFailed = FALSE;
+    m_nFailErrno = 0;
     if (!IsExportFormat(m_nFileType)) {
         return ImpOK;
     }
-    if (m_pFile) {
-        fclose(m_pFile);  // a stream a caller never closed; this export starts afresh
-    }
-    m_pFile = OpenTextStream(m_strFileName, "w");
+    // A stream a caller never closed is dropped: this export starts afresh.
+    m_replacement.Abandon();
+    // The export goes to a new file beside the old one, which it replaces
+    // only once the whole of it is on disk.
+    m_pFile = m_replacement.Open(m_strFileName);
     return m_pFile ? ImpOK : ImpOpenFailed;
 }
 
@@ -95,14 +136,15 @@ ImpError CExpFlds::CloseExportFile() {
     if (!IsExportFormat(m_nFileType) || !m_pFile) {
         return ImpOK;
     }
-    // fclose flushes: a full disk often shows only here.
-    bool bFailed = m_bWriteFailed || ferror_unlocked(m_pFile) != 0;
-    if (fclose(m_pFile) != 0) {
-        bFailed = true;
-    }
     m_pFile = nullptr;
-    if (bFailed) {
+    if (m_bWriteFailed) {
+        m_replacement.Abandon();  // the old file stays as it was
+        return ImpOpenFailed;
+    }
+    // The flush and the sync often meet a full disk only here.
+    if (!m_replacement.Commit()) {
         m_bWriteFailed = TRUE;
+        m_nFailErrno = errno;
         return ImpOpenFailed;
     }
     return ImpOK;
@@ -110,6 +152,10 @@ ImpError CExpFlds::CloseExportFile() {
 
 ImpError CExpFlds::CheckStream() {
     if (!m_pFile || ferror_unlocked(m_pFile)) {
+        if (!m_bWriteFailed) {
+            // The failing write has just set it; nothing since has run.
+            m_nFailErrno = m_pFile ? errno : EBADF;
+        }
         m_bWriteFailed = TRUE;
         return ImpOpenFailed;
     }
@@ -132,7 +178,9 @@ ImpError CExpFlds::WriteExportField(CString& strValue, int /*nIndex*/, int bFirs
             if (!bFirst) {
                 putc_unlocked(',', m_pFile);
             }
-            CSVSetField(m_pFile, strValue);  // stream errors are found below
+            // CSVSetField leaves its argument as it was.
+            CSVSetField(m_pFile,
+                        const_cast<CString&>(WithSingleLineBreaks(strValue, m_strScratch)));
             break;
         case FmtTSV:
             if (!bFirst) {
@@ -140,12 +188,14 @@ ImpError CExpFlds::WriteExportField(CString& strValue, int /*nIndex*/, int bFirs
             }
             TSVSetField(m_pFile, strValue);
             break;
-        default:  // FmtText
-            if (strValue.GetLength() > 0) {
-                WriteUnlocked(strValue.GetString(), strValue.GetLength(), m_pFile);
+        default: {  // FmtText
+            const CString& strOut = WithSingleLineBreaks(strValue, m_strScratch);
+            if (strOut.GetLength() > 0) {
+                WriteUnlocked(strOut.GetString(), strOut.GetLength(), m_pFile);
             }
             putc_unlocked('\n', m_pFile);
             break;
+        }
     }
     return CheckStream();
 }

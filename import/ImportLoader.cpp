@@ -176,7 +176,14 @@ ImpError CGetImportFields::LoadTXTDataFrom(const CString& strPath) {
     CString strText;
     CString strLine;
     while (file.ReadString(strLine)) {
-        strText += strLine;
+        // A CR just before the line's end belongs to its line break: files
+        // exported earlier wrote a memo's CR LF as CR CR LF.
+        const int nLine = strLine.GetLength();
+        if (nLine > 0 && strLine[nLine - 1] == '\r') {
+            strText.Append(strLine.GetString(), nLine - 1);
+        } else {
+            strText += strLine;
+        }
         strText.Append("\r\n", 2);
     }
     const bool bReadError = file.HadReadError();

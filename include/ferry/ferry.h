@@ -15,6 +15,7 @@ FERRY_BEGIN_EXPORTS
 #include "platform/base/CodePage.h"
 #include "platform/base/DialogTemplate.h"
 #include "platform/base/DynLinkLibrary.h"
+#include "platform/base/FileReplacement.h"
 #include "platform/base/FindFile.h"
 #include "platform/base/ImageResource.h"
 #include "platform/base/LanguageFile.h"
@@ -25,6 +26,7 @@ FERRY_BEGIN_EXPORTS
 #include "platform/base/Types.h"
 #include "platform/base/WindowStyles.h"
 #include "platform/ui/AfxWin.h"
+#include "platform/ui/CFileDialog.h"
 #include "platform/ui/InputDriver.h"
 
 // The host's libraries.
@@ -36,8 +38,8 @@ FERRY_BEGIN_EXPORTS
 
 // The module.
 #include "catalogue/FileTypes.h"
+#include "export/ExpFileDialog.h"
 #include "export/ExpFlds.h"
-#include "export/HeadlessExport.h"
 #include "import/GetImportFields.h"
 #include "importui/FieldOrder.h"
 #include "importui/FieldPlacement.h"

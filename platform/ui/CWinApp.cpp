@@ -5,6 +5,7 @@ namespace {
 // The application objects alive, the current one first, linked through
 // m_pPrevious.
 CWinApp* g_pCurrentApp = nullptr;
+AFX_WINHELP_HOOK g_pfnWinHelpHook = nullptr;
 
 }  // namespace
 
@@ -27,7 +28,17 @@ CWinApp::~CWinApp() {
     }
 }
 
-void CWinApp::WinHelp(DWORD_PTR /*dwData*/, UINT /*nCmd*/) {}
+void CWinApp::WinHelp(DWORD_PTR dwData, UINT nCmd) {
+    if (g_pfnWinHelpHook != nullptr) {
+        g_pfnWinHelpHook(dwData, nCmd);
+    }
+}
+
+AFX_WINHELP_HOOK AfxSetWinHelpHook(AFX_WINHELP_HOOK pfnHook) {
+    AFX_WINHELP_HOOK pfnPrevious = g_pfnWinHelpHook;
+    g_pfnWinHelpHook = pfnHook;
+    return pfnPrevious;
+}
 
 CWinApp* AfxGetApp() {
     return g_pCurrentApp;

@@ -33,13 +33,19 @@ public:
     virtual BOOL InitInstance() { return TRUE; }
     virtual int ExitInstance() { return 0; }
     // Shows help: dwData is the topic's context number for HELP_CONTEXT. The
-    // help system is the host's; this one shows nothing.
+    // help system is the host's: this one hands the request to the hook the
+    // host set (AfxSetWinHelpHook), and shows nothing without one.
     virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
 
 private:
     friend FERRY_EXPORT void AfxForgetMainWnd(const CWnd* pWnd);
     CWinApp* m_pPrevious;
 };
+
+// The host's help system, as CWinApp::WinHelp reaches it.
+typedef void (*AFX_WINHELP_HOOK)(DWORD_PTR dwData, UINT nCmd);
+// Installs pfnHook (null: none) and returns the previous hook.
+AFX_WINHELP_HOOK AfxSetWinHelpHook(AFX_WINHELP_HOOK pfnHook);
 
 // The current application object, or null when there is none.
 CWinApp* AfxGetApp();

@@ -382,6 +382,10 @@ BOOL IsDialogMessage(HWND hDlg, MSG* pMsg) {
                 case VK_ESCAPE:
                     SendCommand(hDlg, IDCANCEL);
                     return TRUE;
+                case VK_F1:
+                    // Help for the dialog, wherever the focus is in it.
+                    SendMessage(hDlg, WM_COMMANDHELP, 0, 0);
+                    return TRUE;
                 default:
                     return FALSE;
             }

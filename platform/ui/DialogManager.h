@@ -12,7 +12,8 @@
 //   unless the control wants DLGC_WANTARROWS;
 // - Enter presses the focused push button, else the default button
 //   (DM_GETDEFID): WM_COMMAND with BN_CLICKED to the dialog, nothing when
-//   that button is disabled; Escape sends IDCANCEL the same way;
+//   that button is disabled; Escape sends IDCANCEL the same way; F1 sends
+//   the dialog WM_COMMANDHELP;
 // - Alt+letter, or the letter alone when the focus control does not want
 //   characters, picks the control whose text marks that letter with '&': a
 //   button is clicked (a check box or radio button also takes the focus), a

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <string>
 #include <vector>
 
@@ -43,12 +45,12 @@ TEST_F(FerryExportTest, EachFormatByteForByte) {
         {"plain text memo: each field on a line, a blank line after the record",
          "memo.txt",
          {"--table", "memo"},
-         "Hello\r\r\nworld\r\n0\r\nUnfiled\r\n\r\n",
+         "Hello\r\nworld\r\n0\r\nUnfiled\r\n\r\n",
          "1 memo written to "},
         {"csv memo, every field",
          "memo.csv",
          {"--table", "memo"},
-         "\"Hello\r\r\nworld\",\"0\",\"Unfiled\"\r\n",
+         "\"Hello\r\nworld\",\"0\",\"Unfiled\"\r\n",
          "1 memo written to "},
     };
     for (const ExportCase& c : cases) {
@@ -73,7 +75,7 @@ TEST_F(FerryExportTest, WholeTableInTableOrderReplacesTheFile) {
         strBytes.rfind(
             "\"Abernathy\",\"\",\"Grace\",\"\",\"Office Manager\",\"Hartley, Marsh & Co.\"", 0),
         0u);
-    EXPECT_NE(strBytes.find("\"Prefers email before 10 a.m.\r\r\nAssistant: Tom (ext. "
+    EXPECT_NE(strBytes.find("\"Prefers email before 10 a.m.\r\nAssistant: Tom (ext. "
                             "212)\",\"0\",\"Business\"\r\n"),
               std::string::npos);
 }
@@ -115,6 +117,75 @@ TEST_F(FerryExportTest, BadFieldsAndUnwritableFilesAreRefused) {
     EXPECT_NE(result.strErr.find("Export Error: Unable to open file for export."),
               std::string::npos)
         << result.strErr;
+}
+
+// A memo's line breaks leave as one CR LF each and come back as they were,
+// and a file that the older exports wrote (CR CR LF) imports the same.
+TEST_F(FerryExportTest, MemoTextRoundTripKeepsEachLineBreakSingle) {
+    ASSERT_EQ(RunDb({"import", WriteFile("in.txt", "first line\nsecond line\n\nlast\n"), "--table",
+                     "memo"})
+                  .nStatus,
+              0);
+    CRunResult result = RunDb({"export", Path("memo.txt"), "--table", "memo", "--fields", "Memo"});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(ReadFile(Path("memo.txt")), "first line\r\nsecond line\r\n\r\nlast\r\n\r\n");
+    const std::string strSecondDb = Path("second.db");
+    for (const char* pszBytes : {"first line\r\nsecond line\r\n\r\nlast\r\n\r\n",
+                                 "first line\r\r\nsecond line\r\r\n\r\r\nlast\r\n\r\n"}) {
+        const std::string strFile = WriteFile("back.txt", pszBytes);
+        std::remove(strSecondDb.c_str());
+        result = Run({"--db", strSecondDb, "import", strFile, "--table", "memo"});
+        ASSERT_EQ(result.nStatus, 0) << result.strErr;
+        const CRunResult back = Run({"--db", strSecondDb, "list", "--table", "memo", "--tsv"});
+        EXPECT_NE(back.strOut.find("first line\\r\\nsecond line\\r\\n\\r\\nlast"),
+                  std::string::npos)
+            << back.strOut;
+    }
+}
+
+// A folder is no name to export to: the dialog opens it and takes no file.
+TEST_F(FerryExportTest, AFolderIsNotTakenAsTheFile) {
+    const CRunResult result = RunDb({"export", Path(""), "--type", "csv"});
+    EXPECT_EQ(result.nStatus, 1);
+    EXPECT_NE(result.strErr.find("did not take"), std::string::npos) << result.strErr;
+}
+
+// The host's selection: "Currently selected records" exports only those.
+TEST_F(FerryExportTest, SelectedRecordsByCategoryOrNumber) {
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
+    CRunResult result = RunDb({"export", Path("business.csv"), "--fields", "Last Name,Category",
+                               "--category", "business"});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    const std::string strBusiness = ReadFile(Path("business.csv"));
+    EXPECT_EQ(strBusiness.find("Personal"), std::string::npos);
+    EXPECT_EQ(strBusiness.rfind("\"Abernathy\",\"Business\"\r\n", 0), 0u) << strBusiness;
+    EXPECT_EQ(result.strOut.rfind("5 records written", 0), 0u) << result.strOut;
+
+    const auto rows = ListTsv();
+    ASSERT_GE(rows.size(), 4u);
+    const std::string strIds = rows[3][0] + "," + rows[1][0];
+    result = RunDb({"export", Path("two.csv"), "--fields", "Last Name", "--selected", strIds});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(ReadFile(Path("two.csv")), "\"" + Cell(rows, "Id", rows[1][0], "Last Name") +
+                                             "\"\r\n\"" +
+                                             Cell(rows, "Id", rows[3][0], "Last Name") + "\"\r\n");
+
+    const struct {
+        std::vector<std::string> args;
+        const char* pszSaid;
+    } wrong[] = {
+        {{"--selected", "99999"}, "no record is numbered 99999"},
+        {{"--selected", "1,x"}, "--selected takes record numbers"},
+        {{"--category", "Nope"}, "no category is named 'Nope'"},
+        {{"--category", "Business", "--selected", "1"}, "not both"},
+    };
+    for (const auto& c : wrong) {
+        std::vector<std::string> args = {"export", Path("wrong.csv")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        result = RunDb(args);
+        EXPECT_EQ(result.nStatus, 2) << c.pszSaid;
+        EXPECT_NE(result.strErr.find(c.pszSaid), std::string::npos) << result.strErr;
+    }
 }
 
 // Everything but the record ids, which the tables give out themselves.

@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "catalogue/FileTypes.h"
+#include "platform/ui/AfxWin.h"
+#include "platform/ui/InputDriver.h"
+#include "platform/ui/ListBoxClass.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScriptedMessageBox.h"
+#include "resources/ResourceIds.h"
 #include "tests/export/ExportTestSupport.h"
 
 namespace {
@@ -135,18 +141,27 @@ TEST_F(ExpFldsTest, OkWritesFreesTheModelAndReportsSuccess) {
     EXPECT_NE(std::string::npos, strBytes.find("\"Hanoi\""));
 }
 
+// A write that fails after the open says why, so that a full disk is not
+// described only as a file that could not be opened.
 TEST_F(ExpFldsTest, OkReportsOpenAndWriteFailures) {
     CAddressTable table;
     AddPerson(table, "Ng");
-    CString paths[] = {m_dir.PathName("no/such/folder.csv"), CString("/dev/full")};
-    for (CString& strPath : paths) {
+    const struct {
+        CString strPath;
+        const char* pszMessage;
+    } cases[] = {
+        {m_dir.PathName("no/such/folder.csv"), "Export Error: Unable to open file for export."},
+        {CString("/dev/full"),
+         "Export Error: Unable to open file for export. No space left on device."},
+    };
+    for (const auto& c : cases) {
+        CString strPath = c.strPath;
         CScriptedMessageBox boxes;
         CTestExpFlds dialog(nullptr, FmtCSV, &strPath, &table);
         dialog.OnOK();
         EXPECT_EQ(IDOK, dialog.GetDialogResult());
         ASSERT_EQ(1, boxes.GetShownCount());
-        EXPECT_STREQ("Export Error: Unable to open file for export.", boxes.GetText(0))
-            << strPath.GetString();
+        EXPECT_STREQ(c.pszMessage, boxes.GetText(0)) << strPath.GetString();
         EXPECT_EQ(MB_OK | MB_ICONEXCLAMATION, boxes.GetType(0));
     }
 }
@@ -236,6 +251,202 @@ TEST_F(ExpFldsTest, ShowExportResult) {
         EXPECT_STREQ("Export Error: Unable to open file for export.", boxes.GetText(i));
         EXPECT_EQ(MB_OK | MB_ICONEXCLAMATION, boxes.GetType(i));
     }
+}
+
+}  // namespace
+
+// The dialog run as a person runs it: the field list through real input.
+namespace {
+
+using namespace exporttest;
+
+class ExpFldsSessionTest : public CExportTest {
+protected:
+    HWND List() const { return GetDlgItem(m_pDialog->GetSafeHwnd(), IDC_EXPORT_FIELD_LIST); }
+    HWND Button(UINT nID) const {
+        return GetDlgItem(m_pDialog->GetSafeHwnd(), static_cast<int>(nID));
+    }
+    CPoint RowPoint(int nRow, int x) const {
+        RECT rc = {};
+        SendMessage(List(), LB_GETITEMRECT, nRow, reinterpret_cast<LPARAM>(&rc));
+        return CPoint(x, (rc.top + rc.bottom) / 2);
+    }
+    std::vector<std::string> RowLabels() const {
+        std::vector<std::string> labels;
+        const int nCount = static_cast<int>(SendMessage(List(), LB_GETCOUNT));
+        for (int i = 0; i < nCount; ++i) {
+            auto* pField = reinterpret_cast<ImportFlds*>(SendMessage(List(), LB_GETITEMDATA, i));
+            labels.push_back(pField ? std::string(pField->m_strLabel.GetString()) +
+                                          (pField->m_nSkip ? "-" : "+")
+                                    : "<empty>");
+        }
+        return labels;
+    }
+    // Every field of the address table, ticked, in table order.
+    static std::vector<std::string> TableOrder(CTestExpFlds& dialog) {
+        std::vector<std::string> labels;
+        for (int i = 0; i < dialog.m_pImportFields->GetFieldCount(); ++i) {
+            labels.push_back(
+                std::string(dialog.m_pImportFields->GetField(i)->m_strLabel.GetString()) + "+");
+        }
+        return labels;
+    }
+    void Pause() { m_input.AdvanceClock(GetDoubleClickTime() + 1); }
+
+    // Drags City (row 13) to the top: the list scrolled to show it, the
+    // pointer held above the list until it has scrolled to the first row.
+    void DragCityToTop() {
+        SendMessage(List(), LB_SETTOPINDEX, 5);
+        m_input.Press(List(), RowPoint(13, 40));
+        m_input.MoveTo(List(), CPoint(40, -4));
+    }
+
+    CInputDriver m_input;
+    CTestExpFlds* m_pDialog = nullptr;
+    CString m_strPath = m_dir.PathName("out.csv");
+};
+
+TEST_F(ExpFldsSessionTest, CityDraggedToTheTopAndNoteClearedWriteThatLine) {
+    CAddressTable table;
+    AddressData data;
+    data.m_strNameOnly = "Ng";
+    data.m_strFirstOnly = "Anh";
+    data.m_strCity = "Hanoi";
+    data.m_strNote = "call\r\nsoon";
+    table.AddStored(data);
+    CScriptedMessageBox boxes;
+    CTestExpFlds dialog(nullptr, FmtCSV, &m_strPath, &table);
+    m_pDialog = &dialog;
+    const std::vector<std::string> start = TableOrder(dialog);
+    m_input.Then([&] {
+        EXPECT_EQ(RowLabels(), start);
+        EXPECT_EQ(16, SendMessage(List(), LB_GETITEMHEIGHT, 0));
+        DragCityToTop();
+    });
+    for (int i = 0; i < 6; ++i) {
+        m_input.Then([&] { m_input.AdvanceClock(LISTBOX_TRACK_INTERVAL); });
+    }
+    m_input.Then([&] {
+        EXPECT_EQ(0, SendMessage(List(), LB_GETTOPINDEX));
+        m_input.Release(List(), CPoint(40, -4));
+    });
+    m_input.Then([&] {
+        Pause();
+        SendMessage(List(), LB_SETTOPINDEX, 13);
+        m_input.Click(List(), RowPoint(21, 8));  // Note's check box
+    });
+    m_input.Then([&] {
+        std::vector<std::string> expected = start;
+        std::swap(expected[0], expected[13]);
+        expected[21] = "Note-";
+        EXPECT_EQ(RowLabels(), expected);
+        EXPECT_EQ(GetFocus(), m_pDialog->GetSafeHwnd());  // a release hands the focus back
+        m_input.Click(Button(IDOK));
+    });
+    EXPECT_EQ(IDOK, dialog.DoModal());
+    EXPECT_EQ(nullptr, dialog.m_pImportFields);
+    // City first, Last Name in City's old place, no Note.
+    std::string strLine = "\"Hanoi\",\"\",\"Anh\"";
+    for (int i = 3; i < 13; ++i) {
+        strLine += ",\"\"";
+    }
+    strLine += ",\"Ng\"";
+    for (int i = 14; i < 21; ++i) {
+        strLine += ",\"\"";
+    }
+    strLine += ",\"0\",\"Unfiled\"\r\n";
+    EXPECT_EQ(Visible(strLine), Visible(ReadBytes(m_strPath)));
+    ASSERT_EQ(1, boxes.GetShownCount());
+    EXPECT_STREQ("Export complete.", boxes.GetText(0));
+    EXPECT_EQ(1, dialog.GetWrittenCount());
+}
+
+// The message comes after the dialog has ended, and nothing is left for the
+// list to draw from: the box's own loop paints whatever is pending.
+class CCheckingBox : public CMessageBoxHandler {
+public:
+    explicit CCheckingBox(CTestExpFlds& dialog)
+        : m_dialog(dialog), m_pPrevious(SetMessageBoxHandler(this)) {}
+    ~CCheckingBox() override { SetMessageBoxHandler(m_pPrevious); }
+    int Show(const CString& strText, UINT /*nType*/) override {
+        m_strText = strText;
+        m_bDialogVisible = m_dialog.IsWindowVisible();
+        HWND hList = GetDlgItem(m_dialog.GetSafeHwnd(), IDC_EXPORT_FIELD_LIST);
+        m_nRows = static_cast<int>(SendMessage(hList, LB_GETCOUNT));
+        AfxPaintPendingWindows();
+        return IDOK;
+    }
+    CTestExpFlds& m_dialog;
+    CMessageBoxHandler* m_pPrevious;
+    CString m_strText;
+    BOOL m_bDialogVisible = TRUE;
+    int m_nRows = -1;
+};
+
+TEST_F(ExpFldsSessionTest, TheMessageComesAfterTheListLetGoOfTheFields) {
+    CMemoTable table;
+    AddMemo(table, "hello\r\nworld");
+    CTestExpFlds dialog(nullptr, FmtText, &m_strPath, &table);
+    m_pDialog = &dialog;
+    CCheckingBox box(dialog);
+    m_input.Then([&] { m_input.Key(VK_RETURN); });
+    EXPECT_EQ(IDOK, dialog.DoModal());
+    EXPECT_STREQ("Export complete.", box.m_strText);
+    EXPECT_FALSE(box.m_bDialogVisible);
+    EXPECT_EQ(0, box.m_nRows);
+    EXPECT_EQ("hello\r\nworld\r\n0\r\nUnfiled\r\n\r\n", ReadBytes(m_strPath));
+}
+
+TEST_F(ExpFldsSessionTest, CancelEscapeAndTheCloseBoxWriteNothingAndTheNextRunStartsAfresh) {
+    CAddressTable table;
+    AddPerson(table, "Ng", "Anh", "Hanoi");
+    CScriptedMessageBox boxes;
+    enum { kCancel, kEscape, kClose };
+    for (int nWay : {kCancel, kEscape, kClose}) {
+        CTestExpFlds dialog(nullptr, FmtCSV, &m_strPath, &table);
+        m_pDialog = &dialog;
+        const std::vector<std::string> start = TableOrder(dialog);
+        m_input.Then([&] {
+            EXPECT_EQ(RowLabels(), start) << nWay;
+            Pause();
+            m_input.Click(List(), RowPoint(0, 8));  // clears Last Name
+            m_input.Press(List(), RowPoint(1, 40));
+            m_input.MoveTo(List(), RowPoint(4, 40));
+            m_input.Release(List(), RowPoint(4, 40));
+        });
+        m_input.Then([&] {
+            EXPECT_NE(RowLabels(), start);
+            if (nWay == kCancel) {
+                m_input.Click(Button(IDCANCEL));
+            } else if (nWay == kEscape) {
+                m_input.Key(VK_ESCAPE);
+            } else {
+                PostMessage(m_pDialog->GetSafeHwnd(), WM_CLOSE, 0, 0);
+            }
+        });
+        EXPECT_EQ(IDCANCEL, dialog.DoModal()) << nWay;
+        EXPECT_EQ(nullptr, dialog.m_pImportFields);
+        EXPECT_FALSE(FileExists(m_strPath));
+    }
+    EXPECT_EQ(0, boxes.GetShownCount());
+}
+
+// The picture for the README: the list as it opens.
+TEST_F(ExpFldsSessionTest, Screenshot) {
+    CAddressTable table;
+    CTestExpFlds dialog(nullptr, FmtCSV, &m_strPath, &table);
+    m_pDialog = &dialog;
+    m_input.Then([&] {
+        Pause();
+        m_input.Click(List(), RowPoint(4, 8));  // Title cleared
+    });
+    m_input.Then([&] {
+        AfxPaintPendingWindows();
+        EXPECT_TRUE(AfxSaveWindowImage(m_pDialog->GetSafeHwnd(),
+                                       ScreenshotPath("export-fields-dialog.png").c_str()));
+        m_input.Click(Button(IDCANCEL));
+    });
+    EXPECT_EQ(IDCANCEL, dialog.DoModal());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "host/Settings.h"
 #include "platform/base/CStringArray.h"
@@ -133,6 +134,16 @@ std::vector<std::vector<std::string>> LoadedRecords(CGetImportFields& engine) {
         records.push_back(fields);
     }
     return records;
+}
+
+}  // namespace exporttest
+
+namespace exporttest {
+
+std::string ScreenshotPath(const char* pszName) {
+    const char* pszDir = getenv("FERRY_SCREENSHOT_DIR");
+    return std::string(pszDir != nullptr && *pszDir != '\0' ? pszDir : FERRY_BINARY_DIR) + "/" +
+           pszName;
 }
 
 }  // namespace exporttest

@@ -22,6 +22,7 @@ public:
     using CExpFlds::CloseExportFile;
     using CExpFlds::EndExportRecord;
     using CExpFlds::GetRowFields;
+    using CExpFlds::GetWrittenCount;
     using CExpFlds::m_bHidePrivate;
     using CExpFlds::m_nFileType;
     using CExpFlds::m_pImportFields;
@@ -65,6 +66,10 @@ std::string Visible(const std::string& bytes);
 void AddPerson(CAddressTable& table, const char* pszLast, const char* pszFirst = "",
                const char* pszCity = "");
 void AddMemo(CMemoTable& table, const char* pszMemo, BOOL bPrivate = FALSE, int nCategory = 0);
+
+// Where a screenshot named pszName goes: FERRY_SCREENSHOT_DIR when set (the
+// script that refreshes docs/ sets it), else the build tree.
+std::string ScreenshotPath(const char* pszName);
 
 // The engine's loaded records, field by field.
 std::vector<std::vector<std::string>> LoadedRecords(CGetImportFields& engine);

@@ -97,30 +97,41 @@ TEST_F(ExportWriterTest, PlainTextMemoLayout) {
     AddMemo(table, "Second", TRUE, 7);  // category 7 is not defined
     CTestExpFlds dialog(nullptr, FmtText, &m_strPath, &table);
     EXPECT_EQ(ImpOK, dialog.WriteExportData(&table));
-    EXPECT_EQ(Visible("Shopping\r\r\nmilk\r\n0\r\nUnfiled\r\n\r\n"
+    EXPECT_EQ(Visible("Shopping\r\nmilk\r\n0\r\nUnfiled\r\n\r\n"
                       "Second\r\n1\r\nUnfiled\r\n\r\n"),
               Visible(ReadBytes(m_strPath)));
 }
 
-TEST_F(ExportWriterTest, LineBreakInsideValue) {
+// A value's CR LF used to reach the file as CR CR LF, which other programs
+// show as two line breaks; each is now one CR LF. A lone CR or LF is written
+// as the text stream writes it.
+TEST_F(ExportWriterTest, InValueLineBreakIsOneCrLf) {
     struct Case {
+        const char* pszNote;
         int nFormat;
         const char* pszExpected;
     } cases[] = {
-        {FmtCSV, "\"a\r\r\nb\"\r\n"},
-        {FmtText, "a\r\r\nb\r\n\r\n"},
-        // The tab-separated writer has already turned the pair into one CR.
-        {FmtTSV, "\"a\rb\"\r\n"},
+        {"a\r\nb", FmtCSV, "\"a\r\nb\"\r\n"},
+        {"a\r\nb", FmtText, "a\r\nb\r\n\r\n"},
+        {"a\r\n\r\nb\r\n", FmtCSV, "\"a\r\n\r\nb\r\n\"\r\n"},
+        {"a\r\n\r\nb\r\n", FmtText, "a\r\n\r\nb\r\n\r\n\r\n"},
+        {"a\rb", FmtCSV, "\"a\rb\"\r\n"},
+        {"a\nb", FmtText, "a\r\nb\r\n\r\n"},
+        {"a\r\r\nb", FmtCSV, "\"a\r\r\nb\"\r\n"},
+        {"\r", FmtText, "\r\r\n\r\n"},
+        // The tab-separated writer has its own rule: the pair becomes one CR.
+        {"a\r\nb", FmtTSV, "\"a\rb\"\r\n"},
     };
     for (const Case& c : cases) {
         CAddressTable table;
         AddressData data;
-        data.m_strNote = "a\r\nb";
+        data.m_strNote = c.pszNote;
         table.AddStored(data);
         CTestExpFlds dialog(nullptr, c.nFormat, &m_strPath, &table);
         dialog.ChooseOnly({kNote});
         EXPECT_EQ(ImpOK, dialog.WriteExportData(&table));
-        EXPECT_EQ(Visible(c.pszExpected), Visible(ReadBytes(m_strPath))) << c.nFormat;
+        EXPECT_EQ(Visible(c.pszExpected), Visible(ReadBytes(m_strPath)))
+            << Visible(c.pszNote) << " " << c.nFormat;
     }
 }
 

@@ -1,6 +1,10 @@
 // An export that meets a failing write, flush or close is reported as failed,
 // never as "Export complete.", whichever write it is and in every format.
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -82,7 +86,9 @@ protected:
             return bFired;
         }
         if (bFired) {
-            EXPECT_STREQ(m_strError, boxes.GetText(0));
+            // The message names the system's cause after the module's text.
+            EXPECT_STREQ(CExpFlds::ExportErrorText(nErrno), boxes.GetText(0));
+            EXPECT_EQ(0, boxes.GetText(0).Find(m_strError));
             EXPECT_EQ(MB_OK | MB_ICONEXCLAMATION, boxes.GetType(0));
         } else {
             EXPECT_STREQ(m_strComplete, boxes.GetText(0));
@@ -204,14 +210,14 @@ TEST_F(ExportFaultTest, AFullDeviceIsReportedInEveryFormat) {
             CFaultExpFlds dialog(nullptr, format.nFormat, &strFull, &addresses);
             dialog.OnOK();
             ASSERT_EQ(1, boxes.GetShownCount());
-            EXPECT_STREQ(m_strError, boxes.GetText(0));
+            EXPECT_STREQ(m_strError + " No space left on device.", boxes.GetText(0));
         }
         {
             CScriptedMessageBox boxes;
             CFaultExpFlds dialog(nullptr, format.nFormat, &strFull, &memos);
             dialog.OnOK();
             ASSERT_EQ(1, boxes.GetShownCount());
-            EXPECT_STREQ(m_strError, boxes.GetText(0));
+            EXPECT_STREQ(m_strError + " No space left on device.", boxes.GetText(0));
         }
     }
 }
@@ -260,6 +266,105 @@ TEST_F(ExportFaultTest, TheCommandReportsAFullDevice) {
         EXPECT_NE(std::string::npos, strSaid.find(m_strError.GetString()))
             << strWhat << ": " << strSaid;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The names in strDir that begin with strPrefix.
+std::vector<std::string> NamesStartingWith(const std::string& strDir,
+                                           const std::string& strPrefix) {
+    std::vector<std::string> names;
+    if (DIR* pDir = opendir(strDir.c_str())) {
+        while (const dirent* pEntry = readdir(pDir)) {
+            if (std::string(pEntry->d_name).rfind(strPrefix, 0) == 0) {
+                names.emplace_back(pEntry->d_name);
+            }
+        }
+        closedir(pDir);
+    }
+    return names;
+}
+
+class ExportReplaceTest : public testing::Test {
+protected:
+    // A database with nCount addresses, each with a long note.
+    void Fill(int nCount) {
+        std::string strCsv;
+        for (int i = 0; i < nCount; ++i) {
+            strCsv += "Name" + std::to_string(i) +
+                      ",,First,,,Company,,555-0100,,,,,Street 1,Town,,,,,,,,\"" +
+                      std::string(200, 'n') + "\"\n";
+        }
+        faulttest::WriteBytes(m_dir.Path("in.csv"), strCsv);
+        faulttest::CRun run = faulttest::RunFerry(
+            {"--db", m_strDb, "import", m_dir.Path("in.csv"), "--yes"}, m_dir.Dir());
+        ASSERT_EQ(0, run.nStatus) << run.strErr;
+    }
+
+    CTempDir m_dir;
+    std::string m_strDb = m_dir.Path("organiser.db");
+    std::string m_strOut = m_dir.Path("out.csv");
+    const std::string m_strOld = "an earlier export\r\n";
+};
+
+// A disk that fills part way (a file size limit stands in for it): the
+// message gives the cause, and the file it was to replace is as it was.
+TEST_F(ExportReplaceTest, AFullDiskLeavesTheOldFileAndSaysWhy) {
+    Fill(300);
+    faulttest::WriteBytes(m_strOut, m_strOld);
+    faulttest::CRun run =
+        faulttest::RunFerry({"--db", m_strDb, "export", m_strOut}, m_dir.Dir(), 16 * 1024);
+    EXPECT_EQ(1, run.nStatus);
+    EXPECT_NE(std::string::npos,
+              run.strErr.find("Export Error: Unable to open file for export. File too large."))
+        << run.strErr;
+    EXPECT_EQ(std::string::npos, run.strErr.find("Export complete."));
+    EXPECT_EQ(m_strOld, faulttest::ReadBytes(m_strOut));
+    EXPECT_TRUE(NamesStartingWith(m_dir.Dir(), ".out.csv").empty());
+}
+
+TEST_F(ExportReplaceTest, AMissingFolderIsRefusedBeforeAnythingIsWritten) {
+    Fill(3);
+    faulttest::CRun run = faulttest::RunFerry(
+        {"--db", m_strDb, "export", m_dir.Path("nowhere/out.csv")}, m_dir.Dir());
+    EXPECT_EQ(1, run.nStatus);
+    EXPECT_NE(std::string::npos, run.strErr.find("ferry: Export error: ")) << run.strErr;
+    EXPECT_FALSE(faulttest::Exists(m_dir.Path("nowhere")));
+}
+
+// SIGINT while the new file is being written: the old file stays whole and
+// no new file is left behind.
+TEST_F(ExportReplaceTest, SigintDuringALargeExportLeavesTheOldFile) {
+    Fill(9000);
+    faulttest::WriteBytes(m_strOut, m_strOld);
+    bool bInterrupted = false;
+    for (int nTry = 0; nTry < 5 && !bInterrupted; ++nTry) {
+        const pid_t nChild =
+            faulttest::StartFerry({"--db", m_strDb, "export", m_strOut}, m_dir.Dir());
+        ASSERT_GT(nChild, 0);
+        int nStatus = 0;
+        pid_t nDone = 0;
+        // Wait for the new file to appear, then interrupt.
+        while ((nDone = waitpid(nChild, &nStatus, WNOHANG)) == 0) {
+            if (!NamesStartingWith(m_dir.Dir(), ".out.csv").empty()) {
+                kill(nChild, SIGINT);
+                ASSERT_EQ(nChild, waitpid(nChild, &nStatus, 0));
+                bInterrupted = WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGINT;
+                break;
+            }
+            usleep(200);
+        }
+        if (!bInterrupted) {
+            faulttest::WriteBytes(m_strOut, m_strOld);  // it finished first: try again
+        }
+    }
+    if (!bInterrupted) {
+        GTEST_SKIP() << "the export always finished before it could be interrupted";
+    }
+    EXPECT_EQ(m_strOld, faulttest::ReadBytes(m_strOut));
+    EXPECT_TRUE(NamesStartingWith(m_dir.Dir(), ".out.csv").empty());
 }
 
 }  // namespace

@@ -231,6 +231,10 @@ TEST(ImportLoader, TextFileIsOneRecordOfOneField) {
         {"two lines", "a\nb", "a\r\nb"},
         {"two lines with line end", "a\nb\n", "a\r\nb"},
         {"crlf lines", "a\r\nb\r\n", "a\r\nb"},
+        // Exports of memo text wrote a memo's line break as CR CR LF before
+        // they wrote one CR LF; both forms give the memo one CR LF.
+        {"earlier export form", "a\r\r\nb\r\r\n\r\nc\r\n", "a\r\nb\r\n\r\nc"},
+        {"export form", "a\r\nb\r\n\r\nc\r\n", "a\r\nb\r\n\r\nc"},
         {"blank lines kept", "a\n\n\nb\n", "a\r\n\r\n\r\nb"},
         {"only a line end", "\n", ""},
         {"lone cr left alone", "a\rb", "a\rb"},
@@ -243,6 +247,17 @@ TEST(ImportLoader, TextFileIsOneRecordOfOneField) {
         ASSERT_EQ(pEngine->LoadImportData(kText, dir.Write("memo.txt", c.input)), ImpOK)
             << c.pszName;
         EXPECT_EQ(StoredRecords(*pEngine), (Records{{c.expected}})) << c.pszName;
+    }
+}
+
+// A comma-separated export wrote a value's line break as CR CR LF before it
+// wrote one CR LF; files of either form load to the same value.
+TEST(ImportLoader, QuotedLineBreakOfEitherExportFormLoadsAsOneCrLf) {
+    CTempDir dir;
+    for (const char* pszBytes : {"\"a\r\r\nb\",\"0\"\r\n", "\"a\r\nb\",\"0\"\r\n"}) {
+        auto pEngine = MakeAddressEngine(kCSV);
+        ASSERT_EQ(pEngine->LoadImportData(kCSV, dir.Write("note.csv", pszBytes)), ImpOK);
+        EXPECT_EQ(StoredRecords(*pEngine), (Records{{"a\r\nb", "0"}})) << Visible(pszBytes);
     }
 }
 

@@ -1,0 +1,133 @@
+#include "app/ExportSelection.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+void CopyCategories(CBaseTable& source, CBaseTable& selection) {
+    for (int i = 0; i < RecCategoryCount; ++i) {
+        CCategory* pCategory = nullptr;
+        if (source.GetCategoryManager()->FindIndex(i, pCategory) == CatOK) {
+            selection.GetCategoryManager()->SetCategory(i, pCategory->GetName());
+        }
+    }
+}
+
+void CopyLabels(CAddressTable& source, CAddressTable& selection) {
+    std::vector<CString> labels;
+    for (int i = 0; i < source.GetPhoneLabelCount(); ++i) {
+        labels.push_back(source.GetPhoneLabel(i));
+    }
+    if (!labels.empty()) {
+        selection.SetPhoneLabels(labels);
+    }
+    for (int nSlot = 1; nSlot <= RecPhoneCount; ++nSlot) {
+        selection.SetDefaultPhoneLabelID(nSlot, source.GetDefaultPhoneLabelID(nSlot));
+    }
+    for (int n = 1; n <= RecCustomCount; ++n) {
+        selection.SetCustomLabel(n, source.GetCustomLabel(n));
+    }
+}
+
+void CopyLabels(CMemoTable& /*source*/, CMemoTable& /*selection*/) {}
+
+template <class TTable>
+BOOL BuildFrom(TTable& source, const std::vector<long>& ids, const CString& strCategory,
+               TTable& selection, CString& strError) {
+    CopyLabels(source, selection);
+    CopyCategories(source, selection);
+    int nCategory = -1;
+    if (ids.empty()) {
+        CCategory* pCategory = nullptr;
+        if (source.GetCategoryManager()->FindName(strCategory, pCategory) != CatOK) {
+            strError.Format("no category is named '%s'", strCategory.GetString());
+            return FALSE;
+        }
+        nCategory = pCategory->GetIndex();
+    }
+    std::vector<bool> found(ids.size(), false);
+    for (int i = 0; i < source.GetRecordCount(); ++i) {
+        const auto* pData = source.GetRecordData(i);
+        if (pData == nullptr || pData->m_bDeleted) {
+            continue;
+        }
+        bool bChosen = nCategory >= 0 && pData->m_nCategoryId == nCategory;
+        for (size_t n = 0; n < ids.size(); ++n) {
+            if (ids[n] == pData->m_nId) {
+                found[n] = true;
+                bChosen = true;
+            }
+        }
+        if (bChosen) {
+            selection.AddStored(*pData);
+        }
+    }
+    for (size_t n = 0; n < ids.size(); ++n) {
+        if (!found[n]) {
+            strError.Format("--selected: no record is numbered %ld", ids[n]);
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL ParseSelection(const CString* pstrSelected, const CString* pstrCategory,
+                    std::vector<long>& ids, CString& strCategory, bool& bHasSelection,
+                    CString& strError) {
+    bHasSelection = false;
+    if (pstrSelected != nullptr && pstrCategory != nullptr) {
+        strError = "give --selected or --category, not both";
+        return FALSE;
+    }
+    if (pstrCategory != nullptr) {
+        strCategory = *pstrCategory;
+        bHasSelection = true;
+        return TRUE;
+    }
+    if (pstrSelected == nullptr) {
+        return TRUE;
+    }
+    const char* pch = pstrSelected->GetString();
+    for (;;) {
+        char* pchEnd = nullptr;
+        errno = 0;
+        const long nId = std::strtol(pch, &pchEnd, 10);
+        if (pchEnd == pch || errno != 0 || nId <= 0) {
+            strError =
+                "--selected takes record numbers separated by commas (the Id column of 'ferry list "
+                "--tsv')";
+            return FALSE;
+        }
+        ids.push_back(nId);
+        pch = pchEnd;
+        while (*pch == ' ') {
+            ++pch;
+        }
+        if (*pch == '\0') {
+            break;
+        }
+        if (*pch != ',') {
+            strError =
+                "--selected takes record numbers separated by commas (the Id column of 'ferry list "
+                "--tsv')";
+            return FALSE;
+        }
+        ++pch;
+    }
+    bHasSelection = true;
+    return TRUE;
+}
+
+BOOL BuildSelection(CAddressTable& source, const std::vector<long>& ids, const CString& strCategory,
+                    CAddressTable& selection, CString& strError) {
+    return BuildFrom(source, ids, strCategory, selection, strError);
+}
+
+BOOL BuildSelection(CMemoTable& source, const std::vector<long>& ids, const CString& strCategory,
+                    CMemoTable& selection, CString& strError) {
+    return BuildFrom(source, ids, strCategory, selection, strError);
+}

@@ -1,0 +1,62 @@
+// CFileReplacement: a text-mode stream that takes the place of a file only
+// once everything written to it is safely on disk.
+//
+// Open creates a new, hidden file in the folder of the target and returns a
+// text stream on it (TextStream.h); the target stays as it was meanwhile.
+// Commit flushes the stream, syncs the new file to the disk, closes it and
+// renames it over the target, so that a reader sees either the old file whole
+// or the new one whole. When anything fails, or Abandon is called, or the
+// object is destroyed before Commit, the new file is removed and the target
+// is untouched. While a replacement is open, SIGINT and SIGTERM remove the
+// new file before the process ends as the signal would end it.
+//
+// A target that exists and is not a regular file (a device such as /dev/full,
+// a pipe) cannot be replaced: the stream then writes to it directly, as a
+// plain "w" stream would. A symbolic link keeps its place: the file it names
+// is replaced. A replaced file keeps its permission bits; a new one gets
+// those a "w" stream would give it.
+//
+// The object owns the stream between Open and Commit or Abandon. UI thread
+// only; one object per export.
+#pragma once
+
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
+#include <cstdio>
+#include <string>
+
+#include "platform/base/Types.h"
+
+class CFileReplacement {
+public:
+    CFileReplacement() = default;
+    ~CFileReplacement();
+    CFileReplacement(const CFileReplacement&) = delete;
+    CFileReplacement& operator=(const CFileReplacement&) = delete;
+
+    // On success returns the stream to write the new content to (owned by
+    // this object; do not fclose it). On failure returns null with errno set
+    // (ENOENT for a missing folder, EACCES, EISDIR when the target is a
+    // folder, ...), and nothing is created.
+    FILE* Open(const char* pszTarget);
+    // Puts the new content in place. Returns TRUE on success. On failure
+    // returns FALSE with errno set to the first failure's cause (a write that
+    // failed earlier included), having removed the new file; the target is
+    // as it was before Open.
+    BOOL Commit();
+    // Closes the stream and removes the new file; the target is untouched.
+    // Does nothing when nothing is open.
+    void Abandon();
+
+    // The path of the new file while one is open ("" otherwise), for tests.
+    const std::string& GetTempPath() const { return m_strTemp; }
+
+private:
+    FILE* m_pFile = nullptr;
+    std::string m_strTarget;  // the file the rename replaces
+    std::string m_strTemp;    // empty when the stream writes the target itself
+    int m_nSlot = -1;         // the signal handler's record of m_strTemp
+};
+
+FERRY_END_EXPORTS

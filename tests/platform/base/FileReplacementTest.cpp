@@ -1,0 +1,229 @@
+// The export's new file takes the old one's place only when it is whole:
+// every failure, an abandoned write and a terminating signal leave the old
+// file byte for byte as it was, and no new file behind.
+#include "platform/base/FileReplacement.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/base/TextStreamFaults.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class FileReplacementTest : public testing::Test {
+protected:
+    void TearDown() override { ClearTextStreamFaultForTesting(); }
+
+    std::string Read(const std::string& strPath) {
+        std::ifstream in(strPath, std::ios::binary);
+        if (!in) {
+            return "<missing>";
+        }
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+    void Write(const std::string& strPath, const std::string& bytes) {
+        std::ofstream out(strPath, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    // The names in the test's folder, hidden ones included.
+    std::vector<std::string> Names() {
+        std::vector<std::string> names;
+        if (DIR* pDir = opendir(m_dir.Dir().c_str())) {
+            while (const dirent* pEntry = readdir(pDir)) {
+                const std::string strName = pEntry->d_name;
+                if (strName != "." && strName != "..") {
+                    names.push_back(strName);
+                }
+            }
+            closedir(pDir);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    CTempDir m_dir;
+    std::string m_strTarget = m_dir.Path("out.csv");
+};
+
+TEST_F(FileReplacementTest, TheOldFileStaysUntilCommitThenTheNewOneTakesItsPlace) {
+    Write(m_strTarget, "old\r\n");
+    ASSERT_EQ(0, chmod(m_strTarget.c_str(), 0640));
+    CFileReplacement replacement;
+    FILE* pFile = replacement.Open(m_strTarget.c_str());
+    ASSERT_NE(nullptr, pFile);
+    fputs("new\n", pFile);
+    EXPECT_EQ("old\r\n", Read(m_strTarget));
+    EXPECT_EQ(2u, Names().size());  // the new file is beside the old one
+    EXPECT_TRUE(replacement.Commit());
+    EXPECT_EQ("new\r\n", Read(m_strTarget));
+    EXPECT_EQ(std::vector<std::string>{"out.csv"}, Names());
+    struct stat st;
+    ASSERT_EQ(0, stat(m_strTarget.c_str(), &st));
+    EXPECT_EQ(0640u, st.st_mode & 07777);
+}
+
+TEST_F(FileReplacementTest, ANewNameIsCreatedOnlyAtCommit) {
+    CFileReplacement replacement;
+    FILE* pFile = replacement.Open(m_strTarget.c_str());
+    ASSERT_NE(nullptr, pFile);
+    EXPECT_EQ("<missing>", Read(m_strTarget));
+    EXPECT_TRUE(replacement.Commit());
+    EXPECT_EQ("", Read(m_strTarget));
+}
+
+TEST_F(FileReplacementTest, AbandonAndDestructionLeaveTheOldFile) {
+    Write(m_strTarget, "old\r\n");
+    {
+        CFileReplacement replacement;
+        fputs("half", replacement.Open(m_strTarget.c_str()));
+        replacement.Abandon();
+        EXPECT_EQ("", replacement.GetTempPath());
+    }
+    {
+        CFileReplacement replacement;
+        fputs("half", replacement.Open(m_strTarget.c_str()));
+    }
+    EXPECT_EQ("old\r\n", Read(m_strTarget));
+    EXPECT_EQ(std::vector<std::string>{"out.csv"}, Names());
+}
+
+TEST_F(FileReplacementTest, FailedWritesFlushesAndClosesLeaveTheOldFile) {
+    const struct {
+        TextStreamFault eFault;
+        int nErrno;
+    } cases[] = {{TextStreamFaultWrite, ENOSPC},
+                 {TextStreamFaultClose, EIO},
+                 {TextStreamFaultWrite, EDQUOT}};
+    for (const auto& c : cases) {
+        Write(m_strTarget, "old\r\n");
+        CFileReplacement replacement;
+        FILE* pFile = replacement.Open(m_strTarget.c_str());
+        ASSERT_NE(nullptr, pFile);
+        fputs("new\n", pFile);
+        SetTextStreamFaultForTesting(c.eFault, 0, c.nErrno);
+        errno = 0;
+        EXPECT_FALSE(replacement.Commit());
+        EXPECT_EQ(c.nErrno, errno);
+        ClearTextStreamFaultForTesting();
+        EXPECT_EQ("old\r\n", Read(m_strTarget));
+        EXPECT_EQ(std::vector<std::string>{"out.csv"}, Names());
+    }
+}
+
+TEST_F(FileReplacementTest, WhatCannotBeOpenedCreatesNothing) {
+    const struct {
+        std::string strPath;
+        int nErrno;
+    } cases[] = {{m_dir.Path("no/such/folder.csv"), ENOENT}, {m_dir.Dir(), EISDIR}, {"", ENOENT}};
+    for (const auto& c : cases) {
+        CFileReplacement replacement;
+        errno = 0;
+        EXPECT_EQ(nullptr, replacement.Open(c.strPath.c_str())) << c.strPath;
+        EXPECT_EQ(c.nErrno, errno) << c.strPath;
+        EXPECT_FALSE(replacement.Commit());
+    }
+    EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(FileReplacementTest, ADeviceIsWrittenInPlaceAndItsFailureReported) {
+    CFileReplacement replacement;
+    FILE* pFile = replacement.Open("/dev/full");
+    ASSERT_NE(nullptr, pFile);
+    EXPECT_EQ("", replacement.GetTempPath());
+    fputs("data\n", pFile);
+    errno = 0;
+    EXPECT_FALSE(replacement.Commit());
+    EXPECT_EQ(ENOSPC, errno);
+}
+
+TEST_F(FileReplacementTest, ALinkStaysALinkAndTheFileItNamesIsReplaced) {
+    const std::string strReal = m_dir.Path("real.csv");
+    Write(strReal, "old\r\n");
+    ASSERT_EQ(0, symlink(strReal.c_str(), m_strTarget.c_str()));
+    CFileReplacement replacement;
+    fputs("new\n", replacement.Open(m_strTarget.c_str()));
+    EXPECT_TRUE(replacement.Commit());
+    struct stat st;
+    ASSERT_EQ(0, lstat(m_strTarget.c_str(), &st));
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ("new\r\n", Read(strReal));
+}
+
+TEST_F(FileReplacementTest, AReadOnlyFileIsNotReplaced) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root may write any file";
+    }
+    Write(m_strTarget, "old\r\n");
+    ASSERT_EQ(0, chmod(m_strTarget.c_str(), 0444));
+    CFileReplacement replacement;
+    errno = 0;
+    EXPECT_EQ(nullptr, replacement.Open(m_strTarget.c_str()));
+    EXPECT_EQ(EACCES, errno);
+    EXPECT_EQ("old\r\n", Read(m_strTarget));
+}
+
+// A child writes half an export and is ended by the signal: the signal still
+// ends it, the new file is gone and the old one untouched.
+TEST_F(FileReplacementTest, SigintAndSigtermRemoveTheNewFile) {
+    for (int nSignal : {SIGINT, SIGTERM}) {
+        Write(m_strTarget, "old\r\n");
+        fflush(nullptr);
+        const pid_t nChild = fork();
+        ASSERT_GE(nChild, 0);
+        if (nChild == 0) {
+            signal(nSignal, SIG_DFL);
+            CFileReplacement replacement;
+            FILE* pFile = replacement.Open(m_strTarget.c_str());
+            if (pFile == nullptr) {
+                _exit(10);
+            }
+            for (int i = 0; i < 100000; ++i) {
+                fputs("a line of the new export\n", pFile);
+            }
+            fflush(pFile);
+            raise(nSignal);
+            _exit(11);  // the signal did not end the process
+        }
+        int nStatus = 0;
+        ASSERT_EQ(nChild, waitpid(nChild, &nStatus, 0));
+        EXPECT_TRUE(WIFSIGNALED(nStatus)) << nStatus;
+        if (WIFSIGNALED(nStatus)) {
+            EXPECT_EQ(nSignal, WTERMSIG(nStatus));
+        }
+        EXPECT_EQ("old\r\n", Read(m_strTarget));
+        EXPECT_EQ(std::vector<std::string>{"out.csv"}, Names());
+    }
+}
+
+// After the replacement the handlers are those of before.
+TEST_F(FileReplacementTest, TheSignalHandlersAreRestored) {
+    struct sigaction before;
+    ASSERT_EQ(0, sigaction(SIGINT, nullptr, &before));
+    {
+        CFileReplacement replacement;
+        ASSERT_NE(nullptr, replacement.Open(m_strTarget.c_str()));
+        struct sigaction during;
+        ASSERT_EQ(0, sigaction(SIGINT, nullptr, &during));
+        EXPECT_NE(before.sa_handler, during.sa_handler);
+    }
+    struct sigaction after;
+    ASSERT_EQ(0, sigaction(SIGINT, nullptr, &after));
+    EXPECT_EQ(before.sa_handler, after.sa_handler);
+}
+
+}  // namespace
