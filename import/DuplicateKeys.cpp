@@ -97,11 +97,15 @@ std::string FoldName(const CString& strText) {
 std::string PhoneDigits(const CString& strText) {
     std::string digits;
     bool bPlus = false;
-    for (char ch : Trimmed(strText)) {
+    const std::string_view text = Trimmed(strText);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
         if (ch >= '0' && ch <= '9') {
             digits.push_back(ch);
         } else if (ch == '+' && digits.empty()) {
             bPlus = true;
+        } else if (bPlus && text.substr(i, 3) == "(0)") {
+            i += 2;  // "+44 (0)20": the trunk 0 is not dialled after a country code
         }
     }
     if (digits.empty()) {
@@ -198,6 +202,11 @@ void MakePersonKeys(const AddressData& data, CPersonKeys& keys) {
 
 bool SamePerson(const CPersonKeys& a, const CPersonKeys& b) {
     if (a.strName != b.strName) {
+        return false;
+    }
+    // Without names a shared switchboard number would make one person of
+    // two firms: the company then stands in for the name.
+    if (a.strName.size() == 1 && a.strCompany != b.strCompany) {
         return false;
     }
     for (const std::string& phoneA : a.phones) {

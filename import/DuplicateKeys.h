@@ -12,6 +12,7 @@
 //   - neither has a phone or an e-mail and their companies are the same
 //     (when the names and the companies are all empty, nothing names the
 //     person and no record is the same as another).
+// When both names are empty the companies must be the same in every case.
 // A phone slot's text with an '@' is an e-mail address, a text with digits
 // is a phone number, any other text is neither. Two records of the same name
 // whose contacts cannot be compared (one has only a phone, the other only an
@@ -46,8 +47,8 @@ struct CPersonKeys {
 std::string FoldName(const CString& strText);
 
 // The digits of a phone number, with a leading '+' when the number is
-// written with its country code ("+" or "00" before the first digit).
-// Empty when the text has no digit.
+// written with its country code ("+" or "00" before the first digit); a
+// "(0)" after a '+' is left out. Empty when the text has no digit.
 std::string PhoneDigits(const CString& strText);
 
 // The address without surrounding spaces, in lower case; empty when the
