@@ -42,9 +42,19 @@ public:
     int GetMaxRecords() const { return m_nMaxRecords; }
     BOOL IsFull() const { return m_nMaxRecords >= 0 && GetRecordCount() >= m_nMaxRecords; }
 
+    // Takes back the newest record, which CreateRecord made and record
+    // designates: the table is as it was before that call (its id is free
+    // again) and record designates nothing. Returns 0; nonzero, changing
+    // nothing, when record does not designate the newest record or that one
+    // is not an added record.
+    int DiscardNewestRecord(CBaseRecord& record);
+
     // How many records carry the added mark (made by CreateRecord since the
     // table was filled or the marks were last cleared).
     int GetAddedCount() const { return m_nAddedCount; }
+    // How many records carry the changed mark (see UpdateRecord).
+    int GetChangedCount() const { return m_nChangedCount; }
+    // Clears the added and the changed marks.
     void ClearAddedMarks();
 
 protected:
@@ -53,17 +63,22 @@ protected:
 
     // Appends a default record with id nId and returns its index.
     virtual int AppendEmptyRecord(long nId) = 0;
+    // Removes the last record.
+    virtual void RemoveLastRecord() = 0;
     // The shared part of record nIndex, or null outside 0 to count - 1.
     virtual BaseData* GetBaseData(int nIndex) = 0;
 
     // The id a new record gets: nWanted when it is positive and not yet
     // given out, else one above every id given out so far.
     long TakeId(long nWanted);
+    // Gives the changed mark to the record at nIndex unless it has a mark.
+    void MarkChanged(int nIndex);
 
 private:
     CCategoryMgr m_categoryMgr;
     int m_nMaxRecords = -1;
     int m_nAddedCount = 0;
+    int m_nChangedCount = 0;
     long m_nNextId = 1;
     std::unordered_set<long> m_usedIds;
 };

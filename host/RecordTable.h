@@ -35,7 +35,25 @@ public:
         TData& stored = m_records.back();
         stored.m_nId = TakeId(nWanted);
         stored.m_bAdded = FALSE;
+        stored.m_bChanged = FALSE;
         return GetRecordCount() - 1;
+    }
+    // Gives record nIndex data's fields, keeping its id, its flags of
+    // deletion and archiving, and its marks; a record the table was filled
+    // with gains the changed mark, by which the host knows to save it.
+    // Returns 0, or nonzero (nothing changed) outside 0 to count - 1.
+    int UpdateRecord(int nIndex, const TData& data) {
+        TData* pRecord = GetMutableData(nIndex);
+        if (pRecord == nullptr) {
+            return 1;
+        }
+        const BaseData kept = *pRecord;
+        *pRecord = data;
+        static_cast<BaseData&>(*pRecord) = kept;
+        pRecord->m_nCategoryId = data.m_nCategoryId;
+        pRecord->m_bPrivate = data.m_bPrivate;
+        MarkChanged(nIndex);
+        return 0;
     }
     // Record nIndex (0 to count - 1) as stored, or null.
     const TData* GetRecordData(int nIndex) const {
@@ -55,6 +73,7 @@ protected:
         m_records.push_back(std::move(data));
         return GetRecordCount() - 1;
     }
+    void RemoveLastRecord() override { m_records.pop_back(); }
     BaseData* GetBaseData(int nIndex) override { return GetMutableData(nIndex); }
 
     TData* GetMutableData(int nIndex) {

@@ -3,6 +3,7 @@
 
 #include "host/RecTable.h"
 #include "import/GetImportFields.h"
+#include "import/ImportDuplicates.h"
 #include "import/ImportText.h"
 #include "import/LoadedRecordWalk.h"
 #include "import/RecordKinds.h"
@@ -112,6 +113,9 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable, 
                 }
             }
             record.SetDisplayPhone(nDisplay);
+            if (m_pDuplicates != nullptr) {
+                m_pDuplicates->Resolve(record, nCounter);
+            }
         }
         walk.Next(pProgress, nProgressId, ++nCounter);
     }

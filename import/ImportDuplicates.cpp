@@ -1,0 +1,209 @@
+#include "import/ImportDuplicates.h"
+
+#include <algorithm>
+
+#include "host/RecTable.h"
+#include "import/DuplicateKeys.h"
+#include "import/RecordKinds.h"
+
+namespace {
+
+constexpr int kNoteLength = FieldNamed<AddressKind>("Note").maxLength;
+
+// The text of a phone label without its colon and what follows it.
+CString LabelName(const CAddressTable& table, long nLabel) {
+    CString strLabel = table.GetPhoneLabel(nLabel);
+    const int nColon = strLabel.Find(':');
+    return nColon >= 0 ? strLabel.Left(nColon) : strLabel;
+}
+
+// Whether target already holds the phone number or e-mail address strText
+// in one of its slots.
+bool HoldsContact(const AddressData& target, const CString& strText) {
+    const bool bEmail = strText.Find('@') >= 0;
+    const std::string email = bEmail ? NormaliseEmail(strText) : std::string();
+    const std::string digits = bEmail ? std::string() : PhoneDigits(strText);
+    for (const CString& strSlot : target.m_strPhone) {
+        if (strSlot.IsEmpty()) {
+            continue;
+        }
+        if (bEmail) {
+            if (strSlot.Find('@') >= 0 && NormaliseEmail(strSlot) == email) {
+                return true;
+            }
+        } else if (!digits.empty()) {
+            if (strSlot.Find('@') < 0 && SamePhone(PhoneDigits(strSlot), digits)) {
+                return true;
+            }
+        } else if (FoldName(strSlot) == FoldName(strText)) {
+            return true;  // neither a number nor an address: the same text
+        }
+    }
+    return false;
+}
+
+// A name for the report: "Last, First", or the company when there is no name.
+CString PersonName(const AddressData& data) {
+    CString strName = data.m_strNameOnly;
+    if (!data.m_strFirstOnly.IsEmpty()) {
+        if (!strName.IsEmpty()) {
+            strName += ", ";
+        }
+        strName += data.m_strFirstOnly;
+    }
+    return strName.IsEmpty() ? data.m_strCompanyOnly : strName;
+}
+
+}  // namespace
+
+bool MergeAddressData(AddressData& target, const AddressData& incoming,
+                      const CAddressTable& table, std::vector<CString>& changes) {
+    const size_t nChangesBefore = changes.size();
+    for (const AddressKind::Field& field : AddressKind::kFields) {
+        if (field.kind != FieldText && field.kind != FieldCustom) {
+            continue;  // phones and the note below; the flags stay the target's
+        }
+        CString* pTarget = AddressKind::Text(target, field);
+        const CString* pIncoming = AddressKind::Text(incoming, field);
+        if (pTarget->IsEmpty() && !pIncoming->IsEmpty()) {
+            *pTarget = *pIncoming;
+            changes.push_back(field.heading);
+        }
+    }
+
+    bool bNoteChanged = false;
+    if (target.m_strNote.IsEmpty() && !incoming.m_strNote.IsEmpty()) {
+        target.m_strNote = incoming.m_strNote;
+        bNoteChanged = true;
+    }
+    for (int k = 0; k < RecPhoneCount; ++k) {
+        const CString& strPhone = incoming.m_strPhone[k];
+        if (strPhone.IsEmpty() || HoldsContact(target, strPhone)) {
+            continue;
+        }
+        const long nLabel = incoming.m_nPhoneLabelID[k];
+        int nFree = target.m_strPhone[k].IsEmpty() ? k : -1;
+        for (int j = 0; nFree < 0 && j < RecPhoneCount; ++j) {
+            if (target.m_strPhone[j].IsEmpty()) {
+                nFree = j;
+            }
+        }
+        if (nFree >= 0) {
+            target.m_strPhone[nFree] = strPhone;
+            target.m_nPhoneLabelID[nFree] = nLabel;
+            CString strChange;
+            strChange.Format("Phone %d (%s)", nFree + 1, LabelName(table, nLabel).GetString());
+            changes.push_back(strChange);
+            continue;
+        }
+        CString strLine = table.GetPhoneLabel(nLabel);
+        if (!strLine.IsEmpty()) {
+            strLine += " ";
+        }
+        strLine += strPhone;
+        const int nBreak = target.m_strNote.IsEmpty() ? 0 : 2;
+        if (target.m_strNote.GetLength() + nBreak + strLine.GetLength() > kNoteLength) {
+            continue;  // the note is full; the number is not written over anything
+        }
+        if (nBreak != 0) {
+            target.m_strNote += "\r\n";
+        }
+        target.m_strNote += strLine;
+        bNoteChanged = true;
+    }
+    if (bNoteChanged) {
+        changes.push_back(FieldNamed<AddressKind>("Note").heading);
+    }
+
+    const int nDisplay = target.m_nDisplayPhone;
+    if (nDisplay < 1 || nDisplay > RecPhoneCount || target.m_strPhone[nDisplay - 1].IsEmpty()) {
+        for (int k = 0; k < RecPhoneCount; ++k) {
+            if (!target.m_strPhone[k].IsEmpty()) {
+                target.m_nDisplayPhone = k + 1;
+                break;
+            }
+        }
+    }
+    return changes.size() != nChangesBefore;
+}
+
+void CImportDuplicates::Begin(CAddressTable* pTable) {
+    m_pTable = pTable;
+    m_index = CDuplicateIndex();
+    m_found.clear();
+    m_mergedBefore.clear();
+    m_bSaved.clear();
+    if (pTable == nullptr) {
+        return;
+    }
+    const int nCount = pTable->GetRecordCount();
+    m_index.Reserve(static_cast<size_t>(nCount) * 2);
+    m_nFirstIncoming = nCount;
+    for (int i = 0; i < nCount; ++i) {
+        const AddressData* pData = pTable->GetRecordData(i);
+        if (pData == nullptr || pData->m_bDeleted || pData->m_bArchived) {
+            continue;
+        }
+        MakePersonKeys(*pData, m_keys);
+        m_index.Add(i, m_keys);
+    }
+}
+
+DupOutcome CImportDuplicates::Resolve(CAddressRecord& record, int nIncoming) {
+    const AddressData* pIncoming = record.GetData();
+    if (m_pTable == nullptr || pIncoming == nullptr || record.GetTable() != m_pTable) {
+        return DupNew;
+    }
+    const int nIndex = record.GetRecordIndex();
+    MakePersonKeys(*pIncoming, m_keys);
+    const int nExisting = m_index.Find(m_keys);
+    if (nExisting < 0) {
+        m_index.Add(nIndex, m_keys);
+        return DupNew;
+    }
+    const AddressData* pExisting = m_pTable->GetRecordData(nExisting);
+    CDuplicateFound found;
+    found.m_nIncoming = nIncoming;
+    found.m_nExistingId = pExisting->m_nId;
+    found.m_bInFile = nExisting >= m_nFirstIncoming;
+    found.m_strExisting = PersonName(*pExisting);
+
+    switch (m_nPolicy) {
+        case DupAdd:
+            found.m_nOutcome = DupAddedAgain;
+            m_index.Add(nIndex, m_keys);
+            break;
+        case DupSkip:
+            found.m_nOutcome = DupSkipped;
+            m_pTable->DiscardNewestRecord(record);
+            break;
+        case DupMerge: {
+            found.m_nOutcome = DupMerged;
+            AddressData merged = *pExisting;
+            if (MergeAddressData(merged, *pIncoming, *m_pTable, found.m_changes)) {
+                if (!found.m_bInFile) {
+                    if (m_bSaved.size() <= static_cast<size_t>(nExisting)) {
+                        m_bSaved.resize(nExisting + 1, false);
+                    }
+                    if (!m_bSaved[nExisting]) {
+                        m_bSaved[nExisting] = true;
+                        m_mergedBefore.push_back({nExisting, *pExisting});
+                    }
+                }
+                m_pTable->UpdateRecord(nExisting, merged);
+                MakePersonKeys(merged, m_keys);
+                m_index.Update(nExisting, m_keys);
+            }
+            m_pTable->DiscardNewestRecord(record);
+            break;
+        }
+    }
+    m_found.push_back(std::move(found));
+    return m_found.back().m_nOutcome;
+}
+
+int CImportDuplicates::GetCount(DupOutcome nOutcome) const {
+    return static_cast<int>(
+        std::count_if(m_found.begin(), m_found.end(),
+                      [nOutcome](const CDuplicateFound& found) { return found.m_nOutcome == nOutcome; }));
+}

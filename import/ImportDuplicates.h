@@ -1,0 +1,117 @@
+// CImportDuplicates: what an address import does with an incoming record
+// that is a person the table already has (import/DuplicateKeys.h says when
+// two records are the same person): add it all the same (DupAdd, the
+// default, as imports always did), leave it out (DupSkip), or merge it into
+// the record already there (DupMerge).
+//
+// A writer makes each incoming record in the table as usual and hands it to
+// Resolve when it is complete; the records the table held when Begin ran and
+// the records the import kept before it are the ones compared with. Skipping
+// or merging takes the new record out of the table again
+// (CBaseTable::DiscardNewestRecord), so the table is as if it was never made.
+//
+// A merge never overwrites: the existing record gains the incoming record's
+// non-empty values for its empty fields; each phone and e-mail address it
+// lacks goes into a free phone slot (the slot it came from when that one is
+// free) with its label, and what finds no free slot goes into the note, one
+// line each ("Mobile: 555 0101"), as long as the note's 4096 bytes hold it.
+// The category and the private flag stay the existing record's.
+//
+// The object borrows the table given to Begin, which must outlive its use.
+// It keeps what it found for the caller's report, and the values of every
+// record a merge changed as they were before, so that the import can be
+// taken back. UI thread only.
+#pragma once
+
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
+#include <vector>
+
+#include "host/RecTableTypes.h"
+#include "import/DuplicateIndex.h"
+#include "platform/base/CString.h"
+
+class CAddressRecord;
+class CAddressTable;
+
+// What an import does with a duplicate; the order of the dialog's list.
+enum DupPolicy : int {
+    DupAdd = 0,
+    DupSkip = 1,
+    DupMerge = 2,
+};
+
+// What Resolve did with one incoming record.
+enum DupOutcome : int {
+    DupNew = 0,      // no one of that person yet: kept
+    DupAddedAgain,   // a duplicate, kept all the same (DupAdd)
+    DupSkipped,      // a duplicate, taken out again (DupSkip)
+    DupMerged,       // a duplicate, merged into the record there and taken out (DupMerge)
+};
+
+// One incoming record that was found to be a person already there.
+struct CDuplicateFound {
+    int m_nIncoming = 0;       // the incoming record's number in the file, from 1
+    long m_nExistingId = 0;    // the record it is the same person as
+    BOOL m_bInFile = FALSE;    // that record came from this import, earlier in the file
+    CString m_strExisting;     // that record's "Last, First" (or its company)
+    DupOutcome m_nOutcome = DupAddedAgain;
+    // What the merge gave the existing record, one item per field
+    // ("First Name", "Phone 3 (Mobile:)", "Note"); empty for the other
+    // outcomes and for a merge that had nothing to add.
+    std::vector<CString> m_changes;
+};
+
+// A record a merge changed, as it was before the import.
+struct CMergedRecord {
+    int m_nIndex = -1;  // in the table
+    AddressData m_before;
+};
+
+class CImportDuplicates {
+public:
+    explicit CImportDuplicates(DupPolicy nPolicy = DupAdd) : m_nPolicy(nPolicy) {}
+    CImportDuplicates(const CImportDuplicates&) = delete;
+    CImportDuplicates& operator=(const CImportDuplicates&) = delete;
+
+    DupPolicy GetPolicy() const { return m_nPolicy; }
+
+    // Forgets what an earlier import found and takes the records pTable
+    // holds now (but deleted and archived ones, which the user no longer
+    // sees) as the ones to compare with.
+    void Begin(CAddressTable* pTable);
+
+    // Decides on the complete incoming record that record designates, the
+    // newest of the table given to Begin, with nIncoming its number in the
+    // file. On DupSkipped and DupMerged the record has left the table and
+    // record designates nothing. Without Begin, or with a record of another
+    // table, every record is DupNew.
+    DupOutcome Resolve(CAddressRecord& record, int nIncoming);
+
+    const std::vector<CDuplicateFound>& GetFound() const { return m_found; }
+    int GetFoundCount() const { return static_cast<int>(m_found.size()); }
+    // How many found records had each outcome.
+    int GetCount(DupOutcome nOutcome) const;
+    // The records that merges changed, as they were before, in the order of
+    // their first change; records this import added are not among them.
+    const std::vector<CMergedRecord>& GetMergedBefore() const { return m_mergedBefore; }
+
+private:
+    DupPolicy m_nPolicy;
+    CAddressTable* m_pTable = nullptr;
+    int m_nFirstIncoming = 0;  // table index of the import's first record
+    CDuplicateIndex m_index;
+    CPersonKeys m_keys;  // reused for each incoming record
+    std::vector<CDuplicateFound> m_found;
+    std::vector<CMergedRecord> m_mergedBefore;
+    std::vector<bool> m_bSaved;  // by table index: its values before are kept
+};
+
+// Merges incoming into target as DupMerge does (see above), with the labels
+// of table for the note's lines. Appends to changes what target gained.
+// Returns true when target changed.
+bool MergeAddressData(AddressData& target, const AddressData& incoming,
+                      const CAddressTable& table, std::vector<CString>& changes);
+
+FERRY_END_EXPORTS
