@@ -20,6 +20,7 @@
 
 #include "app/Commands.h"
 #include "app/ConfigCommand.h"
+#include "app/DuplicateReport.h"
 #include "app/HostSession.h"
 #include "app/ImportDialogInput.h"
 #include "app/Progress.h"
@@ -193,6 +194,19 @@ CString TableFullAdvice(const char* pszTable, int nLimit, int nAdded, const char
     return strAdvice;
 }
 
+// The duplicates' summary and the first of them, one line each.
+void PrintDuplicates(const CImportDuplicates& dups) {
+    constexpr size_t kShown = 10;
+    printf("%s\n", DuplicateSummary(dups).GetString());
+    const std::vector<CString> lines = DuplicateLines(dups, false);
+    for (size_t i = 0; i < lines.size() && i < kShown; ++i) {
+        printf("  %s\n", lines[i].GetString());
+    }
+    if (lines.size() > kShown) {
+        printf("  and %d more\n", static_cast<int>(lines.size() - kShown));
+    }
+}
+
 }  // namespace
 
 int RunImport(const CCommandArgs& args) {
@@ -212,6 +226,13 @@ int RunImport(const CCommandArgs& args) {
         nCharSet = CharSetMac;
     } else if (strCharSet != "ansi") {
         ReportError("--charset takes ansi, dos or mac");
+        return ExitUsage;
+    }
+
+    DupPolicy nDuplicates = DupAdd;
+    const bool bDuplicatesGiven = args.HasValue("--duplicates");
+    if (bDuplicatesGiven && !ParseDuplicatePolicy(args.GetValue("--duplicates"), nDuplicates)) {
+        ReportError("--duplicates takes add, skip or merge");
         return ExitUsage;
     }
 
@@ -271,6 +292,11 @@ int RunImport(const CCommandArgs& args) {
     bAddress = choice.bAddress;
     const int nFormat = choice.nFormat;
     const char* pszTable = bAddress ? AddressKind::kName : MemoKind::kName;
+    if (!bAddress && nDuplicates != DupAdd) {
+        // A memo names no person: there is nothing to compare it by.
+        ReportError("--duplicates skip and merge are for the address table; memos are all added");
+        return ExitUsage;
+    }
     ReportNotice(choice.strNotice);
 
     CProgressBar bar;
@@ -362,6 +388,9 @@ int RunImport(const CCommandArgs& args) {
     bool bInputFailed = false;
     {
         CImportDialogInput input(*pDialog, bOrder, std::move(wishes), nCharSet);
+        if (bAddress) {
+            input.SetDuplicatePolicy(nDuplicates);
+        }
         nModal = pDialog->DoModal();
         bInputFailed = input.Failed();
     }
@@ -387,6 +416,9 @@ int RunImport(const CCommandArgs& args) {
     }
     if (!OutputOptions().bQuiet) {
         printf("%d %s added to the %s table.\n", nAdded, CountedNoun(bAddress, nAdded), pszTable);
+        if (const CImportDuplicates* pDuplicates = pDialog->GetDuplicates()) {
+            PrintDuplicates(*pDuplicates);
+        }
         fflush(stdout);
     }
 

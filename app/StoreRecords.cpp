@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -237,32 +238,38 @@ StoreResult CStore::SaveChanges(const CAddressTable* pAddress, const CMemoTable*
     };
     long long nSaved = 0;
     if (m_pProgress != nullptr) {
-        m_pProgress->Begin("Saving",
-                           (pAddress != nullptr ? pAddress->GetAddedCount() : 0) +
-                               (pMemo != nullptr ? pMemo->GetAddedCount() : 0),
-                           "records");
+        m_pProgress->Begin(
+            "Saving",
+            (pAddress != nullptr ? pAddress->GetAddedCount() + pAddress->GetChangedCount() : 0) +
+                (pMemo != nullptr ? pMemo->GetAddedCount() + pMemo->GetChangedCount() : 0),
+            "records");
     }
-    // The records the tables made since they were loaded.
+    // The records the tables made since they were loaded, and the loaded
+    // ones they changed (a merging import), which replace their rows by id.
     auto SaveAdded = [&](const auto& table, auto kind) {
         using TKind = decltype(kind);
         const std::vector<StoreColumn<TKind>> columns = StoreColumns<TKind>();
-        CString strSql = "INSERT INTO ";
-        strSql += TKind::kStoreTable;
-        strSql += " (";
-        strSql += ColumnList(columns);
-        strSql += ") VALUES (?";
+        CString strValues = " (";
+        strValues += ColumnList(columns);
+        strValues += ") VALUES (?";
         for (size_t i = 1; i < columns.size(); ++i) {
-            strSql += ", ?";
+            strValues += ", ?";
         }
-        strSql += ")";
-        CStatement insert(m_pDb, strSql);
+        strValues += ")";
+        CStatement insert(m_pDb, CString("INSERT INTO ") + TKind::kStoreTable + strValues);
+        std::unique_ptr<CStatement> pReplace;
+        if (table.GetChangedCount() > 0) {
+            pReplace = std::make_unique<CStatement>(
+                m_pDb, CString("REPLACE INTO ") + TKind::kStoreTable + strValues);
+        }
         for (int i = 0; bOk && i < table.GetRecordCount(); ++i) {
             const typename TKind::Data* pData = table.GetRecordData(i);
-            if (pData == nullptr || !pData->m_bAdded) {
+            if (pData == nullptr || !(pData->m_bAdded || pData->m_bChanged)) {
                 continue;
             }
-            BindRecord<TKind>(insert, columns, *pData);
-            bOk = Stepped(insert);
+            CStatement& statement = pData->m_bAdded ? insert : *pReplace;
+            BindRecord<TKind>(statement, columns, *pData);
+            bOk = Stepped(statement);
             if (m_pProgress != nullptr) {
                 m_pProgress->Update(++nSaved);
             }

@@ -12,7 +12,7 @@ _ferry() {
     for ((i = 1; i < COMP_CWORD; i++)); do
         word="${COMP_WORDS[i]}"
         case "$word" in
-            --db|--user|--app|--templates|--table|--type|--template|--charset|--category|--order|--fields)
+            --db|--user|--app|--templates|--table|--type|--template|--charset|--category|--order|--duplicates|--fields)
                 ((i++)) ;;
             -*) ;;
             *) command="$word"; break ;;
@@ -26,6 +26,7 @@ _ferry() {
         --table) COMPREPLY=($(compgen -W "address memo" -- "$cur")); return ;;
         --type) COMPREPLY=($(compgen -W "csv tsv text" -- "$cur")); return ;;
         --charset) COMPREPLY=($(compgen -W "ansi dos mac" -- "$cur")); return ;;
+        --duplicates) COMPREPLY=($(compgen -W "add skip merge" -- "$cur")); return ;;
         --category) COMPREPLY=($(compgen -W "all" -- "$cur")); return ;;
         --user|--order|--fields) COMPREPLY=(); return ;;
     esac
@@ -37,7 +38,7 @@ _ferry() {
                 COMPREPLY=($(compgen -W "$commands" -- "$cur")); return
             fi ;;
         types) options="--app --export --templates" ;;
-        import) options="--table --type --template --charset --category --order --yes --no" ;;
+        import) options="--table --type --template --charset --category --order --duplicates --yes --no" ;;
         export) options="--table --type --fields" ;;
         list) options="--table --tsv" ;;
         config)

@@ -75,6 +75,7 @@ constexpr UINT IDS_IMPORT_ORDER_KEY = 4013;
 constexpr UINT IDS_MEMO_SPLIT_PROMPT = 4015;  // holds "%d": fill it with FillNumber
 constexpr UINT IDS_EXPORT_ERROR_PREFIX = 4016;
 constexpr UINT IDS_LABEL_TRUNCATED = 4017;
+constexpr UINT IDS_DUPLICATES = 4019;  // the label of the import dialog's duplicates list
 constexpr UINT IDS_PREFERENCES_SECTION = 30022;
 constexpr UINT IDS_PRIVATE_KEY = 30023;
 
@@ -101,6 +102,8 @@ constexpr UINT IDC_RANGE_SELECTED = 4031;
 constexpr UINT IDC_RESET_ORDER = 4032;
 constexpr UINT IDC_PROGRESS_NUMBER = 4033;
 constexpr UINT IDC_PROGRESS_LABEL = 4034;
+constexpr UINT IDC_DUPLICATES_COMBO = 4036;
+constexpr UINT IDC_DUPLICATES_LABEL = 4037;
 constexpr UINT IDC_HELP_BUTTON = 57670;
 
 // Bitmaps: the arrow buttons (normal, pressed, focused, disabled) and the

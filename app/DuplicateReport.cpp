@@ -1,0 +1,89 @@
+#include "app/DuplicateReport.h"
+
+#include <set>
+
+BOOL ParseDuplicatePolicy(const CString& strName, DupPolicy& nPolicy) {
+    if (strName == "add") {
+        nPolicy = DupAdd;
+    } else if (strName == "skip") {
+        nPolicy = DupSkip;
+    } else if (strName == "merge") {
+        nPolicy = DupMerge;
+    } else {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+CString DuplicateSummary(const CImportDuplicates& dups) {
+    const int nFound = dups.GetFoundCount();
+    if (nFound == 0) {
+        return "No duplicates found.";
+    }
+    CString strSummary;
+    strSummary.Format("%d duplicate%s found", nFound, nFound == 1 ? "" : "s");
+    switch (dups.GetPolicy()) {
+        case DupAdd:
+            strSummary += ": added all the same (--duplicates skip or merge would not add ";
+            strSummary += nFound == 1 ? "it)." : "them).";
+            break;
+        case DupSkip:
+            strSummary += ": skipped.";
+            break;
+        case DupMerge: {
+            std::set<long> changed;
+            int nValues = 0;
+            for (const CDuplicateFound& found : dups.GetFound()) {
+                if (!found.m_changes.empty()) {
+                    changed.insert(found.m_nExistingId);
+                    nValues += static_cast<int>(found.m_changes.size());
+                }
+            }
+            CString strMerged;
+            if (changed.empty()) {
+                strMerged = ": merged; the records there lacked nothing they brought.";
+            } else {
+                strMerged.Format(": merged; %d record%s gained %d value%s.",
+                                 static_cast<int>(changed.size()), changed.size() == 1 ? "" : "s",
+                                 nValues, nValues == 1 ? "" : "s");
+            }
+            strSummary += strMerged;
+            break;
+        }
+    }
+    return strSummary;
+}
+
+std::vector<CString> DuplicateLines(const CImportDuplicates& dups, bool bPreview) {
+    std::vector<CString> lines;
+    for (const CDuplicateFound& found : dups.GetFound()) {
+        CString strLine;
+        strLine.Format("record %d of the file is %srecord %ld (%s): ", found.m_nIncoming,
+                       found.m_bInFile ? "the new " : "", found.m_nExistingId,
+                       found.m_strExisting.GetString());
+        switch (found.m_nOutcome) {
+            case DupNew:
+            case DupAddedAgain:
+                strLine += bPreview ? "would be added all the same" : "added all the same";
+                break;
+            case DupSkipped:
+                strLine += bPreview ? "would be skipped" : "skipped";
+                break;
+            case DupMerged:
+                if (found.m_changes.empty()) {
+                    strLine += bPreview ? "merge would add nothing" : "merged, nothing new";
+                } else {
+                    strLine += bPreview ? "merge would add " : "merged: ";
+                    for (size_t i = 0; i < found.m_changes.size(); ++i) {
+                        if (i > 0) {
+                            strLine += ", ";
+                        }
+                        strLine += found.m_changes[i];
+                    }
+                }
+                break;
+        }
+        lines.push_back(strLine);
+    }
+    return lines;
+}
