@@ -391,14 +391,6 @@ TEST_F(ImpFldsSessionTest, TruncatedCustomLabelIsReportedAndTheOrderStillSaved) 
     EXPECT_EQ(m_store.m_values.count("Address Book/1_ImportOrder"), 1u);
 }
 
-// Where the screenshots go: FERRY_SCREENSHOT_DIR when set (the script that
-// refreshes docs/ sets it), else the build tree.
-std::string ScreenshotPath(const char* pszName) {
-    const char* pszDir = getenv("FERRY_SCREENSHOT_DIR");
-    return std::string(pszDir != nullptr && *pszDir != '\0' ? pszDir : FERRY_BINARY_DIR) + "/" +
-           pszName;
-}
-
 // Hears the progress window's number and looks at the window while it counts.
 class CProgressWatch : public IImportProgressSink {
 public:

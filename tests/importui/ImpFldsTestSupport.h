@@ -18,6 +18,10 @@
 #include "platform/ui/ScriptedMessageBox.h"
 #include "tests/support/TestSupport.h"
 
+// Where the screenshots go: FERRY_SCREENSHOT_DIR when set (the script that
+// refreshes docs/ sets it), else the build tree.
+std::string ScreenshotPath(const char* pszName);
+
 class CMemorySettings : public ISettingsStore {
 public:
     BOOL Read(const CString& strSection, const CString& strKey, CString& strValue) const override;
@@ -32,6 +36,7 @@ public:
     using CImpFlds::m_btnNext;
     using CImpFlds::m_btnPrev;
     using CImpFlds::m_comboCharSet;
+    using CImpFlds::m_comboDuplicates;
     using CImpFlds::m_dataList;
     using CImpFlds::m_fieldList;
     using CImpFlds::m_pImportFields;
