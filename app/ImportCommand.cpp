@@ -416,7 +416,10 @@ int RunImport(const CCommandArgs& args) {
     }
     if (!OutputOptions().bQuiet) {
         printf("%d %s added to the %s table.\n", nAdded, CountedNoun(bAddress, nAdded), pszTable);
-        if (const CImportDuplicates* pDuplicates = pDialog->GetDuplicates()) {
+        // An import that was not asked about duplicates and met none says
+        // what it always said.
+        const CImportDuplicates* pDuplicates = pDialog->GetDuplicates();
+        if (pDuplicates != nullptr && (bDuplicatesGiven || pDuplicates->GetFoundCount() > 0)) {
             PrintDuplicates(*pDuplicates);
         }
         fflush(stdout);

@@ -4,8 +4,9 @@
 // would: press Reset and drag each field named by --order onto its row
 // (stepping to a wider record first when the row is not there yet), tick or
 // clear the fields' boxes as the order says, choose the character set and
-// the duplicate policy in their combo boxes, and press OK. Each action is one step of the modal run, planned
-// from what the dialog shows at that moment; the dialog does the rest.
+// the duplicate policy in their combo boxes, and press OK. Each action is
+// one step of the modal run, planned from what the dialog shows at that
+// moment; the dialog does the rest.
 //
 // The object borrows the dialog, which must outlive the run. UI thread only.
 #pragma once

@@ -78,8 +78,8 @@ const CommandRow s_commands[] = {
      "  --app APP        address (default), memo, datebook or todo\n"
      "  --export         the export direction instead of import\n"
      "  --templates DIR  the template folder to scan\n"},
-    {"import", "--table --type --template --charset --category --order --duplicates",
-     "--yes --no", 1, 1,
+    {"import", "--table --type --template --charset --category --order --duplicates", "--yes --no",
+     1, 1,
      "Usage: ferry import FILE [--table address|memo] [--type csv|tsv|text]\n"
      "                         [--template FILE] [--charset ansi|dos|mac]\n"
      "                         [--category all|NAME] [--order ORDER]\n"

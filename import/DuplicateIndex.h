@@ -12,6 +12,9 @@
 // (an import uses the records' indices in the table). UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <cstddef>
 #include <string>
 #include <unordered_map>
@@ -43,10 +46,12 @@ private:
     void ForEachHash(const CPersonKeys& keys, F f) const;
     void Insert(size_t nSlot, const CPersonKeys& keys);
 
-    std::vector<CPersonKeys> m_keys;  // by slot
-    std::vector<int> m_records;       // the caller's number of each slot
+    std::vector<CPersonKeys> m_keys;                  // by slot
+    std::vector<int> m_records;                       // the caller's number of each slot
     std::unordered_multimap<size_t, size_t> m_slots;  // hash to slot
-    std::unordered_map<int, size_t> m_slotOfRecord;  // built by the first Update
+    std::unordered_map<int, size_t> m_slotOfRecord;   // built by the first Update
     bool m_bSlotMap = false;
     mutable std::string m_strScratch;
 };
+
+FERRY_END_EXPORTS

@@ -23,6 +23,9 @@
 // follows the platform's ANSI code page).
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,10 +35,10 @@
 
 // A record's identity as the comparison sees it.
 struct CPersonKeys {
-    std::string strName;                // last name, a 0x1F byte, first name; both folded
-    std::string strCompany;             // folded like the names
-    std::vector<std::string> phones;    // PhoneDigits of each phone slot that holds a number
-    std::vector<std::string> emails;    // NormaliseEmail of each slot that holds an address
+    std::string strName;              // last name, a 0x1F byte, first name; both folded
+    std::string strCompany;           // folded like the names
+    std::vector<std::string> phones;  // PhoneDigits of each phone slot that holds a number
+    std::vector<std::string> emails;  // NormaliseEmail of each slot that holds an address
 
     bool HasContact() const { return !phones.empty() || !emails.empty(); }
     // True when nothing identifies the person: no name, no company, no contact.
@@ -67,3 +70,5 @@ void MakePersonKeys(const AddressData& data, CPersonKeys& keys);
 
 // Whether the two records are the same person (see above).
 bool SamePerson(const CPersonKeys& a, const CPersonKeys& b);
+
+FERRY_END_EXPORTS

@@ -56,8 +56,8 @@ CString PersonName(const AddressData& data) {
 
 }  // namespace
 
-bool MergeAddressData(AddressData& target, const AddressData& incoming,
-                      const CAddressTable& table, std::vector<CString>& changes) {
+bool MergeAddressData(AddressData& target, const AddressData& incoming, const CAddressTable& table,
+                      std::vector<CString>& changes) {
     const size_t nChangesBefore = changes.size();
     for (const AddressKind::Field& field : AddressKind::kFields) {
         if (field.kind != FieldText && field.kind != FieldCustom) {
@@ -203,7 +203,7 @@ DupOutcome CImportDuplicates::Resolve(CAddressRecord& record, int nIncoming) {
 }
 
 int CImportDuplicates::GetCount(DupOutcome nOutcome) const {
-    return static_cast<int>(
-        std::count_if(m_found.begin(), m_found.end(),
-                      [nOutcome](const CDuplicateFound& found) { return found.m_nOutcome == nOutcome; }));
+    return static_cast<int>(std::count_if(
+        m_found.begin(), m_found.end(),
+        [nOutcome](const CDuplicateFound& found) { return found.m_nOutcome == nOutcome; }));
 }

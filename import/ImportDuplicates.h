@@ -44,18 +44,18 @@ enum DupPolicy : int {
 
 // What Resolve did with one incoming record.
 enum DupOutcome : int {
-    DupNew = 0,      // no one of that person yet: kept
-    DupAddedAgain,   // a duplicate, kept all the same (DupAdd)
-    DupSkipped,      // a duplicate, taken out again (DupSkip)
-    DupMerged,       // a duplicate, merged into the record there and taken out (DupMerge)
+    DupNew = 0,     // no one of that person yet: kept
+    DupAddedAgain,  // a duplicate, kept all the same (DupAdd)
+    DupSkipped,     // a duplicate, taken out again (DupSkip)
+    DupMerged,      // a duplicate, merged into the record there and taken out (DupMerge)
 };
 
 // One incoming record that was found to be a person already there.
 struct CDuplicateFound {
-    int m_nIncoming = 0;       // the incoming record's number in the file, from 1
-    long m_nExistingId = 0;    // the record it is the same person as
-    BOOL m_bInFile = FALSE;    // that record came from this import, earlier in the file
-    CString m_strExisting;     // that record's "Last, First" (or its company)
+    int m_nIncoming = 0;     // the incoming record's number in the file, from 1
+    long m_nExistingId = 0;  // the record it is the same person as
+    BOOL m_bInFile = FALSE;  // that record came from this import, earlier in the file
+    CString m_strExisting;   // that record's "Last, First" (or its company)
     DupOutcome m_nOutcome = DupAddedAgain;
     // What the merge gave the existing record, one item per field
     // ("First Name", "Phone 3 (Mobile:)", "Note"); empty for the other
@@ -111,7 +111,7 @@ private:
 // Merges incoming into target as DupMerge does (see above), with the labels
 // of table for the note's lines. Appends to changes what target gained.
 // Returns true when target changed.
-bool MergeAddressData(AddressData& target, const AddressData& incoming,
-                      const CAddressTable& table, std::vector<CString>& changes);
+bool MergeAddressData(AddressData& target, const AddressData& incoming, const CAddressTable& table,
+                      std::vector<CString>& changes);
 
 FERRY_END_EXPORTS

@@ -230,9 +230,10 @@ TEST_F(ImportDuplicatesTest, MergeMarksTheRecordChangedAndKeepsItsValuesBefore) 
     Existing(kBob + kAnna);
     const AddressData before = *m_table.GetRecordData(1);
     CImportDuplicates dups(DupMerge);
-    Import(Line({{kLast, "Smith"}, {kFirst, "Anna"}, {kPhone1, "020 7946 0958"}, {kCity, "Leeds"}}) +
-               Line({{kLast, "Smith"}, {kFirst, "Anna"}, {kPhone1, "020 7946 0958"}, {kTitle, "Dr"}}),
-           &dups);
+    Import(
+        Line({{kLast, "Smith"}, {kFirst, "Anna"}, {kPhone1, "020 7946 0958"}, {kCity, "Leeds"}}) +
+            Line({{kLast, "Smith"}, {kFirst, "Anna"}, {kPhone1, "020 7946 0958"}, {kTitle, "Dr"}}),
+        &dups);
     ASSERT_EQ(m_table.GetRecordCount(), 2);
     EXPECT_EQ(m_table.GetAddedCount(), 0);
     EXPECT_EQ(m_table.GetChangedCount(), 1);
@@ -278,9 +279,13 @@ TEST_F(ImportDuplicatesTest, AMergedPhoneGoesToTheFirstFreeSlotWithItsOwnLabel) 
     Existing(Line({{kLast, "Smith"}, {kFirst, "Anna"}, {kPhone5, "07700 900123"}}));
     CImportDuplicates dups(DupMerge);
     Import(Line({{kLast, "Smith"}, {kFirst, "Anna"}, {kPhone5, "07700 900123"}}) +
-               Line({{kLast, "Smith"}, {kFirst, "Anna"}, {kPhone5, "07700 900123"},
+               Line({{kLast, "Smith"},
+                     {kFirst, "Anna"},
+                     {kPhone5, "07700 900123"},
                      {kPhone1, "020 7946 0958"}}) +
-               Line({{kLast, "Smith"}, {kFirst, "Anna"}, {kPhone1, "020 7946 0958"},
+               Line({{kLast, "Smith"},
+                     {kFirst, "Anna"},
+                     {kPhone1, "020 7946 0958"},
                      {kPhone5, "07700 555555"}}),
            &dups);
     ASSERT_EQ(m_table.GetRecordCount(), 1);

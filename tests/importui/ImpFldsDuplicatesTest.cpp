@@ -101,9 +101,9 @@ TEST_F(ImpFldsDuplicatesTest, SkipSetByTheHostLeavesTheTableAsItWasForTheDuplica
     CTestImpFlds dlg(nullptr, FmtCSV, nullptr, &strFile, &table, 16, nLoad);
     dlg.SetDuplicatePolicy(DupSkip);
     Run(dlg, {[&] {
-                  EXPECT_EQ(dlg.m_comboDuplicates.GetCurSel(), DupSkip);
-                  ClickButton(dlg, IDOK);
-              }});
+            EXPECT_EQ(dlg.m_comboDuplicates.GetCurSel(), DupSkip);
+            ClickButton(dlg, IDOK);
+        }});
     ASSERT_EQ(table.GetRecordCount(), 2);
     EXPECT_EQ(table.GetRecordData(0)->m_strPhone[4], "");
     EXPECT_FALSE(table.GetRecordData(0)->m_bChanged);
@@ -116,11 +116,10 @@ TEST_F(ImpFldsDuplicatesTest, TheMemoFormShowsNoList) {
     ImpError nLoad = ImpBadFormat;
     CTestImpFlds dlg(nullptr, FmtCSV, nullptr, &strFile, &table, 16, nLoad);
     Run(dlg, {[&] {
-                  EXPECT_FALSE(::IsWindowVisible(dlg.m_comboDuplicates.GetSafeHwnd()));
-                  EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(dlg.GetSafeHwnd(),
-                                                              IDC_DUPLICATES_LABEL)));
-                  ClickButton(dlg, IDOK);
-              }});
+            EXPECT_FALSE(::IsWindowVisible(dlg.m_comboDuplicates.GetSafeHwnd()));
+            EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(dlg.GetSafeHwnd(), IDC_DUPLICATES_LABEL)));
+            ClickButton(dlg, IDOK);
+        }});
     EXPECT_EQ(table.GetRecordCount(), 1);
     EXPECT_EQ(dlg.GetDuplicates(), nullptr);
 }

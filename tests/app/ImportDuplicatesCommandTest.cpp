@@ -1,0 +1,93 @@
+// ferry import --duplicates end to end: the same file twice, a merge that
+// fills a record in the database, the report, and the options refused.
+#include <string>
+
+#include "tests/app/FerryRunner.h"
+
+namespace {
+
+using FerryDuplicatesTest = CFerryTest;
+
+size_t DataRows(const std::vector<std::vector<std::string>>& rows) {
+    return rows.empty() ? 0 : rows.size() - 1;
+}
+
+TEST_F(FerryDuplicatesTest, TheSameFileTwiceWithSkipAddsNothing) {
+    CRunResult result = RunDb({"import", Sample("contacts.csv")});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strOut, "12 records added to the address table.\n")
+        << "an import that met no duplicates and was not asked says what it always said";
+    const auto before = ListTsv();
+    result = RunDb({"import", Sample("contacts.csv"), "--duplicates", "skip"});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strOut.substr(0, result.strOut.find('\n', result.strOut.find('\n') + 1) + 1),
+              "0 records added to the address table.\n12 duplicates found: skipped.\n");
+    EXPECT_NE(result.strOut.find("  record 1 of the file is record 1 (Abernathy, Grace): skipped\n"),
+              std::string::npos)
+        << result.strOut;
+    EXPECT_NE(result.strOut.find("  and 2 more\n"), std::string::npos) << result.strOut;
+    EXPECT_EQ(ListTsv(), before);
+}
+
+TEST_F(FerryDuplicatesTest, AddIsTheDefaultAndSaysWhatItFound) {
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
+    CRunResult result = RunDb({"import", Sample("contacts.csv")});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_NE(result.strOut.find("12 records added to the address table.\n12 duplicates found: "
+                                 "added all the same (--duplicates skip or merge would not add "
+                                 "them).\n"),
+              std::string::npos)
+        << result.strOut;
+    EXPECT_EQ(DataRows(ListTsv()), 24u);
+}
+
+TEST_F(FerryDuplicatesTest, MergeFillsTheRecordInTheDatabaseAndOverwritesNothing) {
+    ASSERT_EQ(RunDb({"import", WriteFile("first.csv",
+                                         "Smith,,Anna,,,Acme,,020 7946 0958\n"
+                                         "Jones,,Bob,,,,,555 0101\n")})
+                  .nStatus,
+              0);
+    CRunResult result = RunDb({"import",
+                               WriteFile("second.csv",
+                                         "SMITH,,anna,,Editor,Globex,,+44 20 7946-0958,,,,"
+                                         "07700 900123,,London\n"
+                                         "Jones,,Bob,,,,,555 0101\n"
+                                         "Brown,,Cara,,,,,555 0199\n"),
+                               "--duplicates", "merge"});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strOut,
+              "1 record added to the address table.\n"
+              "2 duplicates found: merged; 1 record gained 3 values.\n"
+              "  record 1 of the file is record 1 (Smith, Anna): merged: Title, City, Phone 5 "
+              "(Mobile)\n"
+              "  record 2 of the file is record 2 (Jones, Bob): merged, nothing new\n");
+    const auto rows = ListTsv();
+    ASSERT_EQ(DataRows(rows), 3u);
+    EXPECT_EQ(Cell(rows, "Last Name", "Smith", "Title"), "Editor");
+    EXPECT_EQ(Cell(rows, "Last Name", "Smith", "Company"), "Acme");
+    EXPECT_EQ(Cell(rows, "Last Name", "Smith", "Phone 1"), "020 7946 0958");
+    EXPECT_EQ(Cell(rows, "Last Name", "Smith", "Phone 5"), "07700 900123");
+    EXPECT_EQ(Cell(rows, "Last Name", "Smith", "Phone 5 Label"), "Mobile:");
+    EXPECT_EQ(Cell(rows, "Last Name", "Smith", "City"), "London");
+    EXPECT_EQ(Cell(rows, "Last Name", "Smith", "Id"), "1");
+}
+
+TEST_F(FerryDuplicatesTest, AskedAndNoneFoundSaysSo) {
+    CRunResult result = RunDb({"import", Sample("contacts.csv"), "--duplicates", "merge"});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strOut, "12 records added to the address table.\nNo duplicates found.\n");
+}
+
+TEST_F(FerryDuplicatesTest, BadValuesAndMemosAreRefusedBeforeAnythingIsOpened) {
+    CRunResult result = RunDb({"import", Sample("contacts.csv"), "--duplicates", "ask"});
+    EXPECT_EQ(result.nStatus, 2);
+    EXPECT_NE(result.strErr.find("--duplicates takes add, skip or merge"), std::string::npos);
+    result = RunDb({"import", Sample("long-memo.txt"), "--table", "memo", "--duplicates", "skip"});
+    EXPECT_EQ(result.nStatus, 2);
+    EXPECT_NE(result.strErr.find("--duplicates skip and merge are for the address table"),
+              std::string::npos)
+        << result.strErr;
+    EXPECT_FALSE(Exists(Db()));
+}
+
+}  // namespace
