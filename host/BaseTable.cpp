@@ -43,7 +43,7 @@ void CBaseTable::ClearAddedMarks() {
     m_nChangedCount = 0;
 }
 
-void CBaseTable::MarkChanged(int nIndex) {
+void CBaseTable::MarkRecordChanged(int nIndex) {
     BaseData* pData = GetBaseData(nIndex);
     if (pData != nullptr && !pData->m_bAdded && !pData->m_bChanged) {
         pData->m_bChanged = TRUE;

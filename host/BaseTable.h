@@ -52,6 +52,10 @@ public:
     // How many records carry the added mark (made by CreateRecord since the
     // table was filled or the marks were last cleared).
     int GetAddedCount() const { return m_nAddedCount; }
+    // Gives the record at nIndex the changed mark, unless it is an added
+    // record or has the mark already: the host then saves it over its old
+    // values.
+    void MarkRecordChanged(int nIndex);
     // How many records carry the changed mark (see UpdateRecord).
     int GetChangedCount() const { return m_nChangedCount; }
     // Clears the added and the changed marks.
@@ -71,8 +75,6 @@ protected:
     // The id a new record gets: nWanted when it is positive and not yet
     // given out, else one above every id given out so far.
     long TakeId(long nWanted);
-    // Gives the changed mark to the record at nIndex unless it has a mark.
-    void MarkChanged(int nIndex);
 
 private:
     CCategoryMgr m_categoryMgr;

@@ -1,84 +1,59 @@
 #include "import/DuplicateIndex.h"
 
-#include <functional>
-#include <string_view>
+namespace {
 
-template <class F>
-void CDuplicateIndex::ForEachHash(const CPersonKeys& keys, F f) const {
-    auto Hash = [&](char chKind, std::string_view part) {
-        m_strScratch.assign(1, chKind);
-        m_strScratch += keys.strName;
-        m_strScratch.push_back('\x1e');
-        m_strScratch.append(part.data(), part.size());
-        f(std::hash<std::string_view>()(m_strScratch));
-    };
-    for (const std::string& phone : keys.phones) {
-        Hash('P', PhoneIndexPart(phone));
-    }
-    for (const std::string& email : keys.emails) {
-        Hash('E', email);
-    }
-    if (!keys.HasContact()) {
-        Hash('C', keys.strCompany);
-    }
-}
+// The table is kept at most half full, so a probe meets a free slot soon.
+constexpr size_t kMinSlots = 64;
+
+}  // namespace
 
 void CDuplicateIndex::Reserve(size_t nRecords) {
-    m_keys.reserve(nRecords);
-    m_records.reserve(nRecords);
-    m_slots.reserve(nRecords * 2);
+    // About two entries a record: a phone and an e-mail address.
+    size_t nSlots = kMinSlots;
+    while (nSlots < nRecords * 4) {
+        nSlots *= 2;
+    }
+    if (nSlots > m_slots.size()) {
+        Grow(nSlots);
+    }
 }
 
-void CDuplicateIndex::Insert(size_t nSlot, const CPersonKeys& keys) {
-    ForEachHash(keys, [&](size_t nHash) { m_slots.emplace(nHash, nSlot); });
+void CDuplicateIndex::Grow(size_t nSlots) {
+    std::vector<Slot> slots(nSlots, Slot{0, -1});
+    slots.swap(m_slots);
+    m_nMask = nSlots - 1;
+    m_nEntries = 0;
+    for (const Slot& slot : slots) {
+        if (slot.nHash != 0) {
+            Insert(slot.nHash, slot.nRecord);
+        }
+    }
+}
+
+void CDuplicateIndex::Insert(uint32_t nHash, int nRecord) {
+    if ((m_nEntries + 1) * 2 > m_slots.size()) {
+        Grow(m_slots.empty() ? kMinSlots : m_slots.size() * 2);
+    }
+    size_t i = nHash & m_nMask;
+    for (; m_slots[i].nHash != 0; i = (i + 1) & m_nMask) {
+        if (m_slots[i].nHash == nHash && m_slots[i].nRecord == nRecord) {
+            return;  // a merged record added again keeps its old entries once
+        }
+    }
+    m_slots[i] = Slot{nHash, nRecord};
+    ++m_nEntries;
 }
 
 void CDuplicateIndex::Add(int nRecord, const CPersonKeys& keys) {
     if (keys.IsAnonymous()) {
         return;
     }
-    const size_t nSlot = m_keys.size();
-    m_keys.push_back(keys);
-    m_records.push_back(nRecord);
-    if (m_bSlotMap) {
-        m_slotOfRecord.emplace(nRecord, nSlot);
+    uint32_t hashes[kMaxHashes];
+    const int nHashes = HashesOf(keys, hashes);
+    for (int h = 0; h < nHashes && !m_slots.empty(); ++h) {
+        __builtin_prefetch(&m_slots[hashes[h] & m_nMask]);
     }
-    Insert(nSlot, keys);
-}
-
-void CDuplicateIndex::Update(int nRecord, const CPersonKeys& keys) {
-    if (!m_bSlotMap) {
-        // Built on first use: most imports never merge.
-        m_bSlotMap = true;
-        m_slotOfRecord.reserve(m_records.size());
-        for (size_t nSlot = 0; nSlot < m_records.size(); ++nSlot) {
-            m_slotOfRecord.emplace(m_records[nSlot], nSlot);
-        }
+    for (int h = 0; h < nHashes; ++h) {
+        Insert(hashes[h], nRecord);
     }
-    const auto it = m_slotOfRecord.find(nRecord);
-    if (it == m_slotOfRecord.end()) {
-        Add(nRecord, keys);
-        return;
-    }
-    // The old entries may stay: Find checks every candidate in full against
-    // the keys the slot holds now.
-    m_keys[it->second] = keys;
-    Insert(it->second, keys);
-}
-
-int CDuplicateIndex::Find(const CPersonKeys& keys) const {
-    if (keys.IsAnonymous()) {
-        return -1;
-    }
-    int nFound = -1;
-    ForEachHash(keys, [&](size_t nHash) {
-        const auto range = m_slots.equal_range(nHash);
-        for (auto it = range.first; it != range.second; ++it) {
-            const int nRecord = m_records[it->second];
-            if ((nFound < 0 || nRecord < nFound) && SamePerson(m_keys[it->second], keys)) {
-                nFound = nRecord;
-            }
-        }
-    });
-    return nFound;
 }

@@ -57,8 +57,15 @@ CString PersonName(const AddressData& data) {
 }  // namespace
 
 bool MergeAddressData(AddressData& target, const AddressData& incoming, const CAddressTable& table,
-                      std::vector<CString>& changes) {
-    const size_t nChangesBefore = changes.size();
+                      std::vector<CString>& changes, void (*pfnBeforeChange)(void* pContext),
+                      void* pContext) {
+    bool bChanging = false;
+    auto Change = [&] {
+        if (!bChanging && pfnBeforeChange != nullptr) {
+            pfnBeforeChange(pContext);
+        }
+        bChanging = true;
+    };
     for (const AddressKind::Field& field : AddressKind::kFields) {
         if (field.kind != FieldText && field.kind != FieldCustom) {
             continue;  // phones and the note below; the flags stay the target's
@@ -66,6 +73,7 @@ bool MergeAddressData(AddressData& target, const AddressData& incoming, const CA
         CString* pTarget = AddressKind::Text(target, field);
         const CString* pIncoming = AddressKind::Text(incoming, field);
         if (pTarget->IsEmpty() && !pIncoming->IsEmpty()) {
+            Change();
             *pTarget = *pIncoming;
             changes.push_back(field.heading);
         }
@@ -73,6 +81,7 @@ bool MergeAddressData(AddressData& target, const AddressData& incoming, const CA
 
     bool bNoteChanged = false;
     if (target.m_strNote.IsEmpty() && !incoming.m_strNote.IsEmpty()) {
+        Change();
         target.m_strNote = incoming.m_strNote;
         bNoteChanged = true;
     }
@@ -89,6 +98,7 @@ bool MergeAddressData(AddressData& target, const AddressData& incoming, const CA
             }
         }
         if (nFree >= 0) {
+            Change();
             target.m_strPhone[nFree] = strPhone;
             target.m_nPhoneLabelID[nFree] = nLabel;
             CString strChange;
@@ -105,6 +115,7 @@ bool MergeAddressData(AddressData& target, const AddressData& incoming, const CA
         if (target.m_strNote.GetLength() + nBreak + strLine.GetLength() > kNoteLength) {
             continue;  // the note is full; the number is not written over anything
         }
+        Change();
         if (nBreak != 0) {
             target.m_strNote += "\r\n";
         }
@@ -115,6 +126,9 @@ bool MergeAddressData(AddressData& target, const AddressData& incoming, const CA
         changes.push_back(FieldNamed<AddressKind>("Note").heading);
     }
 
+    if (!bChanging) {
+        return false;
+    }
     const int nDisplay = target.m_nDisplayPhone;
     if (nDisplay < 1 || nDisplay > RecPhoneCount || target.m_strPhone[nDisplay - 1].IsEmpty()) {
         for (int k = 0; k < RecPhoneCount; ++k) {
@@ -124,7 +138,7 @@ bool MergeAddressData(AddressData& target, const AddressData& incoming, const CA
             }
         }
     }
-    return changes.size() != nChangesBefore;
+    return true;
 }
 
 void CImportDuplicates::Begin(CAddressTable* pTable) {
@@ -137,7 +151,7 @@ void CImportDuplicates::Begin(CAddressTable* pTable) {
         return;
     }
     const int nCount = pTable->GetRecordCount();
-    m_index.Reserve(static_cast<size_t>(nCount) * 2);
+    m_index.Reserve(static_cast<size_t>(nCount) * 2);  // and as many incoming
     m_nFirstIncoming = nCount;
     for (int i = 0; i < nCount; ++i) {
         const AddressData* pData = pTable->GetRecordData(i);
@@ -156,7 +170,14 @@ DupOutcome CImportDuplicates::Resolve(CAddressRecord& record, int nIncoming) {
     }
     const int nIndex = record.GetRecordIndex();
     MakePersonKeys(*pIncoming, m_keys);
-    const int nExisting = m_index.Find(m_keys);
+    const int nExisting = m_index.Find(m_keys, [this](int nCandidate) {
+        const AddressData* pCandidate = m_pTable->GetRecordData(nCandidate);
+        if (pCandidate == nullptr) {
+            return false;
+        }
+        MakePersonKeys(*pCandidate, m_candidate);
+        return SamePerson(m_candidate, m_keys);
+    });
     if (nExisting < 0) {
         m_index.Add(nIndex, m_keys);
         return DupNew;
@@ -170,8 +191,10 @@ DupOutcome CImportDuplicates::Resolve(CAddressRecord& record, int nIncoming) {
 
     switch (m_nPolicy) {
         case DupAdd:
+            // Not indexed: later records of this person find the first one,
+            // as they do when it was skipped, and a file of one person many
+            // times does not pile up entries under one hash.
             found.m_nOutcome = DupAddedAgain;
-            m_index.Add(nIndex, m_keys);
             break;
         case DupSkip:
             found.m_nOutcome = DupSkipped;
@@ -179,20 +202,15 @@ DupOutcome CImportDuplicates::Resolve(CAddressRecord& record, int nIncoming) {
             break;
         case DupMerge: {
             found.m_nOutcome = DupMerged;
-            AddressData merged = *pExisting;
-            if (MergeAddressData(merged, *pIncoming, *m_pTable, found.m_changes)) {
-                if (!found.m_bInFile) {
-                    if (m_bSaved.size() <= static_cast<size_t>(nExisting)) {
-                        m_bSaved.resize(nExisting + 1, false);
-                    }
-                    if (!m_bSaved[nExisting]) {
-                        m_bSaved[nExisting] = true;
-                        m_mergedBefore.push_back({nExisting, *pExisting});
-                    }
-                }
-                m_pTable->UpdateRecord(nExisting, merged);
-                MakePersonKeys(merged, m_keys);
-                m_index.Update(nExisting, m_keys);
+            // The record there changes in place, once MergeAddressData has
+            // kept its values before (KeepBefore).
+            m_nMerging = nExisting;
+            m_bMergingInFile = found.m_bInFile;
+            AddressData& target = *m_pTable->GetRecordForUpdate(nExisting);
+            if (MergeAddressData(target, *pIncoming, *m_pTable, found.m_changes, &KeepBefore,
+                                 this)) {
+                MakePersonKeys(target, m_keys);
+                m_index.Add(nExisting, m_keys);
             }
             m_pTable->DiscardNewestRecord(record);
             break;
@@ -200,6 +218,25 @@ DupOutcome CImportDuplicates::Resolve(CAddressRecord& record, int nIncoming) {
     }
     m_found.push_back(std::move(found));
     return m_found.back().m_nOutcome;
+}
+
+void CImportDuplicates::KeepBefore(void* pContext) {
+    auto* pThis = static_cast<CImportDuplicates*>(pContext);
+    const int nIndex = pThis->m_nMerging;
+    pThis->m_pTable->MarkRecordChanged(nIndex);
+    // A record this import added has no values before it to go back to, and
+    // one merged into before keeps those of its first merge.
+    if (pThis->m_bMergingInFile) {
+        return;
+    }
+    std::vector<bool>& saved = pThis->m_bSaved;
+    if (saved.size() <= static_cast<size_t>(nIndex)) {
+        saved.resize(nIndex + 1, false);
+    }
+    if (!saved[nIndex]) {
+        saved[nIndex] = true;
+        pThis->m_mergedBefore.push_back({nIndex, *pThis->m_pTable->GetRecordData(nIndex)});
+    }
 }
 
 int CImportDuplicates::GetCount(DupOutcome nOutcome) const {

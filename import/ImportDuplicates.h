@@ -98,20 +98,28 @@ public:
     const std::vector<CMergedRecord>& GetMergedBefore() const { return m_mergedBefore; }
 
 private:
+    // Called by MergeAddressData before it changes record m_nMerging.
+    static void KeepBefore(void* pContext);
+
     DupPolicy m_nPolicy;
     CAddressTable* m_pTable = nullptr;
     int m_nFirstIncoming = 0;  // table index of the import's first record
     CDuplicateIndex m_index;
-    CPersonKeys m_keys;  // reused for each incoming record
+    CPersonKeys m_keys;       // reused for each incoming record
+    CPersonKeys m_candidate;  // reused for each record the index offers
     std::vector<CDuplicateFound> m_found;
     std::vector<CMergedRecord> m_mergedBefore;
     std::vector<bool> m_bSaved;  // by table index: its values before are kept
+    int m_nMerging = -1;         // the record a merge is changing
+    bool m_bMergingInFile = false;
 };
 
 // Merges incoming into target as DupMerge does (see above), with the labels
 // of table for the note's lines. Appends to changes what target gained.
-// Returns true when target changed.
+// pfnBeforeChange, when not null, is called with pContext once, just before
+// the first change. Returns true when target changed.
 bool MergeAddressData(AddressData& target, const AddressData& incoming, const CAddressTable& table,
-                      std::vector<CString>& changes);
+                      std::vector<CString>& changes,
+                      void (*pfnBeforeChange)(void* pContext) = nullptr, void* pContext = nullptr);
 
 FERRY_END_EXPORTS

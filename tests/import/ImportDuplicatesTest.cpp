@@ -310,34 +310,63 @@ TEST_F(ImportDuplicatesTest, DeletedAndArchivedRecordsAreNotComparedWith) {
     EXPECT_EQ(dups.GetFoundCount(), 0);
 }
 
-TEST(DuplicateIndexTest, FindsTheLowestRecordAndFollowsUpdates) {
+TEST(DuplicateIndexTest, FindsTheLowestRecordTheCallerAcceptsAndTakesNewKeys) {
+    std::vector<AddressData> records(8);
+    auto Keys = [](const AddressData& data) {
+        CPersonKeys keys;
+        MakePersonKeys(data, keys);
+        return keys;
+    };
+    auto Same = [&](const CPersonKeys& keys) {
+        return [&records, &keys](int nRecord) {
+            CPersonKeys candidate;
+            MakePersonKeys(records[nRecord], candidate);
+            return SamePerson(candidate, keys);
+        };
+    };
     CDuplicateIndex index;
-    CPersonKeys a;
-    CPersonKeys b;
-    AddressData data;
-    data.m_strNameOnly = "Smith";
-    data.m_strFirstOnly = "Anna";
-    data.m_strPhone[0] = "020 7946 0958";
-    MakePersonKeys(data, a);
-    index.Add(7, a);
-    index.Add(3, a);
-    EXPECT_EQ(index.Find(a), 3);
-    data.m_strPhone[0] = "anna@example.com";
-    MakePersonKeys(data, b);
-    EXPECT_EQ(index.Find(b), -1);
-    // Record 7 gains the address: it is found by it now.
-    data.m_strPhone[1] = "020 7946 0958";
-    MakePersonKeys(data, b);
-    index.Update(7, b);
-    data.m_strPhone[1].Empty();
-    MakePersonKeys(data, b);
-    EXPECT_EQ(index.Find(b), 7);
-    // A record with nothing to name it is never indexed.
-    CPersonKeys none;
-    MakePersonKeys(AddressData(), none);
+    for (int n : {7, 3, 5}) {
+        records[n].m_strNameOnly = "Smith";
+        records[n].m_strFirstOnly = "Anna";
+        records[n].m_strPhone[0] = "020 7946 0958";
+    }
+    records[5].m_strPhone[0] = "016 1446 0958";  // another number, the same last six digits
+    for (int n : {7, 3, 5}) {
+        index.Add(n, Keys(records[n]));
+    }
+    AddressData incoming = records[7];
+    incoming.m_strPhone[0] = "+44 20 7946 0958";
+    EXPECT_EQ(index.Find(Keys(incoming), Same(Keys(incoming))), 3);
+    incoming.m_strPhone[0] = "anna@example.com";
+    EXPECT_EQ(index.Find(Keys(incoming), Same(Keys(incoming))), -1);
+    // Record 5 gains the address and is added again: it is found by it now,
+    // and its old entries are not doubled.
+    const size_t nEntries = index.GetEntryCount();
+    records[5].m_strPhone[1] = "anna@example.com";
+    index.Add(5, Keys(records[5]));
+    EXPECT_EQ(index.GetEntryCount(), nEntries + 1);
+    EXPECT_EQ(index.Find(Keys(incoming), Same(Keys(incoming))), 5);
+    // A record with nothing to name it is never indexed, nor found.
+    const CPersonKeys none = Keys(AddressData());
     index.Add(1, none);
-    EXPECT_EQ(index.Find(none), -1);
-    EXPECT_EQ(index.GetCount(), 2);
+    EXPECT_EQ(index.GetEntryCount(), nEntries + 1);
+    EXPECT_EQ(index.Find(none, [](int) { return true; }), -1);
+}
+
+TEST(DuplicateIndexTest, GrowsPastItsReserveAndFindsEveryRecord) {
+    CDuplicateIndex index;
+    index.Reserve(4);
+    std::vector<CPersonKeys> keys(5000);
+    for (int i = 0; i < 5000; ++i) {
+        AddressData data;
+        data.m_strNameOnly = ("Name" + std::to_string(i % 50)).c_str();
+        data.m_strPhone[0] = ("555" + std::to_string(1000000 + i)).c_str();
+        MakePersonKeys(data, keys[i]);
+        index.Add(i, keys[i]);
+    }
+    for (int i = 0; i < 5000; i += 499) {
+        EXPECT_EQ(index.Find(keys[i], [&](int n) { return SamePerson(keys[n], keys[i]); }), i);
+    }
 }
 
 }  // namespace
