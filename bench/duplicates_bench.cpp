@@ -82,6 +82,19 @@ const char* PolicyName(int nPolicy) {
     }
 }
 
+// The index of the full table alone: what every address import pays before
+// its first record.
+void BM_IndexTheTable(benchmark::State& state) {
+    std::unique_ptr<CAddressTable> pTable = FullTable();
+    for (auto _ : state) {
+        CImportDuplicates duplicates(DupSkip);
+        duplicates.Begin(pTable.get());
+        benchmark::DoNotOptimize(duplicates);
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_IndexTheTable)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_WriteWithPolicy(benchmark::State& state) {
     const int nPolicy = static_cast<int>(state.range(0));
     auto pEngine =

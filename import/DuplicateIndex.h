@@ -113,10 +113,10 @@ inline int CDuplicateIndex::HashesOf(const CPersonKeys& keys, uint32_t* hashes) 
             hashes[nCount++] = nShort != 0 ? nShort : 1;
         }
     };
-    for (const std::string& phone : keys.phones) {
+    for (const std::string& phone : keys.Phones()) {
         Entry('P', PhoneIndexPart(phone));
     }
-    for (const std::string& email : keys.emails) {
+    for (const std::string& email : keys.Emails()) {
         Entry('E', email);
     }
     if (!keys.HasContact()) {

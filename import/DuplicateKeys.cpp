@@ -210,40 +210,56 @@ std::string FoldName(const CString& strText) {
     return out;
 }
 
-std::string PhoneDigits(const CString& strText) {
-    std::string digits;
+namespace {
+
+// PhoneDigits into out, keeping its buffer.
+void PhoneDigitsInto(std::string& out, const CString& strText) {
+    out.clear();
     bool bPlus = false;
     const std::string_view text = Trimmed(strText);
     for (size_t i = 0; i < text.size(); ++i) {
         const char ch = text[i];
         if (ch >= '0' && ch <= '9') {
-            digits.push_back(ch);
-        } else if (ch == '+' && digits.empty()) {
+            out.push_back(ch);
+        } else if (ch == '+' && out.empty()) {
             bPlus = true;
         } else if (bPlus && text.substr(i, 3) == "(0)") {
             i += 2;  // "+44 (0)20": the trunk 0 is not dialled after a country code
         }
     }
-    if (digits.empty()) {
-        return digits;
+    if (out.empty()) {
+        return;
     }
-    if (!bPlus && digits.size() > 2 && digits[0] == '0' && digits[1] == '0') {
-        digits.erase(0, 2);  // the international prefix 00 stands for '+'
-        bPlus = true;
+    if (!bPlus && out.size() > 2 && out[0] == '0' && out[1] == '0') {
+        out[1] = '+';  // the international prefix 00 stands for '+'
+        out.erase(0, 1);
+    } else if (bPlus) {
+        out.insert(out.begin(), '+');
     }
-    if (bPlus) {
-        digits.insert(digits.begin(), '+');
+}
+
+// NormaliseEmail into out, keeping its buffer.
+void NormaliseEmailInto(std::string& out, const CString& strText) {
+    const std::string_view text = Trimmed(strText);
+    out.clear();
+    if (text.find('@') == std::string_view::npos) {
+        return;
     }
+    out.assign(text);
+    std::transform(out.begin(), out.end(), out.begin(), LowerAscii);
+}
+
+}  // namespace
+
+std::string PhoneDigits(const CString& strText) {
+    std::string digits;
+    PhoneDigitsInto(digits, strText);
     return digits;
 }
 
 std::string NormaliseEmail(const CString& strText) {
-    const std::string_view text = Trimmed(strText);
-    if (text.find('@') == std::string_view::npos) {
-        return std::string();
-    }
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), LowerAscii);
+    std::string out;
+    NormaliseEmailInto(out, strText);
     return out;
 }
 
@@ -299,18 +315,18 @@ void MakePersonKeys(const AddressData& data, CPersonKeys& keys) {
     AppendFolded(keys.strName, data.m_strFirstOnly);
     keys.strCompany.clear();
     AppendFolded(keys.strCompany, data.m_strCompanyOnly);
-    keys.phones.clear();
-    keys.emails.clear();
+    keys.nPhones = 0;
+    keys.nEmails = 0;
     for (const CString& strPhone : data.m_strPhone) {
         if (strPhone.IsEmpty()) {
             continue;
         }
         if (strPhone.Find('@') >= 0) {
-            keys.emails.push_back(NormaliseEmail(strPhone));
+            NormaliseEmailInto(keys.emails[keys.nEmails++], strPhone);
         } else {
-            std::string digits = PhoneDigits(strPhone);
-            if (!digits.empty()) {
-                keys.phones.push_back(std::move(digits));
+            PhoneDigitsInto(keys.phones[keys.nPhones], strPhone);
+            if (!keys.phones[keys.nPhones].empty()) {
+                ++keys.nPhones;
             }
         }
     }
@@ -325,16 +341,18 @@ bool SamePerson(const CPersonKeys& a, const CPersonKeys& b) {
     if (a.strName.size() == 1 && a.strCompany != b.strCompany) {
         return false;
     }
-    for (const std::string& phoneA : a.phones) {
-        for (const std::string& phoneB : b.phones) {
+    for (const std::string& phoneA : a.Phones()) {
+        for (const std::string& phoneB : b.Phones()) {
             if (SamePhone(phoneA, phoneB)) {
                 return true;
             }
         }
     }
-    for (const std::string& emailA : a.emails) {
-        if (std::find(b.emails.begin(), b.emails.end(), emailA) != b.emails.end()) {
-            return true;
+    for (const std::string& emailA : a.Emails()) {
+        for (const std::string& emailB : b.Emails()) {
+            if (emailA == emailB) {
+                return true;
+            }
         }
     }
     if (a.HasContact() || b.HasContact()) {

@@ -26,21 +26,29 @@
 #include "platform/base/Export.h"
 FERRY_BEGIN_EXPORTS
 
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "host/RecTableTypes.h"
 #include "platform/base/CString.h"
 
-// A record's identity as the comparison sees it.
+// A record's identity as the comparison sees it. The texts keep their
+// buffers when the keys are made again for another record, so an import
+// that reuses one object allocates nothing per record.
 struct CPersonKeys {
-    std::string strName;              // last name, a 0x1F byte, first name; both folded
-    std::string strCompany;           // folded like the names
-    std::vector<std::string> phones;  // PhoneDigits of each phone slot that holds a number
-    std::vector<std::string> emails;  // NormaliseEmail of each slot that holds an address
+    std::string strName;     // last name, a 0x1F byte, first name; both folded
+    std::string strCompany;  // folded like the names
+    // PhoneDigits of each phone slot that holds a number, and NormaliseEmail
+    // of each that holds an address: the first nPhones and nEmails.
+    std::string phones[RecPhoneCount];
+    std::string emails[RecPhoneCount];
+    int nPhones = 0;
+    int nEmails = 0;
 
-    bool HasContact() const { return !phones.empty() || !emails.empty(); }
+    std::span<const std::string> Phones() const { return {phones, static_cast<size_t>(nPhones)}; }
+    std::span<const std::string> Emails() const { return {emails, static_cast<size_t>(nEmails)}; }
+    bool HasContact() const { return nPhones > 0 || nEmails > 0; }
     // True when nothing identifies the person: no name, no company, no contact.
     bool IsAnonymous() const;
 };

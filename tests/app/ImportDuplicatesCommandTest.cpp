@@ -22,8 +22,9 @@ TEST_F(FerryDuplicatesTest, TheSameFileTwiceWithSkipAddsNothing) {
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
     EXPECT_EQ(result.strOut.substr(0, result.strOut.find('\n', result.strOut.find('\n') + 1) + 1),
               "0 records added to the address table.\n12 duplicates found: skipped.\n");
-    EXPECT_NE(result.strOut.find("  record 1 of the file is record 1 (Abernathy, Grace): skipped\n"),
-              std::string::npos)
+    EXPECT_NE(
+        result.strOut.find("  record 1 of the file is record 1 (Abernathy, Grace): skipped\n"),
+        std::string::npos)
         << result.strOut;
     EXPECT_NE(result.strOut.find("  and 2 more\n"), std::string::npos) << result.strOut;
     EXPECT_EQ(ListTsv(), before);
