@@ -1,8 +1,13 @@
 #include "app/DuplicateReport.h"
 
+#include <cstdio>
 #include <set>
 
-BOOL ParseDuplicatePolicy(const CString& strName, DupPolicy& nPolicy) {
+#include "app/Commands.h"
+#include "app/Progress.h"
+
+BOOL DuplicatePolicyFromArgs(const CCommandArgs& args, DupPolicy& nPolicy) {
+    const CString strName = args.GetValue("--duplicates", "add");
     if (strName == "add") {
         nPolicy = DupAdd;
     } else if (strName == "skip") {
@@ -10,6 +15,7 @@ BOOL ParseDuplicatePolicy(const CString& strName, DupPolicy& nPolicy) {
     } else if (strName == "merge") {
         nPolicy = DupMerge;
     } else {
+        ReportError("--duplicates takes add, skip or merge");
         return FALSE;
     }
     return TRUE;
@@ -86,4 +92,20 @@ std::vector<CString> DuplicateLines(const CImportDuplicates& dups, bool bPreview
         lines.push_back(strLine);
     }
     return lines;
+}
+
+void PrintDuplicateReport(const CImportDuplicates& dups, bool bAsked) {
+    constexpr size_t kShown = 10;
+    if (OutputOptions().bQuiet || (!bAsked && dups.GetFoundCount() == 0)) {
+        return;
+    }
+    printf("%s\n", DuplicateSummary(dups).GetString());
+    const std::vector<CString> lines = DuplicateLines(dups, false);
+    for (size_t i = 0; i < lines.size() && i < kShown; ++i) {
+        printf("  %s\n", lines[i].GetString());
+    }
+    if (lines.size() > kShown) {
+        printf("  and %d more\n", static_cast<int>(lines.size() - kShown));
+    }
+    fflush(stdout);
 }

@@ -11,8 +11,11 @@
 #include "import/ImportDuplicates.h"
 #include "platform/base/CString.h"
 
-// Parses --duplicates' value (add, skip or merge). Returns TRUE and sets nPolicy.
-BOOL ParseDuplicatePolicy(const CString& strName, DupPolicy& nPolicy);
+struct CCommandArgs;
+
+// --duplicates: add (also when it is not given), skip or merge. Returns TRUE
+// and sets nPolicy; FALSE, having reported the bad value, for anything else.
+BOOL DuplicatePolicyFromArgs(const CCommandArgs& args, DupPolicy& nPolicy);
 
 // "No duplicates found." or, for instance, "2 duplicates found: skipped."
 CString DuplicateSummary(const CImportDuplicates& dups);
@@ -21,3 +24,8 @@ CString DuplicateSummary(const CImportDuplicates& dups);
 // (Smith, Anna): merged: City, Phone 5 (Mobile)". bPreview words the outcome
 // as what the import would do.
 std::vector<CString> DuplicateLines(const CImportDuplicates& dups, bool bPreview);
+
+// Prints, unless --quiet, the summary and the first ten lines on stdout,
+// when bAsked (the command line gave --duplicates) or duplicates were found:
+// an import that was not asked and met none says what it always said.
+void PrintDuplicateReport(const CImportDuplicates& dups, bool bAsked);

@@ -1,8 +1,6 @@
 // The export command: the Export To File dialog and the Specify Export Fields
 // dialog run on the headless window model, the command line as their input.
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "app/TerminalText.h"
 #include "app/TerminalUi.h"
 #include "app/TypeResolution.h"
+#include "app/VCardCommand.h"
 #include "catalogue/FileTypes.h"
 #include "export/ExpFileDialog.h"
 #include "export/ExpFlds.h"
@@ -71,6 +70,9 @@ void OnIterationProgress(void* pContext, int nPosition, int /*nCount*/) {
 }  // namespace
 
 int RunExport(const CCommandArgs& args) {
+    if (IsVCardExport(args)) {
+        return RunVCardExport(args);
+    }
     CString strFile = args.positionals[0];
     CString strError;
     bool bAddress = true;
@@ -83,7 +85,7 @@ int RunExport(const CCommandArgs& args) {
     choice.bTableGiven = args.HasValue("--table");
     choice.bAddress = bAddress;
     if (args.HasValue("--type") && !ParseTypeName(args.GetValue("--type"), choice.nFormat)) {
-        ReportError("--type takes csv, tsv or text");
+        ReportError("--type takes csv, tsv, text or vcard");
         return ExitUsage;
     }
     if (!ResolveFileType(strFile, true, choice, strError)) {
@@ -97,11 +99,7 @@ int RunExport(const CCommandArgs& args) {
     std::vector<long> selectedIds;
     CString strSelectedCategory;
     bool bHasSelection = false;
-    const CString strSelected = args.GetValue("--selected");
-    const CString strCategory = args.GetValue("--category");
-    if (!ParseSelection(args.HasValue("--selected") ? &strSelected : nullptr,
-                        args.HasValue("--category") ? &strCategory : nullptr, selectedIds,
-                        strSelectedCategory, bHasSelection, strError)) {
+    if (!ParseSelectionArgs(args, selectedIds, strSelectedCategory, bHasSelection, strError)) {
         ReportError(strError);
         return ExitUsage;
     }
@@ -137,10 +135,7 @@ int RunExport(const CCommandArgs& args) {
     }
     nFormat = pType->Format();
 
-    struct stat stExport;
-    struct stat stDatabase;
-    if (stat(strPath, &stExport) == 0 && stat(session.GetPath(), &stDatabase) == 0 &&
-        stExport.st_dev == stDatabase.st_dev && stExport.st_ino == stDatabase.st_ino) {
+    if (session.IsDatabaseFile(strPath)) {
         ReportError("the export file is the database itself; give another file");
         return ExitFailed;
     }

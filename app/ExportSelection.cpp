@@ -75,6 +75,15 @@ BOOL BuildFrom(TTable& source, const std::vector<long>& ids, const CString& strC
 
 }  // namespace
 
+BOOL ParseSelectionArgs(const CCommandArgs& args, std::vector<long>& ids, CString& strCategory,
+                        bool& bHasSelection, CString& strError) {
+    const CString strSelected = args.GetValue("--selected");
+    const CString strCategoryArg = args.GetValue("--category");
+    return ParseSelection(args.HasValue("--selected") ? &strSelected : nullptr,
+                          args.HasValue("--category") ? &strCategoryArg : nullptr, ids, strCategory,
+                          bHasSelection, strError);
+}
+
 BOOL ParseSelection(const CString* pstrSelected, const CString* pstrCategory,
                     std::vector<long>& ids, CString& strCategory, bool& bHasSelection,
                     CString& strError) {

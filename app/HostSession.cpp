@@ -1,5 +1,7 @@
 #include "app/HostSession.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -53,15 +55,23 @@ BOOL ParseTableName(const CString& strName, bool& bAddress) {
 }
 
 BOOL ParseTypeName(const CString& strName, int& nFormat) {
-    const int nCode = strName == "csv"    ? FmtCSV
-                      : strName == "tsv"  ? FmtTSV
-                      : strName == "text" ? FmtText
-                                          : -1;
+    const int nCode = strName == "csv"     ? FmtCSV
+                      : strName == "tsv"   ? FmtTSV
+                      : strName == "text"  ? FmtText
+                      : strName == "vcard" ? FmtVCard
+                                           : -1;
     if (nCode < 0) {
         return FALSE;
     }
     nFormat = nCode;
     return TRUE;
+}
+
+BOOL CHostSession::IsDatabaseFile(const CString& strPath) const {
+    struct stat stFile;
+    struct stat stDatabase;
+    return stat(strPath, &stFile) == 0 && stat(m_strPath, &stDatabase) == 0 &&
+           stFile.st_dev == stDatabase.st_dev && stFile.st_ino == stDatabase.st_ino;
 }
 
 int CHostSession::Open(const CCommandArgs& args, bool bWrite, CProgressBar* pBar) {

@@ -43,6 +43,8 @@ public:
         return bAddress ? static_cast<CBaseTable&>(m_address) : static_cast<CBaseTable&>(m_memo);
     }
     const CString& GetPath() const { return m_strPath; }
+    // TRUE when strPath names the database file itself (under any name).
+    BOOL IsDatabaseFile(const CString& strPath) const;
     // The record limit of the tables (negative: none).
     int GetMaxRecords() const { return m_store.GetMaxRecords(); }
 
@@ -60,6 +62,6 @@ private:
 
 // Parses a table name (address or memo). Returns TRUE and sets bAddress.
 BOOL ParseTableName(const CString& strName, bool& bAddress);
-// Parses a file type name (csv, tsv or text). Returns TRUE and sets nFormat
+// Parses a file type name (csv, tsv, text or vcard). Returns TRUE and sets nFormat
 // to its format code.
 BOOL ParseTypeName(const CString& strName, int& nFormat);

@@ -23,10 +23,12 @@
 #include "app/DuplicateReport.h"
 #include "app/HostSession.h"
 #include "app/ImportDialogInput.h"
+#include "app/ImportSupport.h"
 #include "app/Progress.h"
 #include "app/TerminalText.h"
 #include "app/TerminalUi.h"
 #include "app/TypeResolution.h"
+#include "app/VCardCommand.h"
 #include "catalogue/FileTypes.h"
 #include "host/RecTable.h"
 #include "import/GetImportFields.h"
@@ -39,8 +41,6 @@
 #include "textio/CharSet.h"
 
 namespace {
-
-const int kAllCategories = 16;
 
 // The progress bar of the writing phase, fed by the progress window's
 // number: the number of the record about to be written, so one less is done.
@@ -55,24 +55,6 @@ private:
 
 void OnReadProgress(void* pContext, long long nRead, long long /*nSize*/) {
     static_cast<CProgressBar*>(pContext)->Update(nRead);
-}
-
-// A file the import will read: it must exist and be a readable regular file.
-BOOL CheckReadableFile(const CString& strPath, const char* pszWhat, CString& strError) {
-    struct stat st;
-    if (stat(strPath, &st) != 0) {
-        strError.Format("cannot open the %s %s: %s", pszWhat, strPath.GetString(), strerror(errno));
-        return FALSE;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        strError.Format("the %s %s is not a regular file", pszWhat, strPath.GetString());
-        return FALSE;
-    }
-    if (access(strPath, R_OK) != 0) {
-        strError.Format("cannot read the %s %s: %s", pszWhat, strPath.GetString(), strerror(errno));
-        return FALSE;
-    }
-    return TRUE;
 }
 
 // The --order text, checked strictly: one COLUMN,SKIP item per field, columns
@@ -166,50 +148,12 @@ BOOL OrderFitsTheRecords(const std::vector<CString>& items, const CGetImportFiel
     return TRUE;
 }
 
-// What the host can do after the module's table-full message: what was
-// added, how to raise the limit, and what importing the file again would do.
-CString TableFullAdvice(const char* pszTable, int nLimit, int nAdded, const char* pszNoun,
-                        const CString& strFile) {
-    CString strAdded;
-    if (nAdded == 0) {
-        strAdded = "nothing was added";
-    } else {
-        strAdded.Format("the %d %s added before it %s saved", nAdded, pszNoun,
-                        nAdded == 1 ? "is" : "are");
-    }
-    CString strAdvice;
-    strAdvice.Format(
-        "the import stopped early: the %s table is full at its limit of %d records; %s. To "
-        "import more, raise the limit with 'ferry config set %s NUMBER' (-1 for no limit)",
-        pszTable, nLimit, strAdded.GetString(), kConfigMaxRecordsKey);
-    if (IsFerryCommand("undo")) {
-        strAdvice += ", remove this import with 'ferry undo'";
-        strAdvice += " and import the file again";
-    } else if (nAdded > 0) {
-        CString strAgain;
-        strAgain.Format("; importing %s again adds those %d %s a second time", strFile.GetString(),
-                        nAdded, pszNoun);
-        strAdvice += strAgain;
-    }
-    return strAdvice;
-}
-
-// The duplicates' summary and the first of them, one line each.
-void PrintDuplicates(const CImportDuplicates& dups) {
-    constexpr size_t kShown = 10;
-    printf("%s\n", DuplicateSummary(dups).GetString());
-    const std::vector<CString> lines = DuplicateLines(dups, false);
-    for (size_t i = 0; i < lines.size() && i < kShown; ++i) {
-        printf("  %s\n", lines[i].GetString());
-    }
-    if (lines.size() > kShown) {
-        printf("  and %d more\n", static_cast<int>(lines.size() - kShown));
-    }
-}
-
 }  // namespace
 
 int RunImport(const CCommandArgs& args) {
+    if (IsVCardImport(args)) {
+        return RunVCardImport(args);
+    }
     const CString strFile = args.positionals[0];
     CString strError;
 
@@ -231,8 +175,7 @@ int RunImport(const CCommandArgs& args) {
 
     DupPolicy nDuplicates = DupAdd;
     const bool bDuplicatesGiven = args.HasValue("--duplicates");
-    if (bDuplicatesGiven && !ParseDuplicatePolicy(args.GetValue("--duplicates"), nDuplicates)) {
-        ReportError("--duplicates takes add, skip or merge");
+    if (!DuplicatePolicyFromArgs(args, nDuplicates)) {
         return ExitUsage;
     }
 
@@ -266,7 +209,7 @@ int RunImport(const CCommandArgs& args) {
     choice.bAddress = bAddress;
     if (args.HasValue("--type")) {
         if (!ParseTypeName(args.GetValue("--type"), choice.nFormat)) {
-            ReportError("--type takes csv, tsv or text");
+            ReportError("--type takes csv, tsv, text or vcard");
             return ExitUsage;
         }
     } else if (!strTemplate.IsEmpty()) {
@@ -308,22 +251,12 @@ int RunImport(const CCommandArgs& args) {
     CBaseTable& table = session.GetTable(bAddress);
 
     int nCategory = kAllCategories;
-    const CString strCategory = args.GetValue("--category", "all");
-    if (strCategory != "all") {
-        CCategory* pCategory = nullptr;
-        if (table.GetCategoryManager()->FindName(strCategory, pCategory) != CatOK ||
-            pCategory == nullptr) {
-            strError.Format("the %s table has no category '%s'", pszTable, strCategory.GetString());
-            ReportError(strError);
-            return ExitFailed;
-        }
-        nCategory = pCategory->GetIndex();
+    if (!FindImportCategory(args, table, pszTable, nCategory, strError)) {
+        ReportError(strError);
+        return ExitFailed;
     }
 
-    const CTerminalUi::Answer answer = args.HasFlag("--yes")  ? CTerminalUi::AnswerYes
-                                       : args.HasFlag("--no") ? CTerminalUi::AnswerNo
-                                                              : CTerminalUi::AskUser;
-    CTerminalUi ui(answer);
+    CTerminalUi ui(AnswerFromArgs(args));
     ImpError nLoad = ImpOK;
     CString strTemplateArg = strTemplate;
     CString strFileArg = strFile;
@@ -410,19 +343,12 @@ int RunImport(const CCommandArgs& args) {
         }
     }
     const int nAdded = table.GetAddedCount();
-    const int nSave = session.Save();
+    const int nSave = SaveImport(session, bAddress, nAdded);
     if (nSave != ExitOK) {
         return nSave;
     }
-    if (!OutputOptions().bQuiet) {
-        printf("%d %s added to the %s table.\n", nAdded, CountedNoun(bAddress, nAdded), pszTable);
-        // An import that was not asked about duplicates and met none says
-        // what it always said.
-        const CImportDuplicates* pDuplicates = pDialog->GetDuplicates();
-        if (pDuplicates != nullptr && (bDuplicatesGiven || pDuplicates->GetFoundCount() > 0)) {
-            PrintDuplicates(*pDuplicates);
-        }
-        fflush(stdout);
+    if (const CImportDuplicates* pDuplicates = pDialog->GetDuplicates()) {
+        PrintDuplicateReport(*pDuplicates, bDuplicatesGiven);
     }
 
     if (ui.WasShown(4010)) {

@@ -92,6 +92,8 @@ const char* TypeOption(int nFormat) {
             return "--type tsv";
         case FmtText:
             return "--type text";
+        case FmtVCard:
+            return "--type vcard";
         default:
             return nullptr;
     }
@@ -129,6 +131,8 @@ BOOL HostHandlesFormat(int nFormat, int nAppMask, bool bExport) {
             return bAddress || bMemo;
         case FmtText:
             return bMemo;
+        case FmtVCard:
+            return bAddress;  // the host's own reader and writer (app/VCardCommand.h)
         default:
             return FALSE;
     }

@@ -26,9 +26,9 @@ struct CTypeChoice {
 
 // TRUE when this host imports (bExport false) or exports the format for the
 // table of the application mask (AppMaskAddress, AppMaskMemo): comma- and
-// tab-separated for both tables, plain text for memos. Archives, vCard,
-// vCal, dBase templates and the date book and to-do applications are not
-// handled.
+// tab-separated for both tables, plain text for memos, vCard for addresses.
+// Archives, vCal, dBase templates and the date book and to-do applications
+// are not handled.
 BOOL HostHandlesFormat(int nFormat, int nAppMask, bool bExport);
 
 // Settles choice.nFormat and choice.bAddress for strFile. With nFormat

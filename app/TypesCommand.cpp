@@ -16,6 +16,7 @@
 #include "app/TypeResolution.h"
 #include "catalogue/FileTypes.h"
 #include "platform/base/FindFile.h"
+#include "resources/ResourceIds.h"
 
 namespace {
 
@@ -46,9 +47,14 @@ const char* FormatName(int nFormat) {
     }
 }
 
+// nIndex -1: a type of the host's own, which has no index in the catalogue.
 void PrintEntry(int nIndex, const CFileTypes& type) {
     CString strLine;
-    strLine.Format("%d\t%s\t", nIndex, FormatName(type.Format()));
+    if (nIndex < 0) {
+        strLine.Format("-\t%s\t", FormatName(type.Format()));
+    } else {
+        strLine.Format("%d\t%s\t", nIndex, FormatName(type.Format()));
+    }
     strLine += OneLine(type.GetDesc());
     strLine += '\t';
     strLine += type.GetFilename();
@@ -177,6 +183,18 @@ int RunTypes(const CCommandArgs& args) {
         } else {
             others.push_back(i);
         }
+    }
+    // The catalogue offers vCard for import only; this host also writes it
+    // (ferry export FILE.vcf), so it is listed as the host's own type, with no
+    // catalogue index.
+    if (bExport && (nMask & AppMaskAddress) != 0) {
+        CFileTypes vcard;
+        vcard.SetFormat(FmtVCard);
+        CString strDesc;
+        strDesc.LoadString(IDS_FILTER_VCARD);
+        vcard.SetDesc(strDesc);
+        PrintEntry(-1, vcard);
+        bHandled = true;
     }
     if (!others.empty()) {
         printf("%sknown types this host does not handle:\n", bHandled ? "\n" : "");

@@ -12,7 +12,7 @@ _ferry() {
     for ((i = 1; i < COMP_CWORD; i++)); do
         word="${COMP_WORDS[i]}"
         case "$word" in
-            --db|--user|--app|--templates|--table|--type|--template|--charset|--category|--order|--duplicates|--fields)
+            --db|--user|--app|--templates|--table|--type|--template|--charset|--category|--order|--duplicates|--fields|--selected|--vcard)
                 ((i++)) ;;
             -*) ;;
             *) command="$word"; break ;;
@@ -24,11 +24,12 @@ _ferry() {
         --templates) COMPREPLY=($(compgen -d -- "$cur")); return ;;
         --app) COMPREPLY=($(compgen -W "address memo datebook todo" -- "$cur")); return ;;
         --table) COMPREPLY=($(compgen -W "address memo" -- "$cur")); return ;;
-        --type) COMPREPLY=($(compgen -W "csv tsv text" -- "$cur")); return ;;
+        --type) COMPREPLY=($(compgen -W "csv tsv text vcard" -- "$cur")); return ;;
+        --vcard) COMPREPLY=($(compgen -W "3.0 4.0" -- "$cur")); return ;;
         --charset) COMPREPLY=($(compgen -W "ansi dos mac" -- "$cur")); return ;;
         --duplicates) COMPREPLY=($(compgen -W "add skip merge" -- "$cur")); return ;;
         --category) COMPREPLY=($(compgen -W "all" -- "$cur")); return ;;
-        --user|--order|--fields) COMPREPLY=(); return ;;
+        --user|--order|--fields|--selected) COMPREPLY=(); return ;;
     esac
 
     local options=""
@@ -38,8 +39,8 @@ _ferry() {
                 COMPREPLY=($(compgen -W "$commands" -- "$cur")); return
             fi ;;
         types) options="--app --export --templates" ;;
-        import) options="--table --type --template --charset --category --order --duplicates --yes --no" ;;
-        export) options="--table --type --fields" ;;
+        import) options="--table --type --template --charset --category --order --duplicates --yes --no --strict" ;;
+        export) options="--table --type --fields --selected --category --vcard" ;;
         list) options="--table --tsv" ;;
         config)
             local words=() n

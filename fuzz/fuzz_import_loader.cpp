@@ -60,20 +60,30 @@ fuzz::Records TemplateRecords(const CGetImportFields& engine, const DefaultMap* 
     return records;
 }
 
-// A text file's single field: its lines, each without its line end, joined
-// by CR LF, with NUL bytes left out.
+// A text file's single field: its lines, each without its line end (a CR
+// just before it included), joined by CR LF, with NUL bytes left out.
 std::string TextField(const std::string& bytes) {
-    std::string text = fuzz::TextModeRead(bytes);
-    if (!text.empty() && text.back() == '\n') {
-        text.pop_back();
-    }
+    const std::string text = fuzz::TextModeRead(bytes);
     std::string out;
-    for (char ch : text) {
-        if (ch == '\n') {
-            out += "\r\n";
-        } else if (ch != '\0') {
-            out.push_back(ch);
+    size_t nStart = 0;
+    while (nStart < text.size()) {
+        size_t nEnd = text.find('\n', nStart);
+        const size_t nNext = nEnd == std::string::npos ? text.size() : nEnd + 1;
+        if (nEnd == std::string::npos) {
+            nEnd = text.size();
         }
+        if (nEnd > nStart && text[nEnd - 1] == '\r') {
+            --nEnd;
+        }
+        if (nStart > 0) {
+            out += "\r\n";
+        }
+        for (size_t i = nStart; i < nEnd; ++i) {
+            if (text[i] != '\0') {
+                out.push_back(text[i]);
+            }
+        }
+        nStart = nNext;
     }
     return out;
 }

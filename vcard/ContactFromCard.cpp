@@ -54,6 +54,7 @@ const CExtraLabel kExtraLabels[] = {
     {"X-YAHOO", "Yahoo"},
     {"X-PHONETIC-LAST-NAME", "Phonetic last name"},
     {"X-PHONETIC-FIRST-NAME", "Phonetic first name"},
+    {"X-PHONETIC-ORG", "Phonetic company"},
 };
 
 // TYPE values that say nothing worth a label.
@@ -277,6 +278,12 @@ VCardPhoneKind KindFromLabel(const std::string& strLabel) {
 void CCardReading::ReadPhone(const CVCardProperty& prop, bool bEmail) {
     CVCardPhone phone;
     phone.m_strValue = TextOf(prop, m_card.m_nVersion);
+    phone.m_bPreferred = prop.HasType("pref") || prop.HasParam("PREF");
+    const std::string strSlot = Trim(prop.GetParam(kSlotParam));
+    if (strSlot.size() == 1 && strSlot[0] >= '1' && strSlot[0] <= '5') {
+        phone.m_nSlot = strSlot[0] - '0';
+    }
+    phone.m_strLabel = Join(prop.GetParamValues(kLabelParam), ",");
     if (bEmail) {
         phone.m_nKind = VCardKindEmail;
         m_contact.m_phones.push_back(std::move(phone));
@@ -471,6 +478,12 @@ void CCardReading::Run() {
             }
         } else if (strName == "ORG") {
             ReadOrg(prop);
+        } else if (strName == "X-PHONETIC-LAST-NAME" && m_contact.m_strLastNameReading.empty()) {
+            m_contact.m_strLastNameReading = TextOf(prop, nVersion);
+        } else if (strName == "X-PHONETIC-FIRST-NAME" && m_contact.m_strFirstNameReading.empty()) {
+            m_contact.m_strFirstNameReading = TextOf(prop, nVersion);
+        } else if (strName == "X-PHONETIC-ORG" && m_contact.m_strCompanyReading.empty()) {
+            m_contact.m_strCompanyReading = TextOf(prop, nVersion);
         } else if (strName == "TITLE" && m_contact.m_strTitle.empty()) {
             m_contact.m_strTitle = TextOf(prop, nVersion);  // a later one is an extra line
         } else if (strName == "TEL" || strName == "EMAIL") {

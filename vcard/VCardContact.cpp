@@ -65,29 +65,53 @@ void CardFromContact(const CVCardContact& contact, int nVersion, CVCard& card) {
         strFormatted = contact.m_strCompany;
     }
     props.push_back(MakeProperty("FN", Escaped(strFormatted)));
+    if (!contact.m_strLastNameReading.empty()) {
+        props.push_back(
+            MakeProperty("X-PHONETIC-LAST-NAME", Escaped(contact.m_strLastNameReading)));
+    }
+    if (!contact.m_strFirstNameReading.empty()) {
+        props.push_back(
+            MakeProperty("X-PHONETIC-FIRST-NAME", Escaped(contact.m_strFirstNameReading)));
+    }
     if (!contact.m_strCompany.empty()) {
         props.push_back(MakeProperty("ORG", Escaped(contact.m_strCompany)));
+    }
+    if (!contact.m_strCompanyReading.empty()) {
+        props.push_back(MakeProperty("X-PHONETIC-ORG", Escaped(contact.m_strCompanyReading)));
     }
     if (!contact.m_strTitle.empty()) {
         props.push_back(MakeProperty("TITLE", Escaped(contact.m_strTitle)));
     }
     for (const CVCardPhone& phone : contact.m_phones) {
-        if (phone.m_nKind == VCardKindEmail) {
-            CVCardProperty prop = MakeProperty("EMAIL", Escaped(phone.m_strValue));
-            if (nVersion != VCardVersion40) {
-                prop.m_params.push_back({"TYPE", {"internet"}});
-            }
-            props.push_back(std::move(prop));
-            continue;
+        const bool bEmail = phone.m_nKind == VCardKindEmail;
+        CVCardProperty prop = MakeProperty(bEmail ? "EMAIL" : "TEL", Escaped(phone.m_strValue));
+        std::vector<std::string> types;
+        if (bEmail && nVersion != VCardVersion40) {
+            types.push_back("internet");
         }
-        CVCardProperty prop = MakeProperty("TEL", Escaped(phone.m_strValue));
-        if (nVersion == VCardVersion40) {
+        if (!bEmail && nVersion == VCardVersion40) {
             // A 4.0 TEL is a tel: URI unless it says otherwise; numbers as
             // people type them are text.
             prop.m_params.push_back({"VALUE", {"text"}});
         }
-        if (const char* pszType = PhoneKindType(phone.m_nKind)) {
-            prop.m_params.push_back({"TYPE", {pszType}});
+        if (const char* pszType = bEmail ? nullptr : PhoneKindType(phone.m_nKind)) {
+            types.push_back(pszType);
+        }
+        // 4.0 says which is preferred with PREF; 3.0 with a TYPE value.
+        if (phone.m_bPreferred && nVersion != VCardVersion40) {
+            types.push_back("pref");
+        }
+        if (!types.empty()) {
+            prop.m_params.push_back({"TYPE", types});
+        }
+        if (phone.m_bPreferred && nVersion == VCardVersion40) {
+            prop.m_params.push_back({"PREF", {"1"}});
+        }
+        if (phone.m_nSlot > 0) {
+            prop.m_params.push_back({kSlotParam, {std::to_string(phone.m_nSlot)}});
+        }
+        if (!phone.m_strLabel.empty()) {
+            prop.m_params.push_back({kLabelParam, {phone.m_strLabel}});
         }
         props.push_back(std::move(prop));
     }

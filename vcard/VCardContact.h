@@ -14,10 +14,14 @@
 //   FN           used only when N gives no name: "Last, First", else the last
 //                word is the last name; an FN equal to ORG names no person
 //   ORG          company = the first unit; further units: extra line
+//   X-PHONETIC-LAST-NAME, X-PHONETIC-FIRST-NAME, X-PHONETIC-ORG   the readings
 //   TITLE        title
 //   TEL, EMAIL   m_phones in file order; the kind from the TYPE values (fax,
 //                then cell, pager, main, work, home; else other), or from an
-//                X-ABLabel of the same group when TYPE says nothing
+//                X-ABLabel of the same group when TYPE says nothing; pref
+//                (TYPE=pref or PREF=) marks the preferred one; a ferry export
+//                adds X-FERRY-SLOT=n (the slot it came from) and X-LABEL=text
+//                (a label the kind does not name)
 //   ADR          the first with TYPE=pref or PREF=, else the first; street is
 //                street, extended address and post-office box on lines of
 //                their own; every further ADR: extra line
@@ -33,14 +37,22 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vcard/VCardProperty.h"
 #include "vcard/VCardTypes.h"
 
 struct CVCardPhone {
+    CVCardPhone() = default;
+    CVCardPhone(VCardPhoneKind nKind, std::string strValue)
+        : m_nKind(nKind), m_strValue(std::move(strValue)) {}
+
     VCardPhoneKind m_nKind = VCardKindOther;
     std::string m_strValue;
+    int m_nSlot = 0;  // the slot (1 to 5) a ferry export took it from; 0 when unknown
+    bool m_bPreferred = false;
+    std::string m_strLabel;  // a label its kind does not name; usually empty
     bool operator==(const CVCardPhone&) const = default;
 };
 
@@ -68,6 +80,7 @@ constexpr int kVCardCustomFields = 4;
 constexpr char kCustomPrefix[] = "X-FERRY-CUSTOM";
 constexpr char kExtraName[] = "X-FERRY-EXTRA";
 constexpr char kLabelParam[] = "X-LABEL";
+constexpr char kSlotParam[] = "X-FERRY-SLOT";
 
 class CVCardContact {
 public:
@@ -75,6 +88,10 @@ public:
     std::string m_strFirstName;
     std::string m_strTitle;
     std::string m_strCompany;
+    // How the names are read aloud (the phonetic form, as for Japanese names).
+    std::string m_strLastNameReading;
+    std::string m_strFirstNameReading;
+    std::string m_strCompanyReading;
     std::vector<CVCardPhone> m_phones;  // phones and e-mails, in file order
     CVCardAddress m_address;
     std::string m_strNote;

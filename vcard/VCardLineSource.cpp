@@ -20,6 +20,10 @@ bool CVCardLineSource::Refill() {
     m_pNext = m_buffer.data();
     m_pEnd = m_pNext + nRead;
     m_bLFKnown = false;
+    m_nBytesRead += static_cast<long long>(nRead);
+    if (m_pfnProgress != nullptr) {
+        m_pfnProgress(m_pProgressContext, m_nBytesRead);
+    }
     return true;
 }
 

@@ -27,6 +27,14 @@ public:
     size_t GetLineNumber() const { return m_nLine; }
     bool HadReadError() const { return m_bReadError; }
 
+    // Told after each chunk of a stream source how many bytes have been read
+    // (nothing for a memory source). Null for none; pContext is passed back.
+    typedef void (*ReadProgress)(void* pContext, long long nRead);
+    void SetReadProgress(ReadProgress pfnProgress, void* pContext) {
+        m_pfnProgress = pfnProgress;
+        m_pProgressContext = pContext;
+    }
+
 private:
     bool Refill();
 
@@ -41,4 +49,7 @@ private:
     bool m_bSkipLF = false;  // the last line ended with a CR, which an LF may follow
     bool m_bReadError = false;
     size_t m_nLine = 0;
+    long long m_nBytesRead = 0;
+    ReadProgress m_pfnProgress = nullptr;
+    void* m_pProgressContext = nullptr;
 };

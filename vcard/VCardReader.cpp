@@ -1,5 +1,7 @@
 #include "vcard/VCardReader.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -163,6 +165,7 @@ void CVCardReadRun::EndLogical() {
 bool CVCardReadRun::ParseCard(CCardLines& card, CVCard& out) {
     out = CVCard();
     out.m_nLine = card.m_nLine;
+    out.m_nNumber = static_cast<int>(card.m_nNumber);
     int nVersion = 0;
     for (const CLogicalLine& line : card.m_lines) {
         if (ReadVersionLine(line.m_strText, nVersion)) {
@@ -387,12 +390,15 @@ int CVCardReader::Run(CVCardLineSource& source, const std::function<void(CVCard&
 
 int CVCardReader::ReadContacts(CVCardLineSource& source, std::vector<CVCardContact>& contacts) {
     const size_t nBefore = contacts.size();
-    int nResult = Run(source, [&contacts](CVCard&& card) {
+    m_contactCards.clear();
+    int nResult = Run(source, [this, &contacts](CVCard&& card) {
         contacts.emplace_back();
         ContactFromCard(card, contacts.back());
+        m_contactCards.push_back(card.m_nNumber);
     });
     if (nResult == VCardMalformed || nResult == VCardOutOfMemory) {
         contacts.resize(nBefore);
+        m_contactCards.clear();
     }
     return nResult;
 }
@@ -424,6 +430,26 @@ FILE* OpenForReading(const char* pszPath) {
     return pszPath == nullptr ? nullptr : std::fopen(pszPath, "rb");
 }
 
+// The file's size and the options' progress sink, for the line source's
+// reports.
+struct CReadProgressContext {
+    const CVCardReadOptions* pOptions;
+    long long nSize;
+};
+
+void OnChunkRead(void* pContext, long long nRead) {
+    const auto* pProgress = static_cast<const CReadProgressContext*>(pContext);
+    pProgress->pOptions->m_pfnReadProgress(pProgress->pOptions->m_pReadContext, nRead,
+                                           pProgress->nSize);
+}
+
+long long FileSizeOf(FILE* pFile) {
+    struct stat st;
+    return fstat(fileno(pFile), &st) == 0 && S_ISREG(st.st_mode)
+               ? static_cast<long long>(st.st_size)
+               : -1;
+}
+
 }  // namespace
 
 int CVCardReader::ReadFile(const char* pszPath, std::vector<CVCardContact>& contacts) {
@@ -433,6 +459,10 @@ int CVCardReader::ReadFile(const char* pszPath, std::vector<CVCardContact>& cont
         return VCardOpenFailed;
     }
     CVCardLineSource source(pFile);
+    CReadProgressContext progress{&m_options, FileSizeOf(pFile)};
+    if (m_options.m_pfnReadProgress != nullptr) {
+        source.SetReadProgress(&OnChunkRead, &progress);
+    }
     int nResult = ReadContacts(source, contacts);
     std::fclose(pFile);  // read only: a failing close loses nothing
     return nResult;

@@ -41,6 +41,11 @@ struct CVCardIssue {
 
 struct CVCardReadOptions {
     bool m_bStrict = false;
+    // ReadFile tells this, after each chunk it reads, how many bytes of the
+    // file it has read and the file's size at open (-1 when unknown). Null
+    // for none; m_pReadContext is passed back.
+    void (*m_pfnReadProgress)(void* pContext, long long nRead, long long nSize) = nullptr;
+    void* m_pReadContext = nullptr;
 };
 
 class CVCardReader {
@@ -69,6 +74,9 @@ public:
     // Without strict mode, cards met = cards returned + cards skipped.
     size_t GetCardCount() const { return m_nCardCount; }
     size_t GetSkippedCount() const { return m_nSkippedCount; }
+    // The card number (from 1, counting skipped cards) of each contact the
+    // last read of contacts appended, in their order.
+    const std::vector<int>& GetContactCardNumbers() const { return m_contactCards; }
 
     // The issues as text, one per line, for a message to the user.
     std::string FormatIssues() const;
@@ -85,4 +93,5 @@ private:
     size_t m_nIssueCount = 0;
     size_t m_nCardCount = 0;
     size_t m_nSkippedCount = 0;
+    std::vector<int> m_contactCards;
 };

@@ -126,13 +126,19 @@ bool SyncFile(const std::string& strPath) {
     return bSynced;
 }
 
+// A text-mode stream, or with bBinary a plain one that writes the bytes as
+// they are.
+FILE* OpenStream(const char* pszPath, bool bBinary) {
+    return bBinary ? fopen(pszPath, "wb") : OpenTextStream(pszPath, "w");
+}
+
 }  // namespace
 
 CFileReplacement::~CFileReplacement() {
     Abandon();
 }
 
-FILE* CFileReplacement::Open(const char* pszTarget) {
+FILE* CFileReplacement::Open(const char* pszTarget, bool bBinary) {
     Abandon();
     if (pszTarget == nullptr || *pszTarget == '\0') {
         errno = ENOENT;
@@ -153,7 +159,7 @@ FILE* CFileReplacement::Open(const char* pszTarget) {
             return nullptr;
         }
         if (!S_ISREG(st.st_mode)) {
-            m_pFile = OpenTextStream(m_strTarget.c_str(), "w");
+            m_pFile = OpenStream(m_strTarget.c_str(), bBinary);
             return m_pFile;
         }
         // A file its owner made read-only must not be replaced behind its back.
@@ -201,7 +207,7 @@ FILE* CFileReplacement::Open(const char* pszTarget) {
         errno = nErrno;
         return nullptr;
     }
-    m_pFile = OpenTextStream(m_strTemp.c_str(), "w");
+    m_pFile = OpenStream(m_strTemp.c_str(), bBinary);
     if (m_pFile == nullptr) {
         nErrno = errno;
         unlink(m_strTemp.c_str());

@@ -38,8 +38,9 @@ public:
     // On success returns the stream to write the new content to (owned by
     // this object; do not fclose it). On failure returns null with errno set
     // (ENOENT for a missing folder, EACCES, EISDIR when the target is a
-    // folder, ...), and nothing is created.
-    FILE* Open(const char* pszTarget);
+    // folder, ...), and nothing is created. With bBinary the stream is not a
+    // text-mode one: it writes its bytes unchanged (a vCard's own CR LF).
+    FILE* Open(const char* pszTarget, bool bBinary = false);
     // Puts the new content in place. Returns TRUE on success. On failure
     // returns FALSE with errno set to the first failure's cause (a write that
     // failed earlier included), having removed the new file; the target is

@@ -88,46 +88,58 @@ const unsigned short kCp1252High[32] = {
 
 }  // namespace
 
+size_t DecodeUtf8(const unsigned char* p, const unsigned char* pEnd, unsigned int& nCode) {
+    const unsigned char c = p[0];
+    if (c < 0x80) {
+        nCode = c;
+        return 1;
+    }
+    size_t nTrail;
+    unsigned int nMin;
+    if (c >= 0xC2 && c <= 0xDF) {
+        nTrail = 1;
+        nMin = 0x80;
+        nCode = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        nTrail = 2;
+        nMin = 0x800;
+        nCode = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        nTrail = 3;
+        nMin = 0x10000;
+        nCode = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (static_cast<size_t>(pEnd - p) <= nTrail) {
+        return 0;
+    }
+    for (size_t i = 1; i <= nTrail; ++i) {
+        if ((p[i] & 0xC0) != 0x80) {
+            return 0;
+        }
+        nCode = (nCode << 6) | (p[i] & 0x3F);
+    }
+    if (nCode < nMin || nCode > 0x10FFFF || (nCode >= 0xD800 && nCode <= 0xDFFF)) {
+        return 0;
+    }
+    return nTrail + 1;
+}
+
 bool IsValidUtf8(const char* pch, size_t nLength) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(pch);
     const unsigned char* pEnd = p + nLength;
     while (p < pEnd) {
-        unsigned char c = *p;
-        if (c < 0x80) {
+        if (*p < 0x80) {
             ++p;
             continue;
         }
-        size_t nTrail;
-        unsigned int nMin;
-        unsigned int nCode;
-        if (c >= 0xC2 && c <= 0xDF) {
-            nTrail = 1;
-            nMin = 0x80;
-            nCode = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            nTrail = 2;
-            nMin = 0x800;
-            nCode = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            nTrail = 3;
-            nMin = 0x10000;
-            nCode = c & 0x07;
-        } else {
+        unsigned int nCode = 0;
+        const size_t nSequence = DecodeUtf8(p, pEnd, nCode);
+        if (nSequence == 0) {
             return false;
         }
-        if (static_cast<size_t>(pEnd - p) <= nTrail) {
-            return false;
-        }
-        for (size_t i = 1; i <= nTrail; ++i) {
-            if ((p[i] & 0xC0) != 0x80) {
-                return false;
-            }
-            nCode = (nCode << 6) | (p[i] & 0x3F);
-        }
-        if (nCode < nMin || nCode > 0x10FFFF || (nCode >= 0xD800 && nCode <= 0xDFFF)) {
-            return false;
-        }
-        p += nTrail + 1;
+        p += nSequence;
     }
     return true;
 }

@@ -21,6 +21,11 @@ enum {
 // overlong forms, no surrogates, nothing above U+10FFFF).
 bool IsValidUtf8(const char* pch, size_t nLength);
 
+// Decodes the UTF-8 sequence at p (before pEnd, which p is before) into
+// nCode and returns its length; 0 when the bytes there are no well-formed
+// sequence, by the rules of IsValidUtf8.
+size_t DecodeUtf8(const unsigned char* p, const unsigned char* pEnd, unsigned int& nCode);
+
 // Converts the nLength bytes at pch from character set pszCharset to UTF-8
 // and stores them in strOut (replaced). UTF-8 and US-ASCII are checked, not
 // converted. Returns TextConvertOK; or TextConvertUnknownCharset or

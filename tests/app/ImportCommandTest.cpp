@@ -92,7 +92,18 @@ TEST_F(FerryImportTest, EachFormatByExtensionOrByType) {
          {"--type", "text"},
          0,
          "1 memo added to the memo table.\n"},
-        {"vcard is listed but not read", "a.vcf", "BEGIN:VCARD\n", {}, 1, "cannot import"},
+        {"vcard by extension",
+         "a.vcf",
+         "BEGIN:VCARD\nN:Doe;Jane\nEND:VCARD\n",
+         {},
+         0,
+         strAgain.c_str()},
+        {"vcard only into addresses",
+         "b.vcf",
+         "BEGIN:VCARD\n",
+         {"--table", "memo"},
+         2,
+         "address table"},
         {"no extension", "noext", "Doe\n", {}, 1, "give --type"},
     };
     for (const FormatCase& c : cases) {
@@ -109,7 +120,7 @@ TEST_F(FerryImportTest, EachFormatByExtensionOrByType) {
         }
     }
     const auto rows = ListTsv();
-    ASSERT_EQ(DataRows(rows), 5);
+    ASSERT_EQ(DataRows(rows), 6);
     for (size_t r = 1; r < rows.size(); ++r) {
         EXPECT_EQ(rows[r][4], "Doe");
         EXPECT_EQ(rows[r][6], "Jane");

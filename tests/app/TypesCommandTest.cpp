@@ -94,10 +94,20 @@ TEST_F(FerryTypesTest, TypesPutsWhatTheHostCannotRunApart) {
     EXPECT_EQ(result.strOut,
               "1\tcsv\tComma Separated (*.csv; *.txt)|*.csv;*.txt|\t\n"
               "2\ttsv\tTab Separated Values (*.tab; *.tsv; *.txt)|*.tab;*.tsv;*.txt|\t\n"
+              "3\tvcard\tvCard File (*.vcf)|*.vcf|\t\n"
               "\n"
               "known types this host does not handle:\n"
-              "0\taddress-archive\tAddress Archive (*.aba)|*.aba|\t\n"
-              "3\tvcard\tvCard File (*.vcf)|*.vcf|\t\n");
+              "0\taddress-archive\tAddress Archive (*.aba)|*.aba|\t\n");
+    // The host writes vCard too: its own export type, without a catalogue index.
+    const CRunResult exports = Run({"types", "--export"});
+    ASSERT_EQ(exports.nStatus, 0);
+    EXPECT_EQ(exports.strOut,
+              "1\tcsv\tComma Separated (*.csv; *.txt)|*.csv|\t\n"
+              "2\ttsv\tTab Separated Values (*.tab; *.txt)|*.tab|\t\n"
+              "-\tvcard\tvCard File (*.vcf)|*.vcf|\t\n"
+              "\n"
+              "known types this host does not handle:\n"
+              "0\taddress-archive\tAddress Archive (*.aba)|*.aba|\t\n");
     const CRunResult datebook = Run({"types", "--app", "datebook"});
     EXPECT_EQ(datebook.strOut,
               "known types this host does not handle:\n"

@@ -1,0 +1,93 @@
+#include "app/ImportSupport.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "app/ConfigCommand.h"
+#include "app/HostSession.h"
+#include "app/Progress.h"
+#include "host/RecTable.h"
+#include "import/RecordKinds.h"
+
+BOOL CheckReadableFile(const CString& strPath, const char* pszWhat, CString& strError) {
+    struct stat st;
+    if (stat(strPath, &st) != 0) {
+        strError.Format("cannot open the %s %s: %s", pszWhat, strPath.GetString(), strerror(errno));
+        return FALSE;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        strError.Format("the %s %s is not a regular file", pszWhat, strPath.GetString());
+        return FALSE;
+    }
+    if (access(strPath, R_OK) != 0) {
+        strError.Format("cannot read the %s %s: %s", pszWhat, strPath.GetString(), strerror(errno));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+CString TableFullAdvice(const char* pszTable, int nLimit, int nAdded, const char* pszNoun,
+                        const CString& strFile) {
+    CString strAdded;
+    if (nAdded == 0) {
+        strAdded = "nothing was added";
+    } else {
+        strAdded.Format("the %d %s added before it %s saved", nAdded, pszNoun,
+                        nAdded == 1 ? "is" : "are");
+    }
+    CString strAdvice;
+    strAdvice.Format(
+        "the import stopped early: the %s table is full at its limit of %d records; %s. To "
+        "import more, raise the limit with 'ferry config set %s NUMBER' (-1 for no limit)",
+        pszTable, nLimit, strAdded.GetString(), kConfigMaxRecordsKey);
+    if (IsFerryCommand("undo")) {
+        strAdvice += ", remove this import with 'ferry undo'";
+        strAdvice += " and import the file again";
+    } else if (nAdded > 0) {
+        CString strAgain;
+        strAgain.Format("; importing %s again adds those %d %s a second time", strFile.GetString(),
+                        nAdded, pszNoun);
+        strAdvice += strAgain;
+    }
+    return strAdvice;
+}
+
+BOOL FindImportCategory(const CCommandArgs& args, CBaseTable& table, const char* pszTable,
+                        int& nCategory, CString& strError) {
+    nCategory = kAllCategories;
+    const CString strCategory = args.GetValue("--category", "all");
+    if (strCategory == "all") {
+        return TRUE;
+    }
+    CCategory* pCategory = nullptr;
+    if (table.GetCategoryManager()->FindName(strCategory, pCategory) != CatOK ||
+        pCategory == nullptr) {
+        strError.Format("the %s table has no category '%s'", pszTable, strCategory.GetString());
+        return FALSE;
+    }
+    nCategory = pCategory->GetIndex();
+    return TRUE;
+}
+
+int SaveImport(CHostSession& session, bool bAddress, int nAdded) {
+    const int nSave = session.Save();
+    if (nSave != ExitOK) {
+        return nSave;
+    }
+    if (!OutputOptions().bQuiet) {
+        printf("%d %s added to the %s table.\n", nAdded, CountedNoun(bAddress, nAdded),
+               bAddress ? AddressKind::kName : MemoKind::kName);
+        fflush(stdout);
+    }
+    return ExitOK;
+}
+
+CTerminalUi::Answer AnswerFromArgs(const CCommandArgs& args) {
+    return args.HasFlag("--yes")  ? CTerminalUi::AnswerYes
+           : args.HasFlag("--no") ? CTerminalUi::AnswerNo
+                                  : CTerminalUi::AskUser;
+}

@@ -1,0 +1,44 @@
+// What the import commands share (the delimited and text import of
+// ImportCommand.cpp and the vCard import of VCardCommand.cpp), so that both
+// check their files, take --category and report a full table the same way.
+// Plain functions; one thread.
+#pragma once
+
+#include "app/Commands.h"
+#include "app/TerminalUi.h"
+#include "platform/base/CString.h"
+
+class CBaseTable;
+class CHostSession;
+
+// The category selection that means "all": the Category field is offered
+// and matched by name.
+const int kAllCategories = 16;
+
+// A file the import will read: it must exist and be a readable regular file.
+// Returns TRUE; otherwise FALSE with the reason in strError (pszWhat names
+// the file: "import file", "template").
+BOOL CheckReadableFile(const CString& strPath, const char* pszWhat, CString& strError);
+
+// --category: all (the default) gives kAllCategories; NAME gives the index
+// of that category of table. Returns TRUE; FALSE with the reason in strError
+// when table (named pszTable) has no such category.
+BOOL FindImportCategory(const CCommandArgs& args, CBaseTable& table, const char* pszTable,
+                        int& nCategory, CString& strError);
+
+// What the host can do after the module's table-full message: what was
+// added, how to raise the limit, and what importing the file again would do.
+CString TableFullAdvice(const char* pszTable, int nLimit, int nAdded, const char* pszNoun,
+                        const CString& strFile);
+
+// The end of an import that has added its nAdded records to the table
+// (bAddress: the address table, else the memo table): saves them in the
+// session's one transaction and says how many on stdout (not with --quiet).
+// Both imports save here, so that what a save must also do for an import is
+// done for both. Returns ExitOK, or the failed save's status with nothing
+// saved.
+int SaveImport(CHostSession& session, bool bAddress, int nAdded);
+
+// The answer to the module's questions that --yes or --no gives; AskUser
+// without them.
+CTerminalUi::Answer AnswerFromArgs(const CCommandArgs& args);

@@ -1,0 +1,237 @@
+// End-to-end: "ferry import FILE.vcf" and "ferry export FILE.vcf" on the
+// corpus of tests/data/vcard, whose .records files hold what "ferry list
+// --tsv" shows after each file's import.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/app/FerryRunner.h"
+
+namespace {
+
+using FerryVCardTest = CFerryTest;
+
+const char* const s_apszCorpus[] = {"phone-export-21", "web-export-30",   "desktop-mail-21",
+                                    "contacts-40",     "ferry-export-30", "damaged-mixed"};
+
+std::string CorpusPath(const std::string& strName) {
+    return std::string(FERRY_SOURCE_DIR) + "/tests/data/vcard/" + strName;
+}
+
+// The data rows of a --tsv listing without their Id, sorted: two tables that
+// hold the same records in another order give the same rows.
+std::vector<std::string> RecordsWithoutIds(const std::string& strListing) {
+    std::vector<std::string> rows;
+    size_t nStart = strListing.find('\n');
+    while (nStart != std::string::npos && nStart + 1 < strListing.size()) {
+        const size_t nEnd = strListing.find('\n', nStart + 1);
+        const std::string strRow = strListing.substr(nStart + 1, nEnd - nStart - 1);
+        rows.push_back(strRow.substr(strRow.find('\t')));
+        nStart = nEnd;
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+TEST_F(FerryVCardTest, EachCorpusFileImportsIntoTheRecordsBesideIt) {
+    for (const char* pszName : s_apszCorpus) {
+        const std::string strDb = Path(std::string(pszName) + ".db");
+        const CRunResult import =
+            Run({"--db", strDb, "import", CorpusPath(std::string(pszName) + ".vcf")});
+        ASSERT_EQ(import.nStatus, 0) << pszName << ": " << import.strErr;
+        const CRunResult list = Run({"--db", strDb, "list", "--tsv"});
+        ASSERT_EQ(list.nStatus, 0) << pszName;
+        EXPECT_EQ(list.strOut, ReadFile(CorpusPath(std::string(pszName) + ".records"))) << pszName;
+    }
+}
+
+TEST_F(FerryVCardTest, BadCardsAreNamedByNumberAndLineAndCounted) {
+    const CRunResult result = RunDb({"import", CorpusPath("damaged-mixed.vcf")});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strOut, "3 records added to the address table.\n");
+    for (const char* pszLine : {
+             "ferry: Card 2 (line 9): no colon in the line \"TEL;HOME 555 0002\".\n",
+             "ferry: Card 3 (line 14): broken quoted-printable in the value of NOTE.\n",
+             "ferry: Card 4 (line 19): unknown encoding \"ROT13\".\n",
+             "ferry: Card 5 (line 24): a NUL byte in the line.\n",
+             "ferry: Card 9 (line 42): broken base64 in the value of PHOTO.\n",
+             "ferry: 7 of 10 cards were skipped\n",
+         }) {
+        EXPECT_NE(result.strErr.find(pszLine), std::string::npos) << pszLine << result.strErr;
+    }
+
+    const CRunResult strict = RunDb({"import", CorpusPath("damaged-mixed.vcf"), "--strict"});
+    EXPECT_EQ(strict.nStatus, 1);
+    EXPECT_NE(strict.strErr.find("Card 2 (line 9)"), std::string::npos) << strict.strErr;
+    EXPECT_EQ(strict.strErr.find("Card 3"), std::string::npos) << strict.strErr;
+    EXPECT_NE(strict.strErr.find("stopped at the first bad card (--strict); nothing was imported"),
+              std::string::npos)
+        << strict.strErr;
+    EXPECT_EQ(strict.strOut, "");
+    EXPECT_EQ(ListTsv().size(), 4u);  // the header and the first import's three
+}
+
+// export -> import -> export of every sample through the command, in both
+// versions: the two exports are the same bytes, the two tables the same
+// records (labels, slots and the display phone included).
+TEST_F(FerryVCardTest, EverySampleRoundTripsByteForByteWithTheSameRecords) {
+    for (const char* pszVersion : {"3.0", "4.0"}) {
+        for (const char* pszName : s_apszCorpus) {
+            const std::string strBase = std::string(pszName) + "-" + pszVersion;
+            const std::string strDb1 = Path(strBase + "-1.db");
+            const std::string strDb2 = Path(strBase + "-2.db");
+            const std::string strFirst = Path(strBase + "-first.vcf");
+            const std::string strSecond = Path(strBase + "-second.vcf");
+            ASSERT_EQ(
+                Run({"--db", strDb1, "import", CorpusPath(std::string(pszName) + ".vcf")}).nStatus,
+                0)
+                << strBase;
+            const CRunResult first =
+                Run({"--db", strDb1, "export", strFirst, "--vcard", pszVersion});
+            ASSERT_EQ(first.nStatus, 0) << strBase << ": " << first.strErr;
+            EXPECT_EQ(first.strErr, "") << strBase;
+            const CRunResult again = Run({"--db", strDb2, "import", strFirst});
+            ASSERT_EQ(again.nStatus, 0) << strBase << ": " << again.strErr;
+            EXPECT_EQ(again.strErr, "") << strBase;
+            ASSERT_EQ(Run({"--db", strDb2, "export", strSecond, "--vcard", pszVersion}).nStatus, 0);
+
+            const std::string strBytes = ReadFile(strFirst);
+            EXPECT_NE(strBytes.find(std::string("\r\nVERSION:") + pszVersion + "\r\n"),
+                      std::string::npos)
+                << strBase;
+            EXPECT_TRUE(strBytes == ReadFile(strSecond)) << strBase << ": the exports differ";
+            EXPECT_EQ(RecordsWithoutIds(Run({"--db", strDb2, "list", "--tsv"}).strOut),
+                      RecordsWithoutIds(Run({"--db", strDb1, "list", "--tsv"}).strOut))
+                << strBase;
+        }
+    }
+}
+
+TEST_F(FerryVCardTest, CategoriesAsTheDelimitedImportTakesThem) {
+    // all: the cards' categories by name (Business and QuickList exist,
+    // Friends does not and gives Unfiled).
+    ASSERT_EQ(RunDb({"import", CorpusPath("ferry-export-30.vcf")}).nStatus, 0);
+    ASSERT_EQ(RunDb({"import", CorpusPath("web-export-30.vcf"), "--category", "all"}).nStatus, 0);
+    auto rows = ListTsv();
+    EXPECT_EQ(Cell(rows, "Last Name", "Nakamura", "Category"), "Business");
+    EXPECT_EQ(Cell(rows, "Company", "Harbour Supplies", "Category"), "QuickList");
+    EXPECT_EQ(Cell(rows, "Last Name", "Lovelace", "Category"), "Unfiled");
+
+    // NAME: every card goes into it, whatever it says.
+    const std::string strDb = Path("personal.db");
+    ASSERT_EQ(
+        Run({"--db", strDb, "import", CorpusPath("ferry-export-30.vcf"), "--category", "Personal"})
+            .nStatus,
+        0);
+    rows = ListTsv();
+    const CRunResult list = Run({"--db", strDb, "list", "--tsv"});
+    EXPECT_EQ(std::count(list.strOut.begin(), list.strOut.end(), '\n'), 3);
+    EXPECT_EQ(list.strOut.find("Business"), std::string::npos);
+    EXPECT_EQ(list.strOut.find("QuickList"), std::string::npos);
+    EXPECT_NE(list.strOut.find("\tPersonal\t1\t0\tNakamura"), std::string::npos) << list.strOut;
+
+    const CRunResult missing =
+        RunDb({"import", CorpusPath("ferry-export-30.vcf"), "--category", "Boats"});
+    EXPECT_EQ(missing.nStatus, 1);
+    EXPECT_NE(missing.strErr.find("the address table has no category 'Boats'"), std::string::npos);
+}
+
+TEST_F(FerryVCardTest, AFullTableEndsTheImportAsTheDelimitedImportDoes) {
+    ASSERT_EQ(RunDb({"config", "set", "max-records", "2"}).nStatus, 0);
+    const CRunResult result = RunDb({"import", CorpusPath("phone-export-21.vcf")});
+    EXPECT_EQ(result.nStatus, 3);
+    EXPECT_EQ(result.strOut, "2 records added to the address table.\n");
+    EXPECT_NE(result.strErr.find("the maximum number of"), std::string::npos) << result.strErr;
+    EXPECT_NE(result.strErr.find("the address table is full at its limit of 2 records; the 2 "
+                                 "records added before it are saved"),
+              std::string::npos)
+        << result.strErr;
+    EXPECT_EQ(ListTsv().size(), 3u);
+}
+
+TEST_F(FerryVCardTest, TheImportReportsConversionsAndProgress) {
+    const std::string strLong(300, 'x');
+    const std::string strFile =
+        WriteFile("report.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Doe;Jane\r\nTITLE:" + strLong +
+                                    "\r\nNOTE:Ω and ☃\r\nEND:VCARD\r\n");
+    const CRunResult result = RunDb({"--progress", "import", strFile});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_NE(result.strErr.find("ferry: 1 value held characters that the ANSI code page (1252) "
+                                 "lacks; each became '?'\n"),
+              std::string::npos)
+        << result.strErr;
+    EXPECT_NE(result.strErr.find("ferry: 1 value was longer than its field and was cut\n"),
+              std::string::npos)
+        << result.strErr;
+    // The phases of every import: reading the file, then the records.
+    const size_t nReading = result.strErr.find("Reading report.vcf [");
+    EXPECT_NE(nReading, std::string::npos) << result.strErr;
+    EXPECT_NE(result.strErr.find("Importing [", nReading), std::string::npos) << result.strErr;
+    const auto rows = ListTsv();
+    EXPECT_EQ(Cell(rows, "Last Name", "Doe", "Note"), "? and ?");
+    EXPECT_EQ(Cell(rows, "Last Name", "Doe", "Title").size(), 255u);
+
+    const CRunResult quiet = RunDb({"--quiet", "import", strFile});
+    EXPECT_EQ(quiet.nStatus, 0);
+    EXPECT_EQ(quiet.strOut, "");
+}
+
+struct ExportCase {
+    const char* pszName;
+    std::vector<std::string> args;
+    int nStatus;
+    const char* pszText;  // on stdout when it succeeds, else on stderr
+};
+
+TEST_F(FerryVCardTest, ExportOptions) {
+    ASSERT_EQ(RunDb({"import", CorpusPath("web-export-30.vcf")}).nStatus, 0);
+    const ExportCase cases[] = {
+        {"3.0 by extension", {"a.vcf"}, 0, "2 records written to "},
+        {"4.0", {"b.vcf", "--vcard", "4.0"}, 0, "2 records written to "},
+        {"by type", {"c.dat", "--type", "vcard"}, 0, "2 records written to "},
+        {"the selected records", {"d.vcf", "--selected", "2"}, 0, "1 record written to "},
+        {"a category", {"e.vcf", "--category", "Unfiled"}, 0, "2 records written to "},
+        {"no such version", {"f.vcf", "--vcard", "2.1"}, 2, "--vcard takes 3.0 or 4.0"},
+        {"--vcard with another type", {"g.csv", "--type", "csv", "--vcard", "4.0"}, 2, "--vcard"},
+        {"no field choice", {"h.vcf", "--fields", "Work"}, 2, "--fields does not apply"},
+        {"no memos", {"i.vcf", "--table", "memo"}, 2, "only the address table"},
+        {"a missing folder", {"no/such/j.vcf"}, 1, "cannot open the export file"},
+    };
+    for (const ExportCase& c : cases) {
+        std::vector<std::string> args = {"export", Path(c.args[0])};
+        args.insert(args.end(), c.args.begin() + 1, c.args.end());
+        const CRunResult result = RunDb(args);
+        EXPECT_EQ(result.nStatus, c.nStatus) << c.pszName << ": " << result.strErr;
+        EXPECT_NE((c.nStatus == 0 ? result.strOut : result.strErr).find(c.pszText),
+                  std::string::npos)
+            << c.pszName << ": " << result.strErr;
+    }
+    EXPECT_NE(ReadFile(Path("b.vcf")).find("\r\nVERSION:4.0\r\n"), std::string::npos);
+
+    // The private record (CLASS:CONFIDENTIAL) goes only when the setting lets it.
+    ASSERT_EQ(RunDb({"config", "set", "private-records", "0"}).nStatus, 0);
+    const CRunResult hidden = RunDb({"export", Path("a.vcf")});
+    EXPECT_EQ(hidden.nStatus, 0);
+    EXPECT_NE(hidden.strOut.find("1 record written to "), std::string::npos);
+    EXPECT_EQ(ReadFile(Path("a.vcf")).find("Example Widgets"), std::string::npos);
+}
+
+TEST_F(FerryVCardTest, ExportFailuresAreReportedAndAWholeExportReplacesTheFile) {
+    ASSERT_EQ(RunDb({"import", CorpusPath("web-export-30.vcf")}).nStatus, 0);
+    const CRunResult self = RunDb({"export", Db(), "--type", "vcard"});
+    EXPECT_EQ(self.nStatus, 1);
+    EXPECT_NE(self.strErr.find("the database itself"), std::string::npos) << self.strErr;
+    const CRunResult full = RunDb({"export", "/dev/full", "--type", "vcard"});
+    EXPECT_EQ(full.nStatus, 1);
+    EXPECT_NE(full.strErr.find("cannot write the export file /dev/full"), std::string::npos)
+        << full.strErr;
+
+    const std::string strFile = WriteFile("kept.vcf", "the old contents\n");
+    ASSERT_EQ(RunDb({"export", strFile}).nStatus, 0);
+    EXPECT_EQ(ReadFile(strFile).rfind("BEGIN:VCARD\r\nVERSION:3.0\r\n", 0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,309 @@
+#include "vcard/VCardRecords.h"
+
+#include "import/ImportText.h"
+#include "import/RecordKinds.h"
+#include "platform/base/AnsiText.h"
+#include "platform/base/CodePage.h"
+
+namespace {
+
+// The phone kinds and the names of the table's labels that stand for them.
+struct CKindLabel {
+    VCardPhoneKind m_nKind;
+    const char* m_pszLabel;
+};
+
+const CKindLabel kKindLabels[] = {
+    {VCardKindWork, "Work"},   {VCardKindHome, "Home"},     {VCardKindFax, "Fax"},
+    {VCardKindOther, "Other"}, {VCardKindEmail, "E-Mail"},  {VCardKindMain, "Main"},
+    {VCardKindPager, "Pager"}, {VCardKindMobile, "Mobile"},
+};
+
+const char* LabelOfKind(VCardPhoneKind nKind) {
+    for (const CKindLabel& entry : kKindLabels) {
+        if (entry.m_nKind == nKind) {
+            return entry.m_pszLabel;
+        }
+    }
+    return "Other";
+}
+
+// A phone label's name: its text before the first colon, as the import
+// matches labels.
+CString LabelName(const CAddressTable& table, long nId) {
+    CString strName = table.GetPhoneLabel(nId);
+    const int nColon = strName.Find(':');
+    return nColon >= 0 ? strName.Left(nColon) : strName;
+}
+
+// The id of the table's label named strName (ANSI), or -1.
+long FindLabel(const CAddressTable& table, const CString& strName) {
+    if (strName.IsEmpty()) {
+        return -1;
+    }
+    for (long nId = 0; nId < table.GetPhoneLabelCount(); ++nId) {
+        if (CompareNoCaseDBCS(LabelName(table, nId).GetString(), strName.GetString()) == 0) {
+            return nId;
+        }
+    }
+    return -1;
+}
+
+constexpr int kMaxLength = 255;
+constexpr int kNoteLength = AddressKind::kFields[FirstFieldOf<AddressKind>(FieldNote)].maxLength;
+
+}  // namespace
+
+std::string AnsiToContactText(const CString& strText, CVCardTextCounts& counts) {
+    std::string strBreaks;
+    strBreaks.reserve(static_cast<size_t>(strText.GetLength()));
+    bool bChanged = false;
+    const char* p = strText.GetString();
+    const int nLength = strText.GetLength();
+    for (int i = 0; i < nLength; ++i) {
+        if (p[i] != '\r') {
+            strBreaks.push_back(p[i]);
+        } else if (i + 1 < nLength && p[i + 1] == '\n') {
+            // CR LF is one break; the LF follows.
+        } else {
+            strBreaks.push_back('\n');  // a card's text holds no CR
+            bChanged = true;
+        }
+    }
+    std::string strOut;
+    if (!AnsiTextToUtf8(strBreaks.data(), strBreaks.size(), strOut)) {
+        bChanged = true;
+    }
+    counts.m_nChanged += bChanged ? 1 : 0;
+    return strOut;
+}
+
+CString ContactTextToAnsi(const std::string& strText, int nMaxLength, CVCardTextCounts& counts) {
+    std::string strAnsi;
+    if (!Utf8ToAnsiText(strText.data(), strText.size(), strAnsi)) {
+        ++counts.m_nChanged;
+    }
+    CString strOut;
+    if (strAnsi.find('\n') == std::string::npos) {
+        strOut = CString(strAnsi.data(), static_cast<int>(strAnsi.size()));
+    } else {
+        strOut.Preallocate(static_cast<int>(strAnsi.size() + strAnsi.size() / 16));
+        for (char ch : strAnsi) {
+            if (ch == '\n') {
+                strOut.AppendChar('\r');
+            }
+            strOut.AppendChar(ch);
+        }
+    }
+    if (nMaxLength >= 0 && strOut.GetLength() > nMaxLength) {
+        strOut = CutToLength(strOut, nMaxLength);
+        ++counts.m_nCut;
+    }
+    return strOut;
+}
+
+bool ContactFromRecord(const CAddressRecord& record, CAddressTable& table, CVCardContact& contact,
+                       CVCardTextCounts& counts) {
+    contact = CVCardContact();
+    const AddressData* pData = record.GetData();
+    if (pData == nullptr) {
+        return false;
+    }
+    const AddressData& data = *pData;
+    auto text = [&counts](const CString& str) { return AnsiToContactText(str, counts); };
+    contact.m_strLastName = text(data.m_strNameOnly);
+    contact.m_strLastNameReading = text(data.m_strNameYomi);
+    contact.m_strFirstName = text(data.m_strFirstOnly);
+    contact.m_strFirstNameReading = text(data.m_strFirstYomi);
+    contact.m_strTitle = text(data.m_strTitle);
+    contact.m_strCompany = text(data.m_strCompanyOnly);
+    contact.m_strCompanyReading = text(data.m_strCompanyYomi);
+    for (int nSlot = 1; nSlot <= RecPhoneCount; ++nSlot) {
+        const CString& strPhone = data.m_strPhone[nSlot - 1];
+        if (strPhone.IsEmpty()) {
+            continue;  // an empty slot has nothing to carry but its label
+        }
+        CVCardPhone phone;
+        phone.m_strValue = text(strPhone);
+        phone.m_nSlot = nSlot;
+        phone.m_bPreferred = data.m_nDisplayPhone == nSlot;
+        const CString strLabel = LabelName(table, data.m_nPhoneLabelID[nSlot - 1]);
+        phone.m_nKind = VCardKindOther;
+        bool bNamed = false;
+        for (const CKindLabel& entry : kKindLabels) {
+            if (CompareNoCaseDBCS(strLabel.GetString(), entry.m_pszLabel) == 0) {
+                phone.m_nKind = entry.m_nKind;
+                bNamed = true;
+                break;
+            }
+        }
+        if (!bNamed) {
+            phone.m_strLabel = text(strLabel);
+        }
+        contact.m_phones.push_back(std::move(phone));
+    }
+    contact.m_address.m_strStreet = text(data.m_strAddress);
+    contact.m_address.m_strCity = text(data.m_strCity);
+    contact.m_address.m_strRegion = text(data.m_strState);
+    contact.m_address.m_strPostalCode = text(data.m_strZipCode);
+    contact.m_address.m_strCountry = text(data.m_strCountry);
+    contact.m_strNote = text(data.m_strNote);
+    CCategory* pCategory = nullptr;
+    if (data.m_nCategoryId != RecCategoryUnfiled &&
+        table.GetCategoryManager()->FindIndex(data.m_nCategoryId, pCategory) == CatOK &&
+        pCategory != nullptr) {
+        contact.m_categories.push_back(text(pCategory->GetName()));
+    }
+    contact.m_bPrivate = data.m_bPrivate != FALSE;
+    for (int n = 1; n <= RecCustomCount; ++n) {
+        const CString& strValue = data.m_strCustom[n - 1];
+        if (strValue.IsEmpty()) {
+            continue;
+        }
+        contact.m_custom[n - 1].m_strValue = text(strValue);
+        contact.m_custom[n - 1].m_strLabel = text(table.GetCustomLabel(n));
+    }
+    return true;
+}
+
+CString CustomLabelOf(const CVCardContact& contact, int n, CVCardTextCounts& counts) {
+    if (n < 1 || n > kVCardCustomFields) {
+        return CString();
+    }
+    return ContactTextToAnsi(contact.m_custom[n - 1].m_strLabel, -1, counts);
+}
+
+bool RecordFromContact(const CVCardContact& contact, CAddressTable& table, int nCategory,
+                       CAddressRecord& record, CVCardTextCounts& counts) {
+    if (!record.IsBound()) {
+        return false;
+    }
+    auto text = [&counts](const std::string& str, int nMax = kMaxLength) {
+        return ContactTextToAnsi(str, nMax, counts);
+    };
+    record.SetNameOnly(text(contact.m_strLastName));
+    record.SetNameYomi(text(contact.m_strLastNameReading));
+    record.SetFirstOnly(text(contact.m_strFirstName));
+    record.SetFirstYomi(text(contact.m_strFirstNameReading));
+    record.SetTitle(text(contact.m_strTitle));
+    record.SetCompanyOnly(text(contact.m_strCompany));
+    record.SetCompanyYomi(text(contact.m_strCompanyReading));
+
+    // Which phone goes to which slot: first the slots a ferry export named,
+    // then a free slot whose default label is the phone's, then any free one.
+    const size_t nPhones = contact.m_phones.size();
+    std::vector<long> labels(nPhones, -1);
+    std::vector<int> slots(nPhones, 0);
+    bool bTaken[RecPhoneCount] = {};
+    for (size_t i = 0; i < nPhones; ++i) {
+        const CVCardPhone& phone = contact.m_phones[i];
+        if (phone.m_strValue.empty()) {
+            continue;
+        }
+        CVCardTextCounts labelCounts;  // a label only chooses; it is not stored as text
+        labels[i] = FindLabel(table, ContactTextToAnsi(phone.m_strLabel, -1, labelCounts));
+        if (labels[i] < 0) {
+            labels[i] = FindLabel(table, LabelOfKind(phone.m_nKind));
+        }
+        if (phone.m_nSlot >= 1 && phone.m_nSlot <= RecPhoneCount && !bTaken[phone.m_nSlot - 1]) {
+            slots[i] = phone.m_nSlot;
+            bTaken[phone.m_nSlot - 1] = true;
+        }
+    }
+    for (size_t i = 0; i < nPhones; ++i) {
+        if (slots[i] != 0 || contact.m_phones[i].m_strValue.empty() || labels[i] < 0) {
+            continue;
+        }
+        for (int nSlot = 1; nSlot <= RecPhoneCount; ++nSlot) {
+            if (!bTaken[nSlot - 1] && table.GetDefaultPhoneLabelID(nSlot) == labels[i]) {
+                slots[i] = nSlot;
+                bTaken[nSlot - 1] = true;
+                break;
+            }
+        }
+    }
+    std::string strOverflow;
+    int nPreferred = 0;
+    for (size_t i = 0; i < nPhones; ++i) {
+        const CVCardPhone& phone = contact.m_phones[i];
+        if (phone.m_strValue.empty()) {
+            continue;
+        }
+        for (int nSlot = 1; slots[i] == 0 && nSlot <= RecPhoneCount; ++nSlot) {
+            if (!bTaken[nSlot - 1]) {
+                slots[i] = nSlot;
+                bTaken[nSlot - 1] = true;
+            }
+        }
+        if (slots[i] == 0) {
+            // No slot left: the note keeps it, so that nothing is lost.
+            std::string strLabel =
+                phone.m_strLabel.empty() ? LabelOfKind(phone.m_nKind) : phone.m_strLabel;
+            if (!strOverflow.empty()) {
+                strOverflow.push_back('\n');
+            }
+            strOverflow += strLabel + ": " + phone.m_strValue;
+            continue;
+        }
+        const int nSlot = slots[i];
+        record.SetPhone(nSlot, text(phone.m_strValue));
+        record.SetPhoneLabelID(nSlot,
+                               labels[i] >= 0 ? labels[i] : table.GetDefaultPhoneLabelID(nSlot));
+        if (phone.m_bPreferred && nPreferred == 0) {
+            nPreferred = nSlot;
+        }
+    }
+    int nDisplay = nPreferred;
+    CString strPhone;
+    for (int nSlot = 1; nDisplay == 0 && nSlot <= RecPhoneCount; ++nSlot) {
+        if (record.GetPhone(nSlot, strPhone) == 0 && !strPhone.IsEmpty()) {
+            nDisplay = nSlot;
+        }
+    }
+    record.SetDisplayPhone(nDisplay == 0 ? 1 : nDisplay);
+
+    const CVCardAddress& address = contact.m_address;
+    record.SetAddress(text(address.m_strStreet));
+    record.SetCity(text(address.m_strCity));
+    record.SetState(text(address.m_strRegion));
+    record.SetZipCode(text(address.m_strPostalCode));
+    record.SetCountry(text(address.m_strCountry));
+    for (int n = 1; n <= RecCustomCount; ++n) {
+        record.SetCustom(n, text(contact.m_custom[n - 1].m_strValue));
+    }
+
+    std::string strNote = contact.m_strNote;
+    auto addLine = [&strNote](const std::string& strLine) {
+        if (!strLine.empty()) {
+            strNote += strNote.empty() ? "" : "\n";
+            strNote += strLine;
+        }
+    };
+    addLine(strOverflow);
+    for (const std::string& strLine : contact.m_extraLines) {
+        addLine(strLine);
+    }
+    CString strAnsiNote = text(strNote, kNoteLength);
+    // As the address import does: a note of a bare line break is no note.
+    if (strAnsiNote == "\r\n" || strAnsiNote == "  ") {
+        strAnsiNote.Empty();
+    }
+    record.SetNote(strAnsiNote);
+
+    record.SetPrivate(contact.m_bPrivate ? 1 : 0);
+    int nIndex = RecCategoryUnfiled;
+    if (nCategory == RecCategoryCount) {
+        CVCardTextCounts nameCounts;
+        for (const std::string& strName : contact.m_categories) {
+            nIndex = CategoryIndexOf(ContactTextToAnsi(strName, kMaxLength, nameCounts),
+                                     table.GetCategoryManager());
+            if (nIndex != RecCategoryUnfiled) {
+                break;
+            }
+        }
+    } else {
+        nIndex = nCategory;
+    }
+    record.SetCategoryId(nIndex);
+    return true;
+}
