@@ -80,11 +80,12 @@ std::vector<CString> DuplicateLines(const CImportDuplicates& dups, bool bPreview
                     strLine += bPreview ? "merge would add nothing" : "merged, nothing new";
                 } else {
                     strLine += bPreview ? "merge would add " : "merged: ";
-                    for (size_t i = 0; i < found.m_changes.size(); ++i) {
+                    const std::vector<CString> changes = dups.DescribeChanges(found);
+                    for (size_t i = 0; i < changes.size(); ++i) {
                         if (i > 0) {
                             strLine += ", ";
                         }
-                        strLine += found.m_changes[i];
+                        strLine += changes[i];
                     }
                 }
                 break;

@@ -257,10 +257,19 @@ StoreResult CStore::SaveChanges(const CAddressTable* pAddress, const CMemoTable*
         }
         strValues += ")";
         CStatement insert(m_pDb, CString("INSERT INTO ") + TKind::kStoreTable + strValues);
+        // A changed row is updated where it stands, its id the first parameter
+        // as in the insert.
         std::unique_ptr<CStatement> pReplace;
         if (table.GetChangedCount() > 0) {
-            pReplace = std::make_unique<CStatement>(
-                m_pDb, CString("REPLACE INTO ") + TKind::kStoreTable + strValues);
+            CString strUpdate = CString("UPDATE ") + TKind::kStoreTable + " SET ";
+            for (size_t i = 1; i < columns.size(); ++i) {
+                CString strSet;
+                strSet.Format("%s%s = ?%d", i > 1 ? ", " : "", columns[i].strName.GetString(),
+                              static_cast<int>(i + 1));
+                strUpdate += strSet;
+            }
+            strUpdate += " WHERE id = ?1";
+            pReplace = std::make_unique<CStatement>(m_pDb, strUpdate);
         }
         for (int i = 0; bOk && i < table.GetRecordCount(); ++i) {
             const typename TKind::Data* pData = table.GetRecordData(i);

@@ -9,6 +9,8 @@
 namespace {
 
 constexpr int kNoteLength = FieldNamed<AddressKind>("Note").maxLength;
+constexpr int kNoteField = FieldNamed<AddressKind>("Note").position;
+constexpr int kFirstPhone = FirstFieldOf<AddressKind>(FieldPhone);
 
 // The text of a phone label without its colon and what follows it.
 CString LabelName(const CAddressTable& table, long nLabel) {
@@ -56,8 +58,8 @@ CString PersonName(const AddressData& data) {
 
 }  // namespace
 
-bool MergeAddressData(AddressData& target, const AddressData& incoming, const CAddressTable& table,
-                      std::vector<CString>& changes, void (*pfnBeforeChange)(void* pContext),
+bool MergeAddressData(AddressData& target, AddressData& incoming, const CAddressTable& table,
+                      std::vector<CMergeChange>& changes, void (*pfnBeforeChange)(void* pContext),
                       void* pContext) {
     bool bChanging = false;
     auto Change = [&] {
@@ -71,22 +73,22 @@ bool MergeAddressData(AddressData& target, const AddressData& incoming, const CA
             continue;  // phones and the note below; the flags stay the target's
         }
         CString* pTarget = AddressKind::Text(target, field);
-        const CString* pIncoming = AddressKind::Text(incoming, field);
+        CString* pIncoming = AddressKind::Text(incoming, field);
         if (pTarget->IsEmpty() && !pIncoming->IsEmpty()) {
             Change();
-            *pTarget = *pIncoming;
-            changes.push_back(field.heading);
+            *pTarget = std::move(*pIncoming);
+            changes.push_back({field.position});
         }
     }
 
     bool bNoteChanged = false;
     if (target.m_strNote.IsEmpty() && !incoming.m_strNote.IsEmpty()) {
         Change();
-        target.m_strNote = incoming.m_strNote;
+        target.m_strNote = std::move(incoming.m_strNote);
         bNoteChanged = true;
     }
     for (int k = 0; k < RecPhoneCount; ++k) {
-        const CString& strPhone = incoming.m_strPhone[k];
+        CString& strPhone = incoming.m_strPhone[k];
         if (strPhone.IsEmpty() || HoldsContact(target, strPhone)) {
             continue;
         }
@@ -99,11 +101,9 @@ bool MergeAddressData(AddressData& target, const AddressData& incoming, const CA
         }
         if (nFree >= 0) {
             Change();
-            target.m_strPhone[nFree] = strPhone;
+            target.m_strPhone[nFree] = std::move(strPhone);
             target.m_nPhoneLabelID[nFree] = nLabel;
-            CString strChange;
-            strChange.Format("Phone %d (%s)", nFree + 1, LabelName(table, nLabel).GetString());
-            changes.push_back(strChange);
+            changes.push_back({kFirstPhone + nFree, nLabel});
             continue;
         }
         CString strLine = table.GetPhoneLabel(nLabel);
@@ -123,7 +123,7 @@ bool MergeAddressData(AddressData& target, const AddressData& incoming, const CA
         bNoteChanged = true;
     }
     if (bNoteChanged) {
-        changes.push_back(FieldNamed<AddressKind>("Note").heading);
+        changes.push_back({kNoteField});
     }
 
     if (!bChanging) {
@@ -207,8 +207,8 @@ DupOutcome CImportDuplicates::Resolve(CAddressRecord& record, int nIncoming) {
             m_nMerging = nExisting;
             m_bMergingInFile = found.m_bInFile;
             AddressData& target = *m_pTable->GetRecordForUpdate(nExisting);
-            if (MergeAddressData(target, *pIncoming, *m_pTable, found.m_changes, &KeepBefore,
-                                 this)) {
+            AddressData& incoming = *m_pTable->GetRecordForUpdate(nIndex);  // thrown away below
+            if (MergeAddressData(target, incoming, *m_pTable, found.m_changes, &KeepBefore, this)) {
                 MakePersonKeys(target, m_keys);
                 m_index.Add(nExisting, m_keys);
             }
@@ -237,6 +237,25 @@ void CImportDuplicates::KeepBefore(void* pContext) {
         saved[nIndex] = true;
         pThis->m_mergedBefore.push_back({nIndex, *pThis->m_pTable->GetRecordData(nIndex)});
     }
+}
+
+std::vector<CString> CImportDuplicates::DescribeChanges(const CDuplicateFound& found) const {
+    std::vector<CString> texts;
+    for (const CMergeChange& change : found.m_changes) {
+        if (change.m_nField < 0 ||
+            change.m_nField >= static_cast<int>(AddressKind::kFields.size())) {
+            continue;
+        }
+        const AddressKind::Field& field = AddressKind::kFields[change.m_nField];
+        CString strText = field.heading;
+        if (field.kind == FieldPhone && m_pTable != nullptr) {
+            strText += " (";
+            strText += LabelName(*m_pTable, change.m_nLabel);
+            strText += ")";
+        }
+        texts.push_back(strText);
+    }
+    return texts;
 }
 
 int CImportDuplicates::GetCount(DupOutcome nOutcome) const {

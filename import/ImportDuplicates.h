@@ -50,6 +50,14 @@ enum DupOutcome : int {
     DupMerged,      // a duplicate, merged into the record there and taken out (DupMerge)
 };
 
+// One field a merge gave a value: its position in the address field table
+// (import/RecordKinds.h); for a phone slot also the label it came with.
+struct CMergeChange {
+    int m_nField = 0;
+    long m_nLabel = -1;
+    bool operator==(const CMergeChange&) const = default;
+};
+
 // One incoming record that was found to be a person already there.
 struct CDuplicateFound {
     int m_nIncoming = 0;     // the incoming record's number in the file, from 1
@@ -57,10 +65,10 @@ struct CDuplicateFound {
     BOOL m_bInFile = FALSE;  // that record came from this import, earlier in the file
     CString m_strExisting;   // that record's "Last, First" (or its company)
     DupOutcome m_nOutcome = DupAddedAgain;
-    // What the merge gave the existing record, one item per field
-    // ("First Name", "Phone 3 (Mobile:)", "Note"); empty for the other
-    // outcomes and for a merge that had nothing to add.
-    std::vector<CString> m_changes;
+    // What the merge gave the existing record, one item per field (see
+    // CImportDuplicates::DescribeChanges); empty for the other outcomes and
+    // for a merge that had nothing to add.
+    std::vector<CMergeChange> m_changes;
 };
 
 // A record a merge changed, as it was before the import.
@@ -93,6 +101,9 @@ public:
     int GetFoundCount() const { return static_cast<int>(m_found.size()); }
     // How many found records had each outcome.
     int GetCount(DupOutcome nOutcome) const;
+    // found's changes as the user reads them: "First Name", "Phone 3
+    // (Mobile)", "Note" (the field's heading, and a phone's label).
+    std::vector<CString> DescribeChanges(const CDuplicateFound& found) const;
     // The records that merges changed, as they were before, in the order of
     // their first change; records this import added are not among them.
     const std::vector<CMergedRecord>& GetMergedBefore() const { return m_mergedBefore; }
@@ -115,11 +126,12 @@ private:
 };
 
 // Merges incoming into target as DupMerge does (see above), with the labels
-// of table for the note's lines. Appends to changes what target gained.
-// pfnBeforeChange, when not null, is called with pContext once, just before
-// the first change. Returns true when target changed.
-bool MergeAddressData(AddressData& target, const AddressData& incoming, const CAddressTable& table,
-                      std::vector<CString>& changes,
+// of table for the note's lines; the values target takes are moved out of
+// incoming, which is left to be thrown away. Appends to changes what target
+// gained. pfnBeforeChange, when not null, is called with pContext once, just
+// before the first change. Returns true when target changed.
+bool MergeAddressData(AddressData& target, AddressData& incoming, const CAddressTable& table,
+                      std::vector<CMergeChange>& changes,
                       void (*pfnBeforeChange)(void* pContext) = nullptr, void* pContext = nullptr);
 
 FERRY_END_EXPORTS

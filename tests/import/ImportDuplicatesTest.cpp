@@ -245,8 +245,8 @@ TEST_F(ImportDuplicatesTest, MergeMarksTheRecordChangedAndKeepsItsValuesBefore) 
     EXPECT_EQ(dups.GetMergedBefore()[0].m_nIndex, 1);
     EXPECT_EQ(Summary(dups.GetMergedBefore()[0].m_before), Summary(before));
     ASSERT_EQ(dups.GetFoundCount(), 2);
-    EXPECT_EQ(dups.GetFound()[0].m_changes, std::vector<CString>({"City"}));
-    EXPECT_EQ(dups.GetFound()[1].m_changes, std::vector<CString>({"Title"}));
+    EXPECT_EQ(dups.DescribeChanges(dups.GetFound()[0]), std::vector<CString>({"City"}));
+    EXPECT_EQ(dups.DescribeChanges(dups.GetFound()[1]), std::vector<CString>({"Title"}));
     EXPECT_EQ(dups.GetCount(DupMerged), 2);
 }
 
@@ -271,7 +271,7 @@ TEST_F(ImportDuplicatesTest, MergePutsPhonesInFreeSlotsWithTheirLabelsThenInTheN
               "Last Name=Smith|First Name=Anna|Phone 1=Work:111111|Phone 2=Home:222222|"
               "Phone 3=Fax:333333|Phone 4=E-Mail:anna@example.com|Phone 5=Mobile:07700 900123|"
               "Note=Mobile: 07700 900999");
-    EXPECT_EQ(dups.GetFound()[0].m_changes,
+    EXPECT_EQ(dups.DescribeChanges(dups.GetFound()[0]),
               std::vector<CString>({"Phone 3 (Fax)", "Phone 4 (E-Mail)", "Note"}));
 }
 
