@@ -202,8 +202,9 @@ BOOL CImpFlds::OnInitDialog() {
     strDuplicates.LoadString(IDS_DUPLICATES);
     SetDlgItemText(IDC_DUPLICATES_LABEL, strDuplicates);
     m_comboDuplicates.SetCurSel(m_nDuplicatePolicy);
-    if (m_appId != AppAddress) {
-        // Memos have no person to compare: every memo is added.
+    if (m_appId != AppAddress || !m_bOffersDuplicates) {
+        // Memos have no person to compare, and the sub-import dialog writes
+        // nothing.
         m_comboDuplicates.ShowWindow(SW_HIDE);
         if (CWnd* pLabel = GetDlgItem(IDC_DUPLICATES_LABEL)) {
             pLabel->ShowWindow(SW_HIDE);

@@ -158,6 +158,9 @@ protected:
     ImpError m_nWriteResult = ImpOK;
     IImportProgressSink* m_pProgressSink = nullptr;
     DupPolicy m_nDuplicatePolicy = DupAdd;
+    // Whether the dialog shows the duplicates list: only a form that writes
+    // address records does.
+    BOOL m_bOffersDuplicates = TRUE;
     std::unique_ptr<CImportDuplicates> m_pDuplicates;
 
     DECLARE_MESSAGE_MAP()

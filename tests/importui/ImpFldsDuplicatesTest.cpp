@@ -7,6 +7,7 @@
 
 #include "catalogue/FileTypes.h"
 #include "host/RecTable.h"
+#include "importui/SubImpFlds.h"
 #include "platform/ui/AfxWin.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/Input.h"
@@ -121,6 +122,20 @@ TEST_F(ImpFldsDuplicatesTest, TheMemoFormShowsNoList) {
             ClickButton(dlg, IDOK);
         }});
     EXPECT_EQ(table.GetRecordCount(), 1);
+    EXPECT_EQ(dlg.GetDuplicates(), nullptr);
+}
+
+TEST_F(ImpFldsDuplicatesTest, TheSubImportDialogWritesNothingAndShowsNoList) {
+    CAddressTable table;
+    CString strFile = WriteFile("again.csv", kFile);
+    CString strOrder;
+    ImpError nLoad = ImpBadFormat;
+    CSubImpFlds dlg(nullptr, FmtCSV, nullptr, &strFile, &table, 16, nLoad, strOrder);
+    Run(dlg, {[&] {
+            EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(dlg.GetSafeHwnd(), IDC_DUPLICATES_COMBO)));
+            ClickButton(dlg, IDOK);
+        }});
+    EXPECT_EQ(table.GetRecordCount(), 0);
     EXPECT_EQ(dlg.GetDuplicates(), nullptr);
 }
 
