@@ -95,12 +95,19 @@ void BM_IndexTheTable(benchmark::State& state) {
 }
 BENCHMARK(BM_IndexTheTable)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_WriteWithPolicy(benchmark::State& state) {
+// Runs the import into a full table once per iteration with the policy of
+// the benchmark's argument; bLoad times the file's load too, else the file
+// is loaded once, untimed.
+void RunWithPolicy(benchmark::State& state, bool bLoad) {
     const int nPolicy = static_cast<int>(state.range(0));
-    auto pEngine =
-        std::make_unique<CGetImportFields>(AppAddress, kCSV, DeviceABMap, CString(), CString(), 16);
-    if (pEngine->LoadImportData(kCSV, BenchFile().c_str()) != ImpOK ||
-        pEngine->GetRecordCount() != kRecords) {
+    std::unique_ptr<CGetImportFields> pEngine;
+    auto Load = [&] {
+        pEngine = std::make_unique<CGetImportFields>(AppAddress, kCSV, DeviceABMap, CString(),
+                                                     CString(), 16);
+        return pEngine->LoadImportData(kCSV, BenchFile().c_str()) == ImpOK &&
+               pEngine->GetRecordCount() == kRecords;
+    };
+    if (!bLoad && !Load()) {
         state.SkipWithError("the benchmark file did not load");
         return;
     }
@@ -111,6 +118,10 @@ void BM_WriteWithPolicy(benchmark::State& state) {
         std::unique_ptr<CImportDuplicates> pDuplicates;
         state.ResumeTiming();
 
+        if (bLoad && !Load()) {
+            state.SkipWithError("the benchmark file did not load");
+            return;
+        }
         if (nPolicy != kNoPolicy) {
             pDuplicates = std::make_unique<CImportDuplicates>(static_cast<DupPolicy>(nPolicy));
             pDuplicates->Begin(pTable.get());
@@ -133,6 +144,10 @@ void BM_WriteWithPolicy(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRecords);
     state.counters["found"] = nFound;
 }
+
+void BM_WriteWithPolicy(benchmark::State& state) {
+    RunWithPolicy(state, false);
+}
 BENCHMARK(BM_WriteWithPolicy)
     ->Arg(kNoPolicy)
     ->Arg(DupAdd)
@@ -145,39 +160,7 @@ BENCHMARK(BM_WriteWithPolicy)
 // (which adds no work per record): the file's load, the index of the table,
 // and the writer.
 void BM_ImportWithPolicy(benchmark::State& state) {
-    const int nPolicy = static_cast<int>(state.range(0));
-    int nFound = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::unique_ptr<CAddressTable> pTable = FullTable();
-        std::unique_ptr<CImportDuplicates> pDuplicates;
-        state.ResumeTiming();
-
-        CGetImportFields engine(AppAddress, kCSV, DeviceABMap, CString(), CString(), 16);
-        if (engine.LoadImportData(kCSV, BenchFile().c_str()) != ImpOK) {
-            state.SkipWithError("the benchmark file did not load");
-            return;
-        }
-        if (nPolicy != kNoPolicy) {
-            pDuplicates = std::make_unique<CImportDuplicates>(static_cast<DupPolicy>(nPolicy));
-            pDuplicates->Begin(pTable.get());
-            engine.m_pDuplicates = pDuplicates.get();
-        }
-        const ImpError nResult = engine.WriteImportData(0, pTable.get(), nullptr, 4033);
-
-        state.PauseTiming();
-        nFound = pDuplicates != nullptr ? pDuplicates->GetFoundCount() : 0;
-        if (nResult != ImpOK) {
-            state.SkipWithError("the import failed");
-            return;
-        }
-        pDuplicates.reset();
-        pTable.reset();
-        state.ResumeTiming();
-    }
-    state.SetLabel(PolicyName(nPolicy));
-    state.SetItemsProcessed(state.iterations() * kRecords);
-    state.counters["found"] = nFound;
+    RunWithPolicy(state, true);
 }
 BENCHMARK(BM_ImportWithPolicy)
     ->Arg(kNoPolicy)

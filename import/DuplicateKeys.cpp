@@ -9,148 +9,38 @@ namespace {
 constexpr size_t kPhoneIndexDigits = 6;
 constexpr size_t kMaxCountryCodeDigits = 3;
 
-// The folded form of each byte of the Windows-1252 page from 0x80 up: the
-// base letters in lower case, ligatures spelt out; null keeps the byte.
+// The folded form of a byte of the Windows-1252 page from 0x80 up: the base
+// letter in lower case, a ligature spelt out; null keeps the byte. Capitals
+// 0xC0 to 0xDE stand 0x20 below their small letters (but for 0xD7, the
+// multiplication sign).
 const char* Fold1252(unsigned char ch) {
-    static const char* const s_rgszHigh[128] = {
-        // 0x80
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        "s",
-        nullptr,
-        "oe",
-        nullptr,
-        "z",
-        nullptr,
-        // 0x90
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        "s",
-        nullptr,
-        "oe",
-        nullptr,
-        "z",
-        "y",
-        // 0xA0
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        // 0xB0
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        // 0xC0
-        "a",
-        "a",
-        "a",
-        "a",
-        "a",
-        "a",
-        "ae",
-        "c",
-        "e",
-        "e",
-        "e",
-        "e",
-        "i",
-        "i",
-        "i",
-        "i",
-        // 0xD0
-        "d",
-        "n",
-        "o",
-        "o",
-        "o",
-        "o",
-        "o",
-        nullptr,
-        "o",
-        "u",
-        "u",
-        "u",
-        "u",
-        "y",
-        "th",
-        "ss",
-        // 0xE0
-        "a",
-        "a",
-        "a",
-        "a",
-        "a",
-        "a",
-        "ae",
-        "c",
-        "e",
-        "e",
-        "e",
-        "e",
-        "i",
-        "i",
-        "i",
-        "i",
-        // 0xF0
-        "d",
-        "n",
-        "o",
-        "o",
-        "o",
-        "o",
-        "o",
-        nullptr,
-        "o",
-        "u",
-        "u",
-        "u",
-        "u",
-        "y",
-        "th",
-        "y",
+    // clang-format off
+    static const char* const s_rgszSmall[32] = {
+        "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",     // 0xE0
+        "d", "n", "o", "o", "o", "o", "o", nullptr, "o", "u", "u", "u", "u", "y", "th", "y", // 0xF0
     };
-    return ch >= 0x80 ? s_rgszHigh[ch - 0x80] : nullptr;
+    // clang-format on
+    switch (ch) {
+        case 0x8A:  // S caron
+        case 0x9A:
+            return "s";
+        case 0x8C:  // OE
+        case 0x9C:
+            return "oe";
+        case 0x8E:  // Z caron
+        case 0x9E:
+            return "z";
+        case 0x9F:  // Y diaeresis
+            return "y";
+        case 0xDF:  // sharp s
+            return "ss";
+        default:
+            break;
+    }
+    if (ch >= 0xC0 && ch <= 0xDE) {
+        ch = static_cast<unsigned char>(ch + 0x20);
+    }
+    return ch >= 0xE0 ? s_rgszSmall[ch - 0xE0] : nullptr;
 }
 
 bool IsBlank(char ch) {

@@ -186,6 +186,15 @@ TEST(DuplicateKeysTest, EveryMatchingPairSharesItsIndexPart) {
     }
 }
 
+TEST(DuplicateKeysTest, FoldNameDropsTheAccentsOfTheWindows1252Page) {
+    // A E I O U C N with accents, AE, OE, S and Z caron, Y diaeresis, sharp
+    // s and thorn; the multiplication sign is no letter and stays.
+    EXPECT_EQ(FoldName("\xC0\xC9\xCE\xD5\xDC\xC7\xD1\xC6\x8C\x8A\x8E\x9F\xDF\xDE\xD7"),
+              "aeioucnaeoeszyssth\xD7");
+    EXPECT_EQ(FoldName("\xE0\xE9\xEE\xF5\xFC\xE7\xF1\xE6\x9C\x9A\x9E\xFF\xFE\xF7"),
+              "aeioucnaeoeszyth\xF7");
+}
+
 TEST(DuplicateKeysTest, FoldNameOnTheDoubleBytePageLeavesTrailBytesAlone) {
     ASSERT_TRUE(SetCodePagePair(932, 932));
     // 0x83 0x41 is katakana A: its trail byte is 'A' and must stay upper case;
