@@ -18,30 +18,33 @@
 
 namespace {
 
-using ImpFldsDuplicatesTest = ImpFldsTest;
-
 // Anna is there already; the file brings her again with another phone
 // format and a mobile number, and Bob, who is new.
 const char kFile[] =
     "Smith,,anna,,,,,+44 20 7946 0958,,,,07700 900123\n"
     "Jones,,Bob,,,,,555 0101\n";
 
-void AddAnna(CAddressTable& table) {
-    AddressData anna;
-    anna.m_strNameOnly = "Smith";
-    anna.m_strFirstOnly = "Anna";
-    anna.m_strPhone[0] = "020 7946 0958";
-    anna.m_nId = 7;
-    table.AddStored(anna);
-}
+class ImpFldsDuplicatesTest : public ImpFldsTest {
+protected:
+    void SetUp() override {
+        ImpFldsTest::SetUp();
+        AddressData anna;
+        anna.m_strNameOnly = "Smith";
+        anna.m_strFirstOnly = "Anna";
+        anna.m_strPhone[0] = "020 7946 0958";
+        anna.m_nId = 7;
+        m_table.AddStored(anna);
+        m_strFile = WriteFile("again.csv", kFile);
+    }
+
+    CAddressTable m_table;
+    CString m_strFile;
+    ImpError m_nLoad = ImpBadFormat;
+};
 
 TEST_F(ImpFldsDuplicatesTest, MergeChosenFromTheListFillsTheRecordThere) {
-    CAddressTable table;
-    AddAnna(table);
-    CString strFile = WriteFile("again.csv", kFile);
-    ImpError nLoad = ImpBadFormat;
-    CTestImpFlds dlg(nullptr, FmtCSV, nullptr, &strFile, &table, 16, nLoad);
-    ASSERT_EQ(nLoad, ImpOK);
+    CTestImpFlds dlg(nullptr, FmtCSV, nullptr, &m_strFile, &m_table, 16, m_nLoad);
+    ASSERT_EQ(m_nLoad, ImpOK);
     HWND hCombo = nullptr;
     Run(dlg, {[&] {
                   hCombo = dlg.m_comboDuplicates.GetSafeHwnd();
@@ -67,13 +70,13 @@ TEST_F(ImpFldsDuplicatesTest, MergeChosenFromTheListFillsTheRecordThere) {
                   EXPECT_EQ(dlg.m_comboDuplicates.GetCurSel(), DupMerge);
                   ClickButton(dlg, IDOK);
               }});
-    ASSERT_EQ(table.GetRecordCount(), 2);
-    const AddressData& anna = *table.GetRecordData(0);
+    ASSERT_EQ(m_table.GetRecordCount(), 2);
+    const AddressData& anna = *m_table.GetRecordData(0);
     EXPECT_EQ(anna.m_strPhone[0], "020 7946 0958") << "never overwritten";
     EXPECT_EQ(anna.m_strPhone[4], "07700 900123");
-    EXPECT_EQ(anna.m_nPhoneLabelID[4], table.GetDefaultPhoneLabelID(5));
+    EXPECT_EQ(anna.m_nPhoneLabelID[4], m_table.GetDefaultPhoneLabelID(5));
     EXPECT_TRUE(anna.m_bChanged);
-    EXPECT_EQ(table.GetRecordData(1)->m_strNameOnly, "Jones");
+    EXPECT_EQ(m_table.GetRecordData(1)->m_strNameOnly, "Jones");
     const CImportDuplicates* pDuplicates = dlg.GetDuplicates();
     ASSERT_NE(pDuplicates, nullptr);
     ASSERT_EQ(pDuplicates->GetFoundCount(), 1);
@@ -82,33 +85,25 @@ TEST_F(ImpFldsDuplicatesTest, MergeChosenFromTheListFillsTheRecordThere) {
 }
 
 TEST_F(ImpFldsDuplicatesTest, TheDefaultAddsAsImportsAlwaysDidAndCounts) {
-    CAddressTable table;
-    AddAnna(table);
-    CString strFile = WriteFile("again.csv", kFile);
-    ImpError nLoad = ImpBadFormat;
-    CTestImpFlds dlg(nullptr, FmtCSV, nullptr, &strFile, &table, 16, nLoad);
+    CTestImpFlds dlg(nullptr, FmtCSV, nullptr, &m_strFile, &m_table, 16, m_nLoad);
     Run(dlg, {[&] { ClickButton(dlg, IDOK); }});
-    EXPECT_EQ(table.GetRecordCount(), 3);
-    EXPECT_EQ(table.GetChangedCount(), 0);
+    EXPECT_EQ(m_table.GetRecordCount(), 3);
+    EXPECT_EQ(m_table.GetChangedCount(), 0);
     ASSERT_NE(dlg.GetDuplicates(), nullptr);
     EXPECT_EQ(dlg.GetDuplicates()->GetCount(DupAddedAgain), 1);
 }
 
 TEST_F(ImpFldsDuplicatesTest, SkipSetByTheHostLeavesTheTableAsItWasForTheDuplicates) {
-    CAddressTable table;
-    AddAnna(table);
-    CString strFile = WriteFile("again.csv", kFile);
-    ImpError nLoad = ImpBadFormat;
-    CTestImpFlds dlg(nullptr, FmtCSV, nullptr, &strFile, &table, 16, nLoad);
+    CTestImpFlds dlg(nullptr, FmtCSV, nullptr, &m_strFile, &m_table, 16, m_nLoad);
     dlg.SetDuplicatePolicy(DupSkip);
     Run(dlg, {[&] {
             EXPECT_EQ(dlg.m_comboDuplicates.GetCurSel(), DupSkip);
             ClickButton(dlg, IDOK);
         }});
-    ASSERT_EQ(table.GetRecordCount(), 2);
-    EXPECT_EQ(table.GetRecordData(0)->m_strPhone[4], "");
-    EXPECT_FALSE(table.GetRecordData(0)->m_bChanged);
-    EXPECT_EQ(table.GetAddedCount(), 1);
+    ASSERT_EQ(m_table.GetRecordCount(), 2);
+    EXPECT_EQ(m_table.GetRecordData(0)->m_strPhone[4], "");
+    EXPECT_FALSE(m_table.GetRecordData(0)->m_bChanged);
+    EXPECT_EQ(m_table.GetAddedCount(), 1);
 }
 
 TEST_F(ImpFldsDuplicatesTest, TheMemoFormShowsNoList) {
@@ -126,16 +121,13 @@ TEST_F(ImpFldsDuplicatesTest, TheMemoFormShowsNoList) {
 }
 
 TEST_F(ImpFldsDuplicatesTest, TheSubImportDialogWritesNothingAndShowsNoList) {
-    CAddressTable table;
-    CString strFile = WriteFile("again.csv", kFile);
     CString strOrder;
-    ImpError nLoad = ImpBadFormat;
-    CSubImpFlds dlg(nullptr, FmtCSV, nullptr, &strFile, &table, 16, nLoad, strOrder);
+    CSubImpFlds dlg(nullptr, FmtCSV, nullptr, &m_strFile, &m_table, 16, m_nLoad, strOrder);
     Run(dlg, {[&] {
             EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(dlg.GetSafeHwnd(), IDC_DUPLICATES_COMBO)));
             ClickButton(dlg, IDOK);
         }});
-    EXPECT_EQ(table.GetRecordCount(), 0);
+    EXPECT_EQ(m_table.GetRecordCount(), 1);
     EXPECT_EQ(dlg.GetDuplicates(), nullptr);
 }
 
