@@ -69,6 +69,7 @@ std::vector<CString> DuplicateLines(const CImportDuplicates& dups, bool bPreview
                        found.m_strExisting.GetString());
         switch (found.m_nOutcome) {
             case DupNew:
+            case DupTableFull:
             case DupAddedAgain:
                 strLine += bPreview ? "would be added all the same" : "added all the same";
                 break;

@@ -42,7 +42,9 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable, 
             }
             if (!bCreated) {
                 bCreated = true;
-                if (pTable->CreateRecord(record) != 0) {
+                // A full table still lets a duplicate be skipped or merged.
+                if (pTable->CreateRecord(record) != 0 &&
+                    (m_pDuplicates == nullptr || m_pDuplicates->CreatePastLimit(record) != 0)) {
                     bFull = true;
                     break;
                 }
@@ -113,8 +115,10 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable, 
                 }
             }
             record.SetDisplayPhone(nDisplay);
-            if (m_pDuplicates != nullptr) {
-                m_pDuplicates->Resolve(record, nCounter);
+            if (m_pDuplicates != nullptr &&
+                m_pDuplicates->Resolve(record, nCounter) == DupTableFull) {
+                bFull = true;
+                break;
             }
         }
         walk.Next(pProgress, nProgressId, ++nCounter);

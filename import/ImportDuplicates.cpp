@@ -163,7 +163,22 @@ void CImportDuplicates::Begin(CAddressTable* pTable) {
     }
 }
 
+int CImportDuplicates::CreatePastLimit(CAddressRecord& record) {
+    if (m_pTable == nullptr || record.GetTable() != m_pTable || m_nPolicy == DupAdd ||
+        !m_pTable->IsFull()) {
+        return 1;
+    }
+    const int nMaxRecords = m_pTable->GetMaxRecords();
+    m_pTable->SetMaxRecords(-1);
+    const int nResult = m_pTable->CreateRecord(record);
+    m_pTable->SetMaxRecords(nMaxRecords);
+    m_bPastLimit = nResult == 0;
+    return nResult;
+}
+
 DupOutcome CImportDuplicates::Resolve(CAddressRecord& record, int nIncoming) {
+    const bool bPastLimit = m_bPastLimit;
+    m_bPastLimit = false;
     const AddressData* pIncoming = record.GetData();
     if (m_pTable == nullptr || pIncoming == nullptr || record.GetTable() != m_pTable) {
         return DupNew;
@@ -179,6 +194,10 @@ DupOutcome CImportDuplicates::Resolve(CAddressRecord& record, int nIncoming) {
         return SamePerson(m_candidate, m_keys);
     });
     if (nExisting < 0) {
+        if (bPastLimit) {
+            m_pTable->DiscardNewestRecord(record);
+            return DupTableFull;
+        }
         m_index.Add(nIndex, m_keys);
         return DupNew;
     }

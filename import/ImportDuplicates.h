@@ -48,6 +48,7 @@ enum DupOutcome : int {
     DupAddedAgain,  // a duplicate, kept all the same (DupAdd)
     DupSkipped,     // a duplicate, taken out again (DupSkip)
     DupMerged,      // a duplicate, merged into the record there and taken out (DupMerge)
+    DupTableFull,   // a new person, made past a full table's limit (CreatePastLimit): taken out
 };
 
 // One field a merge gave a value: its position in the address field table
@@ -90,10 +91,18 @@ public:
     // sees) as the ones to compare with.
     void Begin(CAddressTable* pTable);
 
+    // For a writer whose CreateRecord failed: when the table is full and the
+    // policy takes duplicates out again (skip, merge), makes the record past
+    // the limit, so that a duplicate is still skipped or merged; Resolve then
+    // takes a new person out again (DupTableFull), and the writer stops as
+    // at a full table. Returns 0 when record designates the new record;
+    // nonzero, making nothing, otherwise.
+    int CreatePastLimit(CAddressRecord& record);
+
     // Decides on the complete incoming record that record designates, the
     // newest of the table given to Begin, with nIncoming its number in the
-    // file. On DupSkipped and DupMerged the record has left the table and
-    // record designates nothing. Without Begin, or with a record of another
+    // file. On DupSkipped, DupMerged and DupTableFull the record has left the
+    // table and record designates nothing. Without Begin, or with a record of another
     // table, every record is DupNew.
     DupOutcome Resolve(CAddressRecord& record, int nIncoming);
 
@@ -122,6 +131,7 @@ private:
     std::vector<CMergedRecord> m_mergedBefore;
     std::vector<bool> m_bSaved;  // by table index: its values before are kept
     int m_nMerging = -1;         // the record a merge is changing
+    bool m_bPastLimit = false;   // the record at hand was made by CreatePastLimit
     bool m_bMergingInFile = false;
 };
 

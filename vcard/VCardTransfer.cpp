@@ -75,7 +75,10 @@ int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImpo
     const int nTotal = static_cast<int>(contacts.size());
     for (int i = 0; i < nTotal; ++i) {
         const CVCardContact& contact = contacts[i];
-        if (pTable->CreateRecord(record) != 0) {
+        // A full table still lets a duplicate be skipped or merged.
+        if (pTable->CreateRecord(record) != 0 &&
+            (options.m_pDuplicates == nullptr ||
+             options.m_pDuplicates->CreatePastLimit(record) != 0)) {
             result.m_bTableFull = true;
             break;
         }
@@ -98,6 +101,10 @@ int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImpo
             options.m_pDuplicates == nullptr
                 ? DupNew
                 : options.m_pDuplicates->Resolve(record, CardNumberOf(reader, i));
+        if (nOutcome == DupTableFull) {
+            result.m_bTableFull = true;
+            break;
+        }
         if (nOutcome == DupNew || nOutcome == DupAddedAgain) {
             ++result.m_nAdded;
         }

@@ -73,6 +73,43 @@ TEST_F(FerryDuplicatesTest, MergeFillsTheRecordInTheDatabaseAndOverwritesNothing
     EXPECT_EQ(Cell(rows, "Last Name", "Smith", "Id"), "1");
 }
 
+// A web service's CSV export first, then a phone's vCard export of the same
+// people: the phone brings Anna's mobile number and a new person.
+const char kPhoneCards[] =
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Smith;Anna;;;\r\nTEL;TYPE=WORK:+44 20 7946 0958\r\n"
+    "TEL;TYPE=CELL:07700 900123\r\nEND:VCARD\r\n"
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Jones;Bob;;;\r\nEMAIL:BOB@example.com\r\nEND:VCARD\r\n"
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Brown;Cara;;;\r\nTEL:555 0199\r\nEND:VCARD\r\n";
+
+TEST_F(FerryDuplicatesTest, AVCardFileAfterACsvFileMergesAndSkipsToo) {
+    ASSERT_EQ(RunDb({"import", WriteFile("web.csv",
+                                         "Smith,,Anna,,,,,020 7946 0958\n"
+                                         "Jones,,Bob,,,,,,,,bob@example.com\n")})
+                  .nStatus,
+              0);
+    const std::string strCards = WriteFile("phone.vcf", kPhoneCards);
+    CRunResult result = RunDb({"import", strCards, "--duplicates", "merge"});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strOut,
+              "1 record added to the address table.\n"
+              "2 duplicates found: merged; 1 record gained 1 value.\n"
+              "  record 1 of the file is record 1 (Smith, Anna): merged: Phone 5 (Mobile)\n"
+              "  record 2 of the file is record 2 (Jones, Bob): merged, nothing new\n");
+    auto rows = ListTsv();
+    ASSERT_EQ(DataRows(rows), 3u);
+    EXPECT_EQ(Cell(rows, "Last Name", "Smith", "Phone 1"), "020 7946 0958");
+    EXPECT_EQ(Cell(rows, "Last Name", "Smith", "Phone 5"), "07700 900123");
+    EXPECT_EQ(Cell(rows, "Last Name", "Smith", "Phone 5 Label"), "Mobile:");
+
+    result = RunDb({"import", strCards, "--duplicates", "skip"});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strOut.substr(0, result.strOut.find('\n') + 1),
+              "0 records added to the address table.\n");
+    EXPECT_NE(result.strOut.find("3 duplicates found: skipped.\n"), std::string::npos)
+        << result.strOut;
+    EXPECT_EQ(ListTsv(), rows);
+}
+
 TEST_F(FerryDuplicatesTest, AskedAndNoneFoundSaysSo) {
     CRunResult result = RunDb({"import", Sample("contacts.csv"), "--duplicates", "merge"});
     ASSERT_EQ(result.nStatus, 0) << result.strErr;

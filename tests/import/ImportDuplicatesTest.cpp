@@ -296,6 +296,33 @@ TEST_F(ImportDuplicatesTest, AMergedPhoneGoesToTheFirstFreeSlotWithItsOwnLabel) 
     EXPECT_EQ(data.m_nDisplayPhone, 5);
 }
 
+TEST_F(ImportDuplicatesTest, AFullTableStillSkipsAndMergesDuplicates) {
+    // Regression: a table at its record limit refused every record of the
+    // file, so a skip reported a full table for records it would not add,
+    // and a merge could fill nothing.
+    Existing(kAnna + kBob);
+    m_table.SetMaxRecords(2);
+    CImportDuplicates dups(DupMerge);
+    const std::string cara = Line({{kLast, "Brown"}, {kFirst, "Cara"}, {kPhone1, "555 0199"}});
+    Import(
+        Line({{kLast, "Smith"}, {kFirst, "Anna"}, {kPhone1, "020 7946 0958"}, {kCity, "Leeds"}}) +
+            cara + kBob,
+        &dups);
+    EXPECT_EQ(Table(), (std::vector<std::string>{
+                           "Last Name=Smith|First Name=Anna|Phone 1=Work:020 7946 0958|City=Leeds",
+                           "Last Name=Jones|First Name=Bob|Phone 1=Work:555 0101"}));
+    EXPECT_EQ(m_table.GetAddedCount(), 0);
+    // Cara, a new person, meets the full table: the import stops there, once.
+    EXPECT_EQ(m_boxes.GetShownCount(), 1);
+    EXPECT_EQ(dups.GetFoundCount(), 1);
+
+    CImportDuplicates skip(DupSkip);
+    Import(kBob + kAnna, &skip);
+    EXPECT_EQ(m_table.GetRecordCount(), 2);
+    EXPECT_EQ(m_boxes.GetShownCount(), 1) << "nothing to add, so no full table";
+    EXPECT_EQ(skip.GetCount(DupSkipped), 2);
+}
+
 TEST_F(ImportDuplicatesTest, DeletedAndArchivedRecordsAreNotComparedWith) {
     Existing(kAnna + kAnna);
     CAddressRecord record(&m_table);
