@@ -1,6 +1,6 @@
 // CBaseTable: what the address and memo tables share: record creation with a
-// capacity, the category manager, record ids and the "added" marks by which a
-// host tells which records an import made.
+// capacity, the category manager, record ids and the "added" and "changed"
+// marks by which a host tells which records an import made or changed.
 //
 // A table owns its records; record objects (host/Records.h) and iterators
 // (host/Iterators.h) only designate them and must not outlive the table.
@@ -56,7 +56,7 @@ public:
     // record or has the mark already: the host then saves it over its old
     // values.
     void MarkRecordChanged(int nIndex);
-    // How many records carry the changed mark (see UpdateRecord).
+    // How many records carry the changed mark.
     int GetChangedCount() const { return m_nChangedCount; }
     // Clears the added and the changed marks.
     void ClearAddedMarks();

@@ -36,8 +36,9 @@ struct BaseData {
     // Set by the table for a record made by CreateRecord since the table was
     // loaded (or since ClearAddedMarks); never taken from input.
     BOOL m_bAdded = FALSE;
-    // Set by the table for a record it was filled with that UpdateRecord
-    // changed since (or since ClearAddedMarks); never taken from input.
+    // Set by the table (MarkRecordChanged) for a record it was filled with
+    // that a job changed since (or since ClearAddedMarks); never taken from
+    // input.
     BOOL m_bChanged = FALSE;
 };
 

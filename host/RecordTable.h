@@ -38,27 +38,10 @@ public:
         stored.m_bChanged = FALSE;
         return GetRecordCount() - 1;
     }
-    // Gives record nIndex data's fields, keeping its id, its flags of
-    // deletion and archiving, and its marks; a record the table was filled
-    // with gains the changed mark, by which the host knows to save it.
-    // Returns 0, or nonzero (nothing changed) outside 0 to count - 1.
     // Record nIndex for a change of its fields in place (not its id, flags
     // or marks), or null outside 0 to count - 1. A caller that changes it
     // gives it the changed mark with MarkRecordChanged.
     TData* GetRecordForUpdate(int nIndex) { return GetMutableData(nIndex); }
-    int UpdateRecord(int nIndex, const TData& data) {
-        TData* pRecord = GetMutableData(nIndex);
-        if (pRecord == nullptr) {
-            return 1;
-        }
-        const BaseData kept = *pRecord;
-        *pRecord = data;
-        static_cast<BaseData&>(*pRecord) = kept;
-        pRecord->m_nCategoryId = data.m_nCategoryId;
-        pRecord->m_bPrivate = data.m_bPrivate;
-        MarkRecordChanged(nIndex);
-        return 0;
-    }
     // Record nIndex (0 to count - 1) as stored, or null.
     const TData* GetRecordData(int nIndex) const {
         return nIndex >= 0 && nIndex < GetRecordCount() ? &m_records[nIndex] : nullptr;

@@ -111,7 +111,8 @@ public:
     // How many found records had each outcome.
     int GetCount(DupOutcome nOutcome) const;
     // found's changes as the user reads them: "First Name", "Phone 3
-    // (Mobile)", "Note" (the field's heading, and a phone's label).
+    // (Mobile)", "Note" (the field's heading, and a phone's label from the
+    // table given to Begin, which must still be alive).
     std::vector<CString> DescribeChanges(const CDuplicateFound& found) const;
     // The records that merges changed, as they were before, in the order of
     // their first change; records this import added are not among them.
