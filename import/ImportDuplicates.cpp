@@ -208,7 +208,9 @@ DupOutcome CImportDuplicates::Resolve(CAddressRecord& record, int nIncoming) {
     found.m_bInFile = nExisting >= m_nFirstIncoming;
     found.m_strExisting = PersonName(*pExisting);
 
-    switch (m_nPolicy) {
+    // Only the newest record can be taken out again; any other one is kept.
+    const DupPolicy nPolicy = nIndex == m_pTable->GetRecordCount() - 1 ? m_nPolicy : DupAdd;
+    switch (nPolicy) {
         case DupAdd:
             // Not indexed: later records of this person find the first one,
             // as they do when it was skipped, and a file of one person many
