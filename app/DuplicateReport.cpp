@@ -1,5 +1,6 @@
 #include "app/DuplicateReport.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <set>
 
@@ -21,20 +22,22 @@ BOOL DuplicatePolicyFromArgs(const CCommandArgs& args, DupPolicy& nPolicy) {
     return TRUE;
 }
 
-CString DuplicateSummary(const CImportDuplicates& dups) {
+CString DuplicateSummary(const CImportDuplicates& dups, bool bPreview) {
     const int nFound = dups.GetFoundCount();
     if (nFound == 0) {
         return "No duplicates found.";
     }
+    const char* pszWould = bPreview ? "would be " : "";
     CString strSummary;
     strSummary.Format("%d duplicate%s found", nFound, nFound == 1 ? "" : "s");
+    CString strWhat;
     switch (dups.GetPolicy()) {
         case DupAdd:
-            strSummary += ": added all the same (--duplicates skip or merge would not add ";
-            strSummary += nFound == 1 ? "it)." : "them).";
+            strWhat.Format(": %sadded all the same (--duplicates skip or merge would not add %s).",
+                           pszWould, nFound == 1 ? "it" : "them");
             break;
         case DupSkip:
-            strSummary += ": skipped.";
+            strWhat.Format(": %sskipped.", pszWould);
             break;
         case DupMerge: {
             std::set<long> changed;
@@ -45,19 +48,18 @@ CString DuplicateSummary(const CImportDuplicates& dups) {
                     nValues += static_cast<int>(found.m_changes.size());
                 }
             }
-            CString strMerged;
             if (changed.empty()) {
-                strMerged = ": merged; the records there lacked nothing they brought.";
+                strWhat.Format(": %smerged; the records there lack nothing they bring.", pszWould);
             } else {
-                strMerged.Format(": merged; %d record%s gained %d value%s.",
-                                 static_cast<int>(changed.size()), changed.size() == 1 ? "" : "s",
-                                 nValues, nValues == 1 ? "" : "s");
+                strWhat.Format(": %smerged; %d record%s %s %d value%s.", pszWould,
+                               static_cast<int>(changed.size()), changed.size() == 1 ? "" : "s",
+                               bPreview ? "would gain" : "gained", nValues,
+                               nValues == 1 ? "" : "s");
             }
-            strSummary += strMerged;
             break;
         }
     }
-    return strSummary;
+    return strSummary + strWhat;
 }
 
 std::vector<CString> DuplicateLines(const CImportDuplicates& dups, bool bPreview) {
@@ -96,13 +98,13 @@ std::vector<CString> DuplicateLines(const CImportDuplicates& dups, bool bPreview
     return lines;
 }
 
-void PrintDuplicateReport(const CImportDuplicates& dups, bool bAsked) {
-    constexpr size_t kShown = 10;
-    if (OutputOptions().bQuiet || (!bAsked && dups.GetFoundCount() == 0)) {
+void PrintDuplicateReport(const CImportDuplicates& dups, bool bAsked, bool bPreview) {
+    const size_t kShown = bPreview ? SIZE_MAX : 10;
+    if ((OutputOptions().bQuiet && !bPreview) || (!bAsked && dups.GetFoundCount() == 0)) {
         return;
     }
-    printf("%s\n", DuplicateSummary(dups).GetString());
-    const std::vector<CString> lines = DuplicateLines(dups, false);
+    printf("%s\n", DuplicateSummary(dups, bPreview).GetString());
+    const std::vector<CString> lines = DuplicateLines(dups, bPreview);
     for (size_t i = 0; i < lines.size() && i < kShown; ++i) {
         printf("  %s\n", lines[i].GetString());
     }

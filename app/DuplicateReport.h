@@ -18,7 +18,8 @@ struct CCommandArgs;
 BOOL DuplicatePolicyFromArgs(const CCommandArgs& args, DupPolicy& nPolicy);
 
 // "No duplicates found." or, for instance, "2 duplicates found: skipped."
-CString DuplicateSummary(const CImportDuplicates& dups);
+// (bPreview: "... would be skipped.").
+CString DuplicateSummary(const CImportDuplicates& dups, bool bPreview);
 
 // One line per duplicate, in file order: "record 3 of the file is record 17
 // (Smith, Anna): merged: City, Phone 5 (Mobile)". bPreview words the outcome
@@ -27,5 +28,7 @@ std::vector<CString> DuplicateLines(const CImportDuplicates& dups, bool bPreview
 
 // Prints, unless --quiet, the summary and the first ten lines on stdout,
 // when bAsked (the command line gave --duplicates) or duplicates were found:
-// an import that was not asked and met none says what it always said.
-void PrintDuplicateReport(const CImportDuplicates& dups, bool bAsked);
+// an import that was not asked and met none says what it always said. A
+// preview (bPreview: an import that will not be saved) prints every line,
+// worded as what the import would do, and is never quiet.
+void PrintDuplicateReport(const CImportDuplicates& dups, bool bAsked, bool bPreview = false);
