@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/Desktop.h"
 #include "app/ExportDriver.h"
 #include "app/ExportSelection.h"
 #include "app/HostSession.h"
@@ -71,9 +72,15 @@ void OnIterationProgress(void* pContext, int nPosition, int /*nCount*/) {
 
 int RunExport(const CCommandArgs& args) {
     if (IsVCardExport(args)) {
+        if (args.positionals.empty()) {
+            // The vCard export has no dialog to ask for the file with.
+            ReportError("a vCard export needs FILE (see 'ferry export --help')");
+            return ExitUsage;
+        }
         return RunVCardExport(args);
     }
-    CString strFile = args.positionals[0];
+    // Without FILE (on the desktop only) the Export To File dialog asks for it.
+    CString strFile = args.positionals.empty() ? CString() : args.positionals[0];
     CString strError;
     bool bAddress = true;
     if (args.HasValue("--table") && !ParseTableName(args.GetValue("--table"), bAddress)) {
@@ -87,6 +94,10 @@ int RunExport(const CCommandArgs& args) {
     if (args.HasValue("--type") && !ParseTypeName(args.GetValue("--type"), choice.nFormat)) {
         ReportError("--type takes csv, tsv, text or vcard");
         return ExitUsage;
+    }
+    if (strFile.IsEmpty() && choice.nFormat < 0) {
+        // The Export To File dialog will ask; comma-separated is its first choice.
+        choice.nFormat = FmtCSV;
     }
     if (!ResolveFileType(strFile, true, choice, strError)) {
         ReportError(strError);
@@ -111,6 +122,10 @@ int RunExport(const CCommandArgs& args) {
         return nOpen;
     }
     CTerminalUi ui(CTerminalUi::AskUser);
+    CDesktop desktop;
+    if (const int nDesktop = desktop.Open(args); nDesktop != ExitOK) {
+        return nDesktop;
+    }
 
     // The Export To File dialog: the name and the type go in through its
     // controls; the path and the format come out of it.
@@ -121,7 +136,18 @@ int RunExport(const CCommandArgs& args) {
     // Without an overwrite prompt: the command line has named the file to replace.
     CExpFileDialog fileDialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY, strFilter, nullptr,
                               bHasSelection ? 1 : 0);
-    if (nTypeRow < 0 || RunExportFileDialog(fileDialog, strFile, nTypeRow, bHasSelection) != IDOK) {
+    if (desktop.IsActive() && strFile.IsEmpty()) {
+        // The person names the file and the type; this dialog asks before
+        // it replaces a file.
+        fileDialog.m_ofn.Flags |= OFN_OVERWRITEPROMPT;
+        fileDialog.m_ofn.nFilterIndex = static_cast<DWORD>(nTypeRow + 1);
+        if (fileDialog.DoModal() != IDOK) {
+            ReportError("the export was cancelled; nothing was written");
+            return ExitFailed;
+        }
+        strFile = fileDialog.GetPathName();
+    } else if (nTypeRow < 0 ||
+               RunExportFileDialog(fileDialog, strFile, nTypeRow, bHasSelection) != IDOK) {
         strError.Format("the Export To File dialog did not take %s", strFile.GetString());
         ReportError(strError);
         return ExitFailed;
@@ -168,19 +194,29 @@ int RunExport(const CCommandArgs& args) {
     // The writer walks the table once; the walk's place is the progress.
     bar.Begin("Exporting", session.GetTable(bAddress).GetRecordCount(), "records");
     SetIterationProgress(&OnIterationProgress, &bar);
-    const INT_PTR nRun = RunExportFieldsDialog(
-        *pExport, args.HasValue("--fields") ? &strFields : nullptr,
-        [bAddress](int nIndex, bool bHeading) {
-            return FieldColumnName(bAddress, nIndex, bHeading);
-        },
-        strError, bBadFields);
+    INT_PTR nRun = IDCANCEL;
+    if (desktop.IsActive()) {
+        nRun = pExport->DoModal();
+    } else {
+        nRun = RunExportFieldsDialog(
+            *pExport, args.HasValue("--fields") ? &strFields : nullptr,
+            [bAddress](int nIndex, bool bHeading) {
+                return FieldColumnName(bAddress, nIndex, bHeading);
+            },
+            strError, bBadFields);
+    }
     SetIterationProgress(nullptr, nullptr);
     bar.End();
+    if (desktop.IsActive() && nRun == IDCANCEL) {
+        ReportError("the export was cancelled; nothing was written");
+        return ExitFailed;
+    }
     if (bBadFields) {
         ReportError(strError);
         return ExitUsage;
     }
-    if (nRun != IDOK || !ui.WasShown(IDS_EXPORT_COMPLETE)) {
+    if (nRun != IDOK ||
+        !(ui.WasShown(IDS_EXPORT_COMPLETE) || desktop.WasShown(IDS_EXPORT_COMPLETE))) {
         if (!strError.IsEmpty()) {
             ReportError(strError);
         }

@@ -20,6 +20,7 @@
 
 #include "app/Commands.h"
 #include "app/ConfigCommand.h"
+#include "app/Desktop.h"
 #include "app/DuplicateReport.h"
 #include "app/HostSession.h"
 #include "app/ImportDialogInput.h"
@@ -36,7 +37,9 @@
 #include "importui/FieldOrder.h"
 #include "importui/FieldPlacement.h"
 #include "importui/ImpFlds.h"
+#include "module/ModuleEntry.h"
 #include "platform/base/TextStream.h"
+#include "platform/ui/CFileDialog.h"
 #include "resources/ResourceIds.h"
 #include "textio/CharSet.h"
 
@@ -148,14 +151,87 @@ BOOL OrderFitsTheRecords(const std::vector<CString>& items, const CGetImportFiel
     return TRUE;
 }
 
+// The host's Import dialog (template 4030): the types of the catalogue that
+// this host imports into the table, the file the person picks. Returns
+// ExitOK with the path in strFile and the chosen type's format in nFormat,
+// or ExitFailed when the dialog was cancelled.
+int AskImportFile(const CCommandArgs& args, CString& strFile, int& nFormat) {
+    bool bAddress = true;
+    if (args.HasValue("--table") && !ParseTableName(args.GetValue("--table"), bAddress)) {
+        return ExitOK;  // the caller reports the bad table
+    }
+    const int nMask = bAddress ? AppMaskAddress : AppMaskMemo;
+    CAllTemplates catalogue(nMask);
+    catalogue.ReadTemplates(CString(), CString(), ReadImportTypes);  // built-in: always TplOK
+    CString strFilter;
+    std::vector<int> formats;  // by the dialog's type row
+    for (int i = 0;; ++i) {
+        CFileTypes* pType = nullptr;
+        if (catalogue.GetFileType(i, pType) != TplOK || pType == nullptr) {
+            break;
+        }
+        // Types listed but not run here (archives, vCard) would only fail later.
+        if (HostHandlesFormat(pType->Format(), nMask, false)) {
+            strFilter += pType->GetDesc();
+            formats.push_back(pType->Format());
+        }
+    }
+    strFilter += "|";
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, strFilter,
+                       nullptr);
+    dialog.m_ofn.Flags &= ~OFN_EXPLORER;
+    dialog.m_ofn.Flags |= OFN_ENABLETEMPLATE;
+    dialog.m_ofn.hInstance = FerryGetResourceHandle();
+    if (dialog.m_ofn.hInstance == nullptr) {
+        dialog.m_ofn.hInstance = FerryGetEnglishResources();
+    }
+    dialog.m_ofn.lpTemplateName = MAKEINTRESOURCE(IDD_IMPORT_FILE);
+    if (dialog.DoModal() != IDOK) {
+        ReportError("the import was cancelled; nothing was imported");
+        return ExitFailed;
+    }
+    strFile = dialog.GetPathName();
+    const size_t nRow = dialog.m_ofn.nFilterIndex - 1;
+    nFormat = nRow < formats.size() ? formats[nRow] : -1;
+    return ExitOK;
+}
+
 }  // namespace
 
 int RunImport(const CCommandArgs& args) {
     if (IsVCardImport(args)) {
+        if (args.positionals.empty()) {
+            // The vCard import has no dialog to ask for the file with.
+            ReportError("a vCard import needs FILE (see 'ferry import --help')");
+            return ExitUsage;
+        }
         return RunVCardImport(args);
     }
-    const CString strFile = args.positionals[0];
     CString strError;
+    CTerminalUi ui(AnswerFromArgs(args));
+    CDesktop desktop;
+    if (const int nDesktop = desktop.Open(args); nDesktop != ExitOK) {
+        return nDesktop;
+    }
+    CString strFile = args.positionals.empty() ? CString() : args.positionals[0];
+    int nAskedFormat = -1;  // the type chosen in the Import dialog
+    if (strFile.IsEmpty()) {
+        if (!desktop.IsActive()) {
+            ReportError(
+                "no FILE given, and no display to ask for one on (see 'ferry import --help')");
+            return ExitUsage;
+        }
+        const int nAsked = AskImportFile(args, strFile, nAskedFormat);
+        if (nAsked != ExitOK) {
+            return nAsked;
+        }
+        if (nAskedFormat == FmtVCard) {
+            // A vCard file chosen there is read without the fields dialog.
+            CCommandArgs withFile = args;
+            withFile.positionals = {strFile};
+            return RunVCardImport(withFile);
+        }
+    }
 
     bool bAddress = true;
     if (args.HasValue("--table") && !ParseTableName(args.GetValue("--table"), bAddress)) {
@@ -227,6 +303,9 @@ int RunImport(const CCommandArgs& args) {
             ReportError(strError);
             return ExitFailed;
         }
+    } else if (nAskedFormat >= 0) {
+        // The person chose the type with the file.
+        choice.nFormat = nAskedFormat;
     }
     if (!ResolveFileType(strFile, false, choice, strError)) {
         ReportError(strError);
@@ -256,7 +335,6 @@ int RunImport(const CCommandArgs& args) {
         return ExitFailed;
     }
 
-    CTerminalUi ui(AnswerFromArgs(args));
     ImpError nLoad = ImpOK;
     CString strTemplateArg = strTemplate;
     CString strFileArg = strFile;
@@ -319,7 +397,19 @@ int RunImport(const CCommandArgs& args) {
     pDialog->SetProgressSink(&progress);
     INT_PTR nModal = IDCANCEL;
     bool bInputFailed = false;
-    {
+    if (bAddress) {
+        // --duplicates is the list's first choice; on a desktop the person may change it.
+        pDialog->SetDuplicatePolicy(nDuplicates);
+    }
+    if (desktop.IsActive()) {
+        // The person arranges the fields; the display is the run's input.
+        nModal = pDialog->DoModal();
+        if (nModal == IDCANCEL) {
+            bar.End();
+            ReportError("the import was cancelled; nothing was imported");
+            return ExitFailed;
+        }
+    } else {
         CImportDialogInput input(*pDialog, bOrder, std::move(wishes), nCharSet);
         if (bAddress) {
             input.SetDuplicatePolicy(nDuplicates);
@@ -348,10 +438,11 @@ int RunImport(const CCommandArgs& args) {
         return nSave;
     }
     if (const CImportDuplicates* pDuplicates = pDialog->GetDuplicates()) {
-        PrintDuplicateReport(*pDuplicates, bDuplicatesGiven);
+        PrintDuplicateReport(*pDuplicates,
+                             bDuplicatesGiven || pDuplicates->GetPolicy() != DupAdd);
     }
 
-    if (ui.WasShown(4010)) {
+    if (ui.WasShown(4010) || desktop.WasShown(4010)) {
         ReportError(TableFullAdvice(pszTable, session.GetMaxRecords(), nAdded,
                                     CountedNoun(bAddress, nAdded), strFile));
         return ExitPartial;

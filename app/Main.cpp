@@ -9,6 +9,7 @@
 
 #include "app/Commands.h"
 #include "app/ConfigCommand.h"
+#include "app/Desktop.h"
 #include "app/Progress.h"
 
 // The build sets the version (cmake/Install.cmake).
@@ -28,7 +29,8 @@ struct CommandRow {
 };
 
 const char* const s_pszGlobalHelp =
-    "Usage: ferry [--db PATH] [--user N] [--quiet|--progress] COMMAND [ARGS]\n"
+    "Usage: ferry [--db PATH] [--user N] [--quiet|--progress] [--gui|--no-gui]\n"
+    "             COMMAND [ARGS]\n"
     "\n"
     "Imports files into the organiser's address and memo tables and exports\n"
     "them again. The tables live in an SQLite database.\n"
@@ -49,6 +51,11 @@ const char* const s_pszGlobalHelp =
     "  --quiet     show nothing but errors: no progress, notices or summaries\n"
     "  --progress  show progress even when stderr is not a terminal (on a\n"
     "              terminal a progress bar is shown for any step that lasts)\n"
+    "  --gui       show the dialogs in windows on the desktop (the default when\n"
+    "              standard input is a terminal and DISPLAY or WAYLAND_DISPLAY\n"
+    "              names a display); import and export then need no FILE: a\n"
+    "              file dialog asks for it\n"
+    "  --no-gui    drive the dialogs from the command line, in the terminal\n"
     "  --help      describe the command\n"
     "  --version   print the version and exit\n"
     "\n"
@@ -80,7 +87,7 @@ const CommandRow s_commands[] = {
      "  --export         the export direction instead of import\n"
      "  --templates DIR  the template folder to scan\n"},
     {"import", "--table --type --template --charset --category --order --duplicates",
-     "--yes --no --strict", 1, 1,
+     "--yes --no --strict", 0, 1,
      "Usage: ferry import FILE [--table address|memo] [--type csv|tsv|text|vcard]\n"
      "                         [--template FILE] [--charset ansi|dos|mac]\n"
      "                         [--category all|NAME] [--order ORDER]\n"
@@ -90,7 +97,8 @@ const CommandRow s_commands[] = {
      "Fields dialog, run headless with this command as its user: it arranges\n"
      "and ticks the fields as --order says, chooses the --charset and presses\n"
      "OK; the dialog saves the field order for the current user. The import is\n"
-     "saved whole or not at all.\n"
+     "saved whole or not at all. On a desktop (--gui) the dialog opens in a\n"
+     "window for you to arrange, and without FILE the Import dialog asks for it.\n"
      "\n"
      "  --table TABLE     address (default) or memo\n"
      "  --type TYPE       csv, tsv, text (memo table only) or vcard (address\n"
@@ -129,7 +137,7 @@ const CommandRow s_commands[] = {
      "--charset do not apply. A bad card is reported with its number and line\n"
      "and left out, and the count of skipped cards is said.\n"
      "  --strict          the first bad card ends the import; nothing is imported\n"},
-    {"export", "--table --type --fields --selected --category --vcard", "", 1, 1,
+    {"export", "--table --type --fields --selected --category --vcard", "", 0, 1,
      "Usage: ferry export FILE [--table address|memo] [--type csv|tsv|text|vcard]\n"
      "                         [--fields LIST] [--selected NUMBERS|--category NAME]\n"
      "                         [--vcard 3.0|4.0]\n"
@@ -139,6 +147,8 @@ const CommandRow s_commands[] = {
      "field without them). FILE is replaced only once the whole export is on\n"
      "disk; a failed or interrupted export leaves it as it was.\n"
      "Private records are left out when the setting Preferences/Private is 0.\n"
+     "On a desktop (--gui) Specify Export Fields opens in a window, and without\n"
+     "FILE the Export To File dialog asks for the file and its type.\n"
      "\n"
      "  --table TABLE   address (default) or memo\n"
      "  --type TYPE     csv, tsv, text (memo table only) or vcard (address table\n"
@@ -286,7 +296,8 @@ int main(int argc, char** argv) {
         const bool bGlobal = strArg == "--db" || strArg == "--user";
         const bool bValue =
             bGlobal || (pSpec != nullptr && IsInList(pSpec->pszValueOptions, strArg));
-        const bool bFlag = pSpec != nullptr && IsInList(pSpec->pszFlagOptions, strArg);
+        const bool bFlag = strArg == "--gui" || strArg == "--no-gui" ||
+                           (pSpec != nullptr && IsInList(pSpec->pszFlagOptions, strArg));
         if (!bValue && !bFlag) {
             CString strReason;
             strReason.Format("unknown option %s", strArg.c_str());
@@ -326,7 +337,16 @@ int main(int argc, char** argv) {
         return ExitUsage;
     }
     const int nFiles = static_cast<int>(args.positionals.size());
-    if (nFiles < pSpec->nMinFiles) {
+    if (args.HasFlag("--gui") && args.HasFlag("--no-gui")) {
+        return UsageError(pSpec->pszName, "--gui and --no-gui exclude each other");
+    }
+    // On the desktop a file dialog asks for the file the command line leaves out.
+    const CString& strCommand = args.strCommand;
+    int nMinFiles = pSpec->nMinFiles;
+    if ((strCommand == "import" || strCommand == "export") && !CDesktop::IsWanted(args)) {
+        nMinFiles = 1;
+    }
+    if (nFiles < nMinFiles) {
         return UsageError(pSpec->pszName, "no FILE given");
     }
     if (nFiles > pSpec->nMaxFiles) {
@@ -347,7 +367,6 @@ int main(int argc, char** argv) {
     // command opens its database.
     ReportLanguageLibraryProblem();
 
-    const CString& strCommand = args.strCommand;
     if (strCommand == "config") {
         return RunConfig(args);
     }

@@ -7,7 +7,7 @@ _ferry() {
     cur="${COMP_WORDS[COMP_CWORD]}"
     prev="${COMP_WORDS[COMP_CWORD-1]}"
     local commands="types import export list config"
-    local globals="--db --user --quiet --progress --help --version"
+    local globals="--db --user --quiet --progress --gui --no-gui --help --version"
     # The command is the first word that is neither an option nor an option's value.
     for ((i = 1; i < COMP_CWORD; i++)); do
         word="${COMP_WORDS[i]}"

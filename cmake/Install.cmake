@@ -15,13 +15,15 @@ set_target_properties(ferry PROPERTIES VERSION ${FERRY_VERSION} SOVERSION 0)
 # The library and the headers a host compiles against. ferry.h includes them
 # by their paths from the project root, so they keep those paths under
 # include/ferry/; the pkg-config file adds that folder to the include path.
+# The drawing's headers stay inside; the live display's header, which names
+# no SDL type, is part of the public header, as a host opens the desktop too.
 install(TARGETS ferry LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES include/ferry/ferry.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ferry)
 foreach(layer platform/base platform/ui host module catalogue textio import importui export
         vcard resources)
   install(DIRECTORY ${layer}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ferry/${layer}
           FILES_MATCHING PATTERN "*.h"
-          PATTERN "render" EXCLUDE PATTERN "display" EXCLUDE)
+          PATTERN "render" EXCLUDE)
 endforeach()
 
 # The pkg-config file finds the prefix from its own place, so it stays right

@@ -27,7 +27,9 @@ FERRY_BEGIN_EXPORTS
 #include "platform/base/WindowStyles.h"
 #include "platform/ui/AfxWin.h"
 #include "platform/ui/CFileDialog.h"
+#include "platform/ui/DialogMessageBox.h"
 #include "platform/ui/InputDriver.h"
+#include "platform/ui/display/LiveDisplay.h"
 
 // The host's libraries.
 #include "host/CurrentUser.h"

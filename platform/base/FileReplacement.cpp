@@ -33,11 +33,7 @@ struct sigaction s_previous[kSignalCount];
 bool s_bInstalled[kSignalCount] = {};
 
 void OnTerminatingSignal(int nSignal) {
-    for (CPendingFile& pending : s_pending) {
-        if (pending.m_bInUse) {
-            unlink(pending.m_szPath);
-        }
-    }
+    RemovePendingReplacementFiles();
     for (int i = 0; i < kSignalCount; ++i) {
         if (kSignals[i] == nSignal && s_bInstalled[i]) {
             sigaction(nSignal, &s_previous[i], nullptr);
@@ -45,6 +41,18 @@ void OnTerminatingSignal(int nSignal) {
     }
     raise(nSignal);
 }
+
+}  // namespace
+
+void RemovePendingReplacementFiles() {
+    for (CPendingFile& pending : s_pending) {
+        if (pending.m_bInUse) {
+            unlink(pending.m_szPath);
+        }
+    }
+}
+
+namespace {
 
 void InstallHandlers() {
     for (int i = 0; i < kSignalCount; ++i) {

@@ -60,4 +60,9 @@ private:
     int m_nSlot = -1;         // the signal handler's record of m_strTemp
 };
 
+// Removes the new file of every replacement still open, for a process that
+// must end at once without its destructors (the live display lost). Safe in
+// a signal handler.
+void RemovePendingReplacementFiles();
+
 FERRY_END_EXPORTS

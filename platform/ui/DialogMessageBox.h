@@ -13,6 +13,9 @@
 // UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 #include "platform/ui/MessageBox.h"
@@ -31,3 +34,5 @@ private:
     CMessageBoxHandler* m_pPrevious;
     CString m_strCaption;
 };
+
+FERRY_END_EXPORTS

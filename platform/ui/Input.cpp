@@ -103,7 +103,7 @@ HWND TopLevelOf(HWND hWnd) {
     return pObject != nullptr ? pObject->m_hWnd : nullptr;
 }
 
-LRESULT DispatchMouse(UINT nMsg, LPARAM lParam) {
+LRESULT DispatchMouse(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     CPoint ptScreen(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
     g_ptCursor = ptScreen;
     switch (nMsg) {
@@ -154,6 +154,11 @@ LRESULT DispatchMouse(UINT nMsg, LPARAM lParam) {
             g_lastPress.pt = ptScreen;
         }
     }
+    if (nMsg == WM_MOUSEWHEEL) {
+        // The wheel keeps its turn and its point on the screen; a window that
+        // does not scroll passes it to its parent.
+        return manager.Dispatch(hTarget, nMsg, MAKEWPARAM(MouseFlags(), HIWORD(wParam)), lParam);
+    }
     CPoint ptClient = ptScreen;
     ScreenToClient(hTarget, &ptClient);
     return manager.Dispatch(hTarget, nMsg, MouseFlags(), MAKELPARAM(ptClient.x, ptClient.y));
@@ -201,7 +206,7 @@ LRESULT DispatchKey(UINT nMsg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT DispatchInputEvent(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     if (nMsg >= WM_MOUSEFIRST && nMsg <= WM_MOUSELAST) {
-        return DispatchMouse(nMsg, lParam);
+        return DispatchMouse(nMsg, wParam, lParam);
     }
     if (nMsg == WM_KEYDOWN || nMsg == WM_KEYUP || nMsg == WM_CHAR) {
         return DispatchKey(nMsg, wParam, lParam);

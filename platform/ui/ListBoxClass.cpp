@@ -690,6 +690,15 @@ LRESULT ListBoxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
         case WM_CHAR:
             OnChar(hWnd, pData, static_cast<UINT>(wParam));
             return 0;
+        case WM_MOUSEWHEEL: {
+            // Three rows a notch, as desktops scroll lists.
+            int nRows = -3 * GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+            if (nRows == 0 || MaxTop(hWnd, pData) == 0) {
+                return DefWindowProc(hWnd, nMsg, wParam, lParam);
+            }
+            SetTop(hWnd, pData, pData->m_nTop + nRows);
+            return 1;
+        }
         case WM_VSCROLL:
             if (lParam == 0) {
                 OnVScroll(hWnd, pData, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));

@@ -76,6 +76,10 @@ FERRY_BEGIN_EXPORTS
 #define WM_MBUTTONUP 0x0208
 #define WM_MBUTTONDBLCLK 0x0209
 #define WM_MOUSEWHEEL 0x020A
+// A wheel's notch; WM_MOUSEWHEEL's high word of wParam is the signed turn
+// (away from the user is positive), its lParam the point on the screen.
+#define WHEEL_DELTA 120
+#define GET_WHEEL_DELTA_WPARAM(w) ((short)HIWORD(w))
 #define WM_MOUSELAST 0x020D
 #define WM_CAPTURECHANGED 0x0215
 

@@ -97,6 +97,7 @@ bool Placement(CWindowObject* pObject, CPoint& ptOrigin, CRect& rcVisible) {
 }
 
 int g_nPaintCount = 0;
+AFX_PRESENT_HOOK g_pfnPresentHook = nullptr;
 // Contexts made by BeginPaint, freed by EndPaint.
 std::set<CDC*>& OwnedContexts() {
     static std::set<CDC*>* s_pSet = new std::set<CDC*>;
@@ -354,8 +355,19 @@ BOOL UpdateWindow(HWND hWnd) {
         rcParentVisible = rcParent;
     }
     std::vector<CRect> painted;
+    const int nBefore = g_nPaintCount;
+    const HWND hTop = pTop->m_hWnd;
     PaintTree(hWnd, ptOrigin, rcParentVisible, painted);
+    if (g_pfnPresentHook != nullptr && g_nPaintCount != nBefore && Find(hTop) != nullptr) {
+        g_pfnPresentHook(hTop);
+    }
     return TRUE;
+}
+
+AFX_PRESENT_HOOK AfxSetPresentHook(AFX_PRESENT_HOOK pfnHook) {
+    AFX_PRESENT_HOOK pfnOld = g_pfnPresentHook;
+    g_pfnPresentHook = pfnHook;
+    return pfnOld;
 }
 
 BOOL RedrawWindow(HWND hWnd, const RECT* pRect, UINT nFlags) {

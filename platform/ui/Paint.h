@@ -77,6 +77,13 @@ BOOL RedrawWindow(HWND hWnd, const RECT* pRect = nullptr, UINT nFlags = RDW_INVA
 HDC GetDC(HWND hWnd);
 int ReleaseDC(HWND hWnd, HDC hDC);
 
+// The live display's hook: called with the top-level window whose image
+// UpdateWindow has just painted into, so that the display can show it at
+// once (a progress window paints outside any modal run). Null for none.
+// Returns the previous hook.
+typedef void (*AFX_PRESENT_HOOK)(HWND hTopLevel);
+AFX_PRESENT_HOOK AfxSetPresentHook(AFX_PRESENT_HOOK pfnHook);
+
 // Paints every visible top-level window that needs it. Returns how many
 // windows got WM_PAINT.
 int AfxPaintPendingWindows();

@@ -149,6 +149,10 @@ LRESULT DefWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
         case WM_CLOSE:
             DestroyWindow(hWnd);
             return 0;
+        case WM_MOUSEWHEEL:
+            return pObject->m_hParent != nullptr
+                       ? SendMessage(pObject->m_hParent, nMsg, wParam, lParam)
+                       : 0;
         case WM_CANCELMODE:
             if (manager.GetCapture() == hWnd) {
                 ReleaseCapture();

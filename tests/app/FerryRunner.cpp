@@ -1,6 +1,7 @@
 #include "tests/app/FerryRunner.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,9 +17,11 @@ extern char** environ;
 
 namespace {
 
-int Spawn(const std::string& strProgram, bool bSearchPath, const std::vector<std::string>& args,
-          const std::vector<std::string>& env, const std::string& strIn, const std::string& strOut,
-          const std::string& strErr) {
+// Starts the program with its standard streams on the three files; returns
+// its process id, or -1 when it cannot be started.
+pid_t StartProgram(const std::string& strProgram, bool bSearchPath,
+                   const std::vector<std::string>& args, const std::vector<std::string>& env,
+                   const std::string& strIn, const std::string& strOut, const std::string& strErr) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(strProgram.c_str()));
     for (const std::string& s : args) {
@@ -44,7 +47,14 @@ int Spawn(const std::string& strProgram, bool bSearchPath, const std::vector<std
             ? posix_spawnp(&pid, strProgram.c_str(), &actions, nullptr, argv.data(), envp.data())
             : posix_spawn(&pid, strProgram.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (nSpawn != 0) {
+    return nSpawn == 0 ? pid : -1;
+}
+
+int Spawn(const std::string& strProgram, bool bSearchPath, const std::vector<std::string>& args,
+          const std::vector<std::string>& env, const std::string& strIn, const std::string& strOut,
+          const std::string& strErr) {
+    const pid_t pid = StartProgram(strProgram, bSearchPath, args, env, strIn, strOut, strErr);
+    if (pid < 0) {
         return -2;
     }
     int nWait = 0;
@@ -97,20 +107,61 @@ void CFerryTest::TearDown() {
     }
 }
 
-CRunResult CFerryTest::Run(const std::vector<std::string>& args, const std::string& strStdin,
-                           const std::map<std::string, std::string>& env) {
+std::vector<std::string> CFerryTest::CommandEnvironment(
+    const std::map<std::string, std::string>& env) const {
     std::map<std::string, std::string> overrides = {
         {"HOME", Path("home")}, {"XDG_DATA_HOME", Path("xdg")}, {"LC_ALL", "C.UTF-8"}};
     for (const auto& [strName, strValue] : env) {
         overrides[strName] = strValue;
     }
+    return Environment(overrides);
+}
+
+CRunResult CFerryTest::Run(const std::vector<std::string>& args, const std::string& strStdin,
+                           const std::map<std::string, std::string>& env) {
     const std::string strIn = WriteFile(".stdin", strStdin);
     CRunResult result;
-    result.nStatus = Spawn(FERRY_BINARY_DIR "/ferry", false, args, Environment(overrides), strIn,
+    result.nStatus = Spawn(FERRY_BINARY_DIR "/ferry", false, args, CommandEnvironment(env), strIn,
                            Path(".stdout"), Path(".stderr"));
     result.strOut = ReadFile(Path(".stdout"));
     result.strErr = ReadFile(Path(".stderr"));
     return result;
+}
+
+pid_t CFerryTest::Start(const std::vector<std::string>& args,
+                        const std::map<std::string, std::string>& env) {
+    return StartProgram(FERRY_BINARY_DIR "/ferry", false, args, CommandEnvironment(env),
+                        "/dev/null", Path(".stdout"), Path(".stderr"));
+}
+
+CRunResult CFerryTest::Finish(pid_t pid, int nTimeoutMs) {
+    CRunResult result;
+    int nWait = 0;
+    pid_t nDone = 0;
+    for (int nWaited = 0; (nDone = waitpid(pid, &nWait, WNOHANG)) == 0; nWaited += 10) {
+        if (nWaited >= nTimeoutMs) {
+            kill(pid, SIGKILL);
+            nDone = waitpid(pid, &nWait, 0);
+            ADD_FAILURE() << "the command did not end within " << nTimeoutMs << " ms";
+            break;
+        }
+        usleep(10 * 1000);
+    }
+    result.nStatus = nDone == pid && WIFEXITED(nWait) ? WEXITSTATUS(nWait) : -1;
+    result.strOut = ReadFile(Path(".stdout"));
+    result.strErr = ReadFile(Path(".stderr"));
+    return result;
+}
+
+int CFerryTest::RunTool(const std::vector<std::string>& argv, std::string* pOut,
+                        const std::map<std::string, std::string>& env) {
+    const std::vector<std::string> args(argv.begin() + 1, argv.end());
+    const int nStatus = Spawn(argv[0], true, args, Environment(env), "/dev/null", Path(".tool-out"),
+                              Path(".tool-err"));
+    if (pOut != nullptr) {
+        *pOut = ReadFile(Path(".tool-out"));
+    }
+    return nStatus;
 }
 
 CRunResult CFerryTest::RunDb(const std::vector<std::string>& args, const std::string& strStdin) {

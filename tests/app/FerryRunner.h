@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <map>
 #include <string>
@@ -27,6 +28,18 @@ protected:
     // unsets the variable).
     CRunResult Run(const std::vector<std::string>& args, const std::string& strStdin = "",
                    const std::map<std::string, std::string>& env = {});
+    // Starts ferry as Run does, without waiting, stdin from /dev/null; returns
+    // its process id (-1 when it cannot be started).
+    pid_t Start(const std::vector<std::string>& args,
+                const std::map<std::string, std::string>& env = {});
+    // Waits up to nTimeoutMs for a started ferry (then kills it and fails the
+    // test) and returns what it did.
+    CRunResult Finish(pid_t pid, int nTimeoutMs);
+    // Runs a program found on PATH (argv[0]) with the test's environment
+    // changed by env; stdout goes to *pOut when not null. Returns the exit
+    // status, -1 when it did not exit normally, -2 when it cannot be started.
+    int RunTool(const std::vector<std::string>& argv, std::string* pOut = nullptr,
+                const std::map<std::string, std::string>& env = {});
     // Runs ferry with "--db" Db() in front of args.
     CRunResult RunDb(const std::vector<std::string>& args, const std::string& strStdin = "");
 
@@ -50,4 +63,8 @@ protected:
                             const std::string& strColumn);
 
     CTempDir m_dir;
+
+private:
+    std::vector<std::string> CommandEnvironment(
+        const std::map<std::string, std::string>& env) const;
 };

@@ -236,9 +236,9 @@ TEST_F(FerryStoreTest, TypesListsTheCatalogueAndTemplates) {
 TEST_F(FerryStoreTest, HelpAndUsage) {
     CRunResult result = Run({"--help"});
     EXPECT_EQ(result.nStatus, 0);
-    EXPECT_NE(
-        result.strOut.find("Usage: ferry [--db PATH] [--user N] [--quiet|--progress] COMMAND"),
-        std::string::npos);
+    EXPECT_NE(result.strOut.find(
+                  "Usage: ferry [--db PATH] [--user N] [--quiet|--progress] [--gui|--no-gui]"),
+              std::string::npos);
     for (const char* pszCommand : {"types", "import", "export", "list", "config"}) {
         result = Run({pszCommand, "--help"});
         EXPECT_EQ(result.nStatus, 0) << pszCommand;

@@ -138,12 +138,4 @@ std::vector<std::vector<std::string>> LoadedRecords(CGetImportFields& engine) {
 
 }  // namespace exporttest
 
-namespace exporttest {
-
-std::string ScreenshotPath(const char* pszName) {
-    const char* pszDir = getenv("FERRY_SCREENSHOT_DIR");
-    return std::string(pszDir != nullptr && *pszDir != '\0' ? pszDir : FERRY_BINARY_DIR) + "/" +
-           pszName;
-}
-
-}  // namespace exporttest
+namespace exporttest {}  // namespace exporttest

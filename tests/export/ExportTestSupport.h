@@ -67,10 +67,6 @@ void AddPerson(CAddressTable& table, const char* pszLast, const char* pszFirst =
                const char* pszCity = "");
 void AddMemo(CMemoTable& table, const char* pszMemo, BOOL bPrivate = FALSE, int nCategory = 0);
 
-// Where a screenshot named pszName goes: FERRY_SCREENSHOT_DIR when set (the
-// script that refreshes docs/ sets it), else the build tree.
-std::string ScreenshotPath(const char* pszName);
-
 // The engine's loaded records, field by field.
 std::vector<std::vector<std::string>> LoadedRecords(CGetImportFields& engine);
 

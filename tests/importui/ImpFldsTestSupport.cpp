@@ -1,7 +1,5 @@
 #include "tests/importui/ImpFldsTestSupport.h"
 
-#include <cstdlib>
-
 #include "import/ImportTypes.h"
 #include "platform/ui/AfxWin.h"
 #include "platform/ui/ControlMessages.h"
@@ -25,12 +23,6 @@ BOOL CMemorySettings::Write(const CString& strSection, const CString& strKey,
                             const CString& strValue) {
     m_values[std::string(strSection) + "/" + strKey.GetString()] = strValue.GetString();
     return TRUE;
-}
-
-std::string ScreenshotPath(const char* pszName) {
-    const char* pszDir = getenv("FERRY_SCREENSHOT_DIR");
-    return std::string(pszDir != nullptr && *pszDir != '\0' ? pszDir : FERRY_BINARY_DIR) + "/" +
-           pszName;
 }
 
 void ImpFldsTest::SetUp() {

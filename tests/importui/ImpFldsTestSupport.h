@@ -18,10 +18,6 @@
 #include "platform/ui/ScriptedMessageBox.h"
 #include "tests/support/TestSupport.h"
 
-// Where the screenshots go: FERRY_SCREENSHOT_DIR when set (the script that
-// refreshes docs/ sets it), else the build tree.
-std::string ScreenshotPath(const char* pszName);
-
 class CMemorySettings : public ISettingsStore {
 public:
     BOOL Read(const CString& strSection, const CString& strKey, CString& strValue) const override;

@@ -59,6 +59,12 @@ CString CTempDir::Write(const std::string& strName, const std::string& bytes) co
     return strPath;
 }
 
+std::string ScreenshotPath(const char* pszName) {
+    const char* pszDir = getenv("FERRY_SCREENSHOT_DIR");
+    return std::string(pszDir != nullptr && *pszDir != '\0' ? pszDir : FERRY_BINARY_DIR) + "/" +
+           pszName;
+}
+
 std::string Bytes(const CString& str) {
     return std::string(str.GetString(), static_cast<size_t>(str.GetLength()));
 }

@@ -41,6 +41,10 @@ private:
     bool m_bKeep = false;
 };
 
+// Where a screenshot named pszName goes: FERRY_SCREENSHOT_DIR when set (the
+// script that refreshes docs/ sets it), else the build tree.
+std::string ScreenshotPath(const char* pszName);
+
 // Every byte of str, NULs and all.
 std::string Bytes(const CString& str);
 // A CString holding exactly these bytes, NULs and all.

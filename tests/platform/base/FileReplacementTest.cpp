@@ -102,6 +102,18 @@ TEST_F(FileReplacementTest, AbandonAndDestructionLeaveTheOldFile) {
     EXPECT_EQ(std::vector<std::string>{"out.csv"}, Names());
 }
 
+// A process that must end at once (the display lost) removes the new files
+// first; the targets stay as they were.
+TEST_F(FileReplacementTest, PendingNewFilesCanBeRemovedBeforeAnAbruptEnd) {
+    Write(m_strTarget, "old\r\n");
+    CFileReplacement replacement;
+    fputs("half", replacement.Open(m_strTarget.c_str()));
+    ASSERT_EQ(2u, Names().size());
+    RemovePendingReplacementFiles();
+    EXPECT_EQ(std::vector<std::string>{"out.csv"}, Names());
+    EXPECT_EQ("old\r\n", Read(m_strTarget));
+}
+
 TEST_F(FileReplacementTest, FailedWritesFlushesAndClosesLeaveTheOldFile) {
     const struct {
         TextStreamFault eFault;

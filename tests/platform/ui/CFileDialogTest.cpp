@@ -212,6 +212,10 @@ TEST_F(CFileDialogTest, TheImportTemplateServesAsReplacement) {
         EXPECT_STREQ("Import", szCaption);
         EXPECT_EQ(Text(IDC_FILEDLG_TYPE_LABEL), "Files of &type:");
         EXPECT_EQ(Text(IDOK), "&Import");
+        CString strReason;
+        EXPECT_TRUE(AfxSaveWindowImage(
+            m_pDialog->GetSafeHwnd(), ScreenshotPath("import-file-dialog.png").c_str(), &strReason))
+            << strReason;
         m_input.DoubleClick(Item(IDC_FILEDLG_FILE_LIST), RowPoint(IDC_FILEDLG_FILE_LIST, 1));
     });
     EXPECT_EQ(IDOK, dialog.DoModal());

@@ -7,6 +7,7 @@
 #include "platform/ui/AfxWin.h"
 #include "platform/ui/DialogMessageBox.h"
 #include "tests/platform/ui/UiTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ public:
         m_strText.Empty();
         CWnd::FromHandle(hBox)->GetDlgItemText(0xFFF1, m_strText);
         m_crFace = AfxGetWindowPixel(hBox, 2, 2);
-        std::string strPath =
-            std::string(FERRY_BINARY_DIR) + "/message-box-" + std::to_string(m_nPress) + ".png";
+        const std::string strPath =
+            ScreenshotPath(("message-box-" + std::to_string(m_nPress) + ".png").c_str());
         m_bSaved = AfxSaveWindowImage(hBox, strPath.c_str());
         HWND hButton = GetDlgItem(hBox, m_nPress);
         m_bHadButton = hButton != nullptr;

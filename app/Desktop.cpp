@@ -1,0 +1,71 @@
+#include "app/Desktop.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/ui/MessageBox.h"
+
+CDesktop::CDesktop() = default;
+
+CDesktop::~CDesktop() {
+    if (m_bActive) {
+        SetMessageBoxHandler(m_pPrevious);
+        m_pBoxes.reset();
+    }
+}
+
+bool CDesktop::IsWanted(const CCommandArgs& args) {
+    if (args.HasFlag("--no-gui")) {
+        return false;
+    }
+    return (args.HasFlag("--gui") || isatty(STDIN_FILENO)) && CLiveDisplay::IsDisplayNamed();
+}
+
+int CDesktop::Open(const CCommandArgs& args) {
+    const bool bForced = args.HasFlag("--gui");
+    if (args.HasFlag("--no-gui") || (!bForced && !isatty(STDIN_FILENO))) {
+        return ExitOK;
+    }
+    if (!CLiveDisplay::IsDisplayNamed()) {
+        if (bForced) {
+            ReportError("--gui needs a display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+            return ExitFailed;
+        }
+        return ExitOK;
+    }
+    CString strReason;
+    if (!m_display.Open(&strReason)) {
+        if (bForced) {
+            ReportError(strReason);
+            return ExitFailed;
+        }
+        // A terminal is there to fall back on; say why the windows are not.
+        CString strNote;
+        strNote.Format("%s; continuing in the terminal", strReason.GetString());
+        ReportError(strNote);
+        return ExitOK;
+    }
+    m_pBoxes = std::make_unique<CDialogMessageBox>("Ferry");
+    m_pPrevious = SetMessageBoxHandler(this);
+    m_bActive = true;
+    return ExitOK;
+}
+
+int CDesktop::Show(const CString& strText, UINT nType) {
+    m_shown.push_back(strText);
+    return m_pBoxes->Show(strText, nType);
+}
+
+BOOL CDesktop::WasShown(UINT nID) const {
+    CString strText;
+    if (!strText.LoadString(nID)) {
+        return FALSE;
+    }
+    for (const CString& str : m_shown) {
+        if (str == strText) {
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
