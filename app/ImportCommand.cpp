@@ -438,8 +438,7 @@ int RunImport(const CCommandArgs& args) {
         return nSave;
     }
     if (const CImportDuplicates* pDuplicates = pDialog->GetDuplicates()) {
-        PrintDuplicateReport(*pDuplicates,
-                             bDuplicatesGiven || pDuplicates->GetPolicy() != DupAdd);
+        PrintDuplicateReport(*pDuplicates, bDuplicatesGiven || pDuplicates->GetPolicy() != DupAdd);
     }
 
     if (ui.WasShown(4010) || desktop.WasShown(4010)) {
