@@ -145,16 +145,16 @@ void RunWithPolicy(benchmark::State& state, bool bLoad) {
     state.counters["found"] = nFound;
 }
 
+// The arguments: no comparison, then each policy.
+void EveryPolicy(benchmark::internal::Benchmark* pBenchmark) {
+    pBenchmark->Arg(kNoPolicy)->Arg(DupAdd)->Arg(DupSkip)->Arg(DupMerge);
+    pBenchmark->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 void BM_WriteWithPolicy(benchmark::State& state) {
     RunWithPolicy(state, false);
 }
-BENCHMARK(BM_WriteWithPolicy)
-    ->Arg(kNoPolicy)
-    ->Arg(DupAdd)
-    ->Arg(DupSkip)
-    ->Arg(DupMerge)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_WriteWithPolicy)->Apply(EveryPolicy);
 
 // The import as the dialog's constructor and OK run it, without the window
 // (which adds no work per record): the file's load, the index of the table,
@@ -162,13 +162,7 @@ BENCHMARK(BM_WriteWithPolicy)
 void BM_ImportWithPolicy(benchmark::State& state) {
     RunWithPolicy(state, true);
 }
-BENCHMARK(BM_ImportWithPolicy)
-    ->Arg(kNoPolicy)
-    ->Arg(DupAdd)
-    ->Arg(DupSkip)
-    ->Arg(DupMerge)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_ImportWithPolicy)->Apply(EveryPolicy);
 
 }  // namespace
 
