@@ -78,43 +78,77 @@ struct CColumn {
     int nMaxWidth;
 };
 
-// Prints rows (already converted for the terminal) under the titles, each
-// column as wide as its widest value, up to its maximum.
-void PrintTable(const std::vector<CColumn>& columns,
-                const std::vector<std::vector<CString>>& rows) {
-    std::vector<int> widths;
-    for (const CColumn& column : columns) {
-        widths.push_back(DisplayWidth(column.pszTitle));
-    }
-    for (const auto& row : rows) {
-        for (size_t i = 0; i < row.size() && i < widths.size(); ++i) {
-            const int nWidth = DisplayWidth(row[i]);
-            if (nWidth > widths[i]) {
-                widths[i] = nWidth < columns[i].nMaxWidth ? nWidth : columns[i].nMaxWidth;
-            }
+// The terminal listing: the titles, then rows already converted for the
+// terminal, each column as wide as its widest value up to its maximum. The
+// widths come from the first kLookahead rows, so the listing starts at once
+// and holds no more than those rows however long the table is; a later row
+// wider than them is cut to fit.
+class CTablePrinter {
+public:
+    static constexpr size_t kLookahead = 1000;
+
+    explicit CTablePrinter(const std::vector<CColumn>& columns) : m_columns(columns) {}
+
+    void Add(std::vector<CString> row) {
+        if (m_bStarted) {
+            PrintRow(row);
+            return;
+        }
+        m_pending.push_back(std::move(row));
+        if (m_pending.size() >= kLookahead) {
+            Start();
         }
     }
-    auto printRow = [&](const std::vector<CString>& cells) {
+    // Prints what is still held back; call once after the last row.
+    void Finish() {
+        if (!m_bStarted) {
+            Start();
+        }
+    }
+
+private:
+    void Start() {
+        for (const CColumn& column : m_columns) {
+            m_widths.push_back(DisplayWidth(column.pszTitle));
+        }
+        for (const auto& row : m_pending) {
+            for (size_t i = 0; i < row.size() && i < m_widths.size(); ++i) {
+                const int nWidth = DisplayWidth(row[i]);
+                if (nWidth > m_widths[i]) {
+                    m_widths[i] = nWidth < m_columns[i].nMaxWidth ? nWidth : m_columns[i].nMaxWidth;
+                }
+            }
+        }
+        std::vector<CString> titles;
+        for (const CColumn& column : m_columns) {
+            titles.emplace_back(column.pszTitle);
+        }
+        PrintRow(titles);
+        for (const auto& row : m_pending) {
+            PrintRow(row);
+        }
+        m_pending.clear();
+        m_pending.shrink_to_fit();
+        m_bStarted = true;
+    }
+    void PrintRow(const std::vector<CString>& cells) {
         CString strLine;
         for (size_t i = 0; i < cells.size(); ++i) {
             if (i > 0) {
                 strLine += "  ";
             }
-            strLine += i + 1 < cells.size() ? FitColumn(cells[i], widths[i]) : cells[i];
+            strLine += i + 1 < cells.size() ? FitColumn(cells[i], m_widths[i]) : cells[i];
         }
         strLine.TrimRight();
         WriteBytes(strLine, stdout);
         fputc('\n', stdout);
-    };
-    std::vector<CString> titles;
-    for (const CColumn& column : columns) {
-        titles.emplace_back(column.pszTitle);
     }
-    printRow(titles);
-    for (const auto& row : rows) {
-        printRow(row);
-    }
-}
+
+    const std::vector<CColumn>& m_columns;
+    std::vector<int> m_widths;
+    std::vector<std::vector<CString>> m_pending;
+    bool m_bStarted = false;
+};
 
 CString Flags(BOOL bPrivate, BOOL bArchived) {
     CString str;
@@ -264,7 +298,8 @@ void ListRecords(typename TKind::Table& table, bool bTsv) {
         WriteBytes(TsvHeading<TKind>(), stdout);
         fputc('\n', stdout);
     }
-    std::vector<std::vector<CString>> rows;
+    const std::vector<CColumn> columns = ShortColumns(TKind());
+    CTablePrinter printer(columns);
     int nCount = 0;
     for (int nFound = iterator.FindFirst(record, 1); nFound == 0;
          nFound = iterator.FindNext(record, 1)) {
@@ -278,10 +313,10 @@ void ListRecords(typename TKind::Table& table, bool bTsv) {
             fputc('\n', stdout);
             continue;
         }
-        rows.push_back(ShortRow(table, *pData));
+        printer.Add(ShortRow(table, *pData));
     }
     if (!bTsv) {
-        PrintTable(ShortColumns(TKind()), rows);
+        printer.Finish();
         fprintf(stdout, "(%d %s%s)\n", nCount, CountNoun(TKind()), nCount == 1 ? "" : "s");
     }
 }
@@ -304,6 +339,9 @@ int RunList(const CCommandArgs& args) {
         ListRecords<AddressKind>(session.GetAddressTable(), bTsv);
     } else {
         ListRecords<MemoKind>(session.GetMemoTable(), bTsv);
+    }
+    if (session.CheckReads() != ExitOK) {
+        return ExitFailed;
     }
     if (fflush(stdout) != 0 || ferror(stdout)) {
         ReportError("cannot write the listing to standard output");

@@ -1,5 +1,5 @@
-// The jobs of the ferry command: types, import, export, list and config
-// (ConfigCommand.h).
+// The jobs of the ferry command: types, import, export, list, check and
+// config (ConfigCommand.h).
 //
 // Main.cpp parses the command line into a CCommandArgs and calls one Run
 // function; each returns the process's exit status and has written its
@@ -42,6 +42,9 @@ int RunTypes(const CCommandArgs& args);
 int RunImport(const CCommandArgs& args);
 int RunExport(const CCommandArgs& args);
 int RunList(const CCommandArgs& args);
+int RunCheck(const CCommandArgs& args);
+int RunImports(const CCommandArgs& args);
+int RunUndo(const CCommandArgs& args);
 
 // TRUE when the command has a subcommand of this name ("undo").
 bool IsFerryCommand(const char* pszName);

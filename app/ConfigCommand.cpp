@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/HostSession.h"
 #include "host/LanguageLibrary.h"
 #include "module/ModuleEntry.h"
 #include "resources/ResourceIds.h"
@@ -47,6 +48,21 @@ BOOL CheckRecordLimit(const CString& strValue, CString& strStored, CString& strE
     return TRUE;
 }
 
+BOOL CheckWaitSeconds(const CString& strValue, CString& strStored, CString& strError) {
+    const char* psz = strValue.GetString();
+    bool bDigits = *psz != '\0' && strValue.GetLength() <= 9;
+    for (const char* p = psz; *p != '\0'; ++p) {
+        bDigits = bDigits && *p >= '0' && *p <= '9';
+    }
+    if (!bDigits) {
+        strError.Format("wait-seconds takes a number of seconds, 0 or more, not '%s'",
+                        strValue.GetString());
+        return FALSE;
+    }
+    strStored.Format("%ld", strtol(psz, nullptr, 10));
+    return TRUE;
+}
+
 BOOL CheckPrivate(const CString& strValue, CString& strStored, CString& strError) {
     if (strValue == "0" || strValue == "1") {
         strStored = strValue;
@@ -81,6 +97,10 @@ const CConfigKey s_keys[] = {
     {kConfigMaxRecordsKey, 0, kMaxRecordsKey, 0, "10000",
      "the most records one table may hold; an import stops when it is reached (-1: no limit)",
      &CheckRecordLimit},
+    {"wait-seconds", 0, kWaitSecondsKey, 0, "60",
+     "how long a command waits for another ferry command that is saving, then gives up "
+     "(--wait S wins)",
+     &CheckWaitSeconds},
     {"private-records", IDS_PREFERENCES_SECTION, nullptr, IDS_PRIVATE_KEY, "1",
      "1: export private records too; 0: leave them out of exports", &CheckPrivate},
     {"language-dir", 0, kLanguageDirKey, 0, "",
@@ -120,8 +140,9 @@ CString KnownKeys() {
     return str;
 }
 
-// The store opened on the command's database, inside a transaction, with
-// its settings loaded. Returns ExitOK or reports why.
+// The store opened on the command's database with its settings loaded,
+// inside a read transaction unless bWrite (the save takes the write lock). Returns ExitOK or
+// reports why.
 int OpenSettings(const CCommandArgs& args, bool bWrite, CStore& store, CSettingsMap& settings) {
     const bool bDefault = !args.HasValue("--db");
     const CString strPath = bDefault ? CStore::DefaultPath() : args.GetValue("--db");
@@ -130,12 +151,18 @@ int OpenSettings(const CCommandArgs& args, bool bWrite, CStore& store, CSettings
                              : "--db needs a path");
         return ExitUsage;
     }
+    const int nWait = ApplyWaitOption(args, store);
+    if (nWait != ExitOK) {
+        return nWait;
+    }
     CString strError;
     if (store.Open(strPath, bDefault, strError) != StoreOK ||
-        store.Begin(bWrite, strError) != StoreOK ||
-        store.LoadSettings(settings, strError) != StoreOK) {
+        store.BeginRead(strError) != StoreOK || store.LoadSettings(settings, strError) != StoreOK) {
         ReportError(strError);
         return ExitFailed;
+    }
+    if (bWrite) {
+        store.EndRead();  // the save takes the write lock afresh
     }
     return ExitOK;
 }
@@ -249,8 +276,7 @@ void ApplyStoredLanguageSetting(const CCommandArgs& args) {
     CString strError;
     // A database that cannot be read has no setting to give; the command
     // that needs the database says why when it opens it.
-    if (store.Open(strPath, false, strError) == StoreOK &&
-        store.Begin(false, strError) == StoreOK &&
+    if (store.Open(strPath, false, strError) == StoreOK && store.BeginRead(strError) == StoreOK &&
         store.LoadSettings(settings, strError) == StoreOK) {
         ApplyLanguageSetting(settings);
         ReportLanguageLibraryProblem();

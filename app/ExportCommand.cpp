@@ -88,6 +88,25 @@ int RunExport(const CCommandArgs& args) {
         return ExitUsage;
     }
 
+    // The defaults write as ever: ANSI, no byte-order mark, no header row.
+    bool bUtf8 = false;
+    if (args.HasValue("--charset")) {
+        CString strCharSet = args.GetValue("--charset");
+        strCharSet.MakeLower();
+        if (strCharSet == "utf-8" || strCharSet == "utf8") {
+            bUtf8 = true;
+        } else if (strCharSet != "ansi") {
+            ReportError("--charset takes ansi or utf-8");
+            return ExitUsage;
+        }
+    }
+    const bool bByteOrderMark = args.HasFlag("--bom");
+    if (bByteOrderMark && !bUtf8) {
+        ReportError("--bom marks a UTF-8 file: give --charset utf-8 with it");
+        return ExitUsage;
+    }
+    const bool bHeader = args.HasFlag("--header");
+
     CTypeChoice choice;
     choice.bTableGiven = args.HasValue("--table");
     choice.bAddress = bAddress;
@@ -189,6 +208,7 @@ int RunExport(const CCommandArgs& args) {
         pExport = std::make_unique<CExpFlds>(nullptr, nFormat, &strPath,
                                              bAll ? &session.GetMemoTable() : &selectedMemos);
     }
+    pExport->SetFileOptions(bUtf8, bByteOrderMark, bHeader);
     const CString strFields = args.GetValue("--fields");
     bool bBadFields = false;
     // The writer walks the table once; the walk's place is the progress.
@@ -207,6 +227,9 @@ int RunExport(const CCommandArgs& args) {
     }
     SetIterationProgress(nullptr, nullptr);
     bar.End();
+    if (session.CheckReads() != ExitOK) {
+        return ExitFailed;  // the table could not be read whole: the export is not complete
+    }
     if (desktop.IsActive() && nRun == IDCANCEL) {
         ReportError("the export was cancelled; nothing was written");
         return ExitFailed;

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "import/RecordKinds.h"
+
 namespace {
 
 void CopyCategories(CBaseTable& source, CBaseTable& selection) {
@@ -33,9 +35,9 @@ void CopyLabels(CAddressTable& source, CAddressTable& selection) {
 
 void CopyLabels(CMemoTable& /*source*/, CMemoTable& /*selection*/) {}
 
-template <class TTable>
-BOOL BuildFrom(TTable& source, const std::vector<long>& ids, const CString& strCategory,
-               TTable& selection, CString& strError) {
+template <class TKind>
+BOOL BuildFrom(typename TKind::Table& source, const std::vector<long>& ids,
+               const CString& strCategory, typename TKind::Table& selection, CString& strError) {
     CopyLabels(source, selection);
     CopyCategories(source, selection);
     int nCategory = -1;
@@ -48,8 +50,13 @@ BOOL BuildFrom(TTable& source, const std::vector<long>& ids, const CString& strC
         nCategory = pCategory->GetIndex();
     }
     std::vector<bool> found(ids.size(), false);
-    for (int i = 0; i < source.GetRecordCount(); ++i) {
-        const auto* pData = source.GetRecordData(i);
+    // A pass of an iterator: the stored records live in the database and are
+    // read one at a time, not reached by index.
+    typename TKind::Record record(&source, 1);
+    typename TKind::Iterator iterator(&source);
+    for (int nFound = iterator.FindFirst(record, 1); nFound == 0;
+         nFound = iterator.FindNext(record, 1)) {
+        const auto* pData = record.GetData();
         if (pData == nullptr || pData->m_bDeleted) {
             continue;
         }
@@ -133,10 +140,10 @@ BOOL ParseSelection(const CString* pstrSelected, const CString* pstrCategory,
 
 BOOL BuildSelection(CAddressTable& source, const std::vector<long>& ids, const CString& strCategory,
                     CAddressTable& selection, CString& strError) {
-    return BuildFrom(source, ids, strCategory, selection, strError);
+    return BuildFrom<AddressKind>(source, ids, strCategory, selection, strError);
 }
 
 BOOL BuildSelection(CMemoTable& source, const std::vector<long>& ids, const CString& strCategory,
                     CMemoTable& selection, CString& strError) {
-    return BuildFrom(source, ids, strCategory, selection, strError);
+    return BuildFrom<MemoKind>(source, ids, strCategory, selection, strError);
 }

@@ -2,14 +2,17 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "app/ConfigCommand.h"
 #include "catalogue/FileTypes.h"
 #include "export/ExpFileDialog.h"
+#include "textio/CharSet.h"
 
 namespace {
 
@@ -54,6 +57,21 @@ BOOL ParseTableName(const CString& strName, bool& bAddress) {
     return FALSE;
 }
 
+BOOL ParseCharSetName(const CString& strName, int& nCharSet) {
+    CString strLower = strName;
+    strLower.MakeLower();
+    const int nCode = strLower == "ansi"                          ? CharSetANSI
+                      : strLower == "dos"                         ? CharSetDOS
+                      : strLower == "mac"                         ? CharSetMac
+                      : strLower == "utf-8" || strLower == "utf8" ? CharSetUTF8
+                                                                  : -1;
+    if (nCode < 0) {
+        return FALSE;
+    }
+    nCharSet = nCode;
+    return TRUE;
+}
+
 BOOL ParseTypeName(const CString& strName, int& nFormat) {
     const int nCode = strName == "csv"     ? FmtCSV
                       : strName == "tsv"   ? FmtTSV
@@ -65,6 +83,25 @@ BOOL ParseTypeName(const CString& strName, int& nFormat) {
     }
     nFormat = nCode;
     return TRUE;
+}
+
+int ApplyWaitOption(const CCommandArgs& args, CStore& store) {
+    if (!args.HasValue("--wait")) {
+        return ExitOK;
+    }
+    const CString strWait = args.GetValue("--wait");
+    char* pEnd = nullptr;
+    errno = 0;
+    const long n = strtol(strWait, &pEnd, 10);
+    if (strWait.IsEmpty() || *pEnd != '\0' || errno != 0 || n < 0 || n > 86400 * 365) {
+        CString strReason;
+        strReason.Format("--wait takes a number of seconds, 0 or more, not '%s'",
+                         strWait.GetString());
+        ReportError(strReason);
+        return ExitUsage;
+    }
+    store.SetWaitSeconds(static_cast<int>(n));
+    return ExitOK;
 }
 
 BOOL CHostSession::IsDatabaseFile(const CString& strPath) const {
@@ -91,6 +128,11 @@ int CHostSession::Open(const CCommandArgs& args, bool bWrite, CProgressBar* pBar
         nUser = static_cast<int32_t>(n);
     }
 
+    const int nWait = ApplyWaitOption(args, m_store);
+    if (nWait != ExitOK) {
+        return nWait;
+    }
+
     const bool bDefault = !args.HasValue("--db");
     m_strPath = bDefault ? CStore::DefaultPath() : args.GetValue("--db");
     if (m_strPath.IsEmpty()) {
@@ -101,7 +143,7 @@ int CHostSession::Open(const CCommandArgs& args, bool bWrite, CProgressBar* pBar
     CString strError;
     m_store.SetProgress(pBar);
     if (m_store.Open(m_strPath, bDefault, strError) != StoreOK ||
-        m_store.Begin(bWrite, strError) != StoreOK ||
+        m_store.BeginRead(strError) != StoreOK ||
         m_store.LoadSettings(m_settings.GetValues(), strError) != StoreOK) {
         ReportError(strError);
         return ExitFailed;
@@ -112,6 +154,11 @@ int CHostSession::Open(const CCommandArgs& args, bool bWrite, CProgressBar* pBar
         m_store.LoadMemoTable(m_memo, strError) != StoreOK) {
         ReportError(strError);
         return ExitFailed;
+    }
+    if (bWrite) {
+        // What a job that saves has read, it has; its save takes the write
+        // lock afresh.
+        m_store.EndRead();
     }
     SetSettingsStore(&m_settings);
     m_bSettingsInstalled = true;
@@ -125,9 +172,58 @@ int CHostSession::Open(const CCommandArgs& args, bool bWrite, CProgressBar* pBar
     return ExitOK;
 }
 
+int CHostSession::BeginSave(bool bAddress, int nExpected) {
+    CString strError;
+    const StoreResult nResult = bAddress ? m_store.BeginSave(m_address, nExpected, strError)
+                                         : m_store.BeginSave(m_memo, nExpected, strError);
+    if (nResult != StoreOK) {
+        ReportError(strError);
+        return ExitFailed;
+    }
+    return ExitOK;
+}
+
+int CHostSession::HoldAddressTable() {
+    std::vector<AddressData> records;
+    records.reserve(static_cast<size_t>(m_address.GetStoredCount()));
+    long nLastId = 0;
+    CAddressRecord record(&m_address, 1);
+    CAddressIterator iterator(&m_address);
+    for (int nFound = iterator.FindFirst(record, 1); nFound == 0;
+         nFound = iterator.FindNext(record, 1)) {
+        if (const AddressData* pData = record.GetData()) {
+            nLastId = std::max(nLastId, pData->m_nId);
+            records.push_back(*pData);
+        }
+    }
+    if (m_address.HasReadFailed()) {
+        CString strError;
+        if (m_store.GetReadFailure(strError) == StoreOK) {
+            strError = "cannot read the address records of the database";
+        }
+        ReportError(strError);
+        return ExitFailed;
+    }
+    // The table takes the records over from its source: they keep their ids.
+    m_address.SetSource(nullptr, 0, nLastId);
+    for (AddressData& data : records) {
+        m_address.AddStored(std::move(data));
+    }
+    return ExitOK;
+}
+
 int CHostSession::Save() {
     CString strError;
     if (m_store.SaveChanges(&m_address, &m_memo, m_settings.GetChanged(), strError) != StoreOK) {
+        ReportError(strError);
+        return ExitFailed;
+    }
+    return ExitOK;
+}
+
+int CHostSession::CheckReads() {
+    CString strError;
+    if (m_store.GetReadFailure(strError) != StoreOK) {
         ReportError(strError);
         return ExitFailed;
     }

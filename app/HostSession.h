@@ -16,6 +16,10 @@
 #include "host/RecTable.h"
 #include "platform/ui/CWinApp.h"
 
+// Gives the store the wait limit of --wait, when the command line has it.
+// Returns ExitOK, or reports a malformed value and returns ExitUsage.
+int ApplyWaitOption(const CCommandArgs& args, CStore& store);
+
 class CHostSession {
 public:
     CHostSession();
@@ -23,19 +27,39 @@ public:
     CHostSession(const CHostSession&) = delete;
     CHostSession& operator=(const CHostSession&) = delete;
 
-    // Reads --db and --user, opens the database (the default one is created
-    // with its folders on first use), starts the transaction (bWrite: with
-    // the write lock held until Save), loads the settings and both tables and
+    // Reads --db, --user and --wait, opens the database (the default one is
+    // created with its folders on first use), loads the settings and both
+    // tables in one read transaction, which takes no lock (bWrite: the job
+    // will Save, and the read transaction ends after the load; else it
+    // lasts as long as the session, so the job sees one snapshot), and
     // installs the settings store and the main window; a language folder in
-    // the settings is put to use (ApplyLanguageSetting). pBar, when not null,
-    // shows the loads and, later, the save; it must outlive the session.
-    // Returns ExitOK; on failure has reported why and returns ExitFailed or
-    // ExitUsage.
+    // the settings is put to use (ApplyLanguageSetting). pBar, when not
+    // null, shows the save of the records that waited in the tables; it must
+    // outlive the session. Returns ExitOK; on failure has reported why and
+    // returns ExitFailed or ExitUsage.
     int Open(const CCommandArgs& args, bool bWrite, CProgressBar* pBar = nullptr);
 
-    // Saves what the job changed, in the one transaction. Returns ExitOK, or
+    // Opens the save's transaction before the job writes, so that the
+    // records it makes go straight into it (CStore::BeginSave); only when
+    // nothing will wait for the user before Save. Returns ExitOK, or reports
+    // why and returns ExitFailed, with nothing changed.
+    int BeginSave(bool bAddress, int nExpected);
+    // Reads every stored address record into the address table, which holds
+    // them from then on, so that a merging import can change any of them
+    // (the save writes those it changed). Call it before the import, on a
+    // session not saving yet. Returns ExitOK, or reports why and returns
+    // ExitFailed.
+    int HoldAddressTable();
+
+    // Saves what the job changed, in one write transaction, which waits for
+    // another command's write lock up to the wait limit. Returns ExitOK, or
     // reports why and returns ExitFailed, with nothing saved.
     int Save();
+
+    // After a job that read the tables: ExitOK, or reports why the store
+    // failed part way through a pass (what the job read is incomplete) and
+    // returns ExitFailed.
+    int CheckReads();
 
     CAddressTable& GetAddressTable() { return m_address; }
     CMemoTable& GetMemoTable() { return m_memo; }
@@ -43,6 +67,7 @@ public:
         return bAddress ? static_cast<CBaseTable&>(m_address) : static_cast<CBaseTable&>(m_memo);
     }
     const CString& GetPath() const { return m_strPath; }
+    CStore& GetStore() { return m_store; }
     // TRUE when strPath names the database file itself (under any name).
     BOOL IsDatabaseFile(const CString& strPath) const;
     // The record limit of the tables (negative: none).
@@ -62,6 +87,9 @@ private:
 
 // Parses a table name (address or memo). Returns TRUE and sets bAddress.
 BOOL ParseTableName(const CString& strName, bool& bAddress);
+// Parses a character-set name (ansi, dos, mac, utf-8 or utf8). Returns TRUE
+// and sets nCharSet to its code.
+BOOL ParseCharSetName(const CString& strName, int& nCharSet);
 // Parses a file type name (csv, tsv, text or vcard). Returns TRUE and sets nFormat
 // to its format code.
 BOOL ParseTypeName(const CString& strName, int& nFormat);

@@ -103,21 +103,6 @@ BOOL CheckOrderSyntax(const CString& strOrder, CString& strError) {
     return TRUE;
 }
 
-// Records imported while a single category is selected go into it: the
-// engine offers no Category field then and leaves them Unfiled.
-template <class TKind>
-void FileAddedRecords(typename TKind::Table& table, int nCategory) {
-    typename TKind::Record record(&table, 1);
-    typename TKind::Iterator iterator(&table);
-    for (int nFound = iterator.FindFirst(record, 1); nFound == 0;
-         nFound = iterator.FindNext(record, 1)) {
-        const auto* pData = record.GetData();
-        if (pData != nullptr && pData->m_bAdded) {
-            record.SetCategoryId(nCategory);
-        }
-    }
-}
-
 // The --order items as rows for the dialog. An item that moves a field onto a
 // column that no loaded record has is refused: the field would import empty
 // values, and the order, saved, would empty it in every later import. A field
@@ -149,6 +134,111 @@ BOOL OrderFitsTheRecords(const std::vector<CString>& items, const CGetImportFiel
         wishes.push_back({nField, nColumn, nSkip});
     }
     return TRUE;
+}
+
+// The header-row choice, said on every import of a delimited file.
+void ReportHeaderChoice(const CImpFlds& dialog, int nHeader) {
+    const CGetImportFields& engine = *dialog.GetImportFields();
+    if (engine.m_nFormat != FmtCSV && engine.m_nFormat != FmtTSV) {
+        return;
+    }
+    if (dialog.HasHeaderRow()) {
+        printf("The first record holds column names (%s); it is not imported.\n",
+               nHeader == 1 ? "--header yes" : "found in the file");
+    } else if (engine.m_bHeaderDetected) {
+        printf("The first record looks like column names but is imported (--header no).\n");
+    }
+}
+
+CString FieldLabel(const CGetImportFields& engine, int nField) {
+    const ImportFlds* pField = engine.GetField(nField);
+    CString strLabel = pField != nullptr ? pField->m_strLabel : CString();
+    if (strLabel.IsEmpty()) {
+        strLabel.Format("field %d", nField + 1);
+    }
+    return AnsiToTerminal(strLabel);
+}
+
+// What the last write cut and which values had characters the code page
+// lacks, as lines to print ("" when nothing).
+CString ValueChangesText(const CGetImportFields& engine) {
+    CString strText;
+    CString strLine;
+    if (engine.m_nCutValues > 0) {
+        strLine.Format("%d %s cut to %s field's length.\n", engine.m_nCutValues,
+                       engine.m_nCutValues == 1 ? "value was" : "values were",
+                       engine.m_nCutValues == 1 ? "its" : "their");
+        strText += strLine;
+    }
+    if (engine.m_nChangedValues == 0) {
+        return strText;
+    }
+    strLine.Format(
+        "%d %s characters that the code page lacks, replaced by the closest ones or "
+        "'?'%s\n",
+        engine.m_nChangedValues, engine.m_nChangedValues == 1 ? "value had" : "values had",
+        engine.m_changedValues.empty() ? "." : ":");
+    strText += strLine;
+    for (const CChangedValue& change : engine.m_changedValues) {
+        // The file's text is shown as it came, the stored one through the page.
+        const CString strFrom = engine.m_nSourceCharSet == CharSetUTF8
+                                    ? OneLine(change.strFrom)
+                                    : AnsiToTerminal(OneLine(change.strFrom));
+        strLine.Format("  record %d, %s: \"%s\" stored as \"%s\"\n", change.nRecord,
+                       FieldLabel(engine, change.nField).GetString(), strFrom.GetString(),
+                       AnsiToTerminal(OneLine(change.strTo)).GetString());
+        strText += strLine;
+    }
+    return strText;
+}
+
+// The preview of --dry-run: the matching of columns to fields, the first
+// records as stored, and the counts.
+void PrintPreview(const CImpFlds& dialog, CHostSession& session, bool bAddress) {
+    const CGetImportFields& engine = *dialog.GetImportFields();
+    // The arrangement as OK wrote it, column by column, whatever made it (the
+    // names, a template, the saved order or --order).
+    const CStringArray* pHeader = engine.m_pHeader;
+    int nColumns = pHeader != nullptr ? pHeader->GetSize() : 0;
+    for (int r = 0; r < engine.m_records.GetSize(); ++r) {
+        const auto* pRecord = static_cast<const CStringArray*>(engine.m_records.GetAt(r));
+        nColumns = std::max(nColumns, pRecord != nullptr ? pRecord->GetSize() : 0);
+    }
+    const bool bUtf8 = engine.m_nSourceCharSet == CharSetUTF8;
+    printf("Columns:\n");
+    for (int c = 0; c < nColumns; ++c) {
+        CString strFields;
+        for (int i = 0; i < engine.GetFieldCount(); ++i) {
+            const ImportFlds* pField = engine.GetField(i);
+            if (pField->m_nSkip != 1 && pField->m_nSortPosition == c) {
+                strFields += strFields.IsEmpty() ? "" : ", ";
+                strFields += FieldLabel(engine, i);
+            }
+        }
+        CString strName;
+        if (pHeader != nullptr && c < pHeader->GetSize()) {
+            const CString strRaw = OneLine(pHeader->GetAt(c));
+            strName.Format(" \"%s\"", (bUtf8 ? strRaw : AnsiToTerminal(strRaw)).GetString());
+        }
+        printf("  column %d%s -> %s\n", c + 1, strName.GetString(),
+               strFields.IsEmpty() ? "(left out)" : strFields.GetString());
+    }
+    CString strLeftOut;
+    for (int i = 0; i < engine.GetFieldCount(); ++i) {
+        if (engine.GetField(i)->m_nSkip == 1) {
+            strLeftOut += strLeftOut.IsEmpty() ? "" : ", ";
+            strLeftOut += FieldLabel(engine, i);
+        }
+    }
+    if (!strLeftOut.IsEmpty()) {
+        printf("Fields left out: %s\n", strLeftOut.GetString());
+    }
+    PrintFirstRecords(session, bAddress, 5);
+    printf("Records in the file: %d%s\n", engine.GetRecordCount(),
+           dialog.HasHeaderRow() ? ", and the header row, not imported" : "");
+    printf("Values cut to their field's length: %d\n", engine.m_nCutValues);
+    printf("Values with changed characters: %d\n", engine.m_nChangedValues);
+    fputs(ValueChangesText(engine), stdout);
 }
 
 // The host's Import dialog (template 4030): the types of the catalogue that
@@ -238,16 +328,24 @@ int RunImport(const CCommandArgs& args) {
         ReportError("--table takes address or memo");
         return ExitUsage;
     }
-    int nCharSet = CharSetANSI;
-    const CString strCharSet = args.GetValue("--charset", "ansi");
-    if (strCharSet == "dos") {
-        nCharSet = CharSetDOS;
-    } else if (strCharSet == "mac") {
-        nCharSet = CharSetMac;
-    } else if (strCharSet != "ansi") {
-        ReportError("--charset takes ansi, dos or mac");
+    // Without --charset the dialog's own choice stands: ANSI, or UTF-8 for
+    // a file that says so by its byte-order mark or its text.
+    int nCharSet = -1;
+    if (args.HasValue("--charset") && !ParseCharSetName(args.GetValue("--charset"), nCharSet)) {
+        ReportError("--charset takes ansi, dos, mac or utf-8");
         return ExitUsage;
     }
+    int nHeader = -1;
+    const CString strHeader = args.GetValue("--header", "auto");
+    if (strHeader == "yes") {
+        nHeader = 1;
+    } else if (strHeader == "no") {
+        nHeader = 0;
+    } else if (strHeader != "auto") {
+        ReportError("--header takes auto, yes or no");
+        return ExitUsage;
+    }
+    const bool bDryRun = args.HasFlag("--dry-run");
 
     DupPolicy nDuplicates = DupAdd;
     const bool bDuplicatesGiven = args.HasValue("--duplicates");
@@ -323,6 +421,7 @@ int RunImport(const CCommandArgs& args) {
 
     CProgressBar bar;
     CHostSession session;
+    session.GetStore().SetMemoryWhenMissing(bDryRun);
     const int nOpen = session.Open(args, true, &bar);
     if (nOpen != ExitOK) {
         return nOpen;
@@ -391,6 +490,36 @@ int RunImport(const CCommandArgs& args) {
         }
     }
 
+    if (nCategory != kAllCategories) {
+        // Records imported while a single category is selected go into it:
+        // the engine offers no Category field then and leaves them Unfiled.
+        table.SetNewRecordCategory(nCategory);
+    }
+    // When no question can wait for the user, the records go into the
+    // save's transaction as the writer makes them; otherwise (a terminal
+    // that may be asked, or the dialog in a window on the desktop) they wait
+    // in the table, so that no lock is held while the user thinks. A dry run
+    // keeps them in the table, where the preview finds them and from where
+    // nothing is saved.
+    if (!bDryRun) {
+        LogImport(session, strFile, bAddress);
+    }
+    // A merge changes records anywhere in the table: the table holds them
+    // all, and the records wait in it for the save (the save writes what
+    // the merges changed).
+    const bool bMerge = bAddress && nDuplicates == DupMerge;
+    if (bMerge) {
+        const int nHold = session.HoldAddressTable();
+        if (nHold != ExitOK) {
+            return nHold;
+        }
+    }
+    if (!bDryRun && !bMerge && !ui.CanAsk() && !desktop.IsActive()) {
+        const int nBegin = session.BeginSave(bAddress, engine.GetRecordCount());
+        if (nBegin != ExitOK) {
+            return nBegin;
+        }
+    }
     // The dialog runs on the headless window model; this command is its user.
     bar.Begin("Importing", engine.GetRecordCount(), "records");
     CImportProgress progress(bar);
@@ -410,7 +539,7 @@ int RunImport(const CCommandArgs& args) {
             return ExitFailed;
         }
     } else {
-        CImportDialogInput input(*pDialog, bOrder, std::move(wishes), nCharSet);
+        CImportDialogInput input(*pDialog, bOrder, std::move(wishes), nCharSet, nHeader);
         if (bAddress) {
             input.SetDuplicatePolicy(nDuplicates);
         }
@@ -425,19 +554,31 @@ int RunImport(const CCommandArgs& args) {
         return ExitFailed;
     }
     const ImpError nWrite = pDialog->GetWriteResult();
-    if (nCategory != kAllCategories) {
-        if (bAddress) {
-            FileAddedRecords<AddressKind>(session.GetAddressTable(), nCategory);
-        } else {
-            FileAddedRecords<MemoKind>(session.GetMemoTable(), nCategory);
-        }
-    }
     const int nAdded = table.GetAddedCount();
-    const int nSave = SaveImport(session, bAddress, nAdded);
+    if (!OutputOptions().bQuiet || bDryRun) {
+        ReportHeaderChoice(*pDialog, nHeader);
+    }
+    if (bDryRun) {
+        // Everything ran against the tables; only the save is left out, so
+        // neither the records nor the field order reach the database.
+        PrintPreview(*pDialog, session, bAddress);
+        if (const CImportDuplicates* pDuplicates = pDialog->GetDuplicates()) {
+            PrintDuplicateReport(*pDuplicates, true, true);
+        }
+        PrintDryRunEnd(bAddress, nAdded);
+        return ui.WasShown(4010) || nWrite == ImpCancelled ? ExitPartial : ExitOK;
+    }
+    const CString strChanges = ValueChangesText(*pDialog->GetImportFields());
+    // What the import found of duplicates outlives the dialog, for the report.
+    const std::unique_ptr<CImportDuplicates> pDuplicates = pDialog->ReleaseDuplicates();
+    // The file's values are written: their memory (twice the file) goes
+    // before the save, whose index build then does not add to the peak.
+    pDialog.reset();
+    const int nSave = SaveImport(session, bAddress, nAdded, strChanges);
     if (nSave != ExitOK) {
         return nSave;
     }
-    if (const CImportDuplicates* pDuplicates = pDialog->GetDuplicates()) {
+    if (pDuplicates != nullptr) {
         PrintDuplicateReport(*pDuplicates, bDuplicatesGiven || pDuplicates->GetPolicy() != DupAdd);
     }
 

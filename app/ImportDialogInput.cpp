@@ -20,12 +20,14 @@ const int kCheckX = 8;
 }  // namespace
 
 CImportDialogInput::CImportDialogInput(CImpFlds& dialog, bool bArrange,
-                                       std::vector<CFieldPlacementWish> wishes, int nCharSet)
+                                       std::vector<CFieldPlacementWish> wishes, int nCharSet,
+                                       int nHeader)
     : m_dialog(dialog),
       m_bArrange(bArrange),
       m_wishes(std::move(wishes)),
       m_nCharSet(nCharSet),
-      m_phase(bArrange ? PhaseReset : PhaseCharSet) {
+      m_nHeader(nHeader),
+      m_phase(PhaseHeader) {
     Next();
 }
 
@@ -112,6 +114,17 @@ void CImportDialogInput::Step() {
     HWND hFields = ::GetDlgItem(hDlg, IDC_FIELD_LIST);
     for (;;) {
         switch (m_phase) {
+            case PhaseHeader: {
+                m_phase = m_bArrange ? PhaseReset : PhaseCharSet;
+                const bool bTicked =
+                    ::SendDlgItemMessage(hDlg, IDC_HEADER_ROW, BM_GETCHECK, 0, 0) == BST_CHECKED;
+                if (m_nHeader >= 0 && bTicked != (m_nHeader != 0)) {
+                    m_input.Click(::GetDlgItem(hDlg, IDC_HEADER_ROW));
+                    Next();
+                    return;
+                }
+                break;
+            }
             case PhaseReset:
                 m_input.Click(::GetDlgItem(hDlg, IDC_RESET_ORDER));
                 m_phase = PhaseArrange;
@@ -191,7 +204,9 @@ void CImportDialogInput::Step() {
                         return;
                     }
                 }
-                ::SendDlgItemMessage(hDlg, IDC_CHARSET_COMBO, CB_SETCURSEL, m_nCharSet, 0);
+                if (m_nCharSet >= 0) {
+                    ::SendDlgItemMessage(hDlg, IDC_CHARSET_COMBO, CB_SETCURSEL, m_nCharSet, 0);
+                }
                 if (m_nDuplicatePolicy >= 0 &&
                     ::SendDlgItemMessage(hDlg, IDC_DUPLICATES_COMBO, CB_SETCURSEL,
                                          m_nDuplicatePolicy, 0) == CB_ERR) {

@@ -32,8 +32,11 @@ public:
     // a drag exchanges two rows). Without it the dialog's arrangement (the
     // saved order or the template's) is taken as it is. nCharSet: the combo
     // box's item to choose (CharSetANSI, CharSetDOS, CharSetMac).
+    // nCharSet -1 leaves the box as the dialog chose it (from the file).
+    // nHeader: 1 ticks, 0 clears the check box "First record holds column
+    // names" before anything else; -1 leaves it as the dialog found the file.
     CImportDialogInput(CImpFlds& dialog, bool bArrange, std::vector<CFieldPlacementWish> wishes,
-                       int nCharSet);
+                       int nCharSet, int nHeader = -1);
     CImportDialogInput(const CImportDialogInput&) = delete;
     CImportDialogInput& operator=(const CImportDialogInput&) = delete;
 
@@ -46,7 +49,15 @@ public:
     bool Failed() const { return m_bFailed; }
 
 private:
-    enum Phase { PhaseReset, PhaseArrange, PhaseTick, PhaseCharSet, PhaseOK, PhaseDone };
+    enum Phase {
+        PhaseHeader,
+        PhaseReset,
+        PhaseArrange,
+        PhaseTick,
+        PhaseCharSet,
+        PhaseOK,
+        PhaseDone
+    };
 
     // The next action for the dialog as it stands, queued as a step.
     void Step();
@@ -71,6 +82,7 @@ private:
     bool m_bArrange;
     std::vector<CFieldPlacementWish> m_wishes;
     int m_nCharSet;
+    int m_nHeader;
     int m_nDuplicatePolicy = -1;
     Phase m_phase;
     size_t m_nWish = 0;

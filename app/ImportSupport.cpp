@@ -5,11 +5,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/ConfigCommand.h"
 #include "app/HostSession.h"
 #include "app/Progress.h"
+#include "app/TerminalText.h"
+#include "host/Iterators.h"
 #include "host/RecTable.h"
 #include "import/RecordKinds.h"
 
@@ -44,7 +47,7 @@ CString TableFullAdvice(const char* pszTable, int nLimit, int nAdded, const char
         "the import stopped early: the %s table is full at its limit of %d records; %s. To "
         "import more, raise the limit with 'ferry config set %s NUMBER' (-1 for no limit)",
         pszTable, nLimit, strAdded.GetString(), kConfigMaxRecordsKey);
-    if (IsFerryCommand("undo")) {
+    if (nAdded > 0 && IsFerryCommand("undo")) {
         strAdvice += ", remove this import with 'ferry undo'";
         strAdvice += " and import the file again";
     } else if (nAdded > 0) {
@@ -73,7 +76,7 @@ BOOL FindImportCategory(const CCommandArgs& args, CBaseTable& table, const char*
     return TRUE;
 }
 
-int SaveImport(CHostSession& session, bool bAddress, int nAdded) {
+int SaveImport(CHostSession& session, bool bAddress, int nAdded, const CString& strAfter) {
     const int nSave = session.Save();
     if (nSave != ExitOK) {
         return nSave;
@@ -81,9 +84,72 @@ int SaveImport(CHostSession& session, bool bAddress, int nAdded) {
     if (!OutputOptions().bQuiet) {
         printf("%d %s added to the %s table.\n", nAdded, CountedNoun(bAddress, nAdded),
                bAddress ? AddressKind::kName : MemoKind::kName);
+        fputs(strAfter, stdout);
         fflush(stdout);
     }
     return ExitOK;
+}
+
+void LogImport(CHostSession& session, const CString& strFile, bool bAddress) {
+    // The log names the file by its full path, wherever the command ran.
+    char* pszReal = realpath(strFile, nullptr);
+    session.GetStore().LogNextSaveAsImport(pszReal != nullptr ? CString(pszReal) : strFile,
+                                           bAddress);
+    free(pszReal);
+}
+
+namespace {
+
+template <class TKind>
+void PrintFirstRecordsOf(typename TKind::Table& table, int nMax) {
+    typename TKind::Record record(&table, 1);
+    typename TKind::Iterator iterator(&table);
+    int nShown = 0;
+    for (int nFound = iterator.FindFirst(record, 1); nFound == 0 && nShown < nMax;
+         nFound = iterator.FindNext(record, 1)) {
+        const auto* pData = record.GetData();
+        if (pData == nullptr || !pData->m_bAdded) {
+            continue;
+        }
+        printf("  Record %d:\n", ++nShown);
+        for (const auto& field : TKind::kFields) {
+            CString strValue;
+            if (field.kind == FieldPrivate) {
+                strValue = record.IsPrivate() ? "1" : "";
+            } else if (field.kind == FieldCategory) {
+                int nCategory = 0;
+                CCategory* pCategory = nullptr;
+                if (record.GetCategoryId(nCategory) == 0 && nCategory != 0 &&
+                    table.GetCategoryManager()->FindIndex(nCategory, pCategory) == CatOK &&
+                    pCategory != nullptr) {
+                    strValue = pCategory->GetName();
+                }
+            } else if (const CString* pText = TKind::Text(*pData, field)) {
+                strValue = *pText;
+            }
+            if (!strValue.IsEmpty()) {
+                printf("    %s: %s\n", field.heading,
+                       AnsiToTerminal(OneLine(strValue)).GetString());
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void PrintFirstRecords(CHostSession& session, bool bAddress, int nMax) {
+    printf("First records as they would be stored:\n");
+    if (bAddress) {
+        PrintFirstRecordsOf<AddressKind>(session.GetAddressTable(), nMax);
+    } else {
+        PrintFirstRecordsOf<MemoKind>(session.GetMemoTable(), nMax);
+    }
+}
+
+void PrintDryRunEnd(bool bAddress, int nAdded) {
+    printf("Dry run: the import would add %d %s to the %s table; nothing was saved.\n", nAdded,
+           CountedNoun(bAddress, nAdded), bAddress ? AddressKind::kName : MemoKind::kName);
+    fflush(stdout);
 }
 
 CTerminalUi::Answer AnswerFromArgs(const CCommandArgs& args) {

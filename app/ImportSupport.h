@@ -37,7 +37,20 @@ CString TableFullAdvice(const char* pszTable, int nLimit, int nAdded, const char
 // Both imports save here, so that what a save must also do for an import is
 // done for both. Returns ExitOK, or the failed save's status with nothing
 // saved.
-int SaveImport(CHostSession& session, bool bAddress, int nAdded);
+// strAfter, when not empty, is printed after the count (what the import
+// changed in values).
+int SaveImport(CHostSession& session, bool bAddress, int nAdded,
+               const CString& strAfter = CString());
+
+// Before an import writes its first record: the save will log it (its file,
+// named by its full path, and the records it adds), for 'ferry undo'.
+void LogImport(CHostSession& session, const CString& strFile, bool bAddress);
+
+// What --dry-run shows of the records an import added to the table and did
+// not save: the first nMax, field by field ("First records as they would be
+// stored:"), and then the closing line, which says nothing was saved.
+void PrintFirstRecords(CHostSession& session, bool bAddress, int nMax);
+void PrintDryRunEnd(bool bAddress, int nAdded);
 
 // The answer to the module's questions that --yes or --no gives; AskUser
 // without them.

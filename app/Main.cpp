@@ -29,7 +29,7 @@ struct CommandRow {
 };
 
 const char* const s_pszGlobalHelp =
-    "Usage: ferry [--db PATH] [--user N] [--quiet|--progress] [--gui|--no-gui]\n"
+    "Usage: ferry [--db PATH] [--user N] [--wait S] [--quiet|--progress] [--gui|--no-gui]\n"
     "             COMMAND [ARGS]\n"
     "\n"
     "Imports files into the organiser's address and memo tables and exports\n"
@@ -40,6 +40,9 @@ const char* const s_pszGlobalHelp =
     "  import   import a comma-separated, tab-separated, text or vCard file\n"
     "  export   export a table to a comma-separated, tab-separated, text or vCard file\n"
     "  list     show the records of a table\n"
+    "  check    read the whole database and report any damage\n"
+    "  imports  list the imports, which 'ferry undo' can take back\n"
+    "  undo     take back the last import (or a given one)\n"
     "  config   show or change the settings (the record limit, ...)\n"
     "\n"
     "Options for every command:\n"
@@ -48,6 +51,8 @@ const char* const s_pszGlobalHelp =
     "              the default categories and phone labels)\n"
     "  --user N    the current user, whose import field order is read and saved\n"
     "              (default 1; 0 means no user: no order is read or saved)\n"
+    "  --wait S    how long to wait for another ferry command that is saving\n"
+    "              (default: the setting wait-seconds of 'ferry config', 60)\n"
     "  --quiet     show nothing but errors: no progress, notices or summaries\n"
     "  --progress  show progress even when stderr is not a terminal (on a\n"
     "              terminal a progress bar is shown for any step that lasts)\n"
@@ -86,12 +91,13 @@ const CommandRow s_commands[] = {
      "  --app APP        address (default), memo, datebook or todo\n"
      "  --export         the export direction instead of import\n"
      "  --templates DIR  the template folder to scan\n"},
-    {"import", "--table --type --template --charset --category --order --duplicates",
-     "--yes --no --strict", 0, 1,
+    {"import", "--table --type --template --charset --category --order --header --duplicates",
+     "--yes --no --dry-run --strict", 0, 1,
      "Usage: ferry import FILE [--table address|memo] [--type csv|tsv|text|vcard]\n"
-     "                         [--template FILE] [--charset ansi|dos|mac]\n"
+     "                         [--template FILE] [--charset ansi|dos|mac|utf-8]\n"
      "                         [--category all|NAME] [--order ORDER]\n"
-     "                         [--duplicates add|skip|merge] [--yes|--no] [--strict]\n"
+     "                         [--header auto|yes|no] [--duplicates add|skip|merge]\n"
+     "                         [--dry-run] [--yes|--no] [--strict]\n"
      "\n"
      "Imports every record of FILE into a table through the Specify Import\n"
      "Fields dialog, run headless with this command as its user: it arranges\n"
@@ -110,7 +116,18 @@ const CommandRow s_commands[] = {
      "                    --table imports into the memo table and says so\n"
      "  --template FILE   a template that maps the file's columns to fields; its\n"
      "                    arrangement replaces the saved order\n"
-     "  --charset SET     the file's character set: ansi (default), dos or mac\n"
+     "  --charset SET     the file's character set: ansi, dos, mac or utf-8;\n"
+     "                    without it a file with a UTF-8 or UTF-16 byte-order\n"
+     "                    mark, or of valid UTF-8 text, is read as UTF-8, any\n"
+     "                    other as ansi. Characters the code page lacks become\n"
+     "                    the closest ones (or '?'), and the import says which\n"
+     "  --header WHEN     auto (default): a first record of column names (found\n"
+     "                    by its look) is not imported, and without a template\n"
+     "                    or --order the fields are matched to the columns by\n"
+     "                    their names; yes or no decide it\n"
+     "  --dry-run         run the whole import, then show how the columns were\n"
+     "                    matched, the first five records and the counts, and\n"
+     "                    save nothing (neither records nor field order)\n"
      "  --category CAT    all (default): the Category field is offered and\n"
      "                    matched by name; NAME: the records go into that\n"
      "                    category and the Category field is not offered\n"
@@ -133,14 +150,15 @@ const CommandRow s_commands[] = {
      "\n"
      "A vCard file (2.1, 3.0 or 4.0) goes into the address table without the\n"
      "dialog, one record per card, the phones into the slots their types name;\n"
-     "what no field holds is added to the note. --template, --order and\n"
-     "--charset do not apply. A bad card is reported with its number and line\n"
-     "and left out, and the count of skipped cards is said.\n"
+     "what no field holds is added to the note. --template, --order, --charset\n"
+     "and --header do not apply; --dry-run does. A bad card is reported with its\n"
+     "number and line and left out, and the count of skipped cards is said.\n"
      "  --strict          the first bad card ends the import; nothing is imported\n"},
-    {"export", "--table --type --fields --selected --category --vcard", "", 0, 1,
+    {"export", "--table --type --fields --selected --category --vcard --charset", "--bom --header",
+     0, 1,
      "Usage: ferry export FILE [--table address|memo] [--type csv|tsv|text|vcard]\n"
      "                         [--fields LIST] [--selected NUMBERS|--category NAME]\n"
-     "                         [--vcard 3.0|4.0]\n"
+     "                         [--vcard 3.0|4.0] [--charset ansi|utf-8] [--bom] [--header]\n"
      "\n"
      "Exports the table to FILE through the Export To File and Specify Export\n"
      "Fields dialogs, the options filling them in (a vCard export writes every\n"
@@ -167,8 +185,17 @@ const CommandRow s_commands[] = {
      "  --vcard VERSION vCard 3.0 (default) or 4.0, for an address export to a\n"
      "                  vCard file (.vcf, or --type vcard): every field, the\n"
      "                  phone labels and slots, UTF-8; --fields does not apply\n"
+     "  --charset SET   ansi (default: the code page, as ever) or utf-8, for\n"
+     "                  today's programs\n"
+     "  --bom           with utf-8: begin the file with a byte-order mark\n"
+     "  --header        a csv or tsv file begins with a row of the fields' labels\n"
      "\n"
      "In the Export To File dialog, Help (or F1) says: run 'ferry export --help'.\n"},
+    {"check", "", "", 0, 0,
+     "Usage: ferry check\n"
+     "\n"
+     "Reads every page of the database and says whether it is intact. Exit\n"
+     "status 0 when it is, 1 when it is damaged or cannot be read.\n"},
     {"config", "", "", 0, 3,
      "Usage: ferry config [list | get KEY | set KEY VALUE]\n"
      "\n"
@@ -180,6 +207,8 @@ const CommandRow s_commands[] = {
      "Settings:\n"
      "  max-records N       the most records one table may hold (default 10000;\n"
      "                      -1: no limit)\n"
+     "  wait-seconds N      how long to wait for another ferry command that is\n"
+     "                      saving (default 60; --wait S wins)\n"
      "  private-records 0|1 1 (default): exports include private records;\n"
      "                      0: they are left out\n"
      "  language-dir DIR    the folder of the language library FERRYLANG.lang\n"
@@ -189,6 +218,18 @@ const CommandRow s_commands[] = {
      "set them for a run.\n"
      "\n"
      "Example: ferry config set max-records 50000\n"},
+    {"imports", "", "", 0, 0,
+     "Usage: ferry imports\n"
+     "\n"
+     "Lists every import: its Id, when it ran (UTC), the table, how many records\n"
+     "it added, the file, and whether it was undone.\n"},
+    {"undo", "", "", 0, 1,
+     "Usage: ferry undo [ID]\n"
+     "\n"
+     "Takes back the last import (or import ID, from 'ferry imports'): removes the\n"
+     "records it added, in one transaction, when every one of them is still as the\n"
+     "import stored it, and says how many it removed. When one has changed or\n"
+     "gone since, nothing is removed (exit status 1).\n"},
     {"list", "--table", "--tsv", 0, 0,
      "Usage: ferry list [--table address|memo] [--tsv]\n"
      "\n"
@@ -293,7 +334,7 @@ int main(int argc, char** argv) {
             (strArg == "--quiet" ? OutputOptions().bQuiet : OutputOptions().bProgress) = true;
             continue;
         }
-        const bool bGlobal = strArg == "--db" || strArg == "--user";
+        const bool bGlobal = strArg == "--db" || strArg == "--user" || strArg == "--wait";
         const bool bValue =
             bGlobal || (pSpec != nullptr && IsInList(pSpec->pszValueOptions, strArg));
         const bool bFlag = strArg == "--gui" || strArg == "--no-gui" ||
@@ -378,6 +419,15 @@ int main(int argc, char** argv) {
     }
     if (strCommand == "export") {
         return RunExport(args);
+    }
+    if (strCommand == "check") {
+        return RunCheck(args);
+    }
+    if (strCommand == "imports") {
+        return RunImports(args);
+    }
+    if (strCommand == "undo") {
+        return RunUndo(args);
     }
     return RunList(args);
 }

@@ -7,11 +7,14 @@
 #include <pwd.h>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <ctime>
 
+#include "app/Progress.h"
 #include "app/StoreColumns.h"
+#include "app/StoreSchema.h"
 #include "app/StoreStatement.h"
 #include "host/RecTable.h"
 #include "import/RecordKinds.h"
@@ -20,29 +23,14 @@ using namespace store_detail;
 
 namespace {
 
-// The schema beside the record tables, which StoreColumns.h makes.
-const char* const s_pszSchema =
-    "CREATE TABLE category ("
-    " record_table TEXT NOT NULL CHECK (record_table IN ('address', 'memo')),"
-    " idx INTEGER NOT NULL CHECK (idx BETWEEN 0 AND 15),"
-    " name BLOB NOT NULL,"
-    " PRIMARY KEY (record_table, idx));"
-    "CREATE TABLE phone_label ("
-    " id INTEGER PRIMARY KEY CHECK (id >= 0),"
-    " label BLOB NOT NULL);"
-    "CREATE TABLE phone_slot ("
-    " slot INTEGER PRIMARY KEY CHECK (slot BETWEEN 1 AND 5),"
-    " label_id INTEGER NOT NULL);"
-    "CREATE TABLE custom_label ("
-    " n INTEGER PRIMARY KEY CHECK (n BETWEEN 1 AND 4),"
-    " label BLOB NOT NULL);"
-    "CREATE TABLE setting ("
-    " section TEXT NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL,"
-    " PRIMARY KEY (section, key));";
+long long NowMs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
 
-// The categories a new database starts with, after "Unfiled" (index 0).
-const char* const s_pszAddressCategories[] = {"Business", "Personal", "QuickList"};
-const char* const s_pszMemoCategories[] = {"Business", "Personal"};
+// Said once per process, the first time a command has to wait for a lock.
+bool s_bWaitSaid = false;
 
 bool CreateFolders(const CString& strPath, CString& strError) {
     // Every folder above the file, from the root down.
@@ -89,7 +77,12 @@ CString CStore::DefaultPath() {
 }
 
 void CStore::Close() {
-    Rollback();
+    m_pAddressSink.reset();
+    m_pMemoSink.reset();
+    m_bSaving = false;
+    m_pAddressSource.reset();
+    m_pMemoSource.reset();
+    EndRead();
     if (m_pDb != nullptr) {
         sqlite3_close_v2(m_pDb);
         m_pDb = nullptr;
@@ -110,6 +103,71 @@ StoreResult CStore::Exec(const char* pszSql, CString& strError) {
     return StoreOK;
 }
 
+void CStore::SetWaitSeconds(int nSeconds) {
+    m_nWaitSeconds = nSeconds < 0 ? 0 : nSeconds;
+    m_bWaitGiven = true;
+}
+
+int CStore::OnBusy(void* pStore, int nCount) {
+    CStore* pThis = static_cast<CStore*>(pStore);
+    const long long nNow = NowMs();
+    if (nCount == 0) {
+        pThis->m_nBusySinceMs = nNow;
+    }
+    const long long nLimitMs = static_cast<long long>(pThis->m_nWaitSeconds) * 1000;
+    const long long nWaited = nNow - pThis->m_nBusySinceMs;
+    if (nWaited >= nLimitMs) {
+        return 0;  // give up: the statement fails with SQLITE_BUSY
+    }
+    if (!s_bWaitSaid) {
+        s_bWaitSaid = true;
+        ClearProgressLine();
+        fputs("ferry: waiting for another ferry command to finish\xE2\x80\xA6\n", stderr);
+        fflush(stderr);
+    }
+    // Short sleeps at first, as most locks are held briefly; then a tenth
+    // of a second, which keeps the waiting process cheap.
+    long long nSleepMs = nCount < 10 ? 2 : nCount < 30 ? 20 : 100;
+    if (nSleepMs > nLimitMs - nWaited) {
+        nSleepMs = nLimitMs - nWaited;
+    }
+    usleep(static_cast<useconds_t>(nSleepMs * 1000));
+    return 1;
+}
+
+CString CStore::Reason(int nCode, const CString& strWhat) const {
+    CString strReason;
+    switch (nCode & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            strReason.Format(
+                "cannot %s %s: another ferry command is still using it after %d s of waiting "
+                "(--wait SECONDS or the setting %s/%s give a longer wait)",
+                strWhat.GetString(), m_strPath.GetString(), m_nWaitSeconds, kStoreSettingsSection,
+                kWaitSecondsKey);
+            break;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: {
+            // SQLite saw one bad page; the check of every page says how far
+            // the damage goes, which is what a user needs to judge it.
+            strReason.Format("%s is damaged (%s)", m_strPath.GetString(), LastError().GetString());
+            CString strFindings;
+            if (ReadEveryPage(strFindings) == StoreCorrupt && !strFindings.IsEmpty()) {
+                strReason += "; ferry check reports ";
+                strReason += strFindings;
+            } else {
+                strReason += "; 'ferry check' reads it whole";
+            }
+            break;
+        }
+        default:
+            strReason.Format("cannot %s %s: %s", strWhat.GetString(), m_strPath.GetString(),
+                             LastError().GetString());
+            break;
+    }
+    return strReason;
+}
+
 StoreResult CStore::Open(const CString& strPath, bool bCreateFolders, CString& strError) {
     Close();
     m_strPath = strPath;
@@ -123,20 +181,28 @@ StoreResult CStore::Open(const CString& strPath, bool bCreateFolders, CString& s
         strError.Format("%s is not a database file", strPath.GetString());
         return StoreOpenFailed;
     }
-    if (!bExists && bCreateFolders && !CreateFolders(strPath, strError)) {
+    // A database in memory stands in for one that does not exist yet, for a
+    // job that must leave no file behind.
+    const bool bMemory = !bExists && m_bMemoryWhenMissing;
+    if (!bExists && !bMemory && bCreateFolders && !CreateFolders(strPath, strError)) {
         return StoreOpenFailed;
     }
+    // SQLite's count of its memory takes a lock on every allocation; no one
+    // reads it. Before SQLite starts only, so once, and a refusal is harmless.
+    static const int s_nMemStatus = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)s_nMemStatus;
     // One thread uses the connection, so SQLite's own mutex buys nothing.
     const int nFlags =
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (bExists ? 0 : SQLITE_OPEN_CREATE);
-    if (sqlite3_open_v2(strPath, &m_pDb, nFlags, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(bMemory ? ":memory:" : strPath.GetString(), &m_pDb, nFlags, nullptr) !=
+        SQLITE_OK) {
         strError.Format("cannot open the database %s: %s", strPath.GetString(),
                         LastError().GetString());
         Close();
         return StoreOpenFailed;
     }
     sqlite3_extended_result_codes(m_pDb, 1);
-    sqlite3_busy_timeout(m_pDb, 5000);
+    sqlite3_busy_handler(m_pDb, &CStore::OnBusy, this);
     // The definitions of a foreign file must not run anything of ours.
     sqlite3_db_config(m_pDb, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(m_pDb, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
@@ -144,102 +210,140 @@ StoreResult CStore::Open(const CString& strPath, bool bCreateFolders, CString& s
     StoreResult nResult = Check(strError);
     if (nResult != StoreOK) {
         Close();
-        if (!bExists) {
-            unlink(strPath);  // the file was ours to create: leave nothing half made
+        if (!bExists && !bMemory) {
+            // The file was ours to create: leave nothing half made.
+            unlink(strPath);
+            unlink(strPath + "-wal");
+            unlink(strPath + "-shm");
         }
     }
     return nResult;
 }
 
 StoreResult CStore::Check(CString& strError) {
-    // Reading the header and the schema inside one transaction keeps a
-    // concurrent creator from being seen half way.
-    if (Exec("BEGIN IMMEDIATE", strError) != StoreOK) {
-        CString strReason = strError;
-        const int nCode = sqlite3_extended_errcode(m_pDb);
-        if ((nCode & 0xFF) == SQLITE_NOTADB) {
-            strError.Format("%s is not a ferry database (not an SQLite file, or damaged)",
-                            m_strPath.GetString());
-            return StoreForeign;
-        }
-        if ((nCode & 0xFF) == SQLITE_READONLY) {
-            // A file we may only read: check it without a write lock.
-            if (Exec("BEGIN", strError) != StoreOK) {
-                strError.Format("cannot read the database %s: %s", m_strPath.GetString(),
-                                strReason.GetString());
-                return StoreOpenFailed;
-            }
-        } else {
-            const bool bCorrupt = (nCode & 0xFF) == SQLITE_CORRUPT;
-            strError.Format(bCorrupt ? "%s is damaged (%s)" : "cannot use the database %s: %s",
-                            m_strPath.GetString(), strReason.GetString());
-            return bCorrupt ? StoreCorrupt : StoreOpenFailed;
-        }
-    }
-    m_bInTransaction = true;
-
+    // What the header says, read in one snapshot, so that a concurrent
+    // creator or upgrader is not seen half way.
     long long nAppId = 0;
     long long nVersion = 0;
     long long nObjects = 0;
-    {
+    auto ReadHeader = [&]() {
         CStatement app(m_pDb, "PRAGMA application_id");
         CStatement version(m_pDb, "PRAGMA user_version");
         CStatement objects(m_pDb, "SELECT count(*) FROM sqlite_master");
         if (app.Step() != SQLITE_ROW || version.Step() != SQLITE_ROW ||
             objects.Step() != SQLITE_ROW) {
-            const int nCode = sqlite3_extended_errcode(m_pDb) & 0xFF;
-            const bool bCorrupt = nCode == SQLITE_CORRUPT;
-            strError.Format(bCorrupt ? "%s is damaged (%s)" : "%s is not a ferry database (%s)",
-                            m_strPath.GetString(), LastError().GetString());
-            Rollback();
-            return bCorrupt ? StoreCorrupt : StoreForeign;
+            return false;
         }
         nAppId = app.ColumnInt(0);
         nVersion = version.ColumnInt(0);
         nObjects = objects.ColumnInt(0);
-    }
-
-    if (nAppId == 0 && nVersion == 0 && nObjects == 0) {
-        // A new (or empty) file: make it ours.
-        StoreResult nResult = Create(strError);
-        Rollback();
-        if (nResult != StoreOK) {
-            return nResult;
+        return true;
+    };
+    auto Refused = [&](int nCode) {
+        const int nPrimary = nCode & 0xFF;
+        if (nPrimary == SQLITE_NOTADB) {
+            strError.Format("%s is not a ferry database (not an SQLite file, or damaged)",
+                            m_strPath.GetString());
+            return StoreForeign;
         }
-        return StoreOK;
+        if (nPrimary == SQLITE_CORRUPT) {
+            strError.Format("%s is damaged (%s)", m_strPath.GetString(), LastError().GetString());
+            return StoreCorrupt;
+        }
+        strError = Reason(nCode, "read the database");
+        return StoreOpenFailed;
+    };
+    if (Exec("BEGIN", strError) != StoreOK) {
+        return Refused(sqlite3_extended_errcode(m_pDb));
     }
-    if (nAppId != kApplicationId) {
+    m_bInTransaction = true;
+    if (!ReadHeader()) {
+        const StoreResult nResult = Refused(sqlite3_extended_errcode(m_pDb));
+        EndRead();
+        return nResult;
+    }
+    EndRead();
+
+    const bool bEmpty = nAppId == 0 && nVersion == 0 && nObjects == 0;
+    if (!bEmpty && nAppId != kApplicationId) {
         strError.Format("%s is an SQLite database of another program, not a ferry database",
                         m_strPath.GetString());
-        Rollback();
         return StoreForeign;
     }
     if (nVersion > kSchemaVersion) {
         strError.Format(
             "%s was written by a newer ferry (schema version %lld; this one knows up to %d)",
             m_strPath.GetString(), nVersion, kSchemaVersion);
-        Rollback();
         return StoreNewer;
     }
-    if (nVersion < 1) {
+    if (!bEmpty && nVersion < 1) {
         strError.Format("%s is damaged: it carries no schema version", m_strPath.GetString());
-        Rollback();
         return StoreCorrupt;
     }
-    {
-        CStatement check(m_pDb, "PRAGMA quick_check");
-        int nStep = check.Step();
-        if (nStep != SQLITE_ROW || check.ColumnText(0) != "ok") {
-            CString strDetail = nStep == SQLITE_ROW ? check.ColumnText(0) : LastError();
-            if (strDetail.GetLength() > 100) {
-                strDetail = strDetail.Left(100) + "...";  // the first finding says enough
-            }
-            strError.Format("%s is damaged (%s)", m_strPath.GetString(), strDetail.GetString());
-            Rollback();
-            return StoreCorrupt;
+    if (bEmpty || nVersion < kSchemaVersion) {
+        // A new file is made ours, an old one upgraded: both under the write
+        // lock, after looking again, as another command may have done it
+        // meanwhile.
+        if (Exec("BEGIN IMMEDIATE", strError) != StoreOK) {
+            strError = Reason(sqlite3_extended_errcode(m_pDb),
+                              bEmpty ? "create the database" : "upgrade the database");
+            return StoreOpenFailed;
         }
+        m_bInTransaction = true;
+        CString strWhy;
+        bool bOk = ReadHeader();
+        const bool bStillEmpty = nAppId == 0 && nVersion == 0 && nObjects == 0;
+        if (bOk && bStillEmpty) {
+            bOk = CreateVersionOne(m_pDb, strWhy);
+            nVersion = 1;
+        }
+        if (bOk && nAppId != 0 && nAppId != kApplicationId) {
+            EndRead();
+            strError.Format("%s is an SQLite database of another program, not a ferry database",
+                            m_strPath.GetString());
+            return StoreForeign;
+        }
+        bOk = bOk && Upgrade(m_pDb, static_cast<int>(nVersion), strWhy) &&
+              Exec("COMMIT", strWhy) == StoreOK;
+        if (!bOk) {
+            if (strWhy.IsEmpty()) {
+                strWhy = LastError();
+            }
+            EndRead();
+            strError.Format("cannot %s the database %s: %s", bEmpty ? "create" : "upgrade",
+                            m_strPath.GetString(), strWhy.GetString());
+            return StoreFailed;
+        }
+        m_bInTransaction = false;
     }
-    // Every table must be there, with the columns we read.
+    // Write-ahead logging lets reading commands run beside a writer. The
+    // mode is kept in the file; setting it again is a cheap no-op.
+    {
+        CStatement mode(m_pDb, "PRAGMA journal_mode = WAL");
+        if (mode.Step() != SQLITE_ROW) {
+            strError = Reason(sqlite3_extended_errcode(m_pDb), "use the database");
+            return StoreOpenFailed;
+        }
+        // A file we may only read stays in its mode; it can still be read.
+    }
+    // The log and its index stay beside the file when the last command
+    // closes it, emptied: a reader then finds the index's pages there and
+    // needs no disk space to start, so list and export still run on a full
+    // disk, as they did before the log.
+    int nPersist = 1;
+    sqlite3_file_control(m_pDb, "main", SQLITE_FCNTL_PERSIST_WAL, &nPersist);
+    if (Exec("PRAGMA journal_size_limit = 0", strError) != StoreOK) {
+        return StoreFailed;
+    }
+    // FULL: the log is synced at each commit, so an import reported as
+    // saved survives a power cut too. An import is one commit, so the one
+    // extra sync costs nothing that shows.
+    if (Exec("PRAGMA synchronous = FULL", strError) != StoreOK) {
+        return StoreFailed;
+    }
+
+    // Every table must be there, with the columns we read: preparing the
+    // statements proves it without reading a record.
     const char* const pszProbe[] = {
         "SELECT record_table, idx, name FROM category LIMIT 0",
         "SELECT id, label FROM phone_label LIMIT 0",
@@ -247,145 +351,93 @@ StoreResult CStore::Check(CString& strError) {
         "SELECT n, label FROM custom_label LIMIT 0",
         "SELECT section, key, value FROM setting LIMIT 0",
     };
-    {
-        bool bOk = true;
-        auto ProbeRecords = [&](auto kind) {
-            using TKind = decltype(kind);
-            CString strProbe = "SELECT ";
-            strProbe += ColumnList(StoreColumns<TKind>());
-            strProbe += " FROM ";
-            strProbe += TKind::kStoreTable;
-            strProbe += " LIMIT 0";
-            CStatement probe(m_pDb, strProbe);
-            bOk = bOk && probe.IsValid();
-        };
-        ProbeRecords(AddressKind());
-        ProbeRecords(MemoKind());
-        for (const char* psz : pszProbe) {
-            if (!bOk) {
-                break;
-            }
-            CStatement other(m_pDb, psz);
-            bOk = other.IsValid();
-        }
+    bool bOk = true;
+    auto ProbeRecords = [&](auto kind) {
+        using TKind = decltype(kind);
+        CString strProbe = "SELECT ";
+        strProbe += ColumnList(StoreColumns<TKind>());
+        strProbe += " FROM ";
+        strProbe += TKind::kStoreTable;
+        strProbe += " LIMIT 0";
+        CStatement probe(m_pDb, strProbe);
+        bOk = bOk && probe.IsValid();
+    };
+    ProbeRecords(AddressKind());
+    ProbeRecords(MemoKind());
+    for (const char* psz : pszProbe) {
         if (!bOk) {
-            strError.Format("%s is damaged: %s", m_strPath.GetString(), LastError().GetString());
-            Rollback();
+            break;
+        }
+        CStatement other(m_pDb, psz);
+        bOk = other.IsValid();
+    }
+    if (!bOk) {
+        strError.Format("%s is damaged: %s", m_strPath.GetString(), LastError().GetString());
+        return StoreCorrupt;
+    }
+    return StoreOK;
+}
+
+StoreResult CStore::ReadEveryPage(CString& strFindings) const {
+    CStatement check(m_pDb, "PRAGMA quick_check");
+    int nFindings = 0;
+    int nStep;
+    CString strFirst;
+    while ((nStep = check.Step()) == SQLITE_ROW) {
+        CString strLine = check.ColumnText(0);
+        if (strLine == "ok") {
+            continue;
+        }
+        if (nFindings++ < 3) {           // the first findings say enough
+            strLine.Replace('\n', ' ');  // one finding may span lines
+            strFirst += strFirst.IsEmpty() ? "" : "; ";
+            strFirst += strLine;
+        }
+    }
+    if (nStep != SQLITE_DONE) {
+        return StoreFailed;
+    }
+    if (nFindings == 0) {
+        return StoreOK;
+    }
+    strFindings.Format("%d finding%s: %s", nFindings, nFindings == 1 ? "" : "s",
+                       strFirst.GetString());
+    return StoreCorrupt;
+}
+
+StoreResult CStore::QuickCheck(CString& strError) {
+    CString strFindings;
+    const StoreResult nResult = ReadEveryPage(strFindings);
+    if (nResult == StoreCorrupt) {
+        strError.Format("%s is damaged: %s", m_strPath.GetString(), strFindings.GetString());
+    } else if (nResult != StoreOK) {
+        const int nCode = sqlite3_extended_errcode(m_pDb) & 0xFF;
+        if (nCode == SQLITE_CORRUPT || nCode == SQLITE_NOTADB) {
+            strError.Format("%s is damaged (%s)", m_strPath.GetString(), LastError().GetString());
             return StoreCorrupt;
         }
+        strError = Reason(nCode, "check the database");
     }
-    Rollback();
-    return StoreOK;
+    return nResult;
 }
 
-StoreResult CStore::Create(CString& strError) {
-    CString strSchema = CreateTableSql<AddressKind>();
-    strSchema += CreateTableSql<MemoKind>();
-    strSchema += s_pszSchema;
-    if (Exec(strSchema, strError) != StoreOK) {
-        return StoreFailed;
-    }
-    // The defaults come from the record-table library, so a new database and
-    // a new table agree.
-    CAddressTable defaults;
-    {
-        CStatement label(m_pDb, "INSERT INTO phone_label (id, label) VALUES (?, ?)");
-        for (int i = 0; i < defaults.GetPhoneLabelCount(); ++i) {
-            label.BindInt(1, i);
-            label.BindText(2, defaults.GetPhoneLabel(i));
-            if (label.Step() != SQLITE_DONE) {
-                strError = LastError();
-                return StoreFailed;
-            }
-            label.Reset();
-        }
-        CStatement slot(m_pDb, "INSERT INTO phone_slot (slot, label_id) VALUES (?, ?)");
-        for (int nSlot = 1; nSlot <= RecPhoneCount; ++nSlot) {
-            slot.BindInt(1, nSlot);
-            slot.BindInt(2, defaults.GetDefaultPhoneLabelID(nSlot));
-            if (slot.Step() != SQLITE_DONE) {
-                strError = LastError();
-                return StoreFailed;
-            }
-            slot.Reset();
-        }
-        CStatement custom(m_pDb, "INSERT INTO custom_label (n, label) VALUES (?, ?)");
-        for (int n = 1; n <= RecCustomCount; ++n) {
-            custom.BindInt(1, n);
-            custom.BindText(2, defaults.GetCustomLabel(n));
-            if (custom.Step() != SQLITE_DONE) {
-                strError = LastError();
-                return StoreFailed;
-            }
-            custom.Reset();
-        }
-    }
-    {
-        CStatement category(m_pDb,
-                            "INSERT INTO category (record_table, idx, name) VALUES (?, ?, ?)");
-        CCategory* pUnfiled = nullptr;
-        defaults.GetCategoryManager()->FindIndex(RecCategoryUnfiled, pUnfiled);
-        const CString strUnfiled = pUnfiled != nullptr ? pUnfiled->GetName() : CString("Unfiled");
-        struct {
-            const char* pszTable;
-            const char* const* ppszNames;
-            int nCount;
-        } const lists[] = {{AddressKind::kName, s_pszAddressCategories, 3},
-                           {MemoKind::kName, s_pszMemoCategories, 2}};
-        for (const auto& list : lists) {
-            for (int i = 0; i <= list.nCount; ++i) {
-                category.BindName(1, list.pszTable);
-                category.BindInt(2, i);
-                category.BindText(3, i == 0 ? strUnfiled : CString(list.ppszNames[i - 1]));
-                if (category.Step() != SQLITE_DONE) {
-                    strError = LastError();
-                    return StoreFailed;
-                }
-                category.Reset();
-            }
-        }
-    }
-    {
-        CStatement setting(m_pDb, "INSERT INTO setting (section, key, value) VALUES (?, ?, ?)");
-        CString strLimit;
-        strLimit.Format("%d", kDefaultMaxRecords);
-        setting.BindSettingText(1, kStoreSettingsSection);
-        setting.BindSettingText(2, kMaxRecordsKey);
-        setting.BindSettingText(3, strLimit);
-        if (setting.Step() != SQLITE_DONE) {
-            strError = LastError();
-            return StoreFailed;
-        }
-    }
-    CString strPragma;
-    strPragma.Format("PRAGMA application_id = %d; PRAGMA user_version = %d", kApplicationId,
-                     kSchemaVersion);
-    if (Exec(strPragma, strError) != StoreOK || Exec("COMMIT", strError) != StoreOK) {
-        return StoreFailed;
-    }
-    m_bInTransaction = false;
-    return StoreOK;
-}
-
-StoreResult CStore::Begin(bool bWrite, CString& strError) {
+StoreResult CStore::BeginRead(CString& strError) {
     if (m_pDb == nullptr) {
         strError = "the database is not open";
         return StoreFailed;
     }
-    Rollback();
-    if (Exec(bWrite ? "BEGIN IMMEDIATE" : "BEGIN", strError) != StoreOK) {
-        CString strReason = strError;
-        strError.Format("cannot lock the database %s: %s", m_strPath.GetString(),
-                        strReason.GetString());
+    EndRead();
+    if (Exec("BEGIN", strError) != StoreOK) {
+        strError = Reason(sqlite3_extended_errcode(m_pDb), "read the database");
         return StoreFailed;
     }
     m_bInTransaction = true;
     return StoreOK;
 }
 
-void CStore::Rollback() {
+void CStore::EndRead() {
     if (m_bInTransaction && m_pDb != nullptr) {
-        // Ignored on purpose: a failed ROLLBACK leaves the journal, which the
+        // Ignored on purpose: a failed ROLLBACK leaves the log, which the
         // next opener rolls back.
         sqlite3_exec(m_pDb, "ROLLBACK", nullptr, nullptr, nullptr);
     }
@@ -399,19 +451,31 @@ StoreResult CStore::LoadSettings(CSettingsMap& settings, CString& strError) {
         settings[{select.ColumnText(0), select.ColumnText(1)}] = select.ColumnText(2);
     }
     if (nStep != SQLITE_DONE) {
-        strError = LastError();
+        strError = Reason(sqlite3_extended_errcode(m_pDb), "read the database");
         return StoreFailed;
     }
-    m_nMaxRecords = kDefaultMaxRecords;
-    auto it = settings.find({CString(kStoreSettingsSection), CString(kMaxRecordsKey)});
-    if (it != settings.end()) {
+    // A whole number from the settings, or nDefault.
+    auto Number = [&](const char* pszKey, int nDefault) {
+        auto it = settings.find({CString(kStoreSettingsSection), CString(pszKey)});
+        if (it == settings.end()) {
+            return nDefault;
+        }
         const char* psz = it->second.GetString();
         char* pEnd = nullptr;
         errno = 0;
         long n = strtol(psz, &pEnd, 10);
         if (pEnd != psz && *pEnd == '\0' && errno == 0 && n >= INT_MIN && n <= INT_MAX) {
-            m_nMaxRecords = n < 0 ? -1 : static_cast<int>(n);
+            return static_cast<int>(n);
         }
+        return nDefault;
+    };
+    m_nMaxRecords = Number(kMaxRecordsKey, kDefaultMaxRecords);
+    if (m_nMaxRecords < 0) {
+        m_nMaxRecords = -1;
+    }
+    if (!m_bWaitGiven) {
+        const int nWait = Number(kWaitSecondsKey, kDefaultWaitSeconds);
+        m_nWaitSeconds = nWait < 0 ? 0 : nWait;
     }
     return StoreOK;
 }

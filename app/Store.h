@@ -3,12 +3,17 @@
 // and the phone slots' default labels, the custom labels, and the host's
 // settings (section, key, value).
 //
-// A command opens the store, loads what it needs into the in-memory record
-// tables, runs its job on them, and saves what changed in one transaction, so
-// an import is stored whole or not at all; a failure or a kill part way
-// leaves the file as it was. A file that is not ours, is corrupt, or was
-// written by a newer schema is refused and left untouched. Every statement
-// binds its values; no text from a file or the command line becomes SQL.
+// The file is in write-ahead-log mode, so reading never waits for writing:
+// a command reads what it needs in a read transaction, which sees one
+// snapshot and takes no lock, and a command that changes something takes the
+// write lock only for its save, which is one transaction, so an import is
+// stored whole or not at all; a failure or a kill part way leaves the file as
+// it was. When another command holds the write lock, the save waits for it
+// (saying so on stderr) up to the wait limit, then fails with nothing saved.
+// A file that is not ours, is damaged, or was written by a newer schema is
+// refused and left untouched; one of an older schema is upgraded (see
+// app/StoreSchema.h). Every statement binds its values; no text from a file
+// or the command line becomes SQL.
 //
 // The records' and labels' texts are stored as blobs: they are the host's
 // bytes in its ANSI code page, not UTF-8, and must come back byte for byte.
@@ -21,8 +26,12 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <utility>
+#include <vector>
 
+#include "host/RecTableTypes.h"
+#include "host/RecordSource.h"
 #include "platform/base/CString.h"
 
 struct sqlite3;
@@ -59,13 +68,16 @@ inline constexpr const char* kStoreSettingsSection = "Ferry";
 inline constexpr const char* kMaxRecordsKey = "MaxRecords";
 // A handheld holds about this many records per table.
 inline constexpr int kDefaultMaxRecords = 10000;
+// How long a command waits for another one's write lock, in seconds.
+inline constexpr const char* kWaitSecondsKey = "WaitSeconds";
+inline constexpr int kDefaultWaitSeconds = 60;
 
 class CStore {
 public:
     // Marks our files in the SQLite header ("FrrY"), so a foreign database is
     // told apart from ours before anything is read from it.
     static constexpr int kApplicationId = 0x46727259;
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 3;
 
     CStore();
     ~CStore();
@@ -80,25 +92,42 @@ public:
     // Opens the database at strPath. A missing file is created with the
     // schema, the default categories, phone labels, custom labels and the
     // record limit; with bCreateFolders its missing folders are created too
-    // (mode 0700). An existing file is checked: ours, of a schema we know,
-    // and intact. Returns StoreOK, or another result with the reason in
-    // strError; on failure nothing in the file has changed.
+    // (mode 0700). An existing file is checked cheaply: ours (the
+    // application id), of a schema we know (the version, and every table
+    // with the columns we read); one of an older version is upgraded, which
+    // takes the write lock for a moment. Returns StoreOK, or another result
+    // with the reason in strError; on failure nothing in the file has
+    // changed. The pages themselves are checked only by QuickCheck.
     StoreResult Open(const CString& strPath, bool bCreateFolders, CString& strError);
     BOOL IsOpen() const { return m_pDb != nullptr; }
-    // Shows the loads of the tables and the save on pBar (not owned; null
-    // for none).
+    // Before Open: a database that does not exist is made in memory, not on
+    // disk (for a preview, which must leave no file behind).
+    void SetMemoryWhenMissing(bool bMemory) { m_bMemoryWhenMissing = bMemory; }
+    // Shows on pBar (not owned; null for none) the save of the records that
+    // waited in the tables; nothing else of the store takes long enough.
     void SetProgress(CProgressBar* pBar) { m_pProgress = pBar; }
     void Close();
 
-    // Starts the transaction that the loads and the save run in. bWrite takes
-    // the write lock at once, so no other process can change the tables
-    // between the load and the save. Returns StoreOK or StoreFailed.
-    StoreResult Begin(bool bWrite, CString& strError);
-    // Ends the transaction without saving anything. Safe to call when none is open.
-    void Rollback();
+    // The longest wait for another command's write lock; 0 does not wait.
+    // The default is kDefaultWaitSeconds; LoadSettings takes the setting
+    // Ferry/WaitSeconds unless this was called first (a command-line option
+    // wins over the setting).
+    void SetWaitSeconds(int nSeconds);
+    int GetWaitSeconds() const { return m_nWaitSeconds; }
 
-    // Fills the empty tables from the store: labels, categories, records,
-    // and the record limit (SetMaxRecords). Returns StoreOK or StoreFailed.
+    // Starts the read transaction that the loads run in: one snapshot of the
+    // file, taking no lock, so writers neither wait for it nor change what it
+    // sees. Returns StoreOK or StoreFailed.
+    StoreResult BeginRead(CString& strError);
+    // Ends the read transaction. Safe to call when none is open.
+    void EndRead();
+
+    // Prepares the empty tables: their labels, categories, record limit
+    // (SetMaxRecords), and the store as the source of their records
+    // (SetSource): the tables count the stored records and know their last
+    // id, and a pass of an iterator reads them from the file one at a time,
+    // in the read transaction of BeginRead, which must then still be open.
+    // No record is read here. Returns StoreOK or StoreFailed.
     StoreResult LoadAddressTable(CAddressTable& table, CString& strError);
     StoreResult LoadMemoTable(CMemoTable& table, CString& strError);
     StoreResult LoadSettings(CSettingsMap& settings, CString& strError);
@@ -108,28 +137,124 @@ public:
     // kDefaultMaxRecords. Valid only after LoadSettings.
     int GetMaxRecords() const { return m_nMaxRecords; }
 
-    // Saves, inside the transaction of Begin(true), the records the tables
-    // made since they were loaded (their added marks), the custom labels that
-    // changed, and the given settings, then commits. Either table may be
-    // null. Returns StoreOK; on any failure rolls everything back and
-    // returns StoreFailed, so the file holds none of it.
-    StoreResult SaveChanges(const CAddressTable* pAddress, const CMemoTable* pMemo,
+    // Takes the write lock (waiting up to the wait limit) and opens the
+    // save's transaction before an import writes: from then on the table
+    // hands each record it makes straight into the transaction (its sink),
+    // so the import holds one record at a time, and the table's count, last
+    // id and so its limit are those under the lock. nExpected, the records
+    // the import may add, chooses how the last-name index is kept. Only for
+    // a job that will not wait for the user before SaveChanges. Returns
+    // StoreOK, or StoreFailed with nothing changed.
+    StoreResult BeginSave(CAddressTable& table, int nExpected, CString& strError);
+    StoreResult BeginSave(CMemoTable& table, int nExpected, CString& strError);
+
+    // Saves the records the tables made since they were loaded (their added
+    // marks; each gets the next free id of its table), the custom labels that
+    // changed, and the given settings, in one write transaction (BeginSave's,
+    // or one taken now, waiting for another command's write lock up to the
+    // wait limit). Either table may be null. When another command added
+    // records since the load and the table would now pass its record limit,
+    // nothing is saved. Returns StoreOK; on any failure rolls everything back
+    // and returns StoreFailed, so the file holds none of it.
+    StoreResult SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
                             const CSettingsMap& changedSettings, CString& strError);
 
+    // Whether a pass over the stored records failed part way (a damaged page,
+    // a failed read). Returns StoreOK, or StoreFailed or StoreCorrupt with
+    // the reason in strError: what the pass gave out is then incomplete.
+    StoreResult GetReadFailure(CString& strError) const;
+
+    // Reads every page of the file (SQLite's quick_check), as a command
+    // also does when SQLite reports a damaged page. Returns StoreOK
+    // when it is intact; StoreCorrupt with the first findings in strError
+    // when it is not; StoreFailed when the check could not run.
+    StoreResult QuickCheck(CString& strError);
+
+    // ---- The import log (schema version 3) ----
+    // Every import is recorded with its file, time and the records it added,
+    // so that it can be taken back while those records are unchanged.
+
+    // Makes the next SaveChanges record an import of strFile into the
+    // address table (bAddress) or the memo table: the log row and, for each
+    // record the save adds, its id and a fingerprint of its stored columns.
+    void LogNextSaveAsImport(const CString& strFile, bool bAddress);
+
+    struct CImportEntry {
+        long long nId = 0;
+        CString strFile;
+        CString strTime;    // UTC, "YYYY-MM-DD HH:MM:SS"
+        CString strTable;   // "address" or "memo"
+        int nRecords = 0;   // records it added
+        CString strUndone;  // when it was undone (UTC); empty while it stands
+    };
+    // Every import of the log, oldest first, in a read transaction. Returns
+    // StoreOK or StoreFailed.
+    StoreResult ListImports(std::vector<CImportEntry>& entries, CString& strError);
+    // Removes the records that import nId added (0: the last import not
+    // undone) in one write transaction, when every one of them is still as
+    // the import stored it, and marks the import undone; entry describes it.
+    // Returns StoreOK; StoreFailed with the reason in strError, and nothing
+    // changed, when there is no such import, it was undone already, or a
+    // record has changed or gone since.
+    StoreResult UndoImport(long long nId, CImportEntry& entry, CString& strError);
+
 private:
+    // Writes the import log of the save; inside its transaction.
+    // pAddress: the address table the save writes, whose custom labels the
+    // import may have named (null for none).
+    bool WriteImportLog(const CAddressTable* pAddress, CString& strWhy);
     // Loads the kind's categories and records into the empty table, and
     // gives it the record limit.
     template <class TKind>
     StoreResult LoadRecords(typename TKind::Table& table, CString& strError);
     StoreResult Check(CString& strError);
-    StoreResult Create(CString& strError);
+    // Runs quick_check. Returns StoreOK when it finds nothing; StoreCorrupt
+    // with the count and the first findings, on one line, in strFindings;
+    // StoreFailed when the check itself stops (the code is the
+    // connection's).
+    StoreResult ReadEveryPage(CString& strFindings) const;
     StoreResult Exec(const char* pszSql, CString& strError);
     CString LastError() const;
+    // The reason for a failed statement whose code is nCode.
+    CString Reason(int nCode, const CString& strWhat) const;
+    static int OnBusy(void* pStore, int nCount);
+    // The number of records of a record table and its highest id (0 when
+    // empty). Returns false when the statements fail.
+    bool CountRecords(const char* pszTable, long long& nCount, long long& nLastId);
+    // A source's failed step, kept for GetReadFailure.
+    void NoteReadFailure(int nCode);
+    // Takes the write lock and opens the save's transaction, once.
+    StoreResult BeginWrite(CString& strError);
+    template <class TKind>
+    StoreResult StreamInto(typename TKind::Table& table, int nExpected, CString& strError);
+    void EndSave();
+    template <class TKind>
+    friend class CStoreSource;
+    template <class TKind>
+    friend class CStoreSink;
 
     sqlite3* m_pDb = nullptr;
     CProgressBar* m_pProgress = nullptr;
     CString m_strPath;
     bool m_bInTransaction = false;
     int m_nMaxRecords = kDefaultMaxRecords;
-    CString m_strCustomLabels[4];  // as loaded, to tell which ones changed
+    int m_nWaitSeconds = kDefaultWaitSeconds;
+    bool m_bWaitGiven = false;       // SetWaitSeconds was called
+    long long m_nBusySinceMs = 0;    // when the current wait began
+    int m_nLoadedCount[2] = {0, 0};  // address, memo: the records the load saw
+    CString m_strCustomLabels[4];    // as loaded, to tell which ones changed
+    int m_nReadFailure = 0;          // the first failed step of a pass
+    CString m_strReadFailure;
+    std::unique_ptr<IRecordSource<AddressData>> m_pAddressSource;
+    std::unique_ptr<IRecordSource<MemoData>> m_pMemoSource;
+    bool m_bSaving = false;        // the save's transaction is open
+    bool m_bIndexDropped = false;  // the save builds the last-name index again
+    CString m_strSaveFailure;      // the first failed insert of the save
+    bool m_bMemoryWhenMissing = false;
+    bool m_bLogImport = false;  // the save records an import (LogNextSaveAsImport)
+    bool m_bLogAddress = true;
+    CString m_strLogFile;
+    std::vector<long long> m_loggedIds;  // the records the save inserted
+    std::unique_ptr<IRecordSink<AddressData>> m_pAddressSink;
+    std::unique_ptr<IRecordSink<MemoData>> m_pMemoSink;
 };

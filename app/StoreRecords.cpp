@@ -1,15 +1,16 @@
-// The store's records and labels: loading them into the tables, and saving
-// what an import added.
+// The store's records and labels: the tables' labels and categories, the
+// source that hands the stored records to a table's iterator, and the save
+// of what an import added.
 
 #include <sqlite3.h>
 
-#include <memory>
+#include <cstring>
 #include <utility>
 #include <vector>
 
-#include "app/Progress.h"
 #include "app/Store.h"
 #include "app/StoreColumns.h"
+#include "app/StoreSchema.h"
 #include "app/StoreStatement.h"
 #include "host/RecTable.h"
 #include "import/RecordKinds.h"
@@ -17,6 +18,19 @@
 using namespace store_detail;
 
 namespace {
+
+// Sets str to the n bytes at p, in the buffer str already has when they fit:
+// a pass reads every record into the same one, so after the first few
+// records no field needs an allocation.
+void AssignBytes(CString& str, const void* p, int n) {
+    if (n <= 0 || p == nullptr) {
+        if (!str.IsEmpty()) {
+            str.GetBufferSetLength(0);
+        }
+        return;
+    }
+    memcpy(str.GetBufferSetLength(n), p, static_cast<size_t>(n));
+}
 
 // Fills data from the current row of a SELECT of columns.
 template <class TKind>
@@ -41,7 +55,8 @@ void ReadRecord(const CStatement& select, const std::vector<StoreColumn<TKind>>&
                 data.m_bArchived = select.ColumnInt(c) != 0;
                 break;
             case ColumnText:
-                *TKind::Text(data, *column.pField) = select.ColumnText(c);
+                AssignBytes(*TKind::Text(data, *column.pField), select.ColumnBlob(c),
+                            select.ColumnBytes(c));
                 break;
             case ColumnPhoneLabel:
                 if constexpr (TKind::kAppId == AppAddress) {
@@ -65,48 +80,87 @@ void ReadRecord(const CStatement& select, const std::vector<StoreColumn<TKind>>&
     }
 }
 
-// Binds data's values to an INSERT of columns. The texts are bound without
-// a copy: data must stay unchanged until the statement has been stepped.
+}  // namespace
+
+// The stored records of one kind, read from the file as a table's iterator
+// reaches them, in the read transaction of the load.
 template <class TKind>
-void BindRecord(CStatement& insert, const std::vector<StoreColumn<TKind>>& columns,
-                const typename TKind::Data& data) {
-    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-        const StoreColumn<TKind>& column = columns[c];
-        const int nIndex = c + 1;
-        switch (column.kind) {
-            case ColumnId:
-                insert.BindInt(nIndex, data.m_nId);
-                break;
-            case ColumnCategory:
-                insert.BindInt(nIndex, data.m_nCategoryId);
-                break;
-            case ColumnPrivate:
-                insert.BindInt(nIndex, data.m_bPrivate ? 1 : 0);
-                break;
-            case ColumnDeleted:
-                insert.BindInt(nIndex, data.m_bDeleted ? 1 : 0);
-                break;
-            case ColumnArchived:
-                insert.BindInt(nIndex, data.m_bArchived ? 1 : 0);
-                break;
-            case ColumnText:
-                insert.BindLastingText(nIndex, *TKind::Text(data, *column.pField));
-                break;
-            case ColumnPhoneLabel:
-                if constexpr (TKind::kAppId == AppAddress) {
-                    insert.BindInt(nIndex, data.m_nPhoneLabelID[column.pField->slot - 1]);
-                }
-                break;
-            case ColumnDisplayPhone:
-                if constexpr (TKind::kAppId == AppAddress) {
-                    insert.BindInt(nIndex, data.m_nDisplayPhone);
-                }
-                break;
+class CStoreSource : public IRecordSource<typename TKind::Data> {
+public:
+    CStoreSource(CStore& store, const typename TKind::Table& table)
+        : m_store(store), m_table(table), m_columns(StoreColumns<TKind>()) {}
+
+    int Rewind(bool bByLastName) override {
+        CString strSql = "SELECT ";
+        strSql += ColumnList(m_columns);
+        strSql += " FROM ";
+        strSql += TKind::kStoreTable;
+        strSql += " ORDER BY ";
+        strSql += TKind::kAppId == AppAddress && bByLastName ? kAddressNameOrder : "id";
+        m_pSelect = std::make_unique<CStatement>(m_store.m_pDb, strSql);
+        if (!m_pSelect->IsValid()) {
+            m_store.NoteReadFailure(sqlite3_extended_errcode(m_store.m_pDb));
+            m_pSelect.reset();
+            return 1;
         }
+        return 0;
+    }
+
+    int Next(typename TKind::Data& data) override {
+        if (m_pSelect == nullptr) {
+            return 1;
+        }
+        const int nStep = m_pSelect->Step();
+        if (nStep == SQLITE_ROW) {
+            ReadRecord<TKind>(*m_pSelect, m_columns, m_table, data);
+            return 0;
+        }
+        if (nStep != SQLITE_DONE) {
+            m_store.NoteReadFailure(nStep);
+        }
+        m_pSelect.reset();
+        return 1;
+    }
+
+private:
+    CStore& m_store;
+    const typename TKind::Table& m_table;
+    const std::vector<StoreColumn<TKind>> m_columns;
+    std::unique_ptr<CStatement> m_pSelect;
+};
+
+bool CStore::CountRecords(const char* pszTable, long long& nCount, long long& nLastId) {
+    // Two statements: together, max(id) would walk every row with count(*)
+    // instead of reading the last one.
+    CString strCount = "SELECT count(*) FROM ";
+    strCount += pszTable;
+    CString strLast = "SELECT ifnull(max(id), 0) FROM ";
+    strLast += pszTable;
+    CStatement count(m_pDb, strCount);
+    CStatement last(m_pDb, strLast);
+    if (count.Step() != SQLITE_ROW || last.Step() != SQLITE_ROW) {
+        return false;
+    }
+    nCount = count.ColumnInt(0);
+    nLastId = last.ColumnInt(0);
+    return true;
+}
+
+void CStore::NoteReadFailure(int nCode) {
+    if (m_nReadFailure == 0) {
+        m_nReadFailure = nCode;
+        m_strReadFailure = Reason(nCode, "read the database");
     }
 }
 
-}  // namespace
+StoreResult CStore::GetReadFailure(CString& strError) const {
+    if (m_nReadFailure == 0) {
+        return StoreOK;
+    }
+    strError = m_strReadFailure;
+    const int nPrimary = m_nReadFailure & 0xFF;
+    return nPrimary == SQLITE_CORRUPT || nPrimary == SQLITE_NOTADB ? StoreCorrupt : StoreFailed;
+}
 
 template <class TKind>
 StoreResult CStore::LoadRecords(typename TKind::Table& table, CString& strError) {
@@ -119,43 +173,25 @@ StoreResult CStore::LoadRecords(typename TKind::Table& table, CString& strError)
                                                     select.ColumnText(1));
         }
         if (nStep != SQLITE_DONE) {
-            strError = LastError();
+            strError = Reason(sqlite3_extended_errcode(m_pDb), "read the database");
             return StoreFailed;
         }
     }
-    const std::vector<StoreColumn<TKind>> columns = StoreColumns<TKind>();
-    CString strSql = "SELECT ";
-    strSql += ColumnList(columns);
-    strSql += " FROM ";
-    strSql += TKind::kStoreTable;
-    strSql += " ORDER BY id";
-    if (m_pProgress != nullptr) {
-        CString strCount = "SELECT count(*) FROM ";
-        strCount += TKind::kStoreTable;
-        CStatement count(m_pDb, strCount);
-        // Short, so that the bar fits beside the counts.
-        const char* pszWhat = TKind::kAppId == AppAddress ? "Loading addresses" : "Loading memos";
-        m_pProgress->Begin(pszWhat, count.Step() == SQLITE_ROW ? count.ColumnInt(0) : 0, "records");
-    }
-    CStatement select(m_pDb, strSql);
-    int nStep;
-    long long nLoaded = 0;
-    while ((nStep = select.Step()) == SQLITE_ROW) {
-        typename TKind::Data data;
-        ReadRecord<TKind>(select, columns, table, data);
-        table.AddStored(std::move(data));
-        if (m_pProgress != nullptr) {
-            m_pProgress->Update(++nLoaded);
-        }
-    }
-    if (m_pProgress != nullptr) {
-        m_pProgress->End();
-    }
-    if (nStep != SQLITE_DONE) {
-        strError = LastError();
+    long long nCount = 0;
+    long long nLastId = 0;
+    if (!CountRecords(TKind::kStoreTable, nCount, nLastId)) {
+        strError = Reason(sqlite3_extended_errcode(m_pDb), "read the database");
         return StoreFailed;
     }
+    auto pSource = std::make_unique<CStoreSource<TKind>>(*this, table);
+    table.SetSource(pSource.get(), ClampInt(nCount), static_cast<long>(nLastId));
+    if constexpr (TKind::kAppId == AppAddress) {
+        m_pAddressSource = std::move(pSource);
+    } else {
+        m_pMemoSource = std::move(pSource);
+    }
     table.SetMaxRecords(m_nMaxRecords);
+    m_nLoadedCount[TKind::kAppId == AppAddress ? 0 : 1] = table.GetRecordCount();
     return StoreOK;
 }
 
@@ -177,7 +213,7 @@ StoreResult CStore::LoadAddressTable(CAddressTable& table, CString& strError) {
             labels[nId] = select.ColumnText(1);
         }
         if (nStep != SQLITE_DONE) {
-            strError = LastError();
+            strError = Reason(sqlite3_extended_errcode(m_pDb), "read the database");
             return StoreFailed;
         }
         if (!labels.empty()) {
@@ -193,7 +229,7 @@ StoreResult CStore::LoadAddressTable(CAddressTable& table, CString& strError) {
                                          ClampInt(select.ColumnInt(1)));
         }
         if (nStep != SQLITE_DONE) {
-            strError = LastError();
+            strError = Reason(sqlite3_extended_errcode(m_pDb), "read the database");
             return StoreFailed;
         }
     }
@@ -204,7 +240,7 @@ StoreResult CStore::LoadAddressTable(CAddressTable& table, CString& strError) {
             table.SetCustomLabel(ClampInt(select.ColumnInt(0)), select.ColumnText(1));
         }
         if (nStep != SQLITE_DONE) {
-            strError = LastError();
+            strError = Reason(sqlite3_extended_errcode(m_pDb), "read the database");
             return StoreFailed;
         }
         for (int n = 1; n <= RecCustomCount; ++n) {
@@ -216,115 +252,4 @@ StoreResult CStore::LoadAddressTable(CAddressTable& table, CString& strError) {
 
 StoreResult CStore::LoadMemoTable(CMemoTable& table, CString& strError) {
     return LoadRecords<MemoKind>(table, strError);
-}
-
-StoreResult CStore::SaveChanges(const CAddressTable* pAddress, const CMemoTable* pMemo,
-                                const CSettingsMap& changedSettings, CString& strError) {
-    if (!m_bInTransaction) {
-        strError = "no transaction to save in";
-        return StoreFailed;
-    }
-    bool bOk = true;
-    // SQLite's message belongs to the last call on the connection, and
-    // preparing the next statement clears it: keep the first failure's.
-    CString strWhy;
-    auto Stepped = [&](CStatement& statement) {
-        const bool bDone = statement.Step() == SQLITE_DONE;
-        if (!bDone && strWhy.IsEmpty()) {
-            strWhy = LastError();
-        }
-        statement.Reset();
-        return bDone;
-    };
-    long long nSaved = 0;
-    if (m_pProgress != nullptr) {
-        m_pProgress->Begin(
-            "Saving",
-            (pAddress != nullptr ? pAddress->GetAddedCount() + pAddress->GetChangedCount() : 0) +
-                (pMemo != nullptr ? pMemo->GetAddedCount() + pMemo->GetChangedCount() : 0),
-            "records");
-    }
-    // The records the tables made since they were loaded, and the loaded
-    // ones they changed (a merging import), which replace their rows by id.
-    auto SaveAdded = [&](const auto& table, auto kind) {
-        using TKind = decltype(kind);
-        const std::vector<StoreColumn<TKind>> columns = StoreColumns<TKind>();
-        CString strValues = " (";
-        strValues += ColumnList(columns);
-        strValues += ") VALUES (?";
-        for (size_t i = 1; i < columns.size(); ++i) {
-            strValues += ", ?";
-        }
-        strValues += ")";
-        CStatement insert(m_pDb, CString("INSERT INTO ") + TKind::kStoreTable + strValues);
-        // A changed row is updated where it stands, its id the first parameter
-        // as in the insert.
-        std::unique_ptr<CStatement> pReplace;
-        if (table.GetChangedCount() > 0) {
-            CString strUpdate = CString("UPDATE ") + TKind::kStoreTable + " SET ";
-            for (size_t i = 1; i < columns.size(); ++i) {
-                CString strSet;
-                strSet.Format("%s%s = ?%d", i > 1 ? ", " : "", columns[i].strName.GetString(),
-                              static_cast<int>(i + 1));
-                strUpdate += strSet;
-            }
-            strUpdate += " WHERE id = ?1";
-            pReplace = std::make_unique<CStatement>(m_pDb, strUpdate);
-        }
-        for (int i = 0; bOk && i < table.GetRecordCount(); ++i) {
-            const typename TKind::Data* pData = table.GetRecordData(i);
-            if (pData == nullptr || !(pData->m_bAdded || pData->m_bChanged)) {
-                continue;
-            }
-            CStatement& statement = pData->m_bAdded ? insert : *pReplace;
-            BindRecord<TKind>(statement, columns, *pData);
-            bOk = Stepped(statement);
-            if (m_pProgress != nullptr) {
-                m_pProgress->Update(++nSaved);
-            }
-        }
-    };
-    if (pAddress != nullptr) {
-        SaveAdded(*pAddress, AddressKind());
-        CStatement label(m_pDb, "INSERT OR REPLACE INTO custom_label (n, label) VALUES (?, ?)");
-        for (int n = 1; bOk && n <= RecCustomCount; ++n) {
-            const CString strLabel = pAddress->GetCustomLabel(n);
-            if (strLabel == m_strCustomLabels[n - 1]) {
-                continue;
-            }
-            label.BindInt(1, n);
-            label.BindText(2, strLabel);
-            bOk = Stepped(label);
-        }
-    }
-    if (bOk && pMemo != nullptr) {
-        SaveAdded(*pMemo, MemoKind());
-    }
-    if (bOk) {
-        CStatement upsert(m_pDb,
-                          "INSERT OR REPLACE INTO setting (section, key, value) VALUES (?, ?, ?)");
-        for (auto it = changedSettings.begin(); bOk && it != changedSettings.end(); ++it) {
-            upsert.BindSettingText(1, it->first.first);
-            upsert.BindSettingText(2, it->first.second);
-            upsert.BindSettingText(3, it->second);
-            bOk = Stepped(upsert);
-        }
-    }
-    if (bOk) {
-        bOk = sqlite3_exec(m_pDb, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-        if (!bOk) {
-            strWhy = LastError();
-        }
-    }
-    if (m_pProgress != nullptr) {
-        m_pProgress->End();
-    }
-    if (!bOk) {
-        strError.Format("cannot save to the database %s: %s", m_strPath.GetString(),
-                        strWhy.GetString());
-        Rollback();
-        return StoreFailed;
-    }
-    m_bInTransaction = false;
-    return StoreOK;
 }

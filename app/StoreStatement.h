@@ -44,6 +44,7 @@ public:
         sqlite3_bind_text(m_pStmt, nIndex, pszName, -1, SQLITE_STATIC);
     }
     void BindInt(int nIndex, long long nValue) { sqlite3_bind_int64(m_pStmt, nIndex, nValue); }
+    void BindNull(int nIndex) { sqlite3_bind_null(m_pStmt, nIndex); }
 
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int Step() { return IsValid() ? sqlite3_step(m_pStmt) : m_nPrepare; }
@@ -58,6 +59,10 @@ public:
         return p != nullptr && n > 0 ? CString(static_cast<const char*>(p), n) : CString();
     }
     long long ColumnInt(int nIndex) const { return sqlite3_column_int64(m_pStmt, nIndex); }
+    // The bytes of a column, valid until the next step or reset; ask for the
+    // blob before its length, as SQLite wants.
+    const void* ColumnBlob(int nIndex) const { return sqlite3_column_blob(m_pStmt, nIndex); }
+    int ColumnBytes(int nIndex) const { return sqlite3_column_bytes(m_pStmt, nIndex); }
 
 private:
     sqlite3_stmt* m_pStmt = nullptr;

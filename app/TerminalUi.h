@@ -31,6 +31,10 @@ public:
 
     int Show(const CString& strText, UINT nType) override;
 
+    // Whether a question would wait for the user's answer (a terminal, and
+    // neither --yes nor --no).
+    bool CanAsk() const { return m_answer == AskUser && m_bInteractive; }
+
     // Every text shown, first to last.
     const std::vector<CString>& GetShownTexts() const { return m_shown; }
     // TRUE when one of the texts shown is string nID.

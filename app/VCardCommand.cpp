@@ -57,7 +57,7 @@ private:
 
 // Options of the delimited import that mean nothing for a vCard; refused
 // rather than ignored, so that nobody believes they took effect.
-const char* const kNotForVCardImport[] = {"--template", "--order", "--charset"};
+const char* const kNotForVCardImport[] = {"--template", "--order", "--charset", "--header"};
 
 BOOL IsVCardTypeName(const CString& strType) {
     return strType.CompareNoCase("vcard") == 0;
@@ -136,11 +136,16 @@ int RunVCardImport(const CCommandArgs& args) {
         return ExitFailed;
     }
 
+    const bool bDryRun = args.HasFlag("--dry-run");
     CProgressBar bar;
     CHostSession session;
+    session.GetStore().SetMemoryWhenMissing(bDryRun);
     const int nOpen = session.Open(args, true, &bar);
     if (nOpen != ExitOK) {
         return nOpen;
+    }
+    if (!bDryRun) {
+        LogImport(session, strFile, true);
     }
     CAddressTable& table = session.GetAddressTable();
     CVCardImportOptions options;
@@ -150,6 +155,13 @@ int RunVCardImport(const CCommandArgs& args) {
         return ExitFailed;
     }
 
+    // A merge changes records anywhere in the table: the table holds them all.
+    if (nDuplicates == DupMerge) {
+        const int nHold = session.HoldAddressTable();
+        if (nHold != ExitOK) {
+            return nHold;
+        }
+    }
     CImportDuplicates duplicates(nDuplicates);
     duplicates.Begin(&table);
     options.m_pDuplicates = &duplicates;
@@ -195,6 +207,16 @@ int RunVCardImport(const CCommandArgs& args) {
     }
 
     const int nAdded = table.GetAddedCount();
+    if (bDryRun) {
+        // The cards are in the table; only the save is left out.
+        PrintFirstRecords(session, true, 5);
+        printf("Cards in the file: %d, of them skipped: %d\n", result.m_nCards, result.m_nSkipped);
+        printf("Values cut to their field's length: %d\n", result.m_nCut);
+        printf("Values with changed characters: %d\n", result.m_nChanged);
+        PrintDuplicateReport(duplicates, true, true);
+        PrintDryRunEnd(true, nAdded);
+        return ui.WasShown(IDS_TABLE_FULL) ? ExitPartial : ExitOK;
+    }
     const int nSave = SaveImport(session, true, nAdded);
     if (nSave != ExitOK) {
         return nSave;
@@ -245,6 +267,12 @@ int RunVCardExport(const CCommandArgs& args) {
         ReportError("--fields does not apply to a vCard export: every field is written");
         return ExitUsage;
     }
+    if (args.HasValue("--charset") || args.HasFlag("--bom") || args.HasFlag("--header")) {
+        ReportError(
+            "--charset, --bom and --header do not apply to a vCard export: it is UTF-8 "
+            "without a mark, one card a record");
+        return ExitUsage;
+    }
     int nVersion = VCardVersion30;
     const CString strVersion = args.GetValue("--vcard", "3.0");
     if (strVersion == "4.0" || strVersion == "4") {
@@ -289,6 +317,9 @@ int RunVCardExport(const CCommandArgs& args) {
                         ReadHidePrivatePreference(), result, &progress);
     const int nErrno = errno;
     bar.End();
+    if (session.CheckReads() != ExitOK) {
+        return ExitFailed;  // the table could not be read whole; the file is as it was
+    }
     if (nResult == VCardOpenFailed) {
         strError.Format("cannot open the export file %s: %s", strFile.GetString(),
                         strerror(nErrno));

@@ -6,13 +6,13 @@ _ferry() {
     local cur prev command="" word i
     cur="${COMP_WORDS[COMP_CWORD]}"
     prev="${COMP_WORDS[COMP_CWORD-1]}"
-    local commands="types import export list config"
-    local globals="--db --user --quiet --progress --gui --no-gui --help --version"
+    local commands="types import export list check imports undo config"
+    local globals="--db --user --wait --quiet --progress --gui --no-gui --help --version"
     # The command is the first word that is neither an option nor an option's value.
     for ((i = 1; i < COMP_CWORD; i++)); do
         word="${COMP_WORDS[i]}"
         case "$word" in
-            --db|--user|--app|--templates|--table|--type|--template|--charset|--category|--order|--duplicates|--fields|--selected|--vcard)
+            --db|--user|--wait|--app|--templates|--table|--type|--template|--charset|--category|--order|--duplicates|--fields|--selected|--vcard|--header)
                 ((i++)) ;;
             -*) ;;
             *) command="$word"; break ;;
@@ -26,10 +26,11 @@ _ferry() {
         --table) COMPREPLY=($(compgen -W "address memo" -- "$cur")); return ;;
         --type) COMPREPLY=($(compgen -W "csv tsv text vcard" -- "$cur")); return ;;
         --vcard) COMPREPLY=($(compgen -W "3.0 4.0" -- "$cur")); return ;;
-        --charset) COMPREPLY=($(compgen -W "ansi dos mac" -- "$cur")); return ;;
+        --charset) COMPREPLY=($(compgen -W "ansi dos mac utf-8" -- "$cur")); return ;;
+        --header) COMPREPLY=($(compgen -W "auto yes no" -- "$cur")); return ;;
         --duplicates) COMPREPLY=($(compgen -W "add skip merge" -- "$cur")); return ;;
         --category) COMPREPLY=($(compgen -W "all" -- "$cur")); return ;;
-        --user|--order|--fields|--selected) COMPREPLY=(); return ;;
+        --user|--wait|--order|--fields|--selected) COMPREPLY=(); return ;;
     esac
 
     local options=""
@@ -39,16 +40,17 @@ _ferry() {
                 COMPREPLY=($(compgen -W "$commands" -- "$cur")); return
             fi ;;
         types) options="--app --export --templates" ;;
-        import) options="--table --type --template --charset --category --order --duplicates --yes --no --strict" ;;
-        export) options="--table --type --fields --selected --category --vcard" ;;
+        import) options="--table --type --template --charset --category --order --header --duplicates --dry-run --yes --no --strict" ;;
+        export) options="--table --type --fields --selected --category --vcard --charset --bom --header" ;;
         list) options="--table --tsv" ;;
+        check|imports|undo) options="" ;;
         config)
             local words=() n
             for ((n = i + 1; n < COMP_CWORD; n++)); do words+=("${COMP_WORDS[n]}"); done
             case "${#words[@]}" in
                 0) COMPREPLY=($(compgen -W "list get set" -- "$cur")); return ;;
                 1) [[ "${words[0]}" == get || "${words[0]}" == set ]] &&
-                       COMPREPLY=($(compgen -W "max-records private-records language-dir" -- "$cur"))
+                       COMPREPLY=($(compgen -W "max-records wait-seconds private-records language-dir" -- "$cur"))
                    return ;;
                 2) case "${words[1]}" in
                        private-records) COMPREPLY=($(compgen -W "0 1" -- "$cur")) ;;

@@ -42,13 +42,25 @@ void AppendQuoted(std::string& line, const std::string& field) {
     line += '"';
 }
 
-const CBenchFile& BenchFile() {
-    static CBenchFile s_file = [] {
+// The column names of a header row over the same columns, as a program of
+// today would write them.
+const char* const kHeaderRow =
+    "\"Last Name\",\"Last Name Reading\",\"First Name\",\"First Name Reading\",\"Title\","
+    "\"Company\",\"Company Reading\",\"Work Phone\",\"Home Phone\",\"Fax\",\"E-mail Address\","
+    "\"Mobile Phone\",\"Address\",\"City\",\"State\",\"Zip\",\"Country\",\"Custom 1\","
+    "\"Custom 2\",\"Custom 3\",\"Custom 4\",\"Notes\",\"Private\",\"Category\"\r\n";
+
+CBenchFile MakeBenchFile(bool bHeader) {
+    {
         CBenchFile file;
-        file.strPath = "/tmp/ferry-import-bench-" + std::to_string(getpid()) + ".csv";
+        file.strPath = "/tmp/ferry-import-bench-" + std::to_string(getpid()) +
+                       (bHeader ? "-header" : "") + ".csv";
         FILE* pFile = fopen(file.strPath.c_str(), "wb");
         if (pFile == nullptr) {
             return file;
+        }
+        if (bHeader) {
+            fputs(kHeaderRow, pFile);
         }
         std::string line;
         for (int i = 0; i < kRecords; ++i) {
@@ -91,8 +103,16 @@ const CBenchFile& BenchFile() {
         file.nBytes = ftell(pFile);
         fclose(pFile);
         return file;
-    }();
-    return s_file;
+    }
+}
+
+const CBenchFile& BenchFile(bool bHeader = false) {
+    static const CBenchFile s_plain = MakeBenchFile(false);
+    if (!bHeader) {
+        return s_plain;
+    }
+    static const CBenchFile s_header = MakeBenchFile(true);
+    return s_header;
 }
 
 long PeakResidentKiB() {
@@ -173,8 +193,12 @@ BENCHMARK(BM_WriteImportData)->Unit(benchmark::kMillisecond)->UseRealTime();
 // the modal run shows and paints the dialog, and OK writes every record behind
 // the progress window. Against BM_LoadImportData plus BM_WriteImportData this
 // shows what the dialog adds: no per-record work, only its window.
+// Arg 1: the same records under a header row, which the dialog finds, takes
+// out and arranges the fields by; each record then takes its own phone and
+// address columns. The two figures differ by what the header row costs.
 void BM_ImportThroughTheDialog(benchmark::State& state) {
-    CString strFile(BenchFile().strPath.c_str());
+    const bool bHeader = state.range(0) != 0;
+    CString strFile(BenchFile(bHeader).strPath.c_str());
     for (auto _ : state) {
         state.PauseTiming();
         auto pTable = std::make_unique<CAddressTable>();
@@ -192,7 +216,8 @@ void BM_ImportThroughTheDialog(benchmark::State& state) {
         }
 
         state.PauseTiming();
-        if (nLoad != ImpOK || nResult != IDOK || pTable->GetRecordCount() != kRecords) {
+        if (nLoad != ImpOK || nResult != IDOK || pTable->GetRecordCount() != kRecords ||
+            pTable->GetRecordData(0)->m_strNameOnly != "Lastname0") {
             state.SkipWithError("the dialog did not import every record");
             return;
         }
@@ -202,7 +227,12 @@ void BM_ImportThroughTheDialog(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRecords);
     state.counters["peak_rss_MB"] = static_cast<double>(PeakResidentKiB()) / 1024.0;
 }
-BENCHMARK(BM_ImportThroughTheDialog)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImportThroughTheDialog)
+    ->ArgName("header")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
@@ -214,5 +244,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::remove(BenchFile().strPath.c_str());
+    std::remove(BenchFile(true).strPath.c_str());
     return 0;
 }

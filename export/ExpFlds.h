@@ -64,6 +64,17 @@ public:
     // Fills the list with the model's fields in sort-position order.
     void FillListBox();
 
+    // For files read by today's programs, set by the host before the dialog
+    // runs; the defaults write as ever. bUtf8: the text goes out as UTF-8
+    // converted from the ANSI page, after a byte-order mark when
+    // bByteOrderMark; bHeader: a delimited file begins with a row of the
+    // exported fields' labels, in their order.
+    void SetFileOptions(int bUtf8, int bByteOrderMark, int bHeader) {
+        m_bUtf8 = bUtf8;
+        m_bByteOrderMark = bByteOrderMark;
+        m_bHeaderRow = bHeader;
+    }
+
     // The number of record lines the last WriteExportData wrote: 0 for an
     // unsupported format, and 0 when the export failed.
     int GetWrittenCount() const { return m_nWrittenCount; }
@@ -121,6 +132,10 @@ protected:
     AppID m_appId;
     int m_bHidePrivate;
     FILE* m_pFile = nullptr;
+    FILE* m_pFileBelow = nullptr;  // the replacement's stream under a UTF-8 one
+    int m_bUtf8 = 0;
+    int m_bByteOrderMark = 0;
+    int m_bHeaderRow = 0;
     BOOL m_bWriteFailed = FALSE;     // a write of this export failed
     int m_nWrittenCount = 0;         // record lines of the last WriteExportData
     int m_nFailErrno = 0;            // the cause of a failed write; 0 for none

@@ -26,6 +26,7 @@
 #include "import/RecordKinds.h"
 #include "platform/base/TextStream.h"
 #include "platform/base/UnlockedWrite.h"
+#include "platform/base/Utf8Stream.h"
 #include "resources/ResourceIds.h"
 #include "textio/ByteScan.h"
 #include "textio/FieldReader.h"
@@ -125,16 +126,45 @@ ImpError CExpFlds::OpenExportFile() {
         return ImpOK;
     }
     // A stream a caller never closed is dropped: this export starts afresh.
+    if (m_pFileBelow != nullptr) {
+        fclose(m_pFile);  // the UTF-8 stream first, while the one below is open
+        m_pFile = m_pFileBelow = nullptr;
+    }
     m_replacement.Abandon();
     // The export goes to a new file beside the old one, which it replaces
     // only once the whole of it is on disk.
     m_pFile = m_replacement.Open(m_strFileName);
-    return m_pFile ? ImpOK : ImpOpenFailed;
+    if (m_pFile == nullptr || !m_bUtf8) {
+        return m_pFile ? ImpOK : ImpOpenFailed;
+    }
+    m_pFileBelow = m_pFile;
+    if (m_bByteOrderMark && fputs("\xEF\xBB\xBF", m_pFileBelow) == EOF) {
+        m_nFailErrno = errno;
+        m_pFile = m_pFileBelow = nullptr;
+        m_replacement.Abandon();
+        return ImpOpenFailed;
+    }
+    m_pFile = OpenUtf8WriteStream(m_pFileBelow);
+    if (m_pFile == nullptr) {
+        m_nFailErrno = errno;
+        m_pFileBelow = nullptr;
+        m_replacement.Abandon();
+        return ImpOpenFailed;
+    }
+    return ImpOK;
 }
 
 ImpError CExpFlds::CloseExportFile() {
     if (!IsExportFormat(m_nFileType) || !m_pFile) {
         return ImpOK;
+    }
+    if (m_pFileBelow != nullptr) {
+        // The UTF-8 stream flushes into the replacement's, which stays open.
+        if (fclose(m_pFile) != 0 && !m_bWriteFailed) {
+            m_bWriteFailed = TRUE;
+            m_nFailErrno = errno;
+        }
+        m_pFileBelow = nullptr;
     }
     m_pFile = nullptr;
     if (m_bWriteFailed) {
@@ -270,7 +300,21 @@ ImpError CExpFlds::WriteKindData(typename TKind::Table* pTable) {
             FieldValue<TKind>(record, pTable, nIndex, strUnfiled, str);
         };
         const bool bWrites = IsExportFormat(m_nFileType);
-        for (int n = iterator.FindFirst(record, 1); n == 0; n = iterator.FindNext(record, 1)) {
+        if (m_bHeaderRow && (m_nFileType == FmtCSV || m_nFileType == FmtTSV)) {
+            auto fnLabel = [&](int nIndex, CString& str) {
+                const ImportFlds* pField = m_pImportFields->GetField(nIndex);
+                str = pField != nullptr ? pField->m_strLabel : CString();
+                if (str.IsEmpty() && nIndex >= 0 &&
+                    nIndex < static_cast<int>(TKind::kFields.size())) {
+                    str = TKind::kFields[nIndex].heading;  // a reading field has no label
+                }
+            };
+            if (WriteRecordLine(fields, strValue, fnLabel) != ImpOK) {
+                nResult = ImpOpenFailed;
+            }
+        }
+        for (int n = nResult != ImpOK ? 1 : iterator.FindFirst(record, 1); n == 0;
+             n = iterator.FindNext(record, 1)) {
             if (!IsExportedRecord(record, m_bHidePrivate)) {
                 continue;
             }
@@ -280,6 +324,12 @@ ImpError CExpFlds::WriteKindData(typename TKind::Table* pTable) {
             if (bWrites) {
                 ++m_nWrittenCount;
             }
+        }
+        if (pTable->HasReadFailed() && m_pFile) {
+            // The host could not read every record: the file would pass for
+            // the whole table, so it must not replace anything.
+            m_bWriteFailed = TRUE;
+            m_nFailErrno = EIO;
         }
     }
     nResult = CloseExportFile();

@@ -22,6 +22,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "import/DeviceMaps.h"
 #include "import/GetImportFields.h"
+#include "platform/base/AnsiFromUtf8.h"
 
 namespace {
 
@@ -178,11 +179,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     const fuzz::Records stored = StoredRecords(engine);
 
     fuzz::Records expected;
+    // A delimited file's byte-order mark is no part of its text, and a UTF-16
+    // file (by its mark) is read as its UTF-8 text.
+    std::string text = bytes;
+    bool bWide = false;
+    if (nType != FmtText) {
+        if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+            text.erase(0, 3);
+        } else if (text.size() >= 2 &&
+                   (text.compare(0, 2, "\xFF\xFE") == 0 || text.compare(0, 2, "\xFE\xFF") == 0)) {
+            std::string strUtf8;
+            Utf16ToUtf8(text.data() + 2, text.size() - 2, text[0] == '\xFE', strUtf8);
+            text = strUtf8;
+            bWide = true;
+        }
+    }
     if (nType == FmtText) {
         expected.push_back({TextField(bytes)});
     } else {
         const char chSeparator = nType == FmtTSV ? '\t' : ',';
-        fuzz::Records lines = fuzz::ModelRecords(fuzz::TextModeRead(bytes), chSeparator);
+        fuzz::Records lines = fuzz::ModelRecords(fuzz::TextModeRead(text), chSeparator);
         for (fuzz::Record& line : lines) {
             for (std::string& strField : line) {
                 strField = fuzz::ModelExpandCRs(strField);
@@ -196,7 +212,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     }
     CheckSame(twice, stored);
 
-    if (!bTemplate || nType == FmtText) {
+    // UTF-16 text takes up to half again its size as UTF-8.
+    if ((!bTemplate || nType == FmtText) && !bWide) {
         size_t nBreaks = 0;
         for (char ch : bytes) {
             nBreaks += (ch == '\r' || ch == '\n' || ch == '\v') ? 1 : 0;

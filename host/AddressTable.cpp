@@ -80,3 +80,34 @@ void CAddressTable::InitEmptyRecord(AddressData& data) const {
         data.m_nPhoneLabelID[i] = m_nDefaultPhoneLabelID[i];
     }
 }
+
+void CAddressTable::ClearRecord(AddressData& data) const {
+    // Every member of AddressData: one added there must be cleared here too.
+    static_assert(sizeof(AddressData) == sizeof(BaseData) + 22 * sizeof(CString) +
+                                             sizeof(data.m_nPhoneLabelID) + sizeof(int) + 4,
+                  "AddressData changed: clear its new members here");
+    auto Clear = [](CString& str) {
+        if (!str.IsEmpty()) {
+            str.GetBufferSetLength(0);
+        }
+    };
+    CString* texts[] = {&data.m_strNameOnly,    &data.m_strNameYomi, &data.m_strFirstOnly,
+                        &data.m_strFirstYomi,   &data.m_strTitle,    &data.m_strCompanyOnly,
+                        &data.m_strCompanyYomi, &data.m_strAddress,  &data.m_strCity,
+                        &data.m_strState,       &data.m_strZipCode,  &data.m_strCountry,
+                        &data.m_strNote};
+    for (CString* pText : texts) {
+        Clear(*pText);
+    }
+    for (CString& str : data.m_strPhone) {
+        Clear(str);
+    }
+    for (CString& str : data.m_strCustom) {
+        Clear(str);
+    }
+    static_cast<BaseData&>(data) = BaseData();
+    for (long& nId : data.m_nPhoneLabelID) {
+        nId = 0;
+    }
+    data.m_nDisplayPhone = 1;
+}

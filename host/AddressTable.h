@@ -43,6 +43,8 @@ public:
 protected:
     // A new record's phone slots show the slots' default labels.
     void InitEmptyRecord(AddressData& data) const override;
+    // Empties every text, keeping its buffer.
+    void ClearRecord(AddressData& data) const override;
 
 private:
     std::vector<CString> m_phoneLabels;

@@ -11,7 +11,9 @@ int CBaseTable::CreateRecord(CBaseRecord& record) {
         return 1;
     }
     int nIndex = AppendEmptyRecord(TakeId(0));
-    GetBaseData(nIndex)->m_bAdded = TRUE;
+    BaseData* pData = GetBaseData(nIndex);
+    pData->m_bAdded = TRUE;
+    pData->m_nCategoryId = m_nNewCategory;
     ++m_nAddedCount;
     record.Bind(nIndex);
     return 0;
@@ -35,7 +37,8 @@ int CBaseTable::DiscardNewestRecord(CBaseRecord& record) {
 }
 
 void CBaseTable::ClearAddedMarks() {
-    for (int i = 0; i < GetRecordCount(); ++i) {
+    // Stored records never carry the mark; only the held ones are looked at.
+    for (int i = GetHeldStart(); i < GetRecordCount(); ++i) {
         GetBaseData(i)->m_bAdded = FALSE;
         GetBaseData(i)->m_bChanged = FALSE;
     }
@@ -48,6 +51,13 @@ void CBaseTable::MarkRecordChanged(int nIndex) {
     if (pData != nullptr && !pData->m_bAdded && !pData->m_bChanged) {
         pData->m_bChanged = TRUE;
         ++m_nChangedCount;
+    }
+}
+
+void CBaseTable::SetStored(int nCount, long nLastId) {
+    m_nStoredCount = nCount < 0 ? 0 : nCount;
+    if (nLastId >= m_nNextId) {
+        m_nNextId = nLastId + 1;
     }
 }
 

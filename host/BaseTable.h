@@ -4,8 +4,11 @@
 //
 // A table owns its records; record objects (host/Records.h) and iterators
 // (host/Iterators.h) only designate them and must not outlive the table.
-// Records are never removed from a table, so a designation stays valid while
-// the table lives. UI thread only.
+// Records are never removed from a table, so a designation of a record held
+// in memory stays valid while the table lives. A table whose stored records
+// come from a source (host/RecordSource.h) numbers them first, 0 to
+// GetStoredCount() - 1, and holds only the one an iterator is at: a
+// designation of another stored record designates nothing. UI thread only.
 #pragma once
 
 #include "platform/base/Export.h"
@@ -60,10 +63,30 @@ public:
     int GetChangedCount() const { return m_nChangedCount; }
     // Clears the added and the changed marks.
     void ClearAddedMarks();
+    // Host side: the category the records CreateRecord makes from now on
+    // start in (Unfiled by default).
+    void SetNewRecordCategory(int nIndex) { m_nNewCategory = nIndex; }
+
+    // The records a source keeps for the table (0 without one); they come
+    // first in the table's numbering.
+    int GetStoredCount() const { return m_nStoredCount; }
+    // The index of the first record the table holds: those before it are
+    // the stored ones and those handed to a sink.
+    virtual int GetHeldStart() const { return m_nStoredCount; }
 
 protected:
     friend class CBaseRecord;
     friend class CBaseIterator;
+
+    // A source's records: the table counts nCount of them, and the ids it
+    // gives out start above nLastId.
+    void SetStored(int nCount, long nLastId);
+    // A pass over the stored records for an iterator: starts it (bByLastName
+    // as IRecordSource::Rewind), and moves to the next record, which the
+    // table then holds. NextStored returns that record's index, or -1 at the
+    // end. Without a source a pass is empty.
+    virtual void RewindStored(bool /*bByLastName*/) {}
+    virtual int NextStored() { return -1; }
 
     // Appends a default record with id nId and returns its index.
     virtual int AppendEmptyRecord(long nId) = 0;
@@ -81,6 +104,8 @@ private:
     int m_nMaxRecords = -1;
     int m_nAddedCount = 0;
     int m_nChangedCount = 0;
+    int m_nStoredCount = 0;
+    int m_nNewCategory = RecCategoryUnfiled;
     long m_nNextId = 1;
     std::unordered_set<long> m_usedIds;
 };

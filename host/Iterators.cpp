@@ -43,6 +43,13 @@ void AppendEncoded(std::vector<unsigned char>& arena, const CString& str) {
     arena.push_back(0);
 }
 
+void AppendKey(std::vector<unsigned char>& arena, const AddressData& data) {
+    arena.push_back(data.m_strNameOnly.IsEmpty() ? 1 : 0);
+    AppendEncoded(arena, data.m_strNameOnly);
+    AppendEncoded(arena, data.m_strFirstOnly);
+    AppendEncoded(arena, data.m_strCompanyOnly);
+}
+
 bool LastNameBefore(const SortKey& a, const SortKey& b) {
     const int n = std::memcmp(a.pKey, b.pKey, std::min(a.nLength, b.nLength));
     if (n != 0) {
@@ -82,11 +89,27 @@ CBaseIterator::CBaseIterator(CBaseTable* pTable) : m_pTable(pTable) {}
 CBaseIterator::~CBaseIterator() = default;
 
 void CBaseIterator::BuildOrder(std::vector<int>& order) const {
-    int nCount = m_pTable->GetRecordCount();
-    order.resize(nCount);
-    for (int i = 0; i < nCount; ++i) {
-        order[i] = i;
+    const int nCount = m_pTable->GetRecordCount();
+    const int nHeld = m_pTable->GetHeldStart();
+    order.resize(nCount - nHeld);
+    for (int i = nHeld; i < nCount; ++i) {
+        order[i - nHeld] = i;
     }
+}
+
+int CBaseIterator::Yield(CBaseRecord& record) {
+    const bool bHeld = m_nPosition < static_cast<int>(m_order.size());
+    if (m_nStored >= 0 && (!bHeld || StoredBefore(m_nStored, m_order[m_nPosition]))) {
+        m_bStoredTaken = true;
+        record.Bind(m_nStored);
+    } else if (bHeld) {
+        record.Bind(m_order[m_nPosition++]);
+    } else {
+        record.Unbind();
+        return 1;
+    }
+    TellProgress(++m_nYielded, m_nPassCount);
+    return 0;
 }
 
 int CBaseIterator::FindFirst(CBaseRecord& record, int /*nMode*/) {
@@ -96,31 +119,28 @@ int CBaseIterator::FindFirst(CBaseRecord& record, int /*nMode*/) {
     m_order.clear();
     BuildOrder(m_order);
     m_nPosition = 0;
-    if (m_order.empty()) {
-        record.Unbind();
-        return 1;
-    }
-    record.Bind(m_order[0]);
-    TellProgress(1, static_cast<int>(m_order.size()));
-    return 0;
+    m_bStoredTaken = false;
+    m_nYielded = 0;
+    m_nPassCount = m_pTable->GetStoredCount() + static_cast<int>(m_order.size());
+    m_pTable->RewindStored(ByLastName());
+    m_nStored = m_pTable->NextStored();
+    return Yield(record);
 }
 
 int CBaseIterator::FindNext(CBaseRecord& record, int /*nMode*/) {
     if (!m_pTable || record.m_pTable != m_pTable) {
         return 1;
     }
-    if (m_nPosition < 0 || m_nPosition + 1 >= static_cast<int>(m_order.size())) {
-        // Stay at the end, so that further calls keep answering none.
-        if (m_nPosition >= 0) {
-            m_nPosition = static_cast<int>(m_order.size());
-        }
+    if (m_nPosition < 0) {
         record.Unbind();
         return 1;
     }
-    ++m_nPosition;
-    record.Bind(m_order[m_nPosition]);
-    TellProgress(m_nPosition + 1, static_cast<int>(m_order.size()));
-    return 0;
+    if (m_bStoredTaken) {
+        m_bStoredTaken = false;
+        m_nStored = m_pTable->NextStored();
+    }
+    // At the end it stays at the end, so that further calls keep answering none.
+    return Yield(record);
 }
 
 // CAddressIterator
@@ -144,11 +164,7 @@ void CAddressIterator::BuildOrder(std::vector<int>& order) const {
     std::vector<size_t> ends;
     ends.reserve(order.size());
     for (int nIndex : order) {
-        const AddressData& data = pTable->m_records[nIndex];
-        arena.push_back(data.m_strNameOnly.IsEmpty() ? 1 : 0);
-        AppendEncoded(arena, data.m_strNameOnly);
-        AppendEncoded(arena, data.m_strFirstOnly);
-        AppendEncoded(arena, data.m_strCompanyOnly);
+        AppendKey(arena, *pTable->GetRecordData(nIndex));
         ends.push_back(arena.size());
     }
     // The arena has stopped growing: its keys can be pointed at now.
@@ -163,6 +179,25 @@ void CAddressIterator::BuildOrder(std::vector<int>& order) const {
     for (size_t i = 0; i < keys.size(); ++i) {
         order[i] = keys[i].nIndex;
     }
+}
+
+bool CAddressIterator::StoredBefore(int nStored, int nHeld) const {
+    if (!m_bSortByLastName) {
+        return true;
+    }
+    const CAddressTable* pTable = static_cast<const CAddressTable*>(m_pTable);
+    const AddressData* pStored = pTable->GetRecordData(nStored);
+    const AddressData* pHeld = pTable->GetRecordData(nHeld);
+    if (pStored == nullptr || pHeld == nullptr) {
+        return pStored != nullptr;
+    }
+    std::vector<unsigned char> stored;
+    std::vector<unsigned char> held;
+    AppendKey(stored, *pStored);
+    AppendKey(held, *pHeld);
+    // A stored record was made before every held one, so it wins a tie.
+    return LastNameBefore({stored.data(), stored.size(), nStored},
+                          {held.data(), held.size(), nHeld});
 }
 
 // CMemoIterator

@@ -1,6 +1,10 @@
-// Iterators over a table's records. FindFirst takes a snapshot of the table's
-// order and binds the record object to the first record of it; FindNext moves
-// to the next. Deleted and archived records are included: the caller filters.
+// Iterators over a table's records. FindFirst takes a snapshot of the order
+// of the records the table holds and binds the record object to the first
+// record; FindNext moves to the next. A table's stored records, when a
+// source keeps them (host/RecordSource.h), are read from it one at a time as
+// the pass reaches them, in the same order, merged with the held ones; a
+// record object bound to one designates nothing once the pass has moved on.
+// Deleted and archived records are included: the caller filters.
 //
 // CMemoIterator and an unsorted CAddressIterator go in insertion order. After
 // SubSortByLastName an address iterator goes by last name, then first name,
@@ -44,14 +48,28 @@ public:
     int FindNext(CBaseRecord& record, int nMode = 1);
 
 protected:
-    // Fills order with the record indices in iteration order.
+    // Fills order with the indices of the records the table holds, in
+    // iteration order.
     virtual void BuildOrder(std::vector<int>& order) const;
+    // Whether the stored record nStored comes before the held record nHeld;
+    // in insertion order it always does.
+    virtual bool StoredBefore(int /*nStored*/, int /*nHeld*/) const { return true; }
+    // Whether the pass reads the stored records by last name.
+    virtual bool ByLastName() const { return false; }
 
     CBaseTable* m_pTable;
 
 private:
+    // Binds record to whichever comes first of the pending stored record and
+    // the next held one. Returns 0, or 1 when both are exhausted.
+    int Yield(CBaseRecord& record);
+
     std::vector<int> m_order;
-    int m_nPosition = -1;  // in m_order; -1 before FindFirst
+    int m_nPosition = -1;         // the next held record, in m_order; -1 before FindFirst
+    int m_nStored = -1;           // the pending stored record, or -1
+    bool m_bStoredTaken = false;  // it was handed out: FindNext reads the next one
+    int m_nYielded = 0;           // records the pass has handed out
+    int m_nPassCount = 0;         // records the pass will hand out, for the progress
 };
 
 class CAddressIterator : public CBaseIterator {
@@ -64,6 +82,8 @@ public:
 
 protected:
     void BuildOrder(std::vector<int>& order) const override;
+    bool StoredBefore(int nStored, int nHeld) const override;
+    bool ByLastName() const override { return m_bSortByLastName; }
 
 private:
     bool m_bSortByLastName = false;

@@ -12,6 +12,7 @@ FERRY_BEGIN_EXPORTS
 #include "host/Iterators.h"
 #include "host/MemoTable.h"
 #include "host/RecTableTypes.h"
+#include "host/RecordSource.h"
 #include "host/RecordTable.h"
 #include "host/Records.h"
 

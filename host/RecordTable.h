@@ -1,19 +1,23 @@
 // CRecordTable: the part of a table that keeps its records, shared by the
 // address and the memo table: the records in insertion order, the host's
-// AddStored, the read-only views, and the new empty record that CreateRecord
-// asks for. TData is the kind's plain record (AddressData, MemoData).
+// AddStored and SetSource, the read-only views, and the new empty record
+// that CreateRecord asks for. TData is the kind's plain record (AddressData,
+// MemoData).
 //
-// The table owns its records (see host/BaseTable.h). UI thread only.
+// The table owns the records it holds (see host/BaseTable.h); with a source,
+// the stored ones stay in the source and the table holds only the one a pass
+// is at. UI thread only.
 #pragma once
 
 #include "platform/base/Export.h"
 FERRY_BEGIN_EXPORTS
 
+#include <deque>
 #include <utility>
-#include <vector>
 
 #include "host/BaseTable.h"
 #include "host/RecTableTypes.h"
+#include "host/RecordSource.h"
 
 class CAddressRecord;
 class CMemoRecord;
@@ -22,11 +26,26 @@ class CAddressIterator;
 template <class TData>
 class CRecordTable : public CBaseTable {
 public:
-    int GetRecordCount() const override { return static_cast<int>(m_records.size()); }
+    int GetRecordCount() const override {
+        return GetHeldStart() + static_cast<int>(m_records.size());
+    }
+    int GetHeldStart() const override { return GetStoredCount() + m_nSunk; }
 
-    // Host side: appends a record from the store, copied whole, whatever the
-    // capacity; the added mark is cleared and an id of 0 (or one already
-    // used) is replaced by a fresh one. Returns the new record's index.
+    // Host side: the table's stored records are the nCount records of
+    // pSource, which must outlive the table's use of it; the ids the table
+    // gives out start above nLastId. Call it on an empty table.
+    void SetSource(IRecordSource<TData>* pSource, int nCount, long nLastId) {
+        m_pSource = pSource;
+        SetStored(pSource != nullptr ? nCount : 0, nLastId);
+    }
+
+    // Host side: from now on the records CreateRecord makes go to pSink (see
+    // host/RecordSource.h) as soon as the next one is made; null stops it.
+    void SetSink(IRecordSink<TData>* pSink) { m_pSink = pSink; }
+
+    // Host side: appends a record, copied whole, whatever the capacity; the
+    // added mark is cleared and an id of 0 (or one already used) is replaced
+    // by a fresh one. Returns the new record's index.
     int AddStored(const TData& data) { return AddStored(TData(data)); }
     // The same, taking the record's texts over instead of copying them.
     int AddStored(TData&& data) {
@@ -39,12 +58,17 @@ public:
         return GetRecordCount() - 1;
     }
     // Record nIndex for a change of its fields in place (not its id, flags
-    // or marks), or null outside 0 to count - 1. A caller that changes it
-    // gives it the changed mark with MarkRecordChanged.
+    // or marks), or null when the table does not hold it. A caller that
+    // changes it gives it the changed mark with MarkRecordChanged.
     TData* GetRecordForUpdate(int nIndex) { return GetMutableData(nIndex); }
-    // Record nIndex (0 to count - 1) as stored, or null.
+    // Whether the last pass over the stored records stopped before it had
+    // read them all (the source failed: a damaged file, a failed read), so
+    // that what the pass gave out is not the whole table.
+    bool HasReadFailed() const { return m_bReadFailed; }
+    // Record nIndex (0 to count - 1) as the table holds it, or null (also
+    // for a stored record that a pass is not at).
     const TData* GetRecordData(int nIndex) const {
-        return nIndex >= 0 && nIndex < GetRecordCount() ? &m_records[nIndex] : nullptr;
+        return const_cast<CRecordTable*>(this)->GetMutableData(nIndex);
     }
 
 protected:
@@ -53,7 +77,27 @@ protected:
     // What a new empty record holds beside its id; nothing by default.
     virtual void InitEmptyRecord(TData& /*data*/) const {}
 
+    // Makes data a record with nothing in it, as a new TData; a kind may
+    // keep the texts' buffers for the next record.
+    virtual void ClearRecord(TData& data) const { data = TData(); }
+
     int AppendEmptyRecord(long nId) override {
+        if (m_pSink != nullptr) {
+            // Hand the finished records on, and make the last one the new
+            // record: its texts' buffers serve the next record's values.
+            while (!m_records.empty() && m_records.front().m_bAdded) {
+                m_pSink->Take(m_records.front());
+                ++m_nSunk;
+                if (m_records.size() == 1) {
+                    TData& data = m_records.front();
+                    ClearRecord(data);
+                    data.m_nId = nId;
+                    InitEmptyRecord(data);
+                    return GetRecordCount() - 1;
+                }
+                m_records.pop_front();
+            }
+        }
         TData data;
         data.m_nId = nId;
         InitEmptyRecord(data);
@@ -64,16 +108,55 @@ protected:
     BaseData* GetBaseData(int nIndex) override { return GetMutableData(nIndex); }
 
     TData* GetMutableData(int nIndex) {
-        return nIndex >= 0 && nIndex < GetRecordCount() ? &m_records[nIndex] : nullptr;
+        const int nHeld = GetHeldStart();
+        if (nIndex >= nHeld && nIndex < GetRecordCount()) {
+            return &m_records[nIndex - nHeld];
+        }
+        return nIndex >= 0 && nIndex == m_nCurrentStored ? &m_current : nullptr;
     }
 
-    std::vector<TData> m_records;
+    void RewindStored(bool bByLastName) override {
+        m_nCurrentStored = -1;
+        m_nPassed = 0;
+        m_bPassOpen =
+            m_pSource != nullptr && GetStoredCount() > 0 && m_pSource->Rewind(bByLastName) == 0;
+        m_bReadFailed = !m_bPassOpen && GetStoredCount() > 0;
+    }
+    int NextStored() override {
+        m_nCurrentStored = -1;
+        // No more than were counted: the count is what the table promised.
+        if (!m_bPassOpen || m_nPassed >= GetStoredCount()) {
+            m_bPassOpen = false;
+            return -1;
+        }
+        if (m_pSource->Next(m_current) != 0) {
+            m_bPassOpen = false;
+            m_bReadFailed = true;  // fewer than were counted
+            return -1;
+        }
+        m_current.m_bAdded = FALSE;
+        m_nCurrentStored = m_nPassed++;
+        return m_nCurrentStored;
+    }
+
+    // The records the table holds, after the stored ones in its numbering.
+    // A deque: growing it moves no record.
+    std::deque<TData> m_records;
 
 private:
     // The record objects and the sorting iterator reach the records directly.
     friend class CAddressRecord;
     friend class CMemoRecord;
     friend class CAddressIterator;
+
+    IRecordSource<TData>* m_pSource = nullptr;
+    IRecordSink<TData>* m_pSink = nullptr;
+    int m_nSunk = 0;            // records handed to the sink
+    TData m_current;            // the stored record a pass is at
+    int m_nCurrentStored = -1;  // its index, or -1
+    int m_nPassed = 0;          // stored records the pass has handed out
+    bool m_bPassOpen = false;
+    bool m_bReadFailed = false;
 };
 
 FERRY_END_EXPORTS

@@ -1,7 +1,9 @@
 // Writing the loaded records into the address table.
 #include <algorithm>
+#include <cstring>
 
 #include "host/RecTable.h"
+#include "import/ColumnNames.h"
 #include "import/GetImportFields.h"
 #include "import/ImportDuplicates.h"
 #include "import/ImportText.h"
@@ -28,16 +30,37 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable, 
     bool bFull = false;
     int nCounter = 1;
     const bool bTemplate = m_nTemplateLength != 0;
+    ResetWriteCounts();
+    const bool bPlan = NamesPlanApplies();
+    const bool bUtf8 = m_nSourceCharSet == CharSetUTF8;
+    // The phone fields' labels name the same label for every record: looked
+    // up once, not per record.
+    long rgnFieldLabel[RecPhoneCount] = {-1, -1, -1, -1, -1};
+    CPlanScratch scratch;
+    if (bTemplate || m_bPhoneLabelsFromFields) {
+        for (int nSlot = 1; nSlot <= RecPhoneCount; ++nSlot) {
+            const ImportFlds* pPhone = GetField(kFirstPhoneField + nSlot - 1);
+            rgnFieldLabel[nSlot - 1] =
+                pPhone != nullptr ? GetAddrPhoneID(pPhone->m_strLabel, pTable) : -1;
+        }
+    }
     while (CStringArray* pLoaded = walk.Loaded()) {
         bool bCreated = false;
         bool bPhoneLabelSet[RecPhoneCount] = {};
+        int rgnPlanColumn[kPlannedFields];
+        int rgnPlanKind[RecPhoneCount];
+        if (bPlan) {
+            PlanRecordColumns(m_names, *pLoaded, bUtf8, rgnPlanColumn, rgnPlanKind, scratch);
+        }
         // The field model follows the field table; a model grown past it has
         // nothing more to write.
         const int nFields =
             std::min(GetFieldCount(), static_cast<int>(AddressKind::kFields.size()));
         for (int nPos = 0; nPos < nFields; ++nPos) {
             ImportFlds* pField = GetField(nPos);
-            if (pField->m_nSkip == 1) {
+            const bool bPlanned =
+                bPlan && nPos >= kFirstPhoneField && nPos < kFirstPhoneField + kPlannedFields;
+            if (pField->m_nSkip == 1 && !bPlanned) {
                 continue;
             }
             if (!bCreated) {
@@ -51,12 +74,17 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable, 
             }
             // A column the loaded record lacks, or a position that is no
             // column at all, leaves the field unwritten.
-            const int nColumn = pField->m_nSortPosition;
+            const int nColumn =
+                bPlanned ? rgnPlanColumn[nPos - kFirstPhoneField] : pField->m_nSortPosition;
             if (nColumn < 0 || nColumn >= pLoaded->GetSize()) {
                 continue;
             }
-            CString strText = CutToLength(pLoaded->GetAt(nColumn), pField->m_nMaxLength);
-            ConvertToANSI(nCharSet, strText);
+            if (IsNoDate(nColumn, pLoaded->GetAt(nColumn))) {
+                continue;
+            }
+            CString strText;
+            PrepareValue(nCharSet, pLoaded->GetAt(nColumn), pField->m_nMaxLength, nCounter, nPos,
+                         strText);
 
             const AddressKind::Field& field = AddressKind::kFields[nPos];
             switch (field.kind) {
@@ -75,9 +103,15 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable, 
                     break;
                 case FieldPhone:
                     record.SetPhone(field.slot, strText);
-                    if (bTemplate) {
+                    if (bTemplate || m_bPhoneLabelsFromFields) {
                         bPhoneLabelSet[field.slot - 1] = true;
-                        long nLabel = GetAddrPhoneID(pField->m_strLabel, pTable);
+                        long nLabel = rgnFieldLabel[field.slot - 1];
+                        const long nTyped = bPlanned
+                                                ? PlannedLabel(rgnPlanKind[field.slot - 1], pTable)
+                                                : PhoneLabelOfRecord(*pLoaded, field.slot, pTable);
+                        if (nTyped >= 0) {
+                            nLabel = nTyped;  // the record's own kind of phone
+                        }
                         if (nLabel == -1) {
                             nLabel = pTable->GetDefaultPhoneLabelID(field.slot);
                         }
@@ -106,14 +140,22 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable, 
                     record.SetPhoneLabelID(nSlot, pTable->GetDefaultPhoneLabelID(nSlot));
                 }
             }
-            int nDisplay = 1;
+            int nDisplay = 0;
             CString strPhone;
-            for (int nSlot = 1; nSlot <= RecPhoneCount; ++nSlot) {
-                if (record.GetPhone(nSlot, strPhone) == 0 && !strPhone.IsEmpty()) {
+            // A record placed by its columns shows a phone number before an
+            // e-mail address.
+            for (int nSlot = 1; bPlan && nSlot <= RecPhoneCount && nDisplay == 0; ++nSlot) {
+                if (rgnPlanColumn[nSlot - 1] >= 0 && rgnPlanKind[nSlot - 1] != PhoneEMail &&
+                    record.GetPhone(nSlot, strPhone) == 0 && !strPhone.IsEmpty()) {
                     nDisplay = nSlot;
-                    break;
                 }
             }
+            for (int nSlot = 1; nSlot <= RecPhoneCount && nDisplay == 0; ++nSlot) {
+                if (record.GetPhone(nSlot, strPhone) == 0 && !strPhone.IsEmpty()) {
+                    nDisplay = nSlot;
+                }
+            }
+            nDisplay = nDisplay == 0 ? 1 : nDisplay;
             record.SetDisplayPhone(nDisplay);
             if (m_pDuplicates != nullptr &&
                 m_pDuplicates->Resolve(record, nCounter) == DupTableFull) {
@@ -127,6 +169,51 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable, 
         walk.ReportFull();
     }
     return nResult;
+}
+
+bool CGetImportFields::NamesPlanApplies() const {
+    if (!m_names.bActive || m_appId != AppAddress) {
+        return false;
+    }
+    for (int i = 0; i < kPlannedFields; ++i) {
+        const ImportFlds* pField = GetField(kFirstPhoneField + i);
+        if (pField == nullptr) {
+            return false;
+        }
+        const int nColumn = pField->m_nSkip == 1 ? -1 : pField->m_nSortPosition;
+        if (nColumn != m_names.rgnFieldColumn[i]) {
+            return false;  // the user moved or ticked one: the dialog's rows stand
+        }
+    }
+    return true;
+}
+
+long CGetImportFields::PlannedLabel(int nKind, CAddressTable* pTable) {
+    return nKind >= 0 && nKind < pTable->GetPhoneLabelCount() ? nKind : -1;
+}
+
+// Outlook writes "0/0/00" for a contact without a birthday.
+bool CGetImportFields::IsNoDate(int nColumn, const CString& strValue) const {
+    if (m_names.dateColumns.empty() || strValue.GetLength() != 6 ||
+        strcmp(strValue.GetString(), "0/0/00") != 0) {
+        return false;
+    }
+    for (int nDate : m_names.dateColumns) {
+        if (nDate == nColumn) {
+            return true;
+        }
+    }
+    return false;
+}
+
+long CGetImportFields::PhoneLabelOfRecord(const CStringArray& loaded, int nSlot,
+                                          CAddressTable* pTable) const {
+    const int nColumn = nSlot >= 1 && nSlot <= 5 ? m_rgnPhoneTypeColumn[nSlot - 1] : -1;
+    if (nColumn < 0 || nColumn >= loaded.GetSize() || loaded.GetAt(nColumn).IsEmpty()) {
+        return -1;
+    }
+    const int nKind = PhoneKindOfTypeValue(loaded.GetAt(nColumn), m_nSourceCharSet == CharSetUTF8);
+    return nKind >= 0 && nKind < pTable->GetPhoneLabelCount() ? nKind : -1;
 }
 
 int CGetImportFields::GetAddrPhoneID(CString strLabel, CAddressTable* pTable) {

@@ -222,6 +222,51 @@ void MakePersonKeys(const AddressData& data, CPersonKeys& keys) {
     }
 }
 
+void PackPersonKeys(const CPersonKeys& keys, std::string& strPacked) {
+    strPacked = keys.strName;  // holds a 0x1F between the names
+    strPacked.push_back('\x1e');
+    strPacked += keys.strCompany;
+    for (const std::string& phone : keys.Phones()) {
+        strPacked.push_back('\x1e');
+        strPacked += phone;
+    }
+    strPacked.push_back('\x1e');
+    for (const std::string& email : keys.Emails()) {
+        strPacked.push_back('\x1e');
+        strPacked += email;
+    }
+}
+
+void UnpackPersonKeys(std::string_view packed, CPersonKeys& keys) {
+    keys.strName.clear();
+    keys.strCompany.clear();
+    keys.nPhones = 0;
+    keys.nEmails = 0;
+    // name, company, the phones, an empty part, the e-mail addresses
+    int nPart = 0;
+    bool bEmails = false;
+    for (;;) {
+        const size_t nEnd = packed.find('\x1e');
+        const std::string_view part = packed.substr(0, nEnd);
+        if (nPart == 0) {
+            keys.strName.assign(part);
+        } else if (nPart == 1) {
+            keys.strCompany.assign(part);
+        } else if (!bEmails && part.empty()) {
+            bEmails = true;
+        } else if (bEmails && keys.nEmails < RecPhoneCount) {
+            keys.emails[keys.nEmails++].assign(part);
+        } else if (!bEmails && keys.nPhones < RecPhoneCount) {
+            keys.phones[keys.nPhones++].assign(part);
+        }
+        ++nPart;
+        if (nEnd == std::string_view::npos) {
+            break;
+        }
+        packed.remove_prefix(nEnd + 1);
+    }
+}
+
 bool SamePerson(const CPersonKeys& a, const CPersonKeys& b) {
     if (a.strName != b.strName) {
         return false;

@@ -76,6 +76,12 @@ std::string_view PhoneIndexPart(std::string_view phone);
 // The keys of one address record.
 void MakePersonKeys(const AddressData& data, CPersonKeys& keys);
 
+// keys as one text (its fields apart by bytes 0x1E and 0x1F, which no key
+// holds), and back; UnpackPersonKeys fills keys (replaced) from a text that
+// PackPersonKeys made.
+void PackPersonKeys(const CPersonKeys& keys, std::string& strPacked);
+void UnpackPersonKeys(std::string_view packed, CPersonKeys& keys);
+
 // Whether the two records are the same person (see above).
 bool SamePerson(const CPersonKeys& a, const CPersonKeys& b);
 

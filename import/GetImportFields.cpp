@@ -46,6 +46,8 @@ CGetImportFields::~CGetImportFields() {
     }
     m_maps.RemoveAll();
     DeleteRecordsFrom(0);
+    delete m_pHeader;
+    m_pHeader = nullptr;
     for (int i = 0; i < m_fields.GetSize(); ++i) {
         delete m_fields.GetAt(i);
     }

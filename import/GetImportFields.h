@@ -18,10 +18,12 @@
 FERRY_BEGIN_EXPORTS
 
 #include <cstdio>
+#include <vector>
 
 #include "import/CountryLabels.h"
 #include "import/DeviceMaps.h"
 #include "import/ImportTypes.h"
+#include "import/RecordColumns.h"
 #include "platform/base/CObArray.h"
 #include "platform/base/CObject.h"
 #include "platform/base/CString.h"
@@ -31,6 +33,16 @@ class CAddressTable;
 class CImportDuplicates;
 class CMemoTable;
 class CDialog;
+
+// A value whose characters the ANSI page could not all hold, as the last
+// write met it: the 1-based number of its loaded record, the field's index,
+// the text in the file and the text stored.
+struct CChangedValue {
+    int nRecord;
+    int nField;
+    CString strFrom;
+    CString strTo;
+};
 
 class CGetImportFields : public CObject {
 public:
@@ -139,6 +151,57 @@ public:
     // The duplicate policy of the address writer (borrowed; null: every
     // loaded record is added and none is compared).
     CImportDuplicates* m_pDuplicates = nullptr;
+
+    // ---- What the load found, and what the last write changed ----
+    // CharSetUTF8 when the file is UTF-8 or UTF-16 (by its byte-order mark
+    // or because its text is valid UTF-8 with non-ASCII bytes); -1 when the
+    // file says nothing, and the user's choice stands alone.
+    int m_nSourceCharSet = -1;
+    int m_nSourceMark = 0;  // a SourceMark (import/SourceText.h)
+    // 1 when the first record of a delimited file looks like a row of column
+    // names (import/HeaderRow.h); it stays in the store until SetHeaderRow.
+    int m_bHeaderDetected = 0;
+    // The header row taken out of the store by SetHeaderRow(TRUE); owned.
+    CStringArray* m_pHeader = nullptr;
+    // Per phone slot 1 to 5, a column whose value names the slot's phone
+    // label record by record ("Phone 1 - Type"), or -1.
+    int m_rgnPhoneTypeColumn[5] = {-1, -1, -1, -1, -1};
+    // 1: the phone fields' labels name their slots' phone labels, as a
+    // template's do (set by the arrangement by column names).
+    int m_bPhoneLabelsFromFields = 0;
+    // The record-by-record part of that arrangement; bActive false otherwise.
+    CNameArrangement m_names;
+    // True when fields 7 to 16 still stand as m_names left them, so each
+    // record may take its own phone and address columns.
+    bool NamesPlanApplies() const;
+    // Of the last write: values cut to their field's length, values with
+    // characters changed, and the first kMaxChangedReported of those.
+    static constexpr int kMaxChangedReported = 5;
+    int m_nCutValues = 0;
+    int m_nChangedValues = 0;
+    std::vector<CChangedValue> m_changedValues;
+
+    // Takes the first loaded record out of the store as the header row
+    // (bHeader), or puts a header row taken out before back in front. Does
+    // nothing when there is nothing to move.
+    void SetHeaderRow(int bHeader);
+    int HasHeaderRow() const { return m_pHeader != nullptr; }
+    // What both writers do to a value: cut it to nMaxLength bytes and convert
+    // it from nCharSet, counting cuts and changed characters for record
+    // nRecord and field nField. UTF-8 is converted before the cut, so the cut
+    // counts the bytes that are stored and never splits a character. A
+    // negative nMaxLength cuts nothing.
+    void PrepareValue(int nCharSet, const CString& strRaw, int nMaxLength, int nRecord, int nField,
+                      CString& strOut);
+    // Clears the counters before a write.
+    void ResetWriteCounts();
+    // The phone label id that record loaded names for phone slot nSlot in
+    // its phone-type column, or -1 when it names none.
+    long PhoneLabelOfRecord(const CStringArray& loaded, int nSlot, CAddressTable* pTable) const;
+    // The label id of a planned phone kind, or -1 for the slot's default.
+    static long PlannedLabel(int nKind, CAddressTable* pTable);
+    // True when the value in nColumn is a date column's "no date".
+    bool IsNoDate(int nColumn, const CString& strValue) const;
 
 protected:
     void FindFirstMap(CFieldMap*& pMap);

@@ -141,9 +141,23 @@ bool MergeAddressData(AddressData& target, AddressData& incoming, const CAddress
     return true;
 }
 
+void CImportDuplicates::Remember(int nIndex, const AddressData& data) {
+    if (nIndex < 0) {
+        return;
+    }
+    if (m_known.size() <= static_cast<size_t>(nIndex)) {
+        m_known.resize(nIndex + 1);
+    }
+    CKnownRecord& known = m_known[nIndex];
+    PackPersonKeys(m_keys, known.strKeys);
+    known.nId = data.m_nId;
+    known.strName = PersonName(data);
+}
+
 void CImportDuplicates::Begin(CAddressTable* pTable) {
     m_pTable = pTable;
     m_index = CDuplicateIndex();
+    m_known.clear();
     m_found.clear();
     m_mergedBefore.clear();
     m_bSaved.clear();
@@ -152,14 +166,22 @@ void CImportDuplicates::Begin(CAddressTable* pTable) {
     }
     const int nCount = pTable->GetRecordCount();
     m_index.Reserve(static_cast<size_t>(nCount) * 2);  // and as many incoming
+    m_known.reserve(static_cast<size_t>(nCount) * 2);
     m_nFirstIncoming = nCount;
-    for (int i = 0; i < nCount; ++i) {
-        const AddressData* pData = pTable->GetRecordData(i);
+    // A pass, so that records a store keeps are read as well as held ones.
+    CAddressRecord record(pTable, 1);
+    CAddressIterator iterator(pTable);
+    for (int nFound = iterator.FindFirst(record, 1); nFound == 0;
+         nFound = iterator.FindNext(record, 1)) {
+        const AddressData* pData = record.GetData();
         if (pData == nullptr || pData->m_bDeleted || pData->m_bArchived) {
             continue;
         }
         MakePersonKeys(*pData, m_keys);
-        m_index.Add(i, m_keys);
+        if (!m_keys.IsAnonymous()) {
+            Remember(record.GetRecordIndex(), *pData);
+            m_index.Add(record.GetRecordIndex(), m_keys);
+        }
     }
 }
 
@@ -186,11 +208,10 @@ DupOutcome CImportDuplicates::Resolve(CAddressRecord& record, int nIncoming) {
     const int nIndex = record.GetRecordIndex();
     MakePersonKeys(*pIncoming, m_keys);
     const int nExisting = m_index.Find(m_keys, [this](int nCandidate) {
-        const AddressData* pCandidate = m_pTable->GetRecordData(nCandidate);
-        if (pCandidate == nullptr) {
+        if (nCandidate < 0 || static_cast<size_t>(nCandidate) >= m_known.size()) {
             return false;
         }
-        MakePersonKeys(*pCandidate, m_candidate);
+        UnpackPersonKeys(m_known[nCandidate].strKeys, m_candidate);
         return SamePerson(m_candidate, m_keys);
     });
     if (nExisting < 0) {
@@ -198,18 +219,26 @@ DupOutcome CImportDuplicates::Resolve(CAddressRecord& record, int nIncoming) {
             m_pTable->DiscardNewestRecord(record);
             return DupTableFull;
         }
-        m_index.Add(nIndex, m_keys);
+        if (!m_keys.IsAnonymous()) {
+            Remember(nIndex, *pIncoming);
+            m_index.Add(nIndex, m_keys);
+        }
         return DupNew;
     }
-    const AddressData* pExisting = m_pTable->GetRecordData(nExisting);
+    const CKnownRecord& existing = m_known[nExisting];
     CDuplicateFound found;
     found.m_nIncoming = nIncoming;
-    found.m_nExistingId = pExisting->m_nId;
+    found.m_nExistingId = existing.nId;
     found.m_bInFile = nExisting >= m_nFirstIncoming;
-    found.m_strExisting = PersonName(*pExisting);
+    found.m_strExisting = existing.strName;
 
-    // Only the newest record can be taken out again; any other one is kept.
-    const DupPolicy nPolicy = nIndex == m_pTable->GetRecordCount() - 1 ? m_nPolicy : DupAdd;
+    // Only the newest record can be taken out again, and only a record the
+    // table holds can be merged into (a store's records are held by a
+    // table for a merging import); otherwise the record is kept.
+    DupPolicy nPolicy = nIndex == m_pTable->GetRecordCount() - 1 ? m_nPolicy : DupAdd;
+    if (nPolicy == DupMerge && m_pTable->GetRecordForUpdate(nExisting) == nullptr) {
+        nPolicy = DupAdd;
+    }
     switch (nPolicy) {
         case DupAdd:
             // Not indexed: later records of this person find the first one,
@@ -231,6 +260,7 @@ DupOutcome CImportDuplicates::Resolve(CAddressRecord& record, int nIncoming) {
             AddressData& incoming = *m_pTable->GetRecordForUpdate(nIndex);  // thrown away below
             if (MergeAddressData(target, incoming, *m_pTable, found.m_changes, &KeepBefore, this)) {
                 MakePersonKeys(target, m_keys);
+                Remember(nExisting, target);
                 m_index.Add(nExisting, m_keys);
             }
             m_pTable->DiscardNewestRecord(record);

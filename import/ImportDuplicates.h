@@ -26,6 +26,7 @@
 #include "platform/base/Export.h"
 FERRY_BEGIN_EXPORTS
 
+#include <string>
 #include <vector>
 
 #include "host/RecTableTypes.h"
@@ -125,6 +126,19 @@ private:
     DupPolicy m_nPolicy;
     CAddressTable* m_pTable = nullptr;
     int m_nFirstIncoming = 0;  // table index of the import's first record
+    // What the comparison and the report need of a record it may meet
+    // again: its keys packed into one text, its id and its name. Kept here,
+    // because a table whose records stay in a store holds none of them
+    // after the pass.
+    struct CKnownRecord {
+        std::string strKeys;  // PackPersonKeys
+        long nId = 0;
+        CString strName;  // for the report
+    };
+    // Keeps record nIndex: data, whose keys m_keys holds.
+    void Remember(int nIndex, const AddressData& data);
+
+    std::vector<CKnownRecord> m_known;  // by table index
     CDuplicateIndex m_index;
     CPersonKeys m_keys;       // reused for each incoming record
     CPersonKeys m_candidate;  // reused for each record the index offers

@@ -7,9 +7,13 @@
 
 #include "catalogue/FileTypes.h"
 #include "import/GetImportFields.h"
+#include "import/HeaderRow.h"
+#include "import/ImportText.h"
+#include "import/SourceText.h"
 #include "platform/base/CFile.h"
 #include "platform/base/TextStream.h"
 #include "textio/ByteScan.h"
+#include "textio/CharSet.h"
 #include "textio/FieldReader.h"
 
 namespace {
@@ -62,28 +66,84 @@ ImpError CGetImportFields::LoadImportData(int nType, const CString& strPath) {
 }
 
 ImpError CGetImportFields::LoadSVData(const CString& strPath) {
-    FilePtr file(OpenTextStream(strPath, "r"), &fclose);
-    if (file == nullptr) {
+    CImportSource source;
+    FILE* pFile = nullptr;
+    try {
+        pFile = source.Open(strPath);
+    } catch (const std::bad_alloc&) {
+        pFile = nullptr;  // a UTF-16 file too big to convert counts as unreadable
+    }
+    if (pFile == nullptr) {
         return ImpOpenFailed;
     }
     const int nBefore = m_records.GetSize();
     ImpError nResult = ImpOK;
     try {
-        nResult = LoadSVDataFrom(file.get());
+        nResult = LoadSVDataFrom(pFile);
     } catch (const std::bad_alloc&) {
         // Running out of memory on a huge file must not escape the module:
         // the file counts as unreadable.
         nResult = ImpOpenFailed;
     }
-    if (nResult == ImpOK && ferror(file.get())) {
+    if (nResult == ImpOK && ferror(pFile)) {
         // The reader ends at a read error as at the end of the file; a store
         // cut short there must not pass for the whole file.
         nResult = ImpOpenFailed;
     }
     if (nResult != ImpOK) {
         DeleteRecordsFrom(nBefore);
+        return nResult;
     }
+    m_nSourceMark = source.GetMark();
+    if (m_nSourceMark != SourceNoMark || LooksLikeUtf8(m_records)) {
+        m_nSourceCharSet = CharSetUTF8;
+    }
+    // A template names columns by number; its files have no header row.
+    m_bHeaderDetected = m_nTemplateLength == 0 && nBefore == 0 &&
+                        LooksLikeHeaderRow(m_records, m_nSourceCharSet == CharSetUTF8);
     return nResult;
+}
+
+void CGetImportFields::SetHeaderRow(int bHeader) {
+    if (bHeader && m_pHeader == nullptr && !m_records.IsEmpty()) {
+        m_pHeader = static_cast<CStringArray*>(m_records.GetAt(0));
+        m_records.RemoveAt(0);
+    } else if (!bHeader && m_pHeader != nullptr) {
+        m_records.InsertAt(0, m_pHeader);
+        m_pHeader = nullptr;
+    }
+    m_nRecordCursor = 0;
+}
+
+void CGetImportFields::ResetWriteCounts() {
+    m_nCutValues = 0;
+    m_nChangedValues = 0;
+    m_changedValues.clear();
+}
+
+void CGetImportFields::PrepareValue(int nCharSet, const CString& strRaw, int nMaxLength,
+                                    int nRecord, int nField, CString& strOut) {
+    int nChanged = 0;
+    if (nMaxLength < 0) {
+        strOut = strRaw;
+        ConvertToANSICounting(nCharSet, strOut, &nChanged);
+    } else if (nCharSet == CharSetUTF8) {
+        strOut = strRaw;
+        ConvertToANSICounting(nCharSet, strOut, &nChanged);
+        const int nLength = strOut.GetLength();
+        strOut = CutToLength(strOut, nMaxLength);
+        m_nCutValues += strOut.GetLength() < nLength ? 1 : 0;
+    } else {
+        strOut = CutToLength(strRaw, nMaxLength);
+        m_nCutValues += strOut.GetLength() < strRaw.GetLength() ? 1 : 0;
+        ConvertToANSICounting(nCharSet, strOut, &nChanged);
+    }
+    if (nChanged > 0) {
+        ++m_nChangedValues;
+        if (static_cast<int>(m_changedValues.size()) < kMaxChangedReported) {
+            m_changedValues.push_back({nRecord, nField, strRaw, strOut});
+        }
+    }
 }
 
 // Each field of a line is read into its own string of one reused line, so

@@ -235,12 +235,14 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CMemoTable* pTable, CDi
 
     bool bFull = false;
     int nCounter = 0;
+    ResetWriteCounts();
     while (CStringArray* pLoaded = walk.Loaded()) {
         CString strMemo;
         if (nMemoColumn < pLoaded->GetSize()) {
             strMemo = pLoaded->GetAt(nMemoColumn);
         }
-        ConvertToANSI(nCharSet, strMemo);
+        // Memos are split, not cut: only the conversion is counted.
+        PrepareValue(nCharSet, CString(strMemo), -1, nCounter + 1, kPosMemo, strMemo);
         const int nCount = GetVirtualCharCount(strMemo.GetString(), strMemo.GetLength());
 
         // A record without memo text makes no memo; the import goes on.

@@ -162,3 +162,65 @@ void SaveFieldOrder(const CGetImportFields& engine, AppID appId) {
     // A store that fails to write loses only the arrangement; nothing to tell.
     WriteSettingString(FieldOrderSection(appId), FieldOrderKey(nUser), BuildFieldOrder(engine));
 }
+
+namespace {
+
+CString HeaderKey(int nUser) {
+    return FieldOrderKey(nUser) + " Header";
+}
+
+CString SavedOrderHeader(AppID appId);
+
+}  // namespace
+
+CString HeaderRowDigest(const CStringArray* pHeader) {
+    if (pHeader == nullptr) {
+        return CString();
+    }
+    // FNV-1a over the values, each ended by a byte no value holds here.
+    uint64_t nHash = 14695981039346656037ull;
+    for (int i = 0; i < pHeader->GetSize(); ++i) {
+        const CString& strValue = pHeader->GetAt(i);
+        for (int k = 0; k < strValue.GetLength(); ++k) {
+            nHash = (nHash ^ static_cast<unsigned char>(strValue[k])) * 1099511628211ull;
+        }
+        nHash = (nHash ^ 0x1F) * 1099511628211ull;
+    }
+    CString strDigest;
+    strDigest.Format("%d:%016llx", pHeader->GetSize(), static_cast<unsigned long long>(nHash));
+    return strDigest;
+}
+
+void SaveOrderHeader(const CStringArray* pHeader, AppID appId) {
+    const int32_t nUser = QueryCurrentUser();
+    if (nUser == 0) {
+        return;
+    }
+    WriteSettingString(FieldOrderSection(appId), HeaderKey(nUser), HeaderRowDigest(pHeader));
+}
+
+namespace {
+
+CString SavedOrderHeader(AppID appId) {
+    const int32_t nUser = QueryCurrentUser();
+    if (nUser == 0) {
+        return CString();
+    }
+    char buffer[64];
+    buffer[0] = '\0';
+    DWORD dwSize = sizeof buffer;
+    ReadSettingString(FieldOrderSection(appId), HeaderKey(nUser), buffer, &dwSize, "");
+    buffer[sizeof buffer - 1] = '\0';
+    return CString(buffer);
+}
+
+}  // namespace
+
+bool SavedOrderIsForHeader(const CStringArray& header, AppID appId) {
+    const CString strSaved = SavedOrderHeader(appId);
+    return !strSaved.IsEmpty() && HeaderRowDigest(&header) == strSaved;
+}
+
+bool SavedOrderHasHeader(AppID appId) {
+    return !SavedOrderHeader(appId).IsEmpty();
+}

@@ -19,6 +19,7 @@ FERRY_BEGIN_EXPORTS
 
 #include "import/ImportTypes.h"
 #include "platform/base/CString.h"
+#include "platform/base/CStringArray.h"
 
 class CGetImportFields;
 
@@ -57,5 +58,19 @@ void LoadSavedFieldOrder(CGetImportFields& engine, AppID appId);
 // The import dialog's save: writes BuildFieldOrder for the current user and
 // table with WriteSettingString, changed or not. No current user: does nothing.
 void SaveFieldOrder(const CGetImportFields& engine, AppID appId);
+
+// The header row a saved order was made for is kept beside it, under the
+// order's key followed by " Header", as a digest of its values: the order of
+// a file with the same header row wins over the arrangement by column names,
+// and only then.
+// The digest text of a header row (null: no header row, the empty text).
+CString HeaderRowDigest(const CStringArray* pHeader);
+// Writes the digest for the current user and table (no user: nothing).
+void SaveOrderHeader(const CStringArray* pHeader, AppID appId);
+// True when the current user's saved order was saved for this header row.
+bool SavedOrderIsForHeader(const CStringArray& header, AppID appId);
+// True when the current user's saved order was saved for a file with a
+// header row (whichever).
+bool SavedOrderHasHeader(AppID appId);
 
 FERRY_END_EXPORTS

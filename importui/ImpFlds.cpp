@@ -101,6 +101,7 @@ ON_BN_CLICKED(IDC_PREV_BUTTON, OnButtonPrev)
 ON_BN_CLICKED(IDC_RESET_ORDER, OnResetOrder)
 ON_MESSAGE(WM_LEFTARROW, OnLeftArrow)
 ON_MESSAGE(WM_RIGHTARROW, OnRightArrow)
+ON_BN_CLICKED(IDC_HEADER_ROW, OnHeaderRow)
 END_MESSAGE_MAP()
 
 CImpFlds::CImpFlds(CWnd* pParent, int nFileType, CString* pstrTemplate, CString* pstrImportFile,
@@ -139,6 +140,19 @@ CImpFlds::CImpFlds(CWnd* pParent, int nFileType, CString* pstrTemplate, CString*
         ApplyCountryLabels(m_pImportFields, bHandle81);
     }
     nResult = m_pImportFields->LoadImportData(nFileType, strFile);
+    m_bTemplate = !strTemplate.IsEmpty();
+    m_bSavedOrder = bSavedOrder;
+    if (nResult == ImpOK && m_pImportFields->m_bHeaderDetected) {
+        UseHeaderRow(TRUE);
+    } else if (bSavedOrder && !m_bTemplate && SavedOrderHasHeader(appId)) {
+        // An order made for another file's column names would scatter the
+        // columns of a file without names: the table's order stands.
+        for (int i = 0; i < m_pImportFields->GetFieldCount(); ++i) {
+            ImportFlds* pField = m_pImportFields->GetField(i);
+            pField->m_nSortPosition = i;
+            pField->m_nSkip = 0;
+        }
+    }
 
     // The platform's separator takes the place of the backslash.
     m_strFileLabel = "\"";
@@ -189,6 +203,11 @@ BOOL CImpFlds::OnInitDialog() {
     SetDlgItemText(IDC_FILE_LABEL, m_strFileLabel);
     SetDlgItemText(IDC_RECORD_LABEL, m_strRecordLabel);
 
+    // A file that says it is UTF-8 (or UTF-16) shows so, in the box and in
+    // the data list; the user may still choose another set.
+    const int nSource = m_pImportFields->m_nSourceCharSet;
+    m_comboCharSet.SetCurSel(nSource >= 0 && nSource < m_comboCharSet.GetCount() ? nSource
+                                                                                 : CharSetANSI);
     m_pCurRecord = nullptr;
     m_pImportFields->FindFirstRecord(m_pCurRecord);
     FillFieldListBox();
@@ -197,7 +216,11 @@ BOOL CImpFlds::OnInitDialog() {
         FillDataListBox();
         MatchListBoxes();
     }
-    m_comboCharSet.SetCurSel(CharSetANSI);
+    CString strHeaderRow;
+    if (strHeaderRow.LoadString(IDS_HEADER_ROW)) {
+        SetDlgItemText(IDC_HEADER_ROW, strHeaderRow);
+    }
+    CheckDlgButton(IDC_HEADER_ROW, HasHeaderRow() ? BST_CHECKED : BST_UNCHECKED);
     CString strDuplicates;
     strDuplicates.LoadString(IDS_DUPLICATES);
     SetDlgItemText(IDC_DUPLICATES_LABEL, strDuplicates);
@@ -269,8 +292,13 @@ void CImpFlds::FillDataListBox() {
     if (m_pCurRecord == nullptr) {
         return;
     }
+    // A header row labels the rows: "Column name: value".
+    const CStringArray* pHeader = m_pImportFields->m_pHeader;
     for (int i = 0; i < m_pCurRecord->GetSize(); ++i) {
         CString strValue = m_pCurRecord->GetAt(i);
+        if (pHeader != nullptr && i < pHeader->GetSize()) {
+            strValue = pHeader->GetAt(i) + ": " + strValue;
+        }
         StripOutCRLFChars(strValue);
         // Cut before the conversion, so a long note costs only what shows.
         strValue = strValue.Left(CutLength(strValue, std::max(nLimit, 0)));
@@ -436,4 +464,83 @@ void CImpFlds::LoadFieldOrder() {
 
 void CImpFlds::SaveFieldOrder() {
     ::SaveFieldOrder(*m_pImportFields, m_appId);
+    SaveOrderHeader(m_pImportFields->m_pHeader, m_appId);
+}
+
+int CImpFlds::HasHeaderRow() const {
+    return m_pImportFields != nullptr && m_pImportFields->HasHeaderRow();
+}
+
+void CImpFlds::UseHeaderRow(int bHeader) {
+    if (m_pImportFields == nullptr || (bHeader != 0) == (HasHeaderRow() != 0)) {
+        return;
+    }
+    CGetImportFields& engine = *m_pImportFields;
+    // The arrangement as it was before the names, and back to it.
+    auto RestoreArrangement = [&]() {
+        for (int i = 0; i < engine.GetFieldCount() && i < static_cast<int>(m_beforeNames.size());
+             ++i) {
+            ImportFlds* pField = engine.GetField(i);
+            pField->m_nSortPosition = m_beforeNames[i].nColumn;
+            pField->m_nSkip = m_beforeNames[i].nSkip;
+            pField->m_strLabel = m_beforeNames[i].strLabel;
+        }
+        for (int& nColumn : engine.m_rgnPhoneTypeColumn) {
+            nColumn = -1;
+        }
+        engine.m_bPhoneLabelsFromFields = 0;
+        engine.m_names = CNameArrangement();
+        m_matches.clear();
+    };
+    if (bHeader) {
+        m_beforeNames.clear();
+        for (int i = 0; i < engine.GetFieldCount(); ++i) {
+            const ImportFlds* pField = engine.GetField(i);
+            m_beforeNames.push_back({pField->m_nSortPosition, pField->m_nSkip, pField->m_strLabel});
+        }
+        engine.SetHeaderRow(TRUE);
+        if (!m_bTemplate && engine.m_pHeader != nullptr) {
+            m_matches = ArrangeByColumnNames(
+                engine, *engine.m_pHeader,
+                m_appId == AppAddress ? static_cast<CAddressTable*>(m_pTable) : nullptr,
+                engine.m_nSourceCharSet == CharSetUTF8);
+            bool bMatched = false;
+            for (const CColumnMatch& match : m_matches) {
+                bMatched = bMatched || match.nField >= 0;
+            }
+            if (!bMatched) {
+                // Names of which none is known would leave every field
+                // unticked: the columns keep the arrangement they had.
+                RestoreArrangement();
+            } else if (m_bSavedOrder && SavedOrderIsForHeader(*engine.m_pHeader, m_appId)) {
+                // The user's own order for these very columns wins over the names.
+                LoadFieldOrder();
+            }
+        }
+    } else {
+        engine.SetHeaderRow(FALSE);
+        RestoreArrangement();
+    }
+    if (GetSafeHwnd() != nullptr) {
+        RefillLists();
+    }
+}
+
+void CImpFlds::OnHeaderRow() {
+    CWaitCursor wait;
+    UseHeaderRow(IsDlgButtonChecked(IDC_HEADER_ROW) == BST_CHECKED);
+}
+
+void CImpFlds::RefillLists() {
+    m_pCurRecord = nullptr;
+    m_pImportFields->FindFirstRecord(m_pCurRecord);
+    FillFieldListBox();
+    ResetFields();
+    FillDataListBox();
+    if (m_pCurRecord != nullptr) {
+        MatchListBoxes();
+    }
+    ShowRecordLabel();
+    m_btnPrev.EnableWindow(FALSE);
+    m_btnNext.EnableWindow(m_pImportFields->GetRecordCount() > 1);
 }

@@ -26,8 +26,10 @@
 FERRY_BEGIN_EXPORTS
 
 #include <memory>
+#include <vector>
 
 #include "host/KestrelUI.h"
+#include "import/ColumnNames.h"
 #include "import/ImportDuplicates.h"
 #include "import/ImportTypes.h"
 #include "importui/ArrowButton.h"
@@ -91,6 +93,21 @@ public:
     // with the values before of the records it merged into; null before any.
     // Owned by the dialog.
     const CImportDuplicates* GetDuplicates() const { return m_pDuplicates.get(); }
+    // The same, handed over to a host that reports it after the dialog is
+    // gone (it borrows the table, not the dialog); null before any.
+    std::unique_ptr<CImportDuplicates> ReleaseDuplicates() { return std::move(m_pDuplicates); }
+
+    // The check box "First record holds column names": bHeader takes the
+    // first record out of the import as the row of column names and, without
+    // a template, arranges the fields by those names (unless the user's saved
+    // order was saved for the same names); clearing it puts the record back
+    // and the arrangement it had before. The constructor ticks it when the
+    // first record looks like column names. Refills the lists when shown.
+    void UseHeaderRow(int bHeader);
+    int HasHeaderRow() const;
+    // How the columns were matched by their names, column by column; empty
+    // when there is no header row or a template is in use.
+    const std::vector<CColumnMatch>& GetColumnMatches() const { return m_matches; }
 
 protected:
     // What both forms and the sub-import dialog share: the members, the
@@ -163,11 +180,28 @@ protected:
     BOOL m_bOffersDuplicates = TRUE;
     std::unique_ptr<CImportDuplicates> m_pDuplicates;
 
+    // The arrangement before the header row's names were applied, to go
+    // back to when the check box is cleared: column, skip flag and label of
+    // each field.
+    struct CFieldState {
+        int nColumn;
+        int nSkip;
+        CString strLabel;
+    };
+    std::vector<CFieldState> m_beforeNames;
+    std::vector<CColumnMatch> m_matches;
+    int m_bTemplate = 0;
+    int m_bSavedOrder = 0;
+
     DECLARE_MESSAGE_MAP()
 
 private:
     // Shows m_strRecordLabel for the engine's cursor in control 4020.
     void ShowRecordLabel();
+    // The check box's handler.
+    void OnHeaderRow();
+    // Fills both lists afresh from the first record, as OnInitDialog does.
+    void RefillLists();
 };
 
 FERRY_END_EXPORTS

@@ -138,6 +138,8 @@ const CItemRow s_aImportFields[] = {
     {kIdCancel, DlgItemPushButton, 0, "Cancel", 215, 33, 50, 14, 0},
     {IDC_RESET_ORDER, DlgItemPushButton, 0, "&Reset", 215, 51, 50, 14, 0},
     {IDC_HELP_BUTTON, DlgItemPushButton, 0, "&Help", 215, 77, 50, 14, 0},
+    // The header-row check box; its text is string 4018, set by the dialog.
+    {IDC_HEADER_ROW, DlgItemCheckBox, BS_MULTILINE | WS_TABSTOP, "", 212, 100, 60, 28, 0},
     // What the import does with duplicates, beside the character set; the
     // label's text is string 4019, set by the dialog.
     {IDC_DUPLICATES_LABEL, DlgItemStatic, 0, "", 212, 242, 58, 8, 0},
@@ -229,7 +231,7 @@ void FerryAddEnglishDialogs(CResourceModule& module) {
     CDialogInit init;
     CDialogInitEntry entry;
     entry.m_nControlID = IDC_CHARSET_COMBO;
-    entry.m_items = {"Windows (ANSI)", "DOS", "Macintosh"};
+    entry.m_items = {"Windows (ANSI)", "DOS", "Macintosh", "UTF-8"};
     init.m_entries.push_back(entry);
     // The item index is the duplicate policy (import/ImportDuplicates.h).
     CDialogInitEntry duplicates;

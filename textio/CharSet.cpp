@@ -1,6 +1,10 @@
 // Character-set conversion of imported text.
 #include "textio/CharSet.h"
 
+#include <string>
+
+#include "platform/base/AnsiFromUtf8.h"
+
 // Not a standard Macintosh mapping: this is the module's own table, and files
 // imported before depend on it as it is.
 const unsigned char MacToAnsiTable[128] = {
@@ -23,7 +27,38 @@ const unsigned char MacToAnsiTable[128] = {
 };
 
 int ConvertToANSI(int nCharSet, CString& strText) {
+    return ConvertToANSICounting(nCharSet, strText, nullptr);
+}
+
+bool IsAsciiText(const CString& strText) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(strText.GetString());
+    const int nLength = strText.GetLength();
+    for (int i = 0; i < nLength; ++i) {
+        if (p[i] >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int ConvertToANSICounting(int nCharSet, CString& strText, int* pnChanged) {
+    if (pnChanged != nullptr) {
+        *pnChanged = 0;
+    }
     switch (nCharSet) {
+        case CharSetUTF8: {
+            if (IsAsciiText(strText)) {
+                return 0;
+            }
+            std::string strOut;
+            const int nChanged =
+                Utf8ToAnsi(strText.GetString(), static_cast<size_t>(strText.GetLength()), strOut);
+            strText = CString(strOut.data(), static_cast<int>(strOut.size()));
+            if (pnChanged != nullptr) {
+                *pnChanged = nChanged;
+            }
+            return 0;
+        }
         case CharSetANSI:
             return 0;
         case CharSetDOS:

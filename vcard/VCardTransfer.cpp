@@ -167,6 +167,11 @@ int ExportVCardFile(const char* pszPath, CAddressTable* pTable, int nVersion, bo
             bWritten = std::fwrite(strChunk.data(), 1, strChunk.size(), pFile) == strChunk.size();
         }
         result.m_nChanged = counts.m_nChanged;
+        if (nResult == VCardOK && pTable->HasReadFailed()) {
+            // The host could not read every record: the file would pass for
+            // the whole table.
+            nResult = VCardReadFailed;
+        }
     }
     if (nResult != VCardOK) {
         return nResult;  // the replacement's end removes the new file

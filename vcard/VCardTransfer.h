@@ -71,7 +71,9 @@ struct CVCardExportResult {
 // VCardVersion40) to a new file that takes the place of pszPath once it is
 // whole on disk, leaving out private records when bHidePrivate. Returns
 // VCardOK; VCardUnsupported, VCardOpenFailed (errno says why),
-// VCardWriteFailed or VCardOutOfMemory, and then pszPath is as it was.
+// VCardWriteFailed, VCardOutOfMemory, or VCardReadFailed when the table's
+// host could not read every record (CRecordTable::HasReadFailed), and then
+// pszPath is as it was.
 int ExportVCardFile(const char* pszPath, CAddressTable* pTable, int nVersion, bool bHidePrivate,
                     CVCardExportResult& result, IVCardProgress* pProgress = nullptr);
 

@@ -134,6 +134,24 @@ bool Utf8ToAnsiText(const char* pch, size_t nLength, std::string& strOut) {
     return bExact;
 }
 
+bool AppendAnsiCharacter(unsigned int nCode, std::string& strOut) {
+    if (nCode < 0x80) {
+        strOut.push_back(static_cast<char>(nCode));
+        return true;
+    }
+    if (GetAnsiCodePage() == 932) {
+        std::string strChar;
+        AppendUtf8(strChar, nCode);
+        return ToCp932().IsOpen() && ToCp932().Convert(strChar.data(), strChar.size(), strOut);
+    }
+    const int nByte = Cp1252Byte(nCode);
+    if (nByte < 0) {
+        return false;
+    }
+    strOut.push_back(static_cast<char>(nByte));
+    return true;
+}
+
 bool AnsiTextToUtf8(const char* pch, size_t nLength, std::string& strOut) {
     if (GetAnsiCodePage() != 932) {
         Windows1252ToUtf8(pch, nLength, strOut);

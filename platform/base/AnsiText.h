@@ -24,3 +24,7 @@ bool Utf8ToAnsiText(const char* pch, size_t nLength, std::string& strOut);
 // false when bytes that are no character of the page became '?' (only a
 // double-byte page has such bytes).
 bool AnsiTextToUtf8(const char* pch, size_t nLength, std::string& strOut);
+
+// Appends code point nCode as the current ANSI code page writes it. Returns
+// true; false, appending nothing, when the page lacks it.
+bool AppendAnsiCharacter(unsigned int nCode, std::string& strOut);

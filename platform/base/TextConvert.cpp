@@ -67,19 +67,6 @@ bool NormaliseName(const char* pszCharset, std::string& strName) {
     return !strName.empty();
 }
 
-void AppendUtf8(std::string& strOut, unsigned int nCode) {
-    if (nCode < 0x80) {
-        strOut.push_back(static_cast<char>(nCode));
-    } else if (nCode < 0x800) {
-        strOut.push_back(static_cast<char>(0xC0 | (nCode >> 6)));
-        strOut.push_back(static_cast<char>(0x80 | (nCode & 0x3F)));
-    } else {
-        strOut.push_back(static_cast<char>(0xE0 | (nCode >> 12)));
-        strOut.push_back(static_cast<char>(0x80 | ((nCode >> 6) & 0x3F)));
-        strOut.push_back(static_cast<char>(0x80 | (nCode & 0x3F)));
-    }
-}
-
 // windows-1252 at 0x80 to 0x9F; 0 where the page defines nothing.
 const unsigned short kCp1252High[32] = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
@@ -205,4 +192,22 @@ int ConvertToUtf8(const char* pszCharset, const char* pch, size_t nLength, std::
     iconv(cd, nullptr, nullptr, &pOut, &nOut);
     strOut.append(achBuffer, sizeof achBuffer - nOut);
     return TextConvertOK;
+}
+
+void AppendUtf8(std::string& strOut, unsigned int nCode) {
+    if (nCode < 0x80) {
+        strOut.push_back(static_cast<char>(nCode));
+    } else if (nCode < 0x800) {
+        strOut.push_back(static_cast<char>(0xC0 | (nCode >> 6)));
+        strOut.push_back(static_cast<char>(0x80 | (nCode & 0x3F)));
+    } else if (nCode < 0x10000) {
+        strOut.push_back(static_cast<char>(0xE0 | (nCode >> 12)));
+        strOut.push_back(static_cast<char>(0x80 | ((nCode >> 6) & 0x3F)));
+        strOut.push_back(static_cast<char>(0x80 | (nCode & 0x3F)));
+    } else {
+        strOut.push_back(static_cast<char>(0xF0 | (nCode >> 18)));
+        strOut.push_back(static_cast<char>(0x80 | ((nCode >> 12) & 0x3F)));
+        strOut.push_back(static_cast<char>(0x80 | ((nCode >> 6) & 0x3F)));
+        strOut.push_back(static_cast<char>(0x80 | (nCode & 0x3F)));
+    }
 }

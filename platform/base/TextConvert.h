@@ -36,3 +36,6 @@ int ConvertToUtf8(const char* pszCharset, const char* pch, size_t nLength, std::
 // undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the control characters of
 // the same number, as ISO-8859-1 has them, so this never fails.
 void Windows1252ToUtf8(const char* pch, size_t nLength, std::string& strOut);
+
+// Appends code point nCode (at most U+10FFFF) to strOut as UTF-8.
+void AppendUtf8(std::string& strOut, unsigned int nCode);

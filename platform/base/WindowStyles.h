@@ -54,6 +54,7 @@ FERRY_BEGIN_EXPORTS
 #define BS_OWNERDRAW 0x000Bu
 #define BS_TYPEMASK 0x000Fu
 #define BS_LEFTTEXT 0x0020u
+#define BS_MULTILINE 0x2000u
 
 // Static styles.
 #define SS_LEFT 0x0000u

@@ -168,12 +168,15 @@ void PaintCheckOrRadio(HWND hWnd, CDC& dc, const CRect& rc, const CButtonData* p
     int nCheck = pData != nullptr ? pData->m_nCheck : 0;
     bool bPushed = pData != nullptr && pData->m_bPushed;
     bool bEnabled = Enabled(hWnd);
-    int yGlyph = rc.top + (rc.Height() - 13) / 2;
+    // A multi-line box wraps its text from the top, its glyph beside the first line.
+    const bool bMultiLine = (StyleOf(hWnd) & BS_MULTILINE) != 0;
+    int yGlyph = bMultiLine ? rc.top + 1 : rc.top + (rc.Height() - 13) / 2;
     DrawCheckGlyph(dc, rc.left, yGlyph, bRadio, nCheck, bPushed, bEnabled);
     CRect rcText(rc.left + 17, rc.top, rc.right, rc.bottom);
     CString strText = TextOf(hWnd);
-    DrawControlText(dc, strText.GetString(), rcText, DT_LEFT | DT_VCENTER | DT_SINGLELINE, bEnabled,
-                    GetSysColor(COLOR_BTNTEXT));
+    DrawControlText(dc, strText.GetString(), rcText,
+                    bMultiLine ? DT_LEFT | DT_WORDBREAK : DT_LEFT | DT_VCENTER | DT_SINGLELINE,
+                    bEnabled, GetSysColor(COLOR_BTNTEXT));
     if (GetFocus() == hWnd && !strText.IsEmpty()) {
         CRect rcFocus = rcText;
         dc.DrawText(strText, &rcFocus, DT_LEFT | DT_SINGLELINE | DT_CALCRECT);

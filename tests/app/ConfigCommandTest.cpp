@@ -63,13 +63,15 @@ TEST_F(FerryConfigTest, RefusesUnknownKeysAndBadValues) {
     };
     const Case cases[] = {
         {{"config", "set", "max-record", "5"},
-         "there is no setting 'max-record'; the settings are: max-records, private-records, "
-         "language-dir"},
+         "there is no setting 'max-record'; the settings are: max-records, wait-seconds, "
+         "private-records, language-dir"},
         {{"config", "get", "colour"}, "there is no setting 'colour'"},
         {{"config", "set", "max-records", "lots"}, "max-records takes a whole number"},
         {{"config", "set", "max-records", "5 "}, "max-records takes a whole number"},
         {{"config", "set", "max-records", "99999999999"}, "max-records takes a whole number"},
         {{"config", "set", "private-records", "yes"}, "private-records takes 1"},
+        {{"config", "set", "wait-seconds", "-1"}, "wait-seconds takes a number of seconds"},
+        {{"config", "set", "wait-seconds", "1e3"}, "wait-seconds takes a number of seconds"},
         {{"config", "set", "language-dir", "/no/such/folder"}, "is not one"},
         {{"config", "set", "max-records"}, "config set takes a KEY and a VALUE"},
         {{"config", "remove", "max-records"}, "config takes list, get KEY or set KEY VALUE"},
@@ -190,24 +192,25 @@ TEST_F(FerryConfigTest, VersionAndQuiet) {
 }
 
 // Away from a terminal progress shows only with --progress: each phase's
-// last line, with its count, total and percentage.
+// last line, with its count, total and percentage. Opening a table reads no
+// record, so there is no loading phase; away from a terminal the records go
+// into the database as they are made, so there is no saving phase either.
 TEST_F(FerryConfigTest, ProgressOnlyWhenAskedAwayFromATerminal) {
     CRunResult result = RunDb({"import", Sample("contacts.csv")});
     ASSERT_EQ(result.nStatus, 0);
     EXPECT_EQ(result.strErr, "");
     result = RunDb({"--progress", "import", Sample("contacts.csv")});
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
-    EXPECT_NE(result.strErr.find("Loading addresses [##"), std::string::npos) << result.strErr;
-    EXPECT_NE(result.strErr.find("12/12 records 100%"), std::string::npos) << result.strErr;
     EXPECT_NE(result.strErr.find("Reading contacts.csv [#"), std::string::npos) << result.strErr;
     EXPECT_NE(result.strErr.find("Importing ["), std::string::npos) << result.strErr;
-    EXPECT_NE(result.strErr.find("Saving ["), std::string::npos) << result.strErr;
+    EXPECT_NE(result.strErr.find("12/12 records 100%"), std::string::npos) << result.strErr;
+    EXPECT_EQ(result.strErr.find("Loading"), std::string::npos) << result.strErr;
+    EXPECT_EQ(result.strErr.find("Saving"), std::string::npos) << result.strErr;
     result = RunDb({"--progress", "export", Path("out.csv")});
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
-    EXPECT_NE(result.strErr.find("Loading addresses [#"), std::string::npos) << result.strErr;
-    EXPECT_NE(result.strErr.find("] 24/24 records 100%"), std::string::npos) << result.strErr;
     EXPECT_NE(result.strErr.find("Exporting [#"), std::string::npos) << result.strErr;
-    EXPECT_EQ(Count(result.strErr, "24/24 records 100%"), 2u) << result.strErr;
+    EXPECT_NE(result.strErr.find("] 24/24 records 100%"), std::string::npos) << result.strErr;
+    EXPECT_EQ(Count(result.strErr, "24/24 records 100%"), 1u) << result.strErr;
 }
 
 // On a terminal the line is redrawn in place and taken away at the end of
@@ -225,6 +228,8 @@ TEST_F(FerryConfigTest, ProgressOnATerminalIsOneLineRedrawnInPlace) {
     const std::string strOut = ReadFile(Path("tty.out"));
     EXPECT_NE(strOut.find("\rImporting ["), std::string::npos) << strOut;
     EXPECT_NE(strOut.find("/12 records"), std::string::npos) << strOut;
+    // At a terminal the records wait in memory for the save, which shows too.
+    EXPECT_NE(strOut.find("\rSaving ["), std::string::npos) << strOut;
     EXPECT_NE(strOut.find("\r\x1b[K"), std::string::npos) << "the line is taken away";
     EXPECT_EQ(strOut.find("(done)"), std::string::npos) << "no plain lines on a terminal";
     EXPECT_NE(strOut.find("12 records added to the address table."), std::string::npos) << strOut;

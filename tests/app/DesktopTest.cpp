@@ -549,8 +549,8 @@ TEST_F(DesktopTest, TheCharacterSetListIsAWindowOfItsOwn) {
     EXPECT_EQ(list.x, dialog.x + rcCombo.left);
     EXPECT_GT(list.y, dialog.y + rcCombo.top);
     Screenshot("import-charset-list");
-    // Its three rows: DOS is the middle one.
-    Click(list, CPoint(list.cx / 2, list.cy / 2));
+    // Its four rows (ANSI, DOS, Macintosh, UTF-8): DOS is the second.
+    Click(list, CPoint(list.cx / 2, list.cy * 3 / 8));
     Click(dialog, Centre(IDD_IMPORT_FIELDS, IDOK));
     const CRunResult result = Finish(pid, 20000);
     ASSERT_EQ(result.nStatus, 0) << result.strErr;

@@ -62,9 +62,11 @@ protected:
                             const std::string& strKeyColumn, const std::string& strKey,
                             const std::string& strColumn);
 
-    CTempDir m_dir;
-
-private:
+    // The environment a ferry run gets: this process's (sanitizer options
+    // included), with HOME and XDG_DATA_HOME inside the test's folder and
+    // the C.UTF-8 locale, then env's entries (an empty value unsets one).
     std::vector<std::string> CommandEnvironment(
-        const std::map<std::string, std::string>& env) const;
+        const std::map<std::string, std::string>& env = {}) const;
+
+    CTempDir m_dir;
 };

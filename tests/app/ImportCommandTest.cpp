@@ -257,13 +257,12 @@ TEST_F(FerryImportTest, FullTableStopsTheImportAndKeepsWhatFits) {
     EXPECT_NE(result.strErr.find("maximum number of\nrecords has been reached"), std::string::npos)
         << result.strErr;
     // After the module's message the host says what it can do about it.
-    EXPECT_NE(
-        result.strErr.find("ferry: the import stopped early: the address table is full at "
-                           "its limit of 5 records; the 5 records added before it are "
-                           "saved. To import more, raise the limit with 'ferry config set "
-                           "max-records NUMBER' (-1 for no limit); importing " +
-                           Sample("contacts.csv") + " again adds those 5 records a second time\n"),
-        std::string::npos)
+    EXPECT_NE(result.strErr.find("ferry: the import stopped early: the address table is full at "
+                                 "its limit of 5 records; the 5 records added before it are "
+                                 "saved. To import more, raise the limit with 'ferry config set "
+                                 "max-records NUMBER' (-1 for no limit), remove this import with "
+                                 "'ferry undo' and import the file again\n"),
+              std::string::npos)
         << result.strErr;
     EXPECT_EQ(DataRows(ListTsv()), 5);
 
@@ -274,6 +273,13 @@ TEST_F(FerryImportTest, FullTableStopsTheImportAndKeepsWhatFits) {
               std::string::npos)
         << result.strErr;
     EXPECT_EQ(DataRows(ListTsv()), 5);
+
+    // The advice works: the import that added nothing is no import to undo.
+    ASSERT_EQ(RunDb({"config", "set", "max-records", "-1"}).nStatus, 0);
+    ASSERT_EQ(RunDb({"undo"}).nStatus, 0);
+    EXPECT_EQ(DataRows(ListTsv()), 0);
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
+    EXPECT_EQ(DataRows(ListTsv()), 12);
 }
 
 TEST_F(FerryImportTest, MemoSplitAnsweredBothWaysAndByDefault) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <strings.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -95,7 +98,7 @@ TEST_F(FerryStoreTest, BadInputIsRefusedAndTheDatabaseStaysAsItWas) {
         {"bad charset",
          {"import", strGood, "--charset", "ebcdic"},
          2,
-         "--charset takes ansi, dos or mac"},
+         "--charset takes ansi, dos, mac or utf-8"},
         {"bad table", {"import", strGood, "--table", "todo"}, 2, "--table takes address or memo"},
         {"bad user", {"--user", "-3", "import", strGood}, 2, "--user takes a user number"},
         {"unknown option", {"import", strGood, "--colour"}, 2, "unknown option --colour"},
@@ -114,6 +117,7 @@ TEST_F(FerryStoreTest, BadInputIsRefusedAndTheDatabaseStaysAsItWas) {
         EXPECT_TRUE(ReadFile(Db()) == strBefore) << c.pszName << " changed the database";
     }
     EXPECT_FALSE(Exists(Db() + "-journal"));
+    EXPECT_EQ(ReadFile(Db() + "-wal"), "") << "the log holds nothing";
 }
 
 // Patches the big-endian 32-bit number at nOffset of the file's header.
@@ -159,6 +163,7 @@ TEST_F(FerryStoreTest, ForeignCorruptAndNewerDatabasesAreRefusedUntouched) {
                 << c.pszName << ": " << result.strErr;
             EXPECT_TRUE(ReadFile(strDb) == c.strBytes) << c.pszName << " was changed";
             EXPECT_FALSE(Exists(strDb + "-journal")) << c.pszName;
+            EXPECT_FALSE(Exists(strDb + "-wal")) << c.pszName;
         }
     }
     EXPECT_FALSE(Exists(Path("out.csv"))) << "nothing is exported from a refused database";
@@ -236,10 +241,11 @@ TEST_F(FerryStoreTest, TypesListsTheCatalogueAndTemplates) {
 TEST_F(FerryStoreTest, HelpAndUsage) {
     CRunResult result = Run({"--help"});
     EXPECT_EQ(result.nStatus, 0);
-    EXPECT_NE(result.strOut.find(
-                  "Usage: ferry [--db PATH] [--user N] [--quiet|--progress] [--gui|--no-gui]"),
-              std::string::npos);
-    for (const char* pszCommand : {"types", "import", "export", "list", "config"}) {
+    EXPECT_NE(
+        result.strOut.find("Usage: ferry [--db PATH] [--user N] [--wait S] [--quiet|--progress] "
+                           "[--gui|--no-gui]"),
+        std::string::npos);
+    for (const char* pszCommand : {"types", "import", "export", "list", "check", "config"}) {
         result = Run({pszCommand, "--help"});
         EXPECT_EQ(result.nStatus, 0) << pszCommand;
         EXPECT_EQ(result.strOut.rfind(std::string("Usage: ferry ") + pszCommand, 0), 0u)
@@ -269,8 +275,8 @@ using FerrySchemaTest = CFerryTest;
 
 // The record tables' columns are made from the field tables; a new database
 // must still get the columns of schema version 1, in the same order, so that
-// old and new files are one format.
-TEST_F(FerrySchemaTest, ANewDatabaseHasTheColumnsOfSchemaVersionOne) {
+// old and new files are one format, and then the steps of the later versions.
+TEST_F(FerrySchemaTest, ANewDatabaseHasTheColumnsOfSchemaVersionOneAndTheLaterSteps) {
     if (!HaveSqliteShell()) {
         GTEST_SKIP() << "the sqlite3 shell is not installed";
     }
@@ -301,8 +307,149 @@ TEST_F(FerrySchemaTest, ANewDatabaseHasTheColumnsOfSchemaVersionOne) {
               "id INTEGER 0 - 1|category INTEGER 1 0 0|private INTEGER 1 0 0|"
               "deleted INTEGER 1 0 0|archived INTEGER 1 0 0|memo BLOB 1 - 0\n");
     std::string strVersion;
-    EXPECT_TRUE(Sql(Db(), "PRAGMA user_version;", &strVersion));
-    EXPECT_EQ(strVersion, "1\n");
+    EXPECT_TRUE(Sql(Db(), "PRAGMA user_version; PRAGMA journal_mode;", &strVersion));
+    EXPECT_EQ(strVersion, "3\nwal\n");
+    std::string strIndex;
+    EXPECT_TRUE(Sql(Db(), "SELECT name FROM sqlite_master WHERE type = 'index' AND sql NOT NULL;",
+                    &strIndex));
+    EXPECT_EQ(strIndex, "address_record_by_name\n");
+}
+
+// A database made by the first released schema (tests/data/app/schema-v1.db:
+// the sample contacts and a long memo split in two, imported by that
+// version) is upgraded on first use, its records kept as they were, and
+// stays usable by the sqlite3 shell.
+TEST_F(FerrySchemaTest, ADatabaseOfVersionOneIsUpgradedWithItsRecordsKept) {
+    if (!HaveSqliteShell()) {
+        GTEST_SKIP() << "the sqlite3 shell is not installed";
+    }
+    const std::string strOld = std::string(FERRY_SOURCE_DIR) + "/tests/data/app/schema-v1.db";
+    WriteFile("organiser.db", ReadFile(strOld));
+    const std::string strRecords =
+        "SELECT * FROM address_record ORDER BY id; SELECT * FROM memo_record ORDER BY id;"
+        "SELECT * FROM category; SELECT * FROM phone_label; SELECT * FROM setting;";
+    std::string strBefore;
+    ASSERT_TRUE(Sql(Db(), strRecords, &strBefore));
+    std::string strVersion;
+    ASSERT_TRUE(Sql(Db(), "PRAGMA user_version;", &strVersion));
+    ASSERT_EQ(strVersion, "1\n");
+
+    const CRunResult list = RunDb({"list"});
+    ASSERT_EQ(list.nStatus, 0) << list.strErr;
+    EXPECT_NE(list.strOut.find("(12 address records)"), std::string::npos) << list.strOut;
+    std::string strAfter;
+    ASSERT_TRUE(Sql(Db(), strRecords, &strAfter));
+    EXPECT_EQ(strAfter, strBefore);
+    ASSERT_TRUE(Sql(Db(), "PRAGMA user_version; PRAGMA journal_mode;", &strVersion));
+    EXPECT_EQ(strVersion, "3\nwal\n");
+
+    // The listing goes by last name, as before the upgrade.
+    const auto rows = ListTsv();
+    ASSERT_EQ(rows.size(), 13u);
+    for (size_t i = 2; i < rows.size(); ++i) {
+        const std::string& strPrev = rows[i - 1][4];
+        const std::string& strThis = rows[i][4];
+        EXPECT_TRUE(strPrev.empty()
+                        ? strThis.empty()
+                        : strThis.empty() || strcasecmp(strPrev.c_str(), strThis.c_str()) <= 0)
+            << strPrev << " / " << strThis;
+    }
+    // The shell can still add a record, and ferry sees it.
+    ASSERT_TRUE(Sql(Db(),
+                    "INSERT INTO address_record (last_name, first_name, company, phone1,"
+                    " phone2, phone3, phone4, phone5, phone1_label, phone2_label,"
+                    " phone3_label, phone4_label, phone5_label, last_name_reading,"
+                    " first_name_reading, title, company_reading, address, city, state,"
+                    " zip, country, custom1, custom2, custom3, custom4, note) VALUES"
+                    " ('Aardvark', 'Ann', '', '', '', '', '', '', 0, 1, 2, 4, 7, '', '',"
+                    " '', '', '', '', '', '', '', '', '', '', '', '');"));
+    const auto after = ListTsv();
+    ASSERT_EQ(after.size(), 14u);
+    EXPECT_EQ(after[1][4], "Aardvark");
+    const CRunResult import = RunDb({"import", Sample("contacts.csv")});
+    EXPECT_EQ(import.nStatus, 0) << import.strErr;
+    EXPECT_EQ(ListTsv().size(), 26u);
+}
+
+}  // namespace
+
+namespace {
+
+using FerryCheckTest = CFerryTest;
+
+// Opening checks only the header and the schema; a damaged record page is
+// what ferry check is for, and what a command that meets one runs too.
+TEST_F(FerryCheckTest, CheckReportsADamagedPageAndExitsOne) {
+    std::string bytes;
+    for (int i = 0; i < 3000; ++i) {
+        bytes += "Last" + std::to_string(i) + ",First,,,555-" + std::to_string(i) + "\r\n";
+    }
+    const std::string strMany = WriteFile("many.csv", bytes);
+    const struct {
+        const char* pszName;
+        // Damages the page at nAt of the file.
+        void (*Damage)(std::string& strDb, size_t nAt);
+        // What the check finds, in its report and in a command's.
+        const char* pszFinding;
+    } cases[] = {
+        {"a page of noise",
+         [](std::string& strDb, size_t nAt) {
+             for (size_t i = 0; i < 4096; ++i) {
+                 strDb[nAt + i] = static_cast<char>((i * 37) & 0xFF);
+             }
+         },
+         "malformed"},
+        {"a cell pointer off the page",
+         [](std::string& strDb, size_t nAt) {
+             strDb[nAt + 8] = '\xFF';  // the first cell's offset, past the page
+             strDb[nAt + 9] = '\xF0';
+         },
+         "out of range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        for (const char* pszSuffix : {"", "-wal", "-shm"}) {
+            std::remove((Db() + pszSuffix).c_str());
+        }
+        ASSERT_EQ(RunDb({"import", strMany}).nStatus, 0);
+        CRunResult result = RunDb({"check"});
+        EXPECT_EQ(result.nStatus, 0) << result.strErr;
+        EXPECT_EQ(result.strOut, Db() + ": intact.\n");
+
+        std::string strDb = ReadFile(Db());
+        const size_t nPage = 4096;
+        ASSERT_GT(strDb.size(), 8 * nPage);
+        c.Damage(strDb, (strDb.size() / nPage / 2) * nPage);  // a record page in the middle
+        WriteFile("organiser.db", strDb);
+        result = RunDb({"check"});
+        EXPECT_EQ(result.nStatus, 1);
+        EXPECT_TRUE(IsOneLineReason(result.strErr)) << result.strErr;
+        EXPECT_NE(result.strErr.find("is damaged"), std::string::npos) << result.strErr;
+        EXPECT_NE(result.strErr.find(c.pszFinding), std::string::npos) << result.strErr;
+        EXPECT_EQ(result.strOut, "");
+        EXPECT_TRUE(ReadFile(Db()) == strDb) << "the check changes nothing";
+
+        // A command that reads the damaged page fails and says what the
+        // check finds, rather than listing or exporting part of the table as
+        // if whole; the export leaves the file it was to replace as it was.
+        const std::string strEarlier = WriteFile("out.csv", "an earlier export\r\n");
+        const std::string strEarlierCard = WriteFile("out.vcf", "an earlier export\r\n");
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"list", "--tsv"},
+              std::vector<std::string>{"export", Path("out.csv")},
+              std::vector<std::string>{"export", Path("out.vcf")}}) {
+            result = RunDb(args);
+            EXPECT_EQ(result.nStatus, 1) << args[0] << ": " << result.strErr;
+            EXPECT_NE(result.strErr.find("is damaged"), std::string::npos) << result.strErr;
+            EXPECT_NE(result.strErr.find("ferry check"), std::string::npos) << result.strErr;
+            EXPECT_NE(result.strErr.find(c.pszFinding), std::string::npos) << result.strErr;
+            EXPECT_EQ(result.strOut.find("records written"), std::string::npos) << result.strOut;
+            EXPECT_EQ(result.strErr.find("Export complete."), std::string::npos) << result.strErr;
+        }
+        EXPECT_EQ(ReadFile(strEarlier), "an earlier export\r\n");
+        EXPECT_EQ(ReadFile(strEarlierCard), "an earlier export\r\n");
+        EXPECT_TRUE(ReadFile(Db()) == strDb) << "nothing was written to the damaged file";
+    }
 }
 
 }  // namespace

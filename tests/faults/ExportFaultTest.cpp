@@ -310,12 +310,15 @@ protected:
 };
 
 // A disk that fills part way (a file size limit stands in for it): the
-// message gives the cause, and the file it was to replace is as it was.
+// message gives the cause, and the file it was to replace is as it was. The
+// limit lets the database's log index (32 KB, rebuilt by the first reader)
+// be written, as a full disk does, since the index keeps its blocks; the
+// export (about 80 KB) is cut short.
 TEST_F(ExportReplaceTest, AFullDiskLeavesTheOldFileAndSaysWhy) {
     Fill(300);
     faulttest::WriteBytes(m_strOut, m_strOld);
     faulttest::CRun run =
-        faulttest::RunFerry({"--db", m_strDb, "export", m_strOut}, m_dir.Dir(), 16 * 1024);
+        faulttest::RunFerry({"--db", m_strDb, "export", m_strOut}, m_dir.Dir(), 40 * 1024);
     EXPECT_EQ(1, run.nStatus);
     EXPECT_NE(std::string::npos,
               run.strErr.find("Export Error: Unable to open file for export. File too large."))

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,7 +41,12 @@ std::string Dump(const std::string& strDb) {
     while ((n = fread(buffer, 1, sizeof buffer, pPipe)) > 0) {
         out.append(buffer, n);
     }
-    return pclose(pPipe) == 0 ? out : "";
+    if (pclose(pPipe) != 0) {
+        return "";
+    }
+    // The import log's times differ between runs that leave the same state.
+    static const std::regex s_time("'[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}'");
+    return std::regex_replace(out, s_time, "'TIME'");
 }
 
 class StoreFaultTest : public testing::Test {
@@ -152,23 +158,23 @@ TEST_F(StoreFaultTest, AnImportKilledAtAnyMomentLeavesTheDatabaseBeforeOrAfter) 
         nBefore += nState == 1;
         nAfter += nState == 2;
     }
-    // In the middle of the save: as soon as the rollback journal appears, and
-    // a little after.
+    // In the middle of the save: as soon as the write-ahead log holds pages
+    // of it, and a little after.
     for (int nUs : {0, 200, 1000, 3000}) {
-        SCOPED_TRACE("journal + " + std::to_string(nUs) + " us");
-        auto journalSince = std::make_shared<std::chrono::steady_clock::time_point>();
+        SCOPED_TRACE("log + " + std::to_string(nUs) + " us");
+        auto logSince = std::make_shared<std::chrono::steady_clock::time_point>();
         const int nState =
-            KillWhen("journal-" + std::to_string(nUs) + ".db",
-                     [nUs, journalSince](const std::string& strDb, std::chrono::nanoseconds) {
+            KillWhen("log-" + std::to_string(nUs) + ".db",
+                     [nUs, logSince](const std::string& strDb, std::chrono::nanoseconds) {
                          struct stat st;
                          const auto now = std::chrono::steady_clock::now();
-                         if (journalSince->time_since_epoch().count() == 0) {
-                             if (stat((strDb + "-journal").c_str(), &st) == 0) {
-                                 *journalSince = now;
+                         if (logSince->time_since_epoch().count() == 0) {
+                             if (stat((strDb + "-wal").c_str(), &st) == 0 && st.st_size > 0) {
+                                 *logSince = now;
                              }
                              return false;
                          }
-                         return now - *journalSince >= std::chrono::microseconds(nUs);
+                         return now - *logSince >= std::chrono::microseconds(nUs);
                      });
         nBefore += nState == 1;
         nAfter += nState == 2;

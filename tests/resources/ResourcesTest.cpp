@@ -102,6 +102,7 @@ TEST_F(ResourcesTest, EveryStringHasItsExactText) {
         {4017,
          "One of the custom labels in the template file is longer\x0A"
          "than the maximum length and has been truncated."},
+        {4018, "First record holds column names"},
         {4019, "Duplicates:"},
         {4050, "vCard File (*.vcf)|*.vcf|"},
         {4051, "vCal File (*.vcs)|*.vcs|"},
@@ -220,6 +221,8 @@ TEST_F(ResourcesTest, TheImportFieldsDialog) {
             {2, DlgItemPushButton, "Cancel", 215, 33, 50, 14},
             {4032, DlgItemPushButton, "&Reset", 215, 51, 50, 14},
             {57670, DlgItemPushButton, "&Help", 215, 77, 50, 14},
+            // Added in the template's free space; its text is string 4018.
+            {4035, DlgItemCheckBox, "", 212, 100, 60, 28},
             // Added beside the character set; the label's text is string 4019.
             {4037, DlgItemStatic, "", 212, 242, 58, 8},
             {4036, DlgItemComboBox, "", 212, 252, 58, 48},
@@ -242,10 +245,11 @@ TEST_F(ResourcesTest, TheImportFieldsDialog) {
     ASSERT_NE(pInit, nullptr);
     const CDialogInitEntry* pCharSets = pInit->FindEntry(4022);
     ASSERT_NE(pCharSets, nullptr);
-    ASSERT_EQ(pCharSets->m_items.size(), 3u);
+    ASSERT_EQ(pCharSets->m_items.size(), 4u);
     EXPECT_EQ(Bytes(pCharSets->m_items[0]), "Windows (ANSI)");
     EXPECT_EQ(Bytes(pCharSets->m_items[1]), "DOS");
     EXPECT_EQ(Bytes(pCharSets->m_items[2]), "Macintosh");
+    EXPECT_EQ(Bytes(pCharSets->m_items[3]), "UTF-8");
     const CDialogInitEntry* pPolicies = pInit->FindEntry(4036);
     ASSERT_NE(pPolicies, nullptr);
     ASSERT_EQ(pPolicies->m_items.size(), 3u);

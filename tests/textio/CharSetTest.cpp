@@ -137,7 +137,7 @@ TEST_F(CharSetTest, DosTextGoesFromOemToAnsi) {
 }
 
 TEST_F(CharSetTest, UnknownCodesChangeNothing) {
-    for (int nCharSet : {3, -1, 255}) {
+    for (int nCharSet : {4, -1, 255}) {
         SCOPED_TRACE(nCharSet);
         EXPECT_EQ(Convert(nCharSet, "\x8e\x82x", 1), "\x8e\x82x");
         EXPECT_EQ(Convert(nCharSet, "", 1), "");

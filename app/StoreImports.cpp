@@ -1,0 +1,316 @@
+// The import log: what each import added, and taking an import back.
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <ctime>
+#include <vector>
+
+#include "app/Store.h"
+#include "app/StoreStatement.h"
+#include "host/RecTable.h"
+#include "import/RecordKinds.h"
+
+using namespace store_detail;
+
+namespace {
+
+const char* RecordTable(bool bAddress) {
+    return bAddress ? AddressKind::kStoreTable : MemoKind::kStoreTable;
+}
+
+// A fingerprint of a stored record: its columns, in the table's order, each
+// with its type, hashed (FNV-1a, 64 bits). Empty when the record is gone;
+// *pbFailed (when not null) tells a failed read from a missing record.
+CString Fingerprint(sqlite3* pDb, bool bAddress, long long nId, bool* pbFailed = nullptr) {
+    if (pbFailed != nullptr) {
+        *pbFailed = true;
+    }
+    CString strSql = "SELECT * FROM ";
+    strSql += RecordTable(bAddress);
+    strSql += " WHERE id = ?";
+    sqlite3_stmt* pStmt = nullptr;
+    if (sqlite3_prepare_v2(pDb, strSql, -1, &pStmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(pStmt);
+        return CString();
+    }
+    sqlite3_bind_int64(pStmt, 1, nId);
+    CString strPrint;
+    const int nStep = sqlite3_step(pStmt);
+    if (pbFailed != nullptr) {
+        *pbFailed = nStep != SQLITE_ROW && nStep != SQLITE_DONE;
+    }
+    if (nStep == SQLITE_ROW) {
+        uint64_t nHash = 14695981039346656037ull;
+        auto Mix = [&](const unsigned char* p, int n) {
+            for (int i = 0; i < n; ++i) {
+                nHash = (nHash ^ p[i]) * 1099511628211ull;
+            }
+        };
+        for (int c = 0; c < sqlite3_column_count(pStmt); ++c) {
+            const unsigned char chType = static_cast<unsigned char>(sqlite3_column_type(pStmt, c));
+            Mix(&chType, 1);
+            const void* pBlob = sqlite3_column_blob(pStmt, c);
+            const int nBytes = sqlite3_column_bytes(pStmt, c);
+            if (pBlob != nullptr) {
+                Mix(static_cast<const unsigned char*>(pBlob), nBytes);
+            }
+            const unsigned char chEnd = 0xFF;
+            Mix(&chEnd, 1);
+        }
+        strPrint.Format("%016llx", static_cast<unsigned long long>(nHash));
+    }
+    sqlite3_finalize(pStmt);
+    return strPrint;
+}
+
+// Ends each custom label in the log's list of them; no label holds it.
+constexpr char kLabelEnd = '\x1F';
+
+// The custom labels of the address table as the store holds them, each
+// followed by kLabelEnd; empty when they cannot be read.
+CString StoredCustomLabels(sqlite3* pDb) {
+    CString strLabels;
+    CStatement select(pDb, "SELECT n, label FROM custom_label ORDER BY n");
+    CString rgstrLabel[RecCustomCount];
+    while (select.Step() == SQLITE_ROW) {
+        const long long n = select.ColumnInt(0);
+        if (n >= 1 && n <= RecCustomCount) {
+            rgstrLabel[n - 1] = select.ColumnText(1);
+        }
+    }
+    for (const CString& strLabel : rgstrLabel) {
+        strLabels += strLabel + kLabelEnd;
+    }
+    return strLabels;
+}
+
+CString Now() {
+    CString strNow;
+    // UTC, so that the log reads the same wherever the file goes.
+    const time_t t = time(nullptr);
+    struct tm tmNow;
+    gmtime_r(&t, &tmNow);
+    char szNow[32];
+    strftime(szNow, sizeof szNow, "%Y-%m-%d %H:%M:%S", &tmNow);
+    return CString(szNow);
+}
+
+}  // namespace
+
+void CStore::LogNextSaveAsImport(const CString& strFile, bool bAddress) {
+    m_bLogImport = true;
+    m_bLogAddress = bAddress;
+    m_strLogFile = strFile;
+    m_loggedIds.clear();
+}
+
+bool CStore::WriteImportLog(const CAddressTable* pAddress, CString& strWhy) {
+    if (m_loggedIds.empty()) {
+        return true;  // an import that added nothing has nothing to take back
+    }
+    CStatement log(m_pDb,
+                   "INSERT INTO import_log (file, imported_at, table_name, records, "
+                   "labels_before, labels_after) VALUES (?, ?, ?, ?, ?, ?)");
+    log.BindSettingText(1, m_strLogFile);
+    log.BindSettingText(2, Now());
+    log.BindName(3, m_bLogAddress ? AddressKind::kName : MemoKind::kName);
+    log.BindInt(4, static_cast<long long>(m_loggedIds.size()));
+    if (m_bLogAddress && pAddress != nullptr) {
+        CString strBefore;
+        CString strAfter;
+        for (int n = 1; n <= RecCustomCount; ++n) {
+            strBefore += m_strCustomLabels[n - 1] + kLabelEnd;
+            strAfter += pAddress->GetCustomLabel(n) + kLabelEnd;
+        }
+        log.BindText(5, strBefore);
+        log.BindText(6, strAfter);
+    }
+    if (log.Step() != SQLITE_DONE) {
+        strWhy = LastError();
+        return false;
+    }
+    const long long nImport = sqlite3_last_insert_rowid(m_pDb);
+    CStatement record(m_pDb,
+                      "INSERT INTO import_record (import_id, record_id, fingerprint) "
+                      "VALUES (?, ?, ?)");
+    for (long long nId : m_loggedIds) {
+        bool bFailed = false;
+        const CString strPrint = Fingerprint(m_pDb, m_bLogAddress, nId, &bFailed);
+        // A failed step may have rolled the whole transaction back (a full
+        // disk does): then nothing more may be written, or it would be
+        // written on its own.
+        if (bFailed || strPrint.IsEmpty() || sqlite3_get_autocommit(m_pDb)) {
+            strWhy = bFailed || sqlite3_get_autocommit(m_pDb)
+                         ? LastError()
+                         : CString("a saved record is missing");
+            return false;
+        }
+        record.BindInt(1, nImport);
+        record.BindInt(2, nId);
+        record.BindSettingText(3, strPrint);
+        const int nStep = record.Step();
+        record.Reset();
+        if (nStep != SQLITE_DONE) {
+            strWhy = LastError();
+            return false;
+        }
+    }
+    return !sqlite3_get_autocommit(m_pDb);
+}
+
+namespace {
+
+CStore::CImportEntry EntryOf(CStatement& row) {
+    CStore::CImportEntry entry;
+    entry.nId = row.ColumnInt(0);
+    entry.strFile = row.ColumnText(1);
+    entry.strTime = row.ColumnText(2);
+    entry.strTable = row.ColumnText(3);
+    entry.nRecords = ClampInt(row.ColumnInt(4));
+    entry.strUndone = row.ColumnText(5);
+    return entry;
+}
+
+constexpr const char* kEntryColumns =
+    "SELECT id, file, imported_at, table_name, records, coalesce(undone_at, '') FROM import_log";
+
+}  // namespace
+
+StoreResult CStore::ListImports(std::vector<CImportEntry>& entries, CString& strError) {
+    entries.clear();
+    CString strSql = kEntryColumns;
+    strSql += " ORDER BY id";
+    CStatement select(m_pDb, strSql);
+    int nStep;
+    while ((nStep = select.Step()) == SQLITE_ROW) {
+        entries.push_back(EntryOf(select));
+    }
+    if (nStep != SQLITE_DONE) {
+        strError = Reason(sqlite3_extended_errcode(m_pDb), "read the database");
+        return StoreFailed;
+    }
+    return StoreOK;
+}
+
+StoreResult CStore::UndoImport(long long nId, CImportEntry& entry, CString& strError) {
+    const StoreResult nBegin = BeginWrite(strError);
+    if (nBegin != StoreOK) {
+        return nBegin;
+    }
+    auto Refuse = [&](const CString& strWhy) {
+        strError = strWhy;
+        EndSave();
+        EndRead();  // rolls back: nothing changed
+        return StoreFailed;
+    };
+    CString strSql = kEntryColumns;
+    strSql += nId > 0 ? " WHERE id = ?" : " WHERE undone_at IS NULL ORDER BY id DESC LIMIT 1";
+    {
+        CStatement select(m_pDb, strSql);
+        if (nId > 0) {
+            select.BindInt(1, nId);
+        }
+        const int nStep = select.Step();
+        if (nStep != SQLITE_ROW) {
+            CString strWhy;
+            if (nStep != SQLITE_DONE) {
+                strWhy = Reason(sqlite3_extended_errcode(m_pDb), "read the database");
+            } else if (nId > 0) {
+                strWhy.Format("there is no import %lld (see 'ferry imports')", nId);
+            } else {
+                strWhy = "there is no import to undo (see 'ferry imports')";
+            }
+            return Refuse(strWhy);
+        }
+        entry = EntryOf(select);
+    }
+    if (!entry.strUndone.IsEmpty()) {
+        CString strWhy;
+        strWhy.Format("import %lld was undone already, at %s UTC", entry.nId,
+                      entry.strUndone.GetString());
+        return Refuse(strWhy);
+    }
+    const bool bAddress = entry.strTable == AddressKind::kName;
+    std::vector<long long> ids;
+    {
+        CStatement records(m_pDb,
+                           "SELECT record_id, fingerprint FROM import_record WHERE import_id = ? "
+                           "ORDER BY record_id");
+        records.BindInt(1, entry.nId);
+        int nStep;
+        while ((nStep = records.Step()) == SQLITE_ROW) {
+            const long long nRecord = records.ColumnInt(0);
+            bool bFailed = false;
+            const CString strPrint = Fingerprint(m_pDb, bAddress, nRecord, &bFailed);
+            if (bFailed) {
+                return Refuse(Reason(sqlite3_extended_errcode(m_pDb), "read the database"));
+            }
+            if (strPrint != records.ColumnText(1)) {
+                CString strWhy;
+                strWhy.Format(
+                    "cannot undo import %lld: record %lld of the %s table has %s since; nothing "
+                    "was removed",
+                    entry.nId, nRecord, entry.strTable.GetString(),
+                    strPrint.IsEmpty() ? "been deleted" : "changed");
+                return Refuse(strWhy);
+            }
+            ids.push_back(nRecord);
+        }
+        if (nStep != SQLITE_DONE) {
+            return Refuse(Reason(sqlite3_extended_errcode(m_pDb), "read the database"));
+        }
+    }
+    CString strDelete = "DELETE FROM ";
+    strDelete += RecordTable(bAddress);
+    strDelete += " WHERE id = ?";
+    CStatement remove(m_pDb, strDelete);
+    for (long long nRecord : ids) {
+        remove.BindInt(1, nRecord);
+        const int nStep = remove.Step();
+        remove.Reset();
+        if (nStep != SQLITE_DONE) {
+            return Refuse(Reason(sqlite3_extended_errcode(m_pDb), "save to the database"));
+        }
+    }
+    // The custom labels the import named go back, unless they were changed since.
+    {
+        CStatement labels(m_pDb, "SELECT labels_before, labels_after FROM import_log WHERE id = ?");
+        labels.BindInt(1, entry.nId);
+        if (bAddress && labels.Step() == SQLITE_ROW) {
+            const CString strBefore = labels.ColumnText(0);
+            const CString strAfter = labels.ColumnText(1);
+            if (!strAfter.IsEmpty() && strAfter != strBefore &&
+                StoredCustomLabels(m_pDb) == strAfter) {
+                CStatement put(m_pDb,
+                               "INSERT OR REPLACE INTO custom_label (n, label) VALUES (?, ?)");
+                int nStart = 0;
+                for (int n = 1; n <= RecCustomCount; ++n) {
+                    const int nEnd = strBefore.Find(kLabelEnd, nStart);
+                    if (nEnd < 0) {
+                        break;
+                    }
+                    put.BindInt(1, n);
+                    put.BindText(2, strBefore.Mid(nStart, nEnd - nStart));
+                    const int nStep = put.Step();
+                    put.Reset();
+                    if (nStep != SQLITE_DONE) {
+                        return Refuse(
+                            Reason(sqlite3_extended_errcode(m_pDb), "save to the database"));
+                    }
+                    nStart = nEnd + 1;
+                }
+            }
+        }
+    }
+    CStatement mark(m_pDb, "UPDATE import_log SET undone_at = ? WHERE id = ?");
+    mark.BindSettingText(1, Now());
+    mark.BindInt(2, entry.nId);
+    CString strWhy;
+    if (mark.Step() != SQLITE_DONE || Exec("COMMIT", strWhy) != StoreOK) {
+        return Refuse(Reason(sqlite3_extended_errcode(m_pDb), "save to the database"));
+    }
+    m_bInTransaction = false;
+    EndSave();
+    entry.nRecords = static_cast<int>(ids.size());
+    return StoreOK;
+}

@@ -1,0 +1,382 @@
+// The store's save: the one write transaction of a job, and the sink through
+// which an import's records go into it as the writer makes them.
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/Progress.h"
+#include "app/Store.h"
+#include "app/StoreColumns.h"
+#include "app/StoreSchema.h"
+#include "app/StoreStatement.h"
+#include "host/RecTable.h"
+#include "import/RecordKinds.h"
+
+using namespace store_detail;
+
+namespace {
+
+// Binds data's values to an INSERT of columns. The texts are bound without
+// a copy: data must stay unchanged until the statement has been stepped.
+template <class TKind>
+void BindRecord(CStatement& insert, const std::vector<StoreColumn<TKind>>& columns,
+                const typename TKind::Data& data) {
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        const StoreColumn<TKind>& column = columns[c];
+        const int nIndex = c + 1;
+        switch (column.kind) {
+            case ColumnId:
+                // The table's next free id, chosen under the write lock: another
+                // command may have saved records since this one loaded.
+                insert.BindNull(nIndex);
+                break;
+            case ColumnCategory:
+                insert.BindInt(nIndex, data.m_nCategoryId);
+                break;
+            case ColumnPrivate:
+                insert.BindInt(nIndex, data.m_bPrivate ? 1 : 0);
+                break;
+            case ColumnDeleted:
+                insert.BindInt(nIndex, data.m_bDeleted ? 1 : 0);
+                break;
+            case ColumnArchived:
+                insert.BindInt(nIndex, data.m_bArchived ? 1 : 0);
+                break;
+            case ColumnText:
+                insert.BindLastingText(nIndex, *TKind::Text(data, *column.pField));
+                break;
+            case ColumnPhoneLabel:
+                if constexpr (TKind::kAppId == AppAddress) {
+                    insert.BindInt(nIndex, data.m_nPhoneLabelID[column.pField->slot - 1]);
+                }
+                break;
+            case ColumnDisplayPhone:
+                if constexpr (TKind::kAppId == AppAddress) {
+                    insert.BindInt(nIndex, data.m_nDisplayPhone);
+                }
+                break;
+        }
+    }
+}
+
+// "INSERT INTO table (columns) VALUES (?, ...)" for the kind's records.
+template <class TKind>
+CString InsertSql(const std::vector<StoreColumn<TKind>>& columns) {
+    CString strSql = "INSERT INTO ";
+    strSql += TKind::kStoreTable;
+    strSql += " (";
+    strSql += ColumnList(columns);
+    strSql += ") VALUES (?";
+    for (size_t i = 1; i < columns.size(); ++i) {
+        strSql += ", ?";
+    }
+    strSql += ")";
+    return strSql;
+}
+
+// "UPDATE ... SET column = ?2, ... WHERE id = ?1": the parameters in the
+// order of the insert's, the id first.
+template <class TKind>
+CString UpdateSql(const std::vector<StoreColumn<TKind>>& columns) {
+    CString strSql = "UPDATE ";
+    strSql += TKind::kStoreTable;
+    strSql += " SET ";
+    for (size_t i = 1; i < columns.size(); ++i) {
+        CString strSet;
+        strSet.Format("%s%s = ?%d", i > 1 ? ", " : "", columns[i].strName.GetString(),
+                      static_cast<int>(i + 1));
+        strSql += strSet;
+    }
+    strSql += " WHERE id = ?1";
+    return strSql;
+}
+
+// The last-name index is kept up record by record while an import adds a
+// few records to many; an import that at least doubles the table drops it
+// and builds it again at the end of the save, in the same transaction,
+// which sorts once instead of seeking once per record.
+constexpr const char* kNameIndex = "address_record_by_name";
+
+}  // namespace
+
+// Inserts the records of one kind, each as soon as the table hands it on,
+// into the save's transaction. The texts are bound without a copy: the
+// statement is stepped before the table lets the record go.
+template <class TKind>
+class CStoreSink : public IRecordSink<typename TKind::Data> {
+public:
+    explicit CStoreSink(CStore& store)
+        : m_store(store),
+          m_columns(StoreColumns<TKind>()),
+          m_insert(store.m_pDb, InsertSql<TKind>(m_columns)) {}
+
+    void Take(const typename TKind::Data& data) override { Insert(data); }
+
+    // Returns false once a record could not be inserted; the first failure's
+    // reason is in the store's save failure.
+    bool Insert(const typename TKind::Data& data) {
+        if (!m_store.m_strSaveFailure.IsEmpty()) {
+            return false;
+        }
+        BindRecord<TKind>(m_insert, m_columns, data);
+        const int nStep = m_insert.Step();
+        m_insert.Reset();
+        if (nStep != SQLITE_DONE) {
+            // SQLite's message belongs to the last call on the connection:
+            // keep it before anything else runs.
+            m_store.m_strSaveFailure = sqlite3_errmsg(m_store.m_pDb);
+            if (m_store.m_strSaveFailure.IsEmpty()) {
+                m_store.m_strSaveFailure = "unknown error";
+            }
+            return false;
+        }
+        if (m_store.m_bLogImport) {
+            // The id column is the rowid: the id the record was stored under.
+            m_store.m_loggedIds.push_back(sqlite3_last_insert_rowid(m_store.m_pDb));
+        }
+        return true;
+    }
+
+private:
+    CStore& m_store;
+    const std::vector<StoreColumn<TKind>> m_columns;
+    CStatement m_insert;
+};
+
+StoreResult CStore::BeginWrite(CString& strError) {
+    if (m_pDb == nullptr) {
+        strError = "the database is not open";
+        return StoreFailed;
+    }
+    if (m_bSaving) {
+        return StoreOK;
+    }
+    EndRead();
+    if (Exec("BEGIN IMMEDIATE", strError) != StoreOK) {
+        strError = Reason(sqlite3_extended_errcode(m_pDb), "save to the database");
+        return StoreFailed;
+    }
+    m_bInTransaction = true;
+    m_bSaving = true;
+    m_strSaveFailure.Empty();
+    return StoreOK;
+}
+
+template <class TKind>
+StoreResult CStore::StreamInto(typename TKind::Table& table, int nExpected, CString& strError) {
+    const StoreResult nBegin = BeginWrite(strError);
+    if (nBegin != StoreOK) {
+        return nBegin;
+    }
+    // What the table holds now, under the lock: another command may have
+    // saved records since the load, and the limit and the ids follow them.
+    long long nCount = 0;
+    long long nLastId = 0;
+    {
+        // Finished before the index may be dropped, which no running
+        // statement may see.
+        if (!CountRecords(TKind::kStoreTable, nCount, nLastId)) {
+            strError = Reason(sqlite3_extended_errcode(m_pDb), "save to the database");
+            EndRead();
+            m_bSaving = false;
+            return StoreFailed;
+        }
+    }
+    const int nStored = ClampInt(nCount);
+    IRecordSource<typename TKind::Data>* pSource = nullptr;
+    if constexpr (TKind::kAppId == AppAddress) {
+        pSource = m_pAddressSource.get();
+    } else {
+        pSource = m_pMemoSource.get();
+    }
+    table.SetSource(pSource, nStored, static_cast<long>(nLastId));
+    m_nLoadedCount[TKind::kAppId == AppAddress ? 0 : 1] = nStored;
+    if constexpr (TKind::kAppId == AppAddress) {
+        if (nExpected >= nStored && nExpected > 1000) {
+            CString strDrop = "DROP INDEX ";
+            strDrop += kNameIndex;
+            if (Exec(strDrop, strError) != StoreOK) {
+                EndRead();
+                m_bSaving = false;
+                return StoreFailed;
+            }
+            m_bIndexDropped = true;
+        } else if (nStored > 0) {
+            // The index is kept up record by record: with a cache of 16 MB its
+            // pages are read and written once instead of again and again
+            // (measured: a 10 MB import into a table of 500,000 records,
+            // 0.54 s with SQLite's 2 MB, 0.46 s with 16 MB).
+            Exec("PRAGMA cache_size = -16384", strError);
+        }
+        auto pSink = std::make_unique<CStoreSink<AddressKind>>(*this);
+        table.SetSink(pSink.get());
+        m_pAddressSink = std::move(pSink);
+    } else {
+        auto pSink = std::make_unique<CStoreSink<MemoKind>>(*this);
+        table.SetSink(pSink.get());
+        m_pMemoSink = std::move(pSink);
+    }
+    return StoreOK;
+}
+
+StoreResult CStore::BeginSave(CAddressTable& table, int nExpected, CString& strError) {
+    return StreamInto<AddressKind>(table, nExpected, strError);
+}
+
+StoreResult CStore::BeginSave(CMemoTable& table, int nExpected, CString& strError) {
+    return StreamInto<MemoKind>(table, nExpected, strError);
+}
+
+void CStore::EndSave() {
+    m_pAddressSink.reset();
+    m_pMemoSink.reset();
+    m_bSaving = false;
+    m_bIndexDropped = false;
+}
+
+StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
+                                const CSettingsMap& changedSettings, CString& strError) {
+    const bool bStreamed = m_bSaving;
+    const StoreResult nBegin = BeginWrite(strError);
+    if (nBegin != StoreOK) {
+        return nBegin;
+    }
+    // SQLite's message belongs to the last call on the connection, and
+    // preparing the next statement clears it: keep the first failure's.
+    CString& strWhy = m_strSaveFailure;
+    bool bOk = strWhy.IsEmpty();
+    auto Stepped = [&](CStatement& statement) {
+        const bool bDone = statement.Step() == SQLITE_DONE;
+        if (!bDone && strWhy.IsEmpty()) {
+            strWhy = LastError();
+        }
+        statement.Reset();
+        return bDone;
+    };
+    // The records that waited in the tables are saved now; those handed on
+    // as they were made showed in the import's own progress.
+    long long nSaved = 0;
+    if (m_pProgress != nullptr) {
+        long long nHeld = 0;
+        if (pAddress != nullptr) {
+            nHeld += pAddress->GetRecordCount() - pAddress->GetHeldStart();
+        }
+        if (pMemo != nullptr) {
+            nHeld += pMemo->GetRecordCount() - pMemo->GetHeldStart();
+        }
+        if (nHeld > 1) {
+            m_pProgress->Begin("Saving", nHeld, "records");
+        }
+    }
+    // The records the tables still hold of those they made since the load.
+    auto SaveAdded = [&](auto& table, auto kind) {
+        using TKind = decltype(kind);
+        table.SetSink(nullptr);
+        if (!bOk) {
+            return;
+        }
+        // Another command may have added records since the load: the limit
+        // holds for what the table holds now. A streamed save counted under
+        // the lock already.
+        const int nLoaded = m_nLoadedCount[TKind::kAppId == AppAddress ? 0 : 1];
+        const int nAdded = table.GetAddedCount();
+        if (!bStreamed && nAdded > 0 && table.GetMaxRecords() >= 0) {
+            CString strCount = "SELECT count(*) FROM ";
+            strCount += TKind::kStoreTable;
+            CStatement count(m_pDb, strCount);
+            if (count.Step() != SQLITE_ROW) {
+                bOk = false;
+                strWhy = LastError();
+                return;
+            }
+            const long long nNow = count.ColumnInt(0);
+            if (nNow != nLoaded && nNow + nAdded > table.GetMaxRecords()) {
+                bOk = false;
+                strWhy.Format(
+                    "another command added records to the %s table meanwhile, and these would "
+                    "take it past its limit of %d records",
+                    TKind::kName, table.GetMaxRecords());
+                return;
+            }
+        }
+        CStoreSink<TKind> sink(*this);
+        // The held records a merging import changed replace their rows.
+        const std::vector<StoreColumn<TKind>> columns = StoreColumns<TKind>();
+        std::unique_ptr<CStatement> pUpdate;
+        if (table.GetChangedCount() > 0) {
+            pUpdate = std::make_unique<CStatement>(m_pDb, UpdateSql<TKind>(columns));
+        }
+        for (int i = table.GetHeldStart(); bOk && i < table.GetRecordCount(); ++i) {
+            const typename TKind::Data* pData = table.GetRecordData(i);
+            if (pData != nullptr && pData->m_bAdded) {
+                bOk = sink.Insert(*pData);
+            } else if (pData != nullptr && pData->m_bChanged && pUpdate != nullptr) {
+                BindRecord<TKind>(*pUpdate, columns, *pData);
+                pUpdate->BindInt(1, pData->m_nId);  // the row to change, not a new id
+                bOk = Stepped(*pUpdate);
+            }
+            if (m_pProgress != nullptr) {
+                m_pProgress->Update(++nSaved);
+            }
+        }
+    };
+    if (pAddress != nullptr) {
+        SaveAdded(*pAddress, AddressKind());
+        if (bOk && m_bIndexDropped) {
+            // The build's sort may use helper threads: 0.52 s alone, 0.42 s
+            // with four, for an index of 480,000 records (8 MB more).
+            CString strIgnored;
+            Exec("PRAGMA threads = 4", strIgnored);  // a speed-up only; the build works without
+            bOk = Exec(kNameIndexSql, strWhy) == StoreOK;
+        }
+        CStatement label(m_pDb, "INSERT OR REPLACE INTO custom_label (n, label) VALUES (?, ?)");
+        for (int n = 1; bOk && n <= RecCustomCount; ++n) {
+            const CString strLabel = pAddress->GetCustomLabel(n);
+            if (strLabel == m_strCustomLabels[n - 1]) {
+                continue;
+            }
+            label.BindInt(1, n);
+            label.BindText(2, strLabel);
+            bOk = Stepped(label);
+        }
+    }
+    if (pMemo != nullptr) {
+        SaveAdded(*pMemo, MemoKind());
+    }
+    if (bOk && m_bLogImport) {
+        bOk = WriteImportLog(pAddress, strWhy);
+    }
+    if (bOk) {
+        CStatement upsert(m_pDb,
+                          "INSERT OR REPLACE INTO setting (section, key, value) VALUES (?, ?, ?)");
+        for (auto it = changedSettings.begin(); bOk && it != changedSettings.end(); ++it) {
+            upsert.BindSettingText(1, it->first.first);
+            upsert.BindSettingText(2, it->first.second);
+            upsert.BindSettingText(3, it->second);
+            bOk = Stepped(upsert);
+        }
+    }
+    if (bOk) {
+        bOk = sqlite3_exec(m_pDb, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!bOk) {
+            strWhy = LastError();
+        }
+    }
+    if (m_pProgress != nullptr) {
+        m_pProgress->End();
+    }
+    const CString strReason = strWhy;
+    m_bLogImport = false;
+    m_loggedIds.clear();
+    EndSave();
+    if (!bOk) {
+        strError.Format("cannot save to the database %s: %s", m_strPath.GetString(),
+                        strReason.GetString());
+        EndRead();
+        return StoreFailed;
+    }
+    m_bInTransaction = false;
+    return StoreOK;
+}

@@ -1,0 +1,182 @@
+#include "app/StoreSchema.h"
+
+#include <sqlite3.h>
+
+#include <iterator>
+
+#include "app/Store.h"
+#include "app/StoreColumns.h"
+#include "app/StoreStatement.h"
+#include "host/RecTable.h"
+#include "import/RecordKinds.h"
+
+namespace store_detail {
+
+namespace {
+
+// The tables beside the record tables, which StoreColumns.h makes.
+const char* const s_pszVersionOneSchema =
+    "CREATE TABLE category ("
+    " record_table TEXT NOT NULL CHECK (record_table IN ('address', 'memo')),"
+    " idx INTEGER NOT NULL CHECK (idx BETWEEN 0 AND 15),"
+    " name BLOB NOT NULL,"
+    " PRIMARY KEY (record_table, idx));"
+    "CREATE TABLE phone_label ("
+    " id INTEGER PRIMARY KEY CHECK (id >= 0),"
+    " label BLOB NOT NULL);"
+    "CREATE TABLE phone_slot ("
+    " slot INTEGER PRIMARY KEY CHECK (slot BETWEEN 1 AND 5),"
+    " label_id INTEGER NOT NULL);"
+    "CREATE TABLE custom_label ("
+    " n INTEGER PRIMARY KEY CHECK (n BETWEEN 1 AND 4),"
+    " label BLOB NOT NULL);"
+    "CREATE TABLE setting ("
+    " section TEXT NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL,"
+    " PRIMARY KEY (section, key));";
+
+// One step of the schema's history: the SQL that turns a database of
+// version nFrom into one of version nFrom + 1. A step is never changed once
+// released; a later change is a new step.
+struct Migration {
+    int nFrom;
+    const char* pszSql;
+};
+
+constexpr Migration s_migrations[] = {
+    // The address table in the iterator's last-name order, so that a listing
+    // or an export reads the records in order instead of loading and sorting
+    // them. Built from SQLite's own functions (lower() folds ASCII letters
+    // only, as the iterator does), so the sqlite3 shell can still write the
+    // table.
+    {1,
+     "CREATE INDEX address_record_by_name ON address_record ("
+     "last_name = x'', lower(last_name), lower(first_name), lower(company))"},
+    // The import log, so that an import can be taken back: each import with
+    // its file and time and the custom labels before and after it, and each
+    // record it added with a fingerprint of its stored columns, which tells
+    // whether it has changed since.
+    {2,
+     "CREATE TABLE import_log ("
+     " id INTEGER PRIMARY KEY, file TEXT NOT NULL, imported_at TEXT NOT NULL,"
+     " table_name TEXT NOT NULL, records INTEGER NOT NULL, undone_at TEXT,"
+     " labels_before BLOB, labels_after BLOB);"
+     "CREATE TABLE import_record ("
+     " import_id INTEGER NOT NULL REFERENCES import_log (id), record_id INTEGER NOT NULL,"
+     " fingerprint TEXT NOT NULL, PRIMARY KEY (import_id, record_id));"},
+};
+
+// The categories a new database starts with, after "Unfiled" (index 0).
+const char* const s_pszAddressCategories[] = {"Business", "Personal", "QuickList"};
+const char* const s_pszMemoCategories[] = {"Business", "Personal"};
+
+bool Exec(sqlite3* pDb, const char* pszSql, CString& strError) {
+    char* pszMessage = nullptr;
+    if (sqlite3_exec(pDb, pszSql, nullptr, nullptr, &pszMessage) != SQLITE_OK) {
+        strError = pszMessage != nullptr ? pszMessage : sqlite3_errmsg(pDb);
+        sqlite3_free(pszMessage);
+        return false;
+    }
+    return true;
+}
+
+bool Stepped(sqlite3* pDb, CStatement& statement, CString& strError) {
+    if (statement.Step() != SQLITE_DONE) {
+        strError = sqlite3_errmsg(pDb);
+        return false;
+    }
+    statement.Reset();
+    return true;
+}
+
+}  // namespace
+
+// The steps run one after another from version 1.
+static_assert(std::size(s_migrations) + 1 == CStore::kSchemaVersion);
+
+bool CreateVersionOne(sqlite3* pDb, CString& strError) {
+    CString strSchema = CreateTableSql<AddressKind>();
+    strSchema += CreateTableSql<MemoKind>();
+    strSchema += s_pszVersionOneSchema;
+    if (!Exec(pDb, strSchema, strError)) {
+        return false;
+    }
+    // The defaults come from the record-table library, so a new database and
+    // a new table agree.
+    CAddressTable defaults;
+    CStatement label(pDb, "INSERT INTO phone_label (id, label) VALUES (?, ?)");
+    for (int i = 0; i < defaults.GetPhoneLabelCount(); ++i) {
+        label.BindInt(1, i);
+        label.BindText(2, defaults.GetPhoneLabel(i));
+        if (!Stepped(pDb, label, strError)) {
+            return false;
+        }
+    }
+    CStatement slot(pDb, "INSERT INTO phone_slot (slot, label_id) VALUES (?, ?)");
+    for (int nSlot = 1; nSlot <= RecPhoneCount; ++nSlot) {
+        slot.BindInt(1, nSlot);
+        slot.BindInt(2, defaults.GetDefaultPhoneLabelID(nSlot));
+        if (!Stepped(pDb, slot, strError)) {
+            return false;
+        }
+    }
+    CStatement custom(pDb, "INSERT INTO custom_label (n, label) VALUES (?, ?)");
+    for (int n = 1; n <= RecCustomCount; ++n) {
+        custom.BindInt(1, n);
+        custom.BindText(2, defaults.GetCustomLabel(n));
+        if (!Stepped(pDb, custom, strError)) {
+            return false;
+        }
+    }
+    CStatement category(pDb, "INSERT INTO category (record_table, idx, name) VALUES (?, ?, ?)");
+    CCategory* pUnfiled = nullptr;
+    defaults.GetCategoryManager()->FindIndex(RecCategoryUnfiled, pUnfiled);
+    const CString strUnfiled = pUnfiled != nullptr ? pUnfiled->GetName() : CString("Unfiled");
+    struct {
+        const char* pszTable;
+        const char* const* ppszNames;
+        int nCount;
+    } const lists[] = {{AddressKind::kName, s_pszAddressCategories, 3},
+                       {MemoKind::kName, s_pszMemoCategories, 2}};
+    for (const auto& list : lists) {
+        for (int i = 0; i <= list.nCount; ++i) {
+            category.BindName(1, list.pszTable);
+            category.BindInt(2, i);
+            category.BindText(3, i == 0 ? strUnfiled : CString(list.ppszNames[i - 1]));
+            if (!Stepped(pDb, category, strError)) {
+                return false;
+            }
+        }
+    }
+    CStatement setting(pDb, "INSERT INTO setting (section, key, value) VALUES (?, ?, ?)");
+    CString strLimit;
+    strLimit.Format("%d", kDefaultMaxRecords);
+    setting.BindSettingText(1, kStoreSettingsSection);
+    setting.BindSettingText(2, kMaxRecordsKey);
+    setting.BindSettingText(3, strLimit);
+    if (!Stepped(pDb, setting, strError)) {
+        return false;
+    }
+    CString strPragma;
+    strPragma.Format("PRAGMA application_id = %d; PRAGMA user_version = 1", CStore::kApplicationId);
+    return Exec(pDb, strPragma, strError);
+}
+
+bool Upgrade(sqlite3* pDb, int nVersion, CString& strError) {
+    const int nLatest = CStore::kSchemaVersion;
+    if (nVersion >= nLatest) {
+        return true;
+    }
+    for (const Migration& step : s_migrations) {
+        if (step.nFrom < nVersion) {
+            continue;
+        }
+        if (!Exec(pDb, step.pszSql, strError)) {
+            return false;
+        }
+    }
+    CString strPragma;
+    strPragma.Format("PRAGMA user_version = %d", nLatest);
+    return Exec(pDb, strPragma, strError);
+}
+
+}  // namespace store_detail

@@ -1,0 +1,86 @@
+// The import log's commands: "ferry imports" lists the imports, "ferry undo
+// [ID]" takes the last one (or the given one) back while its records are
+// unchanged.
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "app/Commands.h"
+#include "app/HostSession.h"
+#include "app/Progress.h"
+#include "app/TerminalText.h"
+
+namespace {
+
+const char* Nouns(const CString& strTable, int nCount) {
+    if (strTable == "memo") {
+        return nCount == 1 ? "memo" : "memos";
+    }
+    return nCount == 1 ? "record" : "records";
+}
+
+}  // namespace
+
+int RunImports(const CCommandArgs& args) {
+    CHostSession session;
+    const int nOpen = session.Open(args, false);
+    if (nOpen != ExitOK) {
+        return nOpen;
+    }
+    std::vector<CStore::CImportEntry> entries;
+    CString strError;
+    if (session.GetStore().ListImports(entries, strError) != StoreOK) {
+        ReportError(strError);
+        return ExitFailed;
+    }
+    if (entries.empty()) {
+        printf("No imports yet.\n");
+        return ExitOK;
+    }
+    printf("Id  Imported (UTC)       Table    Added  File\n");
+    for (const CStore::CImportEntry& entry : entries) {
+        CString strAdded;
+        strAdded.Format("%d", entry.nRecords);
+        printf("%-3lld %-20s %-8s %5s  %s%s\n", entry.nId, entry.strTime.GetString(),
+               entry.strTable.GetString(), strAdded.GetString(),
+               AnsiToTerminal(OneLine(entry.strFile)).GetString(),
+               entry.strUndone.IsEmpty() ? "" : (" (undone " + entry.strUndone + ")").GetString());
+    }
+    return fflush(stdout) == 0 ? ExitOK : ExitFailed;
+}
+
+int RunUndo(const CCommandArgs& args) {
+    long long nId = 0;
+    if (!args.positionals.empty()) {
+        const CString& strId = args.positionals[0];
+        char* pEnd = nullptr;
+        const long long n = strtoll(strId, &pEnd, 10);
+        if (strId.IsEmpty() || *pEnd != '\0' || n <= 0) {
+            CString strReason;
+            strReason.Format(
+                "undo takes the Id of an import ('ferry imports' lists them), not '%s'",
+                strId.GetString());
+            ReportError(strReason);
+            return ExitUsage;
+        }
+        nId = n;
+    }
+    CHostSession session;
+    const int nOpen = session.Open(args, true);
+    if (nOpen != ExitOK) {
+        return nOpen;
+    }
+    CStore::CImportEntry entry;
+    CString strError;
+    if (session.GetStore().UndoImport(nId, entry, strError) != StoreOK) {
+        ReportError(strError);
+        return ExitFailed;
+    }
+    if (!OutputOptions().bQuiet) {
+        printf("Import %lld undone: %d %s removed from the %s table (%s, imported %s UTC).\n",
+               entry.nId, entry.nRecords, Nouns(entry.strTable, entry.nRecords),
+               entry.strTable.GetString(), AnsiToTerminal(OneLine(entry.strFile)).GetString(),
+               entry.strTime.GetString());
+    }
+    return fflush(stdout) == 0 ? ExitOK : ExitFailed;
+}

@@ -1,0 +1,47 @@
+// IRecordSource and IRecordSink: where a table's stored records come from,
+// and where the records it makes go, when the host keeps them outside memory
+// (the ferry command keeps them in its database).
+// A table given a source counts the stored records and hands them out one at
+// a time, as an iterator reaches them; only the record the iterator is at
+// lives in memory, so a pass over the table costs the same whatever the
+// store holds. Records made by CreateRecord stay in the table until the host
+// saves them.
+//
+// A table given a sink hands each record CreateRecord made to it as soon as
+// the next one is made, and holds only the newest, so an import holds one
+// record at a time whatever its size; the host takes the last one itself.
+//
+// The host owns the source and the sink, which must outlive the table's use
+// of them. One pass at a time; UI thread only.
+#pragma once
+
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
+template <class TData>
+class IRecordSource {
+public:
+    virtual ~IRecordSource() = default;
+
+    // Starts a pass over every stored record: by last name when bByLastName
+    // (the address iterator's order; see host/Iterators.h), else in the
+    // order the records were stored. Returns 0, or nonzero when the pass
+    // cannot start (the pass then yields nothing).
+    virtual int Rewind(bool bByLastName) = 0;
+    // Fills data with the next record of the pass, overwriting all of it.
+    // Returns 0; nonzero at the end of the pass, or when the store fails
+    // part way (the source keeps the failure for its host to report).
+    virtual int Next(TData& data) = 0;
+};
+
+template <class TData>
+class IRecordSink {
+public:
+    virtual ~IRecordSink() = default;
+
+    // Takes a finished record the table made; the table forgets it. A
+    // failure is the sink's to keep and report: the table goes on.
+    virtual void Take(const TData& data) = 0;
+};
+
+FERRY_END_EXPORTS

@@ -1,0 +1,230 @@
+// End-to-end: "ferry import FILE" on the contacts corpus (tests/data/contacts/):
+// each file with no option but its name gives the records of its records
+// file; --dry-run leaves the database file as it was; --header decides.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/base/AnsiFromUtf8.h"
+#include "platform/base/CodePage.h"
+#include "tests/app/FerryRunner.h"
+
+namespace {
+
+using FerryContactsTest = CFerryTest;
+
+std::string Corpus(const std::string& strName) {
+    return std::string(FERRY_SOURCE_DIR) + "/tests/data/contacts/" + strName;
+}
+
+struct CorpusFile {
+    const char* pszName;
+    const char* pszCodePage;
+    const char* pszHeader;  // how the import says it chose, "" when it says nothing
+};
+
+const CorpusFile kFiles[] = {
+    {"google-en", "1252", "found in the file"},
+    {"no-header", "1252", ""},
+    {"outlook-de", "1252", "found in the file"},
+    {"outlook-en", "1252", "found in the file"},
+    {"outlook-es", "1252", "found in the file"},
+    {"outlook-fr", "1252", "found in the file"},
+    {"outlook-it", "1252", "found in the file"},
+    {"outlook-ja", "932", "found in the file"},
+    {"outlook-nl", "1252", "found in the file"},
+    {"outlook-pt", "1252", "found in the file"},
+    {"thunderbird-de", "1252", "found in the file"},
+    {"thunderbird-en", "1252", "found in the file"},
+};
+
+// The records file in the code page the command stores.
+std::string ExpectedListing(const CorpusFile& file) {
+    std::ifstream in(Corpus(std::string(file.pszName) + ".records.tsv"), std::ios::binary);
+    const std::string strUtf8((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    const UINT nPage = static_cast<UINT>(std::stoi(file.pszCodePage));
+    EXPECT_TRUE(SetCodePagePair(nPage, nPage == 932 ? 932 : 850));
+    std::string strAnsi;
+    Utf8ToAnsi(strUtf8.data(), strUtf8.size(), strAnsi);
+    ResetCodePagePairForTesting();
+    return strAnsi;
+}
+
+TEST_F(FerryContactsTest, EveryCorpusFileImportsIntoExactlyItsRecords) {
+    for (const CorpusFile& file : kFiles) {
+        SCOPED_TRACE(file.pszName);
+        const std::string strDb = Path(std::string(file.pszName) + ".db");
+        const std::map<std::string, std::string> env = {{"FERRY_ANSI_CODEPAGE", file.pszCodePage}};
+        const CRunResult result =
+            Run({"--db", strDb, "import", Corpus(std::string(file.pszName) + ".csv")}, "", env);
+        ASSERT_EQ(result.nStatus, 0) << result.strErr;
+        EXPECT_EQ(result.strErr, "");
+        EXPECT_EQ(result.strOut.find("The first record holds column names") != std::string::npos,
+                  *file.pszHeader != '\0')
+            << result.strOut;
+        const CRunResult listing = Run({"--db", strDb, "list", "--tsv"}, "", env);
+        ASSERT_EQ(listing.nStatus, 0) << listing.strErr;
+        EXPECT_EQ(listing.strOut, ExpectedListing(file));
+    }
+}
+
+// The preview runs the whole import and writes nothing: the database file
+// is the same, byte for byte, before and after, and it still says what the
+// import would do.
+TEST_F(FerryContactsTest, DryRunLeavesTheDatabaseFileAsItWas) {
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
+    const std::string strBefore = ReadFile(Db());
+    ASSERT_FALSE(strBefore.empty());
+    for (const CorpusFile& file : kFiles) {
+        SCOPED_TRACE(file.pszName);
+        const CRunResult result =
+            RunDb({"import", Corpus(std::string(file.pszName) + ".csv"), "--dry-run"});
+        EXPECT_EQ(result.nStatus, 0) << result.strErr;
+        EXPECT_NE(result.strOut.find("Columns:\n  column 1"), std::string::npos) << result.strOut;
+        EXPECT_NE(result.strOut.find("First records as they would be stored:\n  Record 1:"),
+                  std::string::npos)
+            << result.strOut;
+        EXPECT_NE(result.strOut.find("; nothing was saved.\n"), std::string::npos);
+        EXPECT_EQ(ReadFile(Db()), strBefore);
+    }
+    EXPECT_EQ(ListTsv().size(), 13u) << "the sample's twelve records alone";
+}
+
+TEST_F(FerryContactsTest, DryRunShowsTheMatchingTheRecordsAndTheCounts) {
+    const CRunResult result = RunDb({"import", Corpus("thunderbird-en.csv"), "--dry-run"});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    const char* const pszParts[] = {
+        "The first record holds column names (found in the file); it is not imported.\n",
+        "  column 1 \"First Name\" -> First Name\n",
+        "  column 2 \"Last Name\" -> Last Name\n",
+        "  column 3 \"Display Name\" -> (left out)\n",
+        "    Last Name: Walesa\n",
+        "Records in the file: 2, and the header row, not imported\n",
+        "Values cut to their field's length: 0\n",
+        "Values with changed characters: 7\n",
+        "  record 1, Last Name: \"Wa\xC5\x82\xC4\x99sa\" stored as \"Walesa\"\n",
+        "Dry run: the import would add 2 records to the address table; nothing was saved.\n",
+    };
+    for (const char* pszPart : pszParts) {
+        EXPECT_NE(result.strOut.find(pszPart), std::string::npos) << pszPart << result.strOut;
+    }
+    EXPECT_FALSE(Exists(Db())) << "a preview leaves no database behind";
+}
+
+TEST_F(FerryContactsTest, HeaderOptionDecidesAndSaysWhichItChose) {
+    struct HeaderCase {
+        const char* pszFile;
+        const char* pszHeader;
+        size_t nRows;  // data rows of the listing
+        const char* pszSaid;
+    };
+    const HeaderCase cases[] = {
+        {"google-en", "no", 3,
+         "The first record looks like column names but is imported (--header no).\n"},
+        {"no-header", "yes", 1,
+         "The first record holds column names (--header yes); it is not imported.\n"},
+        {"google-en", "auto", 2,
+         "The first record holds column names (found in the file); it is not imported.\n"},
+    };
+    for (const HeaderCase& c : cases) {
+        SCOPED_TRACE(std::string(c.pszFile) + " --header " + c.pszHeader);
+        const std::string strDb = Path(std::string(c.pszFile) + c.pszHeader + ".db");
+        const CRunResult result =
+            Run({"--db", strDb, "import", Corpus(std::string(c.pszFile) + ".csv"), "--header",
+                 c.pszHeader});
+        ASSERT_EQ(result.nStatus, 0) << result.strErr;
+        EXPECT_EQ(result.strOut.substr(0, std::string(c.pszSaid).size()), c.pszSaid)
+            << result.strOut;
+        const CRunResult listing = Run({"--db", strDb, "list", "--tsv"});
+        size_t nLines = 0;
+        for (char ch : listing.strOut) {
+            nLines += ch == '\n' ? 1 : 0;
+        }
+        EXPECT_EQ(nLines, c.nRows + 1);
+    }
+    // Names of which none is known leave the columns where they were.
+    const CRunResult listing = Run({"--db", Path("no-headeryes.db"), "list", "--tsv"});
+    EXPECT_NE(listing.strOut.find("\tPryce\t\tJonah\t\t\tNorthwind Robotics\t"), std::string::npos)
+        << listing.strOut;
+    const CRunResult bad = RunDb({"import", Corpus("google-en.csv"), "--header", "maybe"});
+    EXPECT_EQ(bad.nStatus, 2);
+    EXPECT_NE(bad.strErr.find("--header takes auto, yes or no"), std::string::npos);
+}
+
+TEST_F(FerryContactsTest, CharsetChoiceWinsOverTheFile) {
+    // Read as ANSI, the UTF-8 bytes of "Peña" are two characters each.
+    ASSERT_EQ(RunDb({"import", Corpus("outlook-es.csv"), "--charset", "ansi"}).nStatus, 0);
+    EXPECT_EQ(Cell(ListTsv(), "First Name", "N\xC3\xBAria", "Last Name"),
+              "Pe\xC3\xB1"
+              "a");
+}
+
+}  // namespace
+
+namespace {
+
+// An export for today's programs (UTF-8, a byte-order mark, a header row)
+// imports back with no option into the same records.
+TEST_F(FerryContactsTest, ExportInUtf8WithHeaderImportsBackIntoTheSameRecords) {
+    ASSERT_EQ(RunDb({"import", Corpus("outlook-fr.csv")}).nStatus, 0);
+    const std::string strFile = Path("today.csv");
+    const CRunResult exported = RunDb({"export", strFile, "--charset", "utf-8", "--bom", "--header",
+                                       "--fields", "First Name,Last Name,Work,Note"});
+    ASSERT_EQ(exported.nStatus, 0) << exported.strErr;
+    const std::string strBytes = ReadFile(strFile);
+    const std::string strFirst = "\xEF\xBB\xBF\"First Name\",\"Last Name\",\"Work\",\"Note\"\r\n";
+    EXPECT_EQ(strBytes.substr(0, strFirst.size()), strFirst);
+    EXPECT_NE(strBytes.find("\"Fran\xC3\xA7ois\",\"Lef\xC3\xA8vre\""), std::string::npos)
+        << strBytes;
+
+    const std::string strOther = Path("other.db");
+    const CRunResult imported = Run({"--db", strOther, "import", strFile});
+    ASSERT_EQ(imported.nStatus, 0) << imported.strErr;
+    const CRunResult listing = Run({"--db", strOther, "list", "--tsv"});
+    EXPECT_NE(listing.strOut.find("Lef\xE8vre\t\tFran\xE7ois"), std::string::npos)
+        << listing.strOut;
+    EXPECT_NE(listing.strOut.find("\xAB Toujours \xE0 l'heure \xBB"), std::string::npos);
+}
+
+TEST_F(FerryContactsTest, ExportOptionsAreCheckedAndTheDefaultsWriteAsEver) {
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
+    ASSERT_EQ(RunDb({"export", Path("plain.csv")}).nStatus, 0);
+    ASSERT_EQ(RunDb({"export", Path("ansi.csv"), "--charset", "ansi"}).nStatus, 0);
+    EXPECT_EQ(ReadFile(Path("ansi.csv")), ReadFile(Path("plain.csv")));
+    const CRunResult bom = RunDb({"export", Path("x.csv"), "--bom"});
+    EXPECT_EQ(bom.nStatus, 2);
+    EXPECT_NE(bom.strErr.find("--bom marks a UTF-8 file"), std::string::npos);
+    const CRunResult bad = RunDb({"export", Path("x.csv"), "--charset", "dos"});
+    EXPECT_EQ(bad.nStatus, 2);
+    EXPECT_NE(bad.strErr.find("--charset takes ansi or utf-8"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Every import counts the values cut to their field's length, with or
+// without a header row, and a clean one says nothing of it.
+TEST_F(FerryContactsTest, ValuesCutToTheirFieldsLengthAreReportedOnEveryImport) {
+    const std::string strLong(300, 'x');
+    const std::string strPlain = WriteFile("plain.csv", "\"" + strLong + "\",\"\",\"Ann\"\r\n");
+    CRunResult result = RunDb({"import", strPlain});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strOut,
+              "1 record added to the address table.\n1 value was cut to its field's length.\n");
+    EXPECT_EQ(Cell(ListTsv(), "First Name", "Ann", "Last Name"), std::string(255, 'x'));
+
+    const std::string strNamed =
+        WriteFile("named.csv", "First Name,Last Name,Notes\nBo," + strLong + "," + strLong + "\n");
+    result = RunDb({"import", strNamed});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_NE(result.strOut.find("1 value was cut to its field's length.\n"), std::string::npos)
+        << result.strOut;
+}
+
+}  // namespace
