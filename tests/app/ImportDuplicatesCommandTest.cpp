@@ -61,7 +61,9 @@ TEST_F(FerryDuplicatesTest, MergeFillsTheRecordInTheDatabaseAndOverwritesNothing
               "2 duplicates found: merged; 1 record gained 3 values.\n"
               "  record 1 of the file is record 1 (Smith, Anna): merged: Title, City, Phone 5 "
               "(Mobile)\n"
-              "  record 2 of the file is record 2 (Jones, Bob): merged, nothing new\n");
+              "  record 2 of the file is record 2 (Jones, Bob): merged, nothing new\n"
+              "'ferry undo' would remove the records this import added; the values merged into 1 "
+              "record stay.\n");
     const auto rows = ListTsv();
     ASSERT_EQ(DataRows(rows), 3u);
     EXPECT_EQ(Cell(rows, "Last Name", "Smith", "Title"), "Editor");
@@ -94,7 +96,9 @@ TEST_F(FerryDuplicatesTest, AVCardFileAfterACsvFileMergesAndSkipsToo) {
               "1 record added to the address table.\n"
               "2 duplicates found: merged; 1 record gained 1 value.\n"
               "  record 1 of the file is record 1 (Smith, Anna): merged: Phone 5 (Mobile)\n"
-              "  record 2 of the file is record 2 (Jones, Bob): merged, nothing new\n");
+              "  record 2 of the file is record 2 (Jones, Bob): merged, nothing new\n"
+              "'ferry undo' would remove the records this import added; the values merged into 1 "
+              "record stay.\n");
     auto rows = ListTsv();
     ASSERT_EQ(DataRows(rows), 3u);
     EXPECT_EQ(Cell(rows, "Last Name", "Smith", "Phone 1"), "020 7946 0958");
@@ -108,6 +112,28 @@ TEST_F(FerryDuplicatesTest, AVCardFileAfterACsvFileMergesAndSkipsToo) {
     EXPECT_NE(result.strOut.find("3 duplicates found: skipped.\n"), std::string::npos)
         << result.strOut;
     EXPECT_EQ(ListTsv(), rows);
+}
+
+TEST_F(FerryDuplicatesTest, ADryRunListsWhatAMergeWouldDoAndChangesNothing) {
+    ASSERT_EQ(RunDb({"import", WriteFile("first.csv", "Smith,,Anna,,,,,020 7946 0958\n")}).nStatus,
+              0);
+    const std::string strBefore = ReadFile(Db());
+    CRunResult result = RunDb({"import",
+                               WriteFile("second.csv",
+                                         "Smith,,Anna,,Editor,,,+44 20 7946 0958\n"
+                                         "Smith,,Anna,,,,,020 7946 0958,,,,07700 900123\n"),
+                               "--duplicates", "merge", "--dry-run"});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_NE(result.strOut.find("2 duplicates found: would be merged; 1 record would gain 2 "
+                                 "values.\n"
+                                 "  record 1 of the file is record 1 (Smith, Anna): merge would "
+                                 "add Title\n"
+                                 "  record 2 of the file is record 1 (Smith, Anna): merge would "
+                                 "add Phone 5 (Mobile)\n"),
+              std::string::npos)
+        << result.strOut;
+    EXPECT_EQ(result.strOut.find("ferry undo"), std::string::npos);
+    EXPECT_EQ(ReadFile(Db()), strBefore);
 }
 
 TEST_F(FerryDuplicatesTest, AskedAndNoneFoundSaysSo) {
