@@ -44,17 +44,23 @@ bool HoldsContact(const AddressData& target, const CString& strText) {
     return false;
 }
 
-// A name for the report: "Last, First", or the company when there is no name.
-CString PersonName(const AddressData& data) {
-    CString strName = data.m_strNameOnly;
+// Appends a name for the report: "Last, First", or the company when there
+// is no name.
+void AppendPersonName(std::string& out, const AddressData& data) {
+    const size_t nStart = out.size();
+    out.append(data.m_strNameOnly.GetString(), data.m_strNameOnly.GetLength());
     if (!data.m_strFirstOnly.IsEmpty()) {
-        if (!strName.IsEmpty()) {
-            strName += ", ";
+        if (out.size() > nStart) {
+            out += ", ";
         }
-        strName += data.m_strFirstOnly;
+        out.append(data.m_strFirstOnly.GetString(), data.m_strFirstOnly.GetLength());
     }
-    return strName.IsEmpty() ? data.m_strCompanyOnly : strName;
+    if (out.size() == nStart) {
+        out.append(data.m_strCompanyOnly.GetString(), data.m_strCompanyOnly.GetLength());
+    }
 }
+
+constexpr char kNameMark = '\x1d';
 
 }  // namespace
 
@@ -150,8 +156,9 @@ void CImportDuplicates::Remember(int nIndex, const AddressData& data) {
     }
     CKnownRecord& known = m_known[nIndex];
     PackPersonKeys(m_keys, known.strKeys);
+    known.strKeys.push_back(kNameMark);
+    AppendPersonName(known.strKeys, data);
     known.nId = data.m_nId;
-    known.strName = PersonName(data);
 }
 
 void CImportDuplicates::Begin(CAddressTable* pTable) {
@@ -211,7 +218,9 @@ DupOutcome CImportDuplicates::Resolve(CAddressRecord& record, int nIncoming) {
         if (nCandidate < 0 || static_cast<size_t>(nCandidate) >= m_known.size()) {
             return false;
         }
-        UnpackPersonKeys(m_known[nCandidate].strKeys, m_candidate);
+        const std::string& strKeys = m_known[nCandidate].strKeys;
+        UnpackPersonKeys(std::string_view(strKeys).substr(0, strKeys.rfind(kNameMark)),
+                         m_candidate);
         return SamePerson(m_candidate, m_keys);
     });
     if (nExisting < 0) {
@@ -230,7 +239,11 @@ DupOutcome CImportDuplicates::Resolve(CAddressRecord& record, int nIncoming) {
     found.m_nIncoming = nIncoming;
     found.m_nExistingId = existing.nId;
     found.m_bInFile = nExisting >= m_nFirstIncoming;
-    found.m_strExisting = existing.strName;
+    const size_t nMark = existing.strKeys.rfind(kNameMark);
+    found.m_strExisting = nMark == std::string::npos
+                              ? CString()
+                              : CString(existing.strKeys.c_str() + nMark + 1,
+                                        static_cast<int>(existing.strKeys.size() - nMark - 1));
 
     // Only the newest record can be taken out again, and only a record the
     // table holds can be merged into (a store's records are held by a

@@ -131,13 +131,13 @@ private:
     // because a table whose records stay in a store holds none of them
     // after the pass.
     struct CKnownRecord {
-        std::string strKeys;  // PackPersonKeys
+        // PackPersonKeys, then a 0x1D byte and the name for the report, in
+        // one text: one allocation a record.
+        std::string strKeys;
         long nId = 0;
-        CString strName;  // for the report
     };
     // Keeps record nIndex: data, whose keys m_keys holds.
     void Remember(int nIndex, const AddressData& data);
-
     std::vector<CKnownRecord> m_known;  // by table index
     CDuplicateIndex m_index;
     CPersonKeys m_keys;       // reused for each incoming record
