@@ -111,14 +111,5 @@ void PrintDuplicateReport(const CImportDuplicates& dups, bool bAsked, bool bPrev
     if (lines.size() > kShown) {
         printf("  and %d more\n", static_cast<int>(lines.size() - kShown));
     }
-    if (!bPreview && !dups.GetMergedBefore().empty()) {
-        // The import log keeps the records an import added, not what a merge
-        // changed: say so before the user counts on taking it back.
-        printf(
-            "'ferry undo' would remove the records this import added; the values merged "
-            "into %d record%s stay.\n",
-            static_cast<int>(dups.GetMergedBefore().size()),
-            dups.GetMergedBefore().size() == 1 ? "" : "s");
-    }
     fflush(stdout);
 }

@@ -305,17 +305,34 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
         // The held records a merging import changed replace their rows.
         const std::vector<StoreColumn<TKind>> columns = StoreColumns<TKind>();
         std::unique_ptr<CStatement> pUpdate;
+        std::unique_ptr<CStatement> pKeep;
         if (table.GetChangedCount() > 0) {
             pUpdate = std::make_unique<CStatement>(m_pDb, UpdateSql<TKind>(columns));
+            if (m_bLogImport && TKind::kAppId == AppAddress) {
+                // The row as it was, for undo; WriteImportLog gives it its import.
+                CString strKeep = "INSERT INTO import_merge (import_id, fingerprint, ";
+                strKeep += ColumnList(columns);
+                strKeep += ") SELECT 0, '', ";
+                strKeep += ColumnList(columns);
+                strKeep += " FROM ";
+                strKeep += TKind::kStoreTable;
+                strKeep += " WHERE id = ?";
+                pKeep = std::make_unique<CStatement>(m_pDb, strKeep);
+            }
         }
         for (int i = table.GetHeldStart(); bOk && i < table.GetRecordCount(); ++i) {
             const typename TKind::Data* pData = table.GetRecordData(i);
             if (pData != nullptr && pData->m_bAdded) {
                 bOk = sink.Insert(*pData);
             } else if (pData != nullptr && pData->m_bChanged && pUpdate != nullptr) {
+                if (pKeep != nullptr) {
+                    pKeep->BindInt(1, pData->m_nId);
+                    bOk = Stepped(*pKeep);
+                    m_mergedIds.push_back(pData->m_nId);
+                }
                 BindRecord<TKind>(*pUpdate, columns, *pData);
                 pUpdate->BindInt(1, pData->m_nId);  // the row to change, not a new id
-                bOk = Stepped(*pUpdate);
+                bOk = bOk && Stepped(*pUpdate);
             }
             if (m_pProgress != nullptr) {
                 m_pProgress->Update(++nSaved);
@@ -370,6 +387,7 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
     const CString strReason = strWhy;
     m_bLogImport = false;
     m_loggedIds.clear();
+    m_mergedIds.clear();
     EndSave();
     if (!bOk) {
         strError.Format("cannot save to the database %s: %s", m_strPath.GetString(),

@@ -61,9 +61,7 @@ TEST_F(FerryDuplicatesTest, MergeFillsTheRecordInTheDatabaseAndOverwritesNothing
               "2 duplicates found: merged; 1 record gained 3 values.\n"
               "  record 1 of the file is record 1 (Smith, Anna): merged: Title, City, Phone 5 "
               "(Mobile)\n"
-              "  record 2 of the file is record 2 (Jones, Bob): merged, nothing new\n"
-              "'ferry undo' would remove the records this import added; the values merged into 1 "
-              "record stay.\n");
+              "  record 2 of the file is record 2 (Jones, Bob): merged, nothing new\n");
     const auto rows = ListTsv();
     ASSERT_EQ(DataRows(rows), 3u);
     EXPECT_EQ(Cell(rows, "Last Name", "Smith", "Title"), "Editor");
@@ -96,9 +94,7 @@ TEST_F(FerryDuplicatesTest, AVCardFileAfterACsvFileMergesAndSkipsToo) {
               "1 record added to the address table.\n"
               "2 duplicates found: merged; 1 record gained 1 value.\n"
               "  record 1 of the file is record 1 (Smith, Anna): merged: Phone 5 (Mobile)\n"
-              "  record 2 of the file is record 2 (Jones, Bob): merged, nothing new\n"
-              "'ferry undo' would remove the records this import added; the values merged into 1 "
-              "record stay.\n");
+              "  record 2 of the file is record 2 (Jones, Bob): merged, nothing new\n");
     auto rows = ListTsv();
     ASSERT_EQ(DataRows(rows), 3u);
     EXPECT_EQ(Cell(rows, "Last Name", "Smith", "Phone 1"), "020 7946 0958");
@@ -134,6 +130,76 @@ TEST_F(FerryDuplicatesTest, ADryRunListsWhatAMergeWouldDoAndChangesNothing) {
         << result.strOut;
     EXPECT_EQ(result.strOut.find("ferry undo"), std::string::npos);
     EXPECT_EQ(ReadFile(Db()), strBefore);
+}
+
+TEST_F(FerryDuplicatesTest, UndoAfterAMergeGivesTheRecordsTheirValuesBack) {
+    ASSERT_EQ(RunDb({"import", WriteFile("first.csv",
+                                         "Smith,,Anna,,,,,020 7946 0958\n"
+                                         "Jones,,Bob,,,,,555 0101\n")})
+                  .nStatus,
+              0);
+    const auto before = ListTsv();
+    const std::string strSecond = WriteFile("second.csv",
+                                            "Smith,,Anna,,Editor,,,020 7946 0958,,,,07700 900123\n"
+                                            "Brown,,Cara,,,,,555 0199\n");
+    ASSERT_EQ(RunDb({"import", strSecond, "--duplicates", "merge"}).nStatus, 0);
+    ASSERT_EQ(Cell(ListTsv(), "Last Name", "Smith", "Title"), "Editor");
+
+    const CRunResult undo = RunDb({"undo"});
+    ASSERT_EQ(undo.nStatus, 0) << undo.strErr;
+    EXPECT_EQ(undo.strOut.rfind("Import 2 undone: 1 record removed from the address table, 1 "
+                                "given back its values before it (" +
+                                    strSecond,
+                                0),
+              0u)
+        << undo.strOut;
+    EXPECT_EQ(ListTsv(), before);
+}
+
+TEST_F(FerryDuplicatesTest, UndoRefusesWhenAMergedRecordChangedSince) {
+    if (!HaveSqliteShell()) {
+        GTEST_SKIP() << "the sqlite3 shell is not installed";
+    }
+    ASSERT_EQ(RunDb({"import", WriteFile("first.csv", "Smith,,Anna,,,,,020 7946 0958\n")}).nStatus,
+              0);
+    ASSERT_EQ(RunDb({"import", WriteFile("second.csv", "Smith,,Anna,,Editor,,,020 7946 0958\n"),
+                     "--duplicates", "merge"})
+                  .nStatus,
+              0);
+    ASSERT_TRUE(Sql(Db(), "UPDATE address_record SET note = x'6564697465' WHERE id = 1;"));
+    const auto edited = ListTsv();
+    const CRunResult undo = RunDb({"undo"});
+    EXPECT_EQ(undo.nStatus, 1);
+    EXPECT_NE(undo.strErr.find("cannot undo import 2: record 1 of the address table, which it "
+                               "merged into, has changed since; nothing was changed"),
+              std::string::npos)
+        << undo.strErr;
+    EXPECT_EQ(ListTsv(), edited);
+}
+
+// A database made by schema version 3 (tests/data/app/schema-v3.db: the
+// sample contacts, imported and logged) gains the table of merged records
+// on first use; its records and its import log stay, and undo still takes
+// that import back.
+TEST_F(FerryDuplicatesTest, ADatabaseOfVersionThreeGainsTheMergeLog) {
+    if (!HaveSqliteShell()) {
+        GTEST_SKIP() << "the sqlite3 shell is not installed";
+    }
+    WriteFile("organiser.db",
+              ReadFile(std::string(FERRY_SOURCE_DIR) + "/tests/data/app/schema-v3.db"));
+    std::string strVersion;
+    ASSERT_TRUE(Sql(Db(), "PRAGMA user_version;", &strVersion));
+    ASSERT_EQ(strVersion, "3\n");
+    const CRunResult imports = RunDb({"imports"});
+    ASSERT_EQ(imports.nStatus, 0) << imports.strErr;
+    EXPECT_NE(imports.strOut.find("address     12  "), std::string::npos) << imports.strOut;
+    ASSERT_TRUE(Sql(Db(), "PRAGMA user_version;", &strVersion));
+    EXPECT_EQ(strVersion, "4\n");
+    EXPECT_EQ(DataRows(ListTsv()), 12u);
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv"), "--duplicates", "merge"}).nStatus, 0);
+    EXPECT_EQ(DataRows(ListTsv()), 12u);
+    ASSERT_EQ(RunDb({"undo", "1"}).nStatus, 0);
+    EXPECT_EQ(DataRows(ListTsv()), 0u);
 }
 
 TEST_F(FerryDuplicatesTest, AskedAndNoneFoundSaysSo) {
