@@ -19,50 +19,68 @@ const char* RecordTable(bool bAddress) {
     return bAddress ? AddressKind::kStoreTable : MemoKind::kStoreTable;
 }
 
-// A fingerprint of a stored record: its columns, in the table's order, each
-// with its type, hashed (FNV-1a, 64 bits). Empty when the record is gone;
-// *pbFailed (when not null) tells a failed read from a missing record.
-CString Fingerprint(sqlite3* pDb, bool bAddress, long long nId, bool* pbFailed = nullptr) {
-    if (pbFailed != nullptr) {
-        *pbFailed = true;
-    }
-    CString strSql = "SELECT * FROM ";
-    strSql += RecordTable(bAddress);
-    strSql += " WHERE id = ?";
-    sqlite3_stmt* pStmt = nullptr;
-    if (sqlite3_prepare_v2(pDb, strSql, -1, &pStmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(pStmt);
-        return CString();
-    }
-    sqlite3_bind_int64(pStmt, 1, nId);
-    CString strPrint;
-    const int nStep = sqlite3_step(pStmt);
-    if (pbFailed != nullptr) {
-        *pbFailed = nStep != SQLITE_ROW && nStep != SQLITE_DONE;
-    }
-    if (nStep == SQLITE_ROW) {
-        uint64_t nHash = 14695981039346656037ull;
-        auto Mix = [&](const unsigned char* p, int n) {
-            for (int i = 0; i < n; ++i) {
-                nHash = (nHash ^ p[i]) * 1099511628211ull;
-            }
-        };
-        for (int c = 0; c < sqlite3_column_count(pStmt); ++c) {
-            const unsigned char chType = static_cast<unsigned char>(sqlite3_column_type(pStmt, c));
-            Mix(&chType, 1);
-            const void* pBlob = sqlite3_column_blob(pStmt, c);
-            const int nBytes = sqlite3_column_bytes(pStmt, c);
-            if (pBlob != nullptr) {
-                Mix(static_cast<const unsigned char*>(pBlob), nBytes);
-            }
-            const unsigned char chEnd = 0xFF;
-            Mix(&chEnd, 1);
+// Fingerprints of the stored records of one table: each record's columns,
+// in the table's order, each with its type, hashed (FNV-1a, 64 bits). One
+// statement serves every record: preparing it anew for each took 70% of an
+// import's time.
+class CFingerprints {
+public:
+    CFingerprints(sqlite3* pDb, bool bAddress) {
+        CString strSql = "SELECT * FROM ";
+        strSql += RecordTable(bAddress);
+        strSql += " WHERE id = ?";
+        if (sqlite3_prepare_v2(pDb, strSql, -1, &m_pStmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(m_pStmt);
+            m_pStmt = nullptr;
         }
-        strPrint.Format("%016llx", static_cast<unsigned long long>(nHash));
     }
-    sqlite3_finalize(pStmt);
-    return strPrint;
-}
+    ~CFingerprints() { sqlite3_finalize(m_pStmt); }
+    CFingerprints(const CFingerprints&) = delete;
+    CFingerprints& operator=(const CFingerprints&) = delete;
+
+    // The fingerprint of record nId; empty when the record is gone.
+    // *pbFailed (when not null) tells a failed read from a missing record.
+    CString Of(long long nId, bool* pbFailed = nullptr) {
+        if (pbFailed != nullptr) {
+            *pbFailed = true;
+        }
+        if (m_pStmt == nullptr) {
+            return CString();
+        }
+        sqlite3_bind_int64(m_pStmt, 1, nId);
+        CString strPrint;
+        const int nStep = sqlite3_step(m_pStmt);
+        if (pbFailed != nullptr) {
+            *pbFailed = nStep != SQLITE_ROW && nStep != SQLITE_DONE;
+        }
+        if (nStep == SQLITE_ROW) {
+            uint64_t nHash = 14695981039346656037ull;
+            auto Mix = [&](const unsigned char* p, int n) {
+                for (int i = 0; i < n; ++i) {
+                    nHash = (nHash ^ p[i]) * 1099511628211ull;
+                }
+            };
+            for (int c = 0; c < sqlite3_column_count(m_pStmt); ++c) {
+                const unsigned char chType =
+                    static_cast<unsigned char>(sqlite3_column_type(m_pStmt, c));
+                Mix(&chType, 1);
+                const void* pBlob = sqlite3_column_blob(m_pStmt, c);
+                const int nBytes = sqlite3_column_bytes(m_pStmt, c);
+                if (pBlob != nullptr) {
+                    Mix(static_cast<const unsigned char*>(pBlob), nBytes);
+                }
+                const unsigned char chEnd = 0xFF;
+                Mix(&chEnd, 1);
+            }
+            strPrint.Format("%016llx", static_cast<unsigned long long>(nHash));
+        }
+        sqlite3_reset(m_pStmt);
+        return strPrint;
+    }
+
+private:
+    sqlite3_stmt* m_pStmt = nullptr;
+};
 
 // Ends each custom label in the log's list of them; no label holds it.
 constexpr char kLabelEnd = '\x1F';
@@ -135,9 +153,10 @@ bool CStore::WriteImportLog(const CAddressTable* pAddress, CString& strWhy) {
     CStatement record(m_pDb,
                       "INSERT INTO import_record (import_id, record_id, fingerprint) "
                       "VALUES (?, ?, ?)");
+    CFingerprints prints(m_pDb, m_bLogAddress);
     for (long long nId : m_loggedIds) {
         bool bFailed = false;
-        const CString strPrint = Fingerprint(m_pDb, m_bLogAddress, nId, &bFailed);
+        const CString strPrint = prints.Of(nId, &bFailed);
         // A failed step may have rolled the whole transaction back (a full
         // disk does): then nothing more may be written, or it would be
         // written on its own.
@@ -162,9 +181,10 @@ bool CStore::WriteImportLog(const CAddressTable* pAddress, CString& strWhy) {
     CStatement merged(m_pDb,
                       "UPDATE import_merge SET import_id = ?, fingerprint = ? "
                       "WHERE import_id = 0 AND id = ?");
+    CFingerprints mergedPrints(m_pDb, true);
     for (long long nId : m_mergedIds) {
         bool bFailed = false;
-        const CString strPrint = Fingerprint(m_pDb, true, nId, &bFailed);
+        const CString strPrint = mergedPrints.Of(nId, &bFailed);
         if (bFailed || strPrint.IsEmpty() || sqlite3_get_autocommit(m_pDb)) {
             strWhy = bFailed || sqlite3_get_autocommit(m_pDb)
                          ? LastError()
@@ -263,11 +283,12 @@ StoreResult CStore::UndoImport(long long nId, CImportEntry& entry, CString& strE
                            "SELECT record_id, fingerprint FROM import_record WHERE import_id = ? "
                            "ORDER BY record_id");
         records.BindInt(1, entry.nId);
+        CFingerprints prints(m_pDb, bAddress);
         int nStep;
         while ((nStep = records.Step()) == SQLITE_ROW) {
             const long long nRecord = records.ColumnInt(0);
             bool bFailed = false;
-            const CString strPrint = Fingerprint(m_pDb, bAddress, nRecord, &bFailed);
+            const CString strPrint = prints.Of(nRecord, &bFailed);
             if (bFailed) {
                 return Refuse(Reason(sqlite3_extended_errcode(m_pDb), "read the database"));
             }
@@ -293,11 +314,12 @@ StoreResult CStore::UndoImport(long long nId, CImportEntry& entry, CString& strE
                            "SELECT id, fingerprint FROM import_merge WHERE import_id = ? "
                            "ORDER BY id");
         records.BindInt(1, entry.nId);
+        CFingerprints mergedPrints(m_pDb, true);
         int nStep;
         while ((nStep = records.Step()) == SQLITE_ROW) {
             const long long nRecord = records.ColumnInt(0);
             bool bFailed = false;
-            const CString strPrint = Fingerprint(m_pDb, true, nRecord, &bFailed);
+            const CString strPrint = mergedPrints.Of(nRecord, &bFailed);
             if (bFailed) {
                 return Refuse(Reason(sqlite3_extended_errcode(m_pDb), "read the database"));
             }

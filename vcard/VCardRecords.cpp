@@ -2,6 +2,7 @@
 
 #include "import/ImportText.h"
 #include "import/RecordKinds.h"
+#include "platform/base/AnsiFromUtf8.h"
 #include "platform/base/AnsiText.h"
 #include "platform/base/CodePage.h"
 
@@ -79,8 +80,10 @@ std::string AnsiToContactText(const CString& strText, CVCardTextCounts& counts) 
 }
 
 CString ContactTextToAnsi(const std::string& strText, int nMaxLength, CVCardTextCounts& counts) {
+    // The closest character where the page lacks one, as the UTF-8 import of
+    // delimited files does.
     std::string strAnsi;
-    if (!Utf8ToAnsiText(strText.data(), strText.size(), strAnsi)) {
+    if (Utf8ToAnsi(strText.data(), strText.size(), strAnsi) > 0) {
         ++counts.m_nChanged;
     }
     CString strOut;

@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +24,31 @@ namespace {
 
 bool HaveSqliteShell() {
     return system("command -v sqlite3 >/dev/null 2>&1") == 0;
+}
+
+// The dump with each quoted 'YYYY-MM-DD HH:MM:SS' as 'TIME': the import
+// log's times differ between runs that leave the same state. (std::regex
+// sets off a false maybe-uninitialized warning of GCC 12 under the
+// sanitizers.)
+std::string WithoutTimes(const std::string& strDump) {
+    static const char s_szShape[] = "'dddd-dd-dd dd:dd:dd'";
+    const size_t nShape = sizeof s_szShape - 1;
+    std::string out;
+    size_t i = 0;
+    while (i < strDump.size()) {
+        bool bTime = i + nShape <= strDump.size();
+        for (size_t k = 0; bTime && k < nShape; ++k) {
+            const char ch = strDump[i + k];
+            bTime = s_szShape[k] == 'd' ? (ch >= '0' && ch <= '9') : ch == s_szShape[k];
+        }
+        if (bTime) {
+            out += "'TIME'";
+            i += nShape;
+        } else {
+            out += strDump[i++];
+        }
+    }
+    return out;
 }
 
 // The whole content of the database as SQL text, after the shell has opened
@@ -44,9 +68,7 @@ std::string Dump(const std::string& strDb) {
     if (pclose(pPipe) != 0) {
         return "";
     }
-    // The import log's times differ between runs that leave the same state.
-    static const std::regex s_time("'[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}'");
-    return std::regex_replace(out, s_time, "'TIME'");
+    return WithoutTimes(out);
 }
 
 class StoreFaultTest : public testing::Test {

@@ -138,13 +138,20 @@ TEST_F(VCardRecordsTest, TextIsConvertedCutAndCounted) {
     contact.m_strTitle = std::string(300, 'x');            // past 255 bytes
     contact.m_address.m_strStreet = "1 High St\nFlat 2";   // LF becomes CR LF
     contact.m_strNote = "\n";                              // a bare line break
+    // Ł and ź are not in 1252: their letters are; ó and the curly quotes are.
+    contact.m_strCompany =
+        "\xC5\x81\xC3\xB3"
+        "d\xC5\xBA \xE2\x80\x9CNord\xE2\x80\x9D";
     const AddressData& data = Import(contact);
     EXPECT_EQ(Bytes(data.m_strNameOnly), "M\xFCller \x80");
     EXPECT_EQ(Bytes(data.m_strFirstOnly), "??");
     EXPECT_EQ(data.m_strTitle.GetLength(), 255);
     EXPECT_EQ(Bytes(data.m_strAddress), "1 High St\r\nFlat 2");
     EXPECT_EQ(Bytes(data.m_strNote), "");
-    EXPECT_EQ(m_counts.m_nChanged, 1);
+    EXPECT_EQ(Bytes(data.m_strCompanyOnly),
+              "L\xF3"
+              "dz \x93Nord\x94");
+    EXPECT_EQ(m_counts.m_nChanged, 2);
     EXPECT_EQ(m_counts.m_nCut, 1);
 }
 
