@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Store.h"
+#include "app/StoreColumns.h"
 #include "app/StoreStatement.h"
 #include "host/RecTable.h"
 #include "import/RecordKinds.h"
@@ -120,11 +121,12 @@ void CStore::LogNextSaveAsImport(const CString& strFile, bool bAddress) {
     m_bLogAddress = bAddress;
     m_strLogFile = strFile;
     m_loggedIds.clear();
+    m_mergedIds.clear();
 }
 
 bool CStore::WriteImportLog(const CAddressTable* pAddress, CString& strWhy) {
-    if (m_loggedIds.empty()) {
-        return true;  // an import that added nothing has nothing to take back
+    if (m_loggedIds.empty() && m_mergedIds.empty()) {
+        return true;  // an import that changed nothing has nothing to take back
     }
     CStatement log(m_pDb,
                    "INSERT INTO import_log (file, imported_at, table_name, records, "
@@ -169,6 +171,31 @@ bool CStore::WriteImportLog(const CAddressTable* pAddress, CString& strWhy) {
         record.BindSettingText(3, strPrint);
         const int nStep = record.Step();
         record.Reset();
+        if (nStep != SQLITE_DONE) {
+            strWhy = LastError();
+            return false;
+        }
+    }
+    // The rows the merges changed were kept as they were before; they get
+    // this import and a fingerprint of what the import left.
+    CStatement merged(m_pDb,
+                      "UPDATE import_merge SET import_id = ?, fingerprint = ? "
+                      "WHERE import_id = 0 AND id = ?");
+    CFingerprints mergedPrints(m_pDb, true);
+    for (long long nId : m_mergedIds) {
+        bool bFailed = false;
+        const CString strPrint = mergedPrints.Of(nId, &bFailed);
+        if (bFailed || strPrint.IsEmpty() || sqlite3_get_autocommit(m_pDb)) {
+            strWhy = bFailed || sqlite3_get_autocommit(m_pDb)
+                         ? LastError()
+                         : CString("a merged record is missing");
+            return false;
+        }
+        merged.BindInt(1, nImport);
+        merged.BindSettingText(2, strPrint);
+        merged.BindInt(3, nId);
+        const int nStep = merged.Step();
+        merged.Reset();
         if (nStep != SQLITE_DONE) {
             strWhy = LastError();
             return false;
@@ -280,6 +307,53 @@ StoreResult CStore::UndoImport(long long nId, CImportEntry& entry, CString& strE
             return Refuse(Reason(sqlite3_extended_errcode(m_pDb), "read the database"));
         }
     }
+    // The records a merge of the import changed must be as it left them.
+    std::vector<long long> merged;
+    if (bAddress) {
+        CStatement records(m_pDb,
+                           "SELECT id, fingerprint FROM import_merge WHERE import_id = ? "
+                           "ORDER BY id");
+        records.BindInt(1, entry.nId);
+        CFingerprints mergedPrints(m_pDb, true);
+        int nStep;
+        while ((nStep = records.Step()) == SQLITE_ROW) {
+            const long long nRecord = records.ColumnInt(0);
+            bool bFailed = false;
+            const CString strPrint = mergedPrints.Of(nRecord, &bFailed);
+            if (bFailed) {
+                return Refuse(Reason(sqlite3_extended_errcode(m_pDb), "read the database"));
+            }
+            if (strPrint != records.ColumnText(1)) {
+                CString strWhy;
+                strWhy.Format(
+                    "cannot undo import %lld: record %lld of the address table, which it merged "
+                    "into, has %s since; nothing was changed",
+                    entry.nId, nRecord, strPrint.IsEmpty() ? "been deleted" : "changed");
+                return Refuse(strWhy);
+            }
+            merged.push_back(nRecord);
+        }
+        if (nStep != SQLITE_DONE) {
+            return Refuse(Reason(sqlite3_extended_errcode(m_pDb), "read the database"));
+        }
+    }
+    if (!merged.empty()) {
+        const CString strColumns = ColumnList(StoreColumns<AddressKind>());
+        CString strRestore = "REPLACE INTO ";
+        strRestore += AddressKind::kStoreTable;
+        strRestore += " (" + strColumns + ") SELECT " + strColumns +
+                      " FROM import_merge WHERE import_id = ? AND id = ?";
+        CStatement restore(m_pDb, strRestore);
+        for (long long nRecord : merged) {
+            restore.BindInt(1, entry.nId);
+            restore.BindInt(2, nRecord);
+            const int nStep = restore.Step();
+            restore.Reset();
+            if (nStep != SQLITE_DONE) {
+                return Refuse(Reason(sqlite3_extended_errcode(m_pDb), "save to the database"));
+            }
+        }
+    }
     CString strDelete = "DELETE FROM ";
     strDelete += RecordTable(bAddress);
     strDelete += " WHERE id = ?";
@@ -332,5 +406,6 @@ StoreResult CStore::UndoImport(long long nId, CImportEntry& entry, CString& strE
     m_bInTransaction = false;
     EndSave();
     entry.nRecords = static_cast<int>(ids.size());
+    entry.nMerged = static_cast<int>(merged.size());
     return StoreOK;
 }
