@@ -2,10 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "app/ConfigCommand.h"
 #include "catalogue/FileTypes.h"
@@ -177,6 +179,35 @@ int CHostSession::BeginSave(bool bAddress, int nExpected) {
     if (nResult != StoreOK) {
         ReportError(strError);
         return ExitFailed;
+    }
+    return ExitOK;
+}
+
+int CHostSession::HoldAddressTable() {
+    std::vector<AddressData> records;
+    records.reserve(static_cast<size_t>(m_address.GetStoredCount()));
+    long nLastId = 0;
+    CAddressRecord record(&m_address, 1);
+    CAddressIterator iterator(&m_address);
+    for (int nFound = iterator.FindFirst(record, 1); nFound == 0;
+         nFound = iterator.FindNext(record, 1)) {
+        if (const AddressData* pData = record.GetData()) {
+            nLastId = std::max(nLastId, pData->m_nId);
+            records.push_back(*pData);
+        }
+    }
+    if (m_address.HasReadFailed()) {
+        CString strError;
+        if (m_store.GetReadFailure(strError) == StoreOK) {
+            strError = "cannot read the address records of the database";
+        }
+        ReportError(strError);
+        return ExitFailed;
+    }
+    // The table takes the records over from its source: they keep their ids.
+    m_address.SetSource(nullptr, 0, nLastId);
+    for (AddressData& data : records) {
+        m_address.AddStored(std::move(data));
     }
     return ExitOK;
 }

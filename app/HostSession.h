@@ -44,6 +44,12 @@ public:
     // nothing will wait for the user before Save. Returns ExitOK, or reports
     // why and returns ExitFailed, with nothing changed.
     int BeginSave(bool bAddress, int nExpected);
+    // Reads every stored address record into the address table, which holds
+    // them from then on, so that a merging import can change any of them
+    // (the save writes those it changed). Call it before the import, on a
+    // session not saving yet. Returns ExitOK, or reports why and returns
+    // ExitFailed.
+    int HoldAddressTable();
 
     // Saves what the job changed, in one write transaction, which waits for
     // another command's write lock up to the wait limit. Returns ExitOK, or

@@ -21,6 +21,7 @@
 #include "app/Commands.h"
 #include "app/ConfigCommand.h"
 #include "app/Desktop.h"
+#include "app/DuplicateReport.h"
 #include "app/HostSession.h"
 #include "app/ImportDialogInput.h"
 #include "app/ImportSupport.h"
@@ -346,6 +347,12 @@ int RunImport(const CCommandArgs& args) {
     }
     const bool bDryRun = args.HasFlag("--dry-run");
 
+    DupPolicy nDuplicates = DupAdd;
+    const bool bDuplicatesGiven = args.HasValue("--duplicates");
+    if (!DuplicatePolicyFromArgs(args, nDuplicates)) {
+        return ExitUsage;
+    }
+
     const bool bOrder = args.HasValue("--order");
     const CString strOrder = args.GetValue("--order");
     if (bOrder && !CheckOrderSyntax(strOrder, strError)) {
@@ -405,6 +412,11 @@ int RunImport(const CCommandArgs& args) {
     bAddress = choice.bAddress;
     const int nFormat = choice.nFormat;
     const char* pszTable = bAddress ? AddressKind::kName : MemoKind::kName;
+    if (!bAddress && nDuplicates != DupAdd) {
+        // A memo names no person: there is nothing to compare it by.
+        ReportError("--duplicates skip and merge are for the address table; memos are all added");
+        return ExitUsage;
+    }
     ReportNotice(choice.strNotice);
 
     CProgressBar bar;
@@ -492,7 +504,17 @@ int RunImport(const CCommandArgs& args) {
     if (!bDryRun) {
         LogImport(session, strFile, bAddress);
     }
-    if (!bDryRun && !ui.CanAsk() && !desktop.IsActive()) {
+    // A merge changes records anywhere in the table: the table holds them
+    // all, and the records wait in it for the save (the save writes what
+    // the merges changed).
+    const bool bMerge = bAddress && nDuplicates == DupMerge;
+    if (bMerge) {
+        const int nHold = session.HoldAddressTable();
+        if (nHold != ExitOK) {
+            return nHold;
+        }
+    }
+    if (!bDryRun && !bMerge && !ui.CanAsk() && !desktop.IsActive()) {
         const int nBegin = session.BeginSave(bAddress, engine.GetRecordCount());
         if (nBegin != ExitOK) {
             return nBegin;
@@ -504,6 +526,10 @@ int RunImport(const CCommandArgs& args) {
     pDialog->SetProgressSink(&progress);
     INT_PTR nModal = IDCANCEL;
     bool bInputFailed = false;
+    if (bAddress) {
+        // --duplicates is the list's first choice; on a desktop the person may change it.
+        pDialog->SetDuplicatePolicy(nDuplicates);
+    }
     if (desktop.IsActive()) {
         // The person arranges the fields; the display is the run's input.
         nModal = pDialog->DoModal();
@@ -514,6 +540,9 @@ int RunImport(const CCommandArgs& args) {
         }
     } else {
         CImportDialogInput input(*pDialog, bOrder, std::move(wishes), nCharSet, nHeader);
+        if (bAddress) {
+            input.SetDuplicatePolicy(nDuplicates);
+        }
         nModal = pDialog->DoModal();
         bInputFailed = input.Failed();
     }
@@ -533,16 +562,24 @@ int RunImport(const CCommandArgs& args) {
         // Everything ran against the tables; only the save is left out, so
         // neither the records nor the field order reach the database.
         PrintPreview(*pDialog, session, bAddress);
+        if (const CImportDuplicates* pDuplicates = pDialog->GetDuplicates()) {
+            PrintDuplicateReport(*pDuplicates, true, true);
+        }
         PrintDryRunEnd(bAddress, nAdded);
         return ui.WasShown(4010) || nWrite == ImpCancelled ? ExitPartial : ExitOK;
     }
     const CString strChanges = ValueChangesText(*pDialog->GetImportFields());
+    // What the import found of duplicates outlives the dialog, for the report.
+    const std::unique_ptr<CImportDuplicates> pDuplicates = pDialog->ReleaseDuplicates();
     // The file's values are written: their memory (twice the file) goes
     // before the save, whose index build then does not add to the peak.
     pDialog.reset();
     const int nSave = SaveImport(session, bAddress, nAdded, strChanges);
     if (nSave != ExitOK) {
         return nSave;
+    }
+    if (pDuplicates != nullptr) {
+        PrintDuplicateReport(*pDuplicates, bDuplicatesGiven || pDuplicates->GetPolicy() != DupAdd);
     }
 
     if (ui.WasShown(4010) || desktop.WasShown(4010)) {

@@ -207,6 +207,12 @@ void CImportDialogInput::Step() {
                 if (m_nCharSet >= 0) {
                     ::SendDlgItemMessage(hDlg, IDC_CHARSET_COMBO, CB_SETCURSEL, m_nCharSet, 0);
                 }
+                if (m_nDuplicatePolicy >= 0 &&
+                    ::SendDlgItemMessage(hDlg, IDC_DUPLICATES_COMBO, CB_SETCURSEL,
+                                         m_nDuplicatePolicy, 0) == CB_ERR) {
+                    Fail();
+                    return;
+                }
                 m_phase = PhaseOK;
                 break;
 

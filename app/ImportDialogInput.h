@@ -3,9 +3,10 @@
 // from this object, which does with the dialog's own controls what a person
 // would: press Reset and drag each field named by --order onto its row
 // (stepping to a wider record first when the row is not there yet), tick or
-// clear the fields' boxes as the order says, choose the character set in the
-// combo box, and press OK. Each action is one step of the modal run, planned
-// from what the dialog shows at that moment; the dialog does the rest.
+// clear the fields' boxes as the order says, choose the character set and
+// the duplicate policy in their combo boxes, and press OK. Each action is
+// one step of the modal run, planned from what the dialog shows at that
+// moment; the dialog does the rest.
 //
 // The object borrows the dialog, which must outlive the run. UI thread only.
 #pragma once
@@ -38,6 +39,10 @@ public:
                        int nCharSet, int nHeader = -1);
     CImportDialogInput(const CImportDialogInput&) = delete;
     CImportDialogInput& operator=(const CImportDialogInput&) = delete;
+
+    // The duplicates list's item to choose with the character set (DupAdd,
+    // DupSkip, DupMerge); -1, the default, leaves the list as it is.
+    void SetDuplicatePolicy(int nPolicy) { m_nDuplicatePolicy = nPolicy; }
 
     // True when an action could not be done as planned (a row that no record
     // reaches, a control missing); the run was then cancelled.
@@ -78,6 +83,7 @@ private:
     std::vector<CFieldPlacementWish> m_wishes;
     int m_nCharSet;
     int m_nHeader;
+    int m_nDuplicatePolicy = -1;
     Phase m_phase;
     size_t m_nWish = 0;
     std::vector<std::pair<int, int>> m_drags;  // exchanges still to drag, first first

@@ -91,13 +91,13 @@ const CommandRow s_commands[] = {
      "  --app APP        address (default), memo, datebook or todo\n"
      "  --export         the export direction instead of import\n"
      "  --templates DIR  the template folder to scan\n"},
-    {"import", "--table --type --template --charset --category --order --header",
+    {"import", "--table --type --template --charset --category --order --header --duplicates",
      "--yes --no --dry-run --strict", 0, 1,
      "Usage: ferry import FILE [--table address|memo] [--type csv|tsv|text|vcard]\n"
      "                         [--template FILE] [--charset ansi|dos|mac|utf-8]\n"
      "                         [--category all|NAME] [--order ORDER]\n"
-     "                         [--header auto|yes|no] [--dry-run] [--yes|--no]\n"
-     "                         [--strict]\n"
+     "                         [--header auto|yes|no] [--duplicates add|skip|merge]\n"
+     "                         [--dry-run] [--yes|--no] [--strict]\n"
      "\n"
      "Imports every record of FILE into a table through the Specify Import\n"
      "Fields dialog, run headless with this command as its user: it arranges\n"
@@ -134,6 +134,14 @@ const CommandRow s_commands[] = {
      "  --order ORDER     the field arrangement, in the saved-order form: one\n"
      "                    COLUMN,SKIP item per field in table order, joined by |\n"
      "                    (e.g. 1,0|0,0|2,1); used instead of the saved order\n"
+     "  --duplicates WHAT what to do with an address record of a person the table\n"
+     "                    (or the file, further up) already has: add (default)\n"
+     "                    adds it all the same, skip leaves it out, merge gives\n"
+     "                    the record there the values it lacks and overwrites\n"
+     "                    nothing; the same person has the same last and first\n"
+     "                    name (case, accents and surrounding spaces aside) and\n"
+     "                    a phone number or e-mail address in common, or, when\n"
+     "                    neither has one, the same company\n"
      "  --yes, --no       answer OK or Cancel to every question (such as splitting\n"
      "                    a long text over several memos); without them a\n"
      "                    terminal is asked, and with no terminal the default\n"

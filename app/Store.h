@@ -77,7 +77,7 @@ public:
     // Marks our files in the SQLite header ("FrrY"), so a foreign database is
     // told apart from ours before anything is read from it.
     static constexpr int kApplicationId = 0x46727259;
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
 
     CStore();
     ~CStore();
@@ -170,9 +170,10 @@ public:
     // when it is not; StoreFailed when the check could not run.
     StoreResult QuickCheck(CString& strError);
 
-    // ---- The import log (schema version 3) ----
+    // ---- The import log (schema versions 3 and 4) ----
     // Every import is recorded with its file, time and the records it added,
-    // so that it can be taken back while those records are unchanged.
+    // and the address records its merges changed as they were before, so
+    // that it can be taken back while those records are unchanged.
 
     // Makes the next SaveChanges record an import of strFile into the
     // address table (bAddress) or the memo table: the log row and, for each
@@ -185,14 +186,16 @@ public:
         CString strTime;    // UTC, "YYYY-MM-DD HH:MM:SS"
         CString strTable;   // "address" or "memo"
         int nRecords = 0;   // records it added
+        int nMerged = 0;    // records a merge of it changed (undo: given back their values)
         CString strUndone;  // when it was undone (UTC); empty while it stands
     };
     // Every import of the log, oldest first, in a read transaction. Returns
     // StoreOK or StoreFailed.
     StoreResult ListImports(std::vector<CImportEntry>& entries, CString& strError);
     // Removes the records that import nId added (0: the last import not
-    // undone) in one write transaction, when every one of them is still as
-    // the import stored it, and marks the import undone; entry describes it.
+    // undone) and gives the records its merges changed their values before
+    // it, in one write transaction, when every one of them is still as the
+    // import stored it, and marks the import undone; entry describes it.
     // Returns StoreOK; StoreFailed with the reason in strError, and nothing
     // changed, when there is no such import, it was undone already, or a
     // record has changed or gone since.
@@ -261,6 +264,9 @@ private:
         long long nPrint;  // its fingerprint, from the values bound for its insert
     };
     std::vector<CLoggedRecord> m_logged;  // the records the save inserted
+    // The stored records the save's merges changed, each with its fingerprint
+    // as the import left it (from the values bound for its update).
+    std::vector<CLoggedRecord> m_merged;
     std::unique_ptr<IRecordSink<AddressData>> m_pAddressSink;
     std::unique_ptr<IRecordSink<MemoData>> m_pMemoSink;
 };

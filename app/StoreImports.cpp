@@ -107,6 +107,7 @@ void CStore::LogNextSaveAsImport(const CString& strFile, bool bAddress) {
     m_bLogAddress = bAddress;
     m_strLogFile = strFile;
     m_logged.clear();
+    m_merged.clear();
 }
 
 void CStore::LogRecord(long long nId, long long nPrint) {
@@ -114,8 +115,8 @@ void CStore::LogRecord(long long nId, long long nPrint) {
 }
 
 bool CStore::WriteImportLog(const CAddressTable* pAddress, CString& strWhy) {
-    if (m_logged.empty()) {
-        return true;  // an import that added nothing has nothing to take back
+    if (m_logged.empty() && m_merged.empty()) {
+        return true;  // an import that changed nothing has nothing to take back
     }
     CStatement log(m_pDb,
                    "INSERT INTO import_log (file, imported_at, table_name, records, "
@@ -170,6 +171,23 @@ bool CStore::WriteImportLog(const CAddressTable* pAddress, CString& strWhy) {
         // disk does): then nothing more may be written, or it would be
         // written on its own.
         if (nStep != SQLITE_DONE || sqlite3_get_autocommit(m_pDb)) {
+            strWhy = LastError();
+            return false;
+        }
+    }
+    // The rows the merges changed were kept as they were before; they get
+    // this import and a fingerprint of what the import left, from the values
+    // bound for the update.
+    CStatement merged(m_pDb,
+                      "UPDATE import_merge SET import_id = ?, fingerprint = ? "
+                      "WHERE import_id = 0 AND id = ?");
+    for (const CLoggedRecord& logged : m_merged) {
+        merged.BindInt(1, nImport);
+        merged.BindInt(2, logged.nPrint);
+        merged.BindInt(3, logged.nId);
+        const int nStep = merged.Step();
+        merged.Reset();
+        if (nStep != SQLITE_DONE) {
             strWhy = LastError();
             return false;
         }
@@ -283,6 +301,53 @@ StoreResult CStore::UndoImport(long long nId, CImportEntry& entry, CString& strE
             return Refuse(Reason(sqlite3_extended_errcode(m_pDb), "read the database"));
         }
     }
+    // The records a merge of the import changed must be as it left them.
+    std::vector<long long> merged;
+    if (bAddress) {
+        CStatement records(m_pDb,
+                           "SELECT id, fingerprint FROM import_merge WHERE import_id = ? "
+                           "ORDER BY id");
+        records.BindInt(1, entry.nId);
+        CStoredPrints<AddressKind> mergedPrints(m_pDb);
+        int nStep;
+        while ((nStep = records.Step()) == SQLITE_ROW) {
+            const long long nRecord = records.ColumnInt(0);
+            long long nPrint = 0;
+            const int nRead = mergedPrints.Of(nRecord, nPrint);
+            if (nRead != SQLITE_ROW && nRead != SQLITE_DONE) {
+                return Refuse(Reason(sqlite3_extended_errcode(m_pDb), "read the database"));
+            }
+            if (nRead == SQLITE_DONE || nPrint != records.ColumnInt(1)) {
+                CString strWhy;
+                strWhy.Format(
+                    "cannot undo import %lld: record %lld of the address table, which it merged "
+                    "into, has %s since; nothing was changed",
+                    entry.nId, nRecord, nRead == SQLITE_DONE ? "been deleted" : "changed");
+                return Refuse(strWhy);
+            }
+            merged.push_back(nRecord);
+        }
+        if (nStep != SQLITE_DONE) {
+            return Refuse(Reason(sqlite3_extended_errcode(m_pDb), "read the database"));
+        }
+    }
+    if (!merged.empty()) {
+        const CString strColumns = ColumnList(StoreColumns<AddressKind>());
+        CString strRestore = "REPLACE INTO ";
+        strRestore += AddressKind::kStoreTable;
+        strRestore += " (" + strColumns + ") SELECT " + strColumns +
+                      " FROM import_merge WHERE import_id = ? AND id = ?";
+        CStatement restore(m_pDb, strRestore);
+        for (long long nRecord : merged) {
+            restore.BindInt(1, entry.nId);
+            restore.BindInt(2, nRecord);
+            const int nStep = restore.Step();
+            restore.Reset();
+            if (nStep != SQLITE_DONE) {
+                return Refuse(Reason(sqlite3_extended_errcode(m_pDb), "save to the database"));
+            }
+        }
+    }
     CString strDelete = "DELETE FROM ";
     strDelete += RecordTable(bAddress);
     strDelete += " WHERE id = ?";
@@ -335,5 +400,6 @@ StoreResult CStore::UndoImport(long long nId, CImportEntry& entry, CString& strE
     m_bInTransaction = false;
     EndSave();
     entry.nRecords = static_cast<int>(ids.size());
+    entry.nMerged = static_cast<int>(merged.size());
     return StoreOK;
 }

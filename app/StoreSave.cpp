@@ -85,6 +85,23 @@ CString InsertSql(const std::vector<StoreColumn<TKind>>& columns) {
     return strSql;
 }
 
+// "UPDATE ... SET column = ?2, ... WHERE id = ?1": the parameters in the
+// order of the insert's, the id first.
+template <class TKind>
+CString UpdateSql(const std::vector<StoreColumn<TKind>>& columns) {
+    CString strSql = "UPDATE ";
+    strSql += TKind::kStoreTable;
+    strSql += " SET ";
+    for (size_t i = 1; i < columns.size(); ++i) {
+        CString strSet;
+        strSet.Format("%s%s = ?%d", i > 1 ? ", " : "", columns[i].strName.GetString(),
+                      static_cast<int>(i + 1));
+        strSql += strSet;
+    }
+    strSql += " WHERE id = ?1";
+    return strSql;
+}
+
 // The last-name index is kept up record by record while an import adds a
 // few records to many; an import that at least doubles the table drops it
 // and builds it again at the end of the save, in the same transaction,
@@ -295,10 +312,38 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
             }
         }
         CStoreSink<TKind> sink(*this);
+        // The held records a merging import changed replace their rows.
+        const std::vector<StoreColumn<TKind>> columns = StoreColumns<TKind>();
+        std::unique_ptr<CStatement> pUpdate;
+        std::unique_ptr<CStatement> pKeep;
+        if (table.GetChangedCount() > 0) {
+            pUpdate = std::make_unique<CStatement>(m_pDb, UpdateSql<TKind>(columns));
+            if (m_bLogImport && TKind::kAppId == AppAddress) {
+                // The row as it was, for undo; WriteImportLog gives it its import.
+                CString strKeep = "INSERT INTO import_merge (import_id, fingerprint, ";
+                strKeep += ColumnList(columns);
+                strKeep += ") SELECT 0, 0, ";
+                strKeep += ColumnList(columns);
+                strKeep += " FROM ";
+                strKeep += TKind::kStoreTable;
+                strKeep += " WHERE id = ?";
+                pKeep = std::make_unique<CStatement>(m_pDb, strKeep);
+            }
+        }
         for (int i = table.GetHeldStart(); bOk && i < table.GetRecordCount(); ++i) {
             const typename TKind::Data* pData = table.GetRecordData(i);
             if (pData != nullptr && pData->m_bAdded) {
                 bOk = sink.Insert(*pData);
+            } else if (pData != nullptr && pData->m_bChanged && pUpdate != nullptr) {
+                CRecordPrint print;
+                BindRecord<TKind>(*pUpdate, columns, *pData, print);
+                pUpdate->BindInt(1, pData->m_nId);  // the row to change, not a new id
+                if (pKeep != nullptr) {
+                    pKeep->BindInt(1, pData->m_nId);
+                    bOk = Stepped(*pKeep);
+                    m_merged.push_back({pData->m_nId, print.Value()});
+                }
+                bOk = bOk && Stepped(*pUpdate);
             }
             if (m_pProgress != nullptr) {
                 m_pProgress->Update(++nSaved);
@@ -353,6 +398,7 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
     const CString strReason = strWhy;
     m_bLogImport = false;
     m_logged.clear();
+    m_merged.clear();
     EndSave();
     if (!bOk) {
         strError.Format("cannot save to the database %s: %s", m_strPath.GetString(),

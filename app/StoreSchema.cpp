@@ -70,6 +70,22 @@ constexpr Migration s_migrations[] = {
      "CREATE VIEW import_record_row (import_id, record_id, fingerprint) AS"
      " SELECT import_id, json_extract(value, '$[0]'), json_extract(value, '$[1]')"
      " FROM import_record, json_each(records);"},
+    // The address records a merging import changed, as they were before it
+    // (the record table's columns), with a fingerprint of each as the import
+    // left it, so that undo can give them their values back while nobody
+    // has changed them since.
+    {3,
+     "CREATE TABLE import_merge ("
+     " import_id INTEGER NOT NULL, fingerprint INTEGER NOT NULL, id INTEGER NOT NULL,"
+     " category INTEGER, private INTEGER, deleted INTEGER, archived INTEGER,"
+     " last_name BLOB, last_name_reading BLOB, first_name BLOB, first_name_reading BLOB,"
+     " title BLOB, company BLOB, company_reading BLOB,"
+     " phone1 BLOB, phone2 BLOB, phone3 BLOB, phone4 BLOB, phone5 BLOB,"
+     " phone1_label INTEGER, phone2_label INTEGER, phone3_label INTEGER, phone4_label INTEGER,"
+     " phone5_label INTEGER, display_phone INTEGER,"
+     " address BLOB, city BLOB, state BLOB, zip BLOB, country BLOB,"
+     " custom1 BLOB, custom2 BLOB, custom3 BLOB, custom4 BLOB, note BLOB,"
+     " PRIMARY KEY (import_id, id));"},
 };
 
 // The categories a new database starts with, after "Unfiled" (index 0).

@@ -77,10 +77,15 @@ int RunUndo(const CCommandArgs& args) {
         return ExitFailed;
     }
     if (!OutputOptions().bQuiet) {
-        printf("Import %lld undone: %d %s removed from the %s table (%s, imported %s UTC).\n",
+        CString strMerged;
+        if (entry.nMerged > 0) {
+            strMerged.Format(", %d given back %s values before it", entry.nMerged,
+                             entry.nMerged == 1 ? "its" : "their");
+        }
+        printf("Import %lld undone: %d %s removed from the %s table%s (%s, imported %s UTC).\n",
                entry.nId, entry.nRecords, Nouns(entry.strTable, entry.nRecords),
-               entry.strTable.GetString(), AnsiToTerminal(OneLine(entry.strFile)).GetString(),
-               entry.strTime.GetString());
+               entry.strTable.GetString(), strMerged.GetString(),
+               AnsiToTerminal(OneLine(entry.strFile)).GetString(), entry.strTime.GetString());
     }
     return fflush(stdout) == 0 ? ExitOK : ExitFailed;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/DuplicateReport.h"
 #include "app/ExportSelection.h"
 #include "app/HostSession.h"
 #include "app/ImportSupport.h"
@@ -126,6 +127,10 @@ int RunVCardImport(const CCommandArgs& args) {
             return ExitUsage;
         }
     }
+    DupPolicy nDuplicates = DupAdd;
+    if (!DuplicatePolicyFromArgs(args, nDuplicates)) {
+        return ExitUsage;
+    }
     if (!CheckReadableFile(strFile, "import file", strError)) {
         ReportError(strError);
         return ExitFailed;
@@ -149,6 +154,17 @@ int RunVCardImport(const CCommandArgs& args) {
         ReportError(strError);
         return ExitFailed;
     }
+
+    // A merge changes records anywhere in the table: the table holds them all.
+    if (nDuplicates == DupMerge) {
+        const int nHold = session.HoldAddressTable();
+        if (nHold != ExitOK) {
+            return nHold;
+        }
+    }
+    CImportDuplicates duplicates(nDuplicates);
+    duplicates.Begin(&table);
+    options.m_pDuplicates = &duplicates;
 
     CTerminalUi ui(AnswerFromArgs(args));
     CVCardProgressBar progress(bar, "Importing", strFile);
@@ -197,6 +213,7 @@ int RunVCardImport(const CCommandArgs& args) {
         printf("Cards in the file: %d, of them skipped: %d\n", result.m_nCards, result.m_nSkipped);
         printf("Values cut to their field's length: %d\n", result.m_nCut);
         printf("Values with changed characters: %d\n", result.m_nChanged);
+        PrintDuplicateReport(duplicates, true, true);
         PrintDryRunEnd(true, nAdded);
         return ui.WasShown(IDS_TABLE_FULL) ? ExitPartial : ExitOK;
     }
@@ -204,6 +221,7 @@ int RunVCardImport(const CCommandArgs& args) {
     if (nSave != ExitOK) {
         return nSave;
     }
+    PrintDuplicateReport(duplicates, args.HasValue("--duplicates"));
     if (result.m_nSkipped > 0) {
         strError.Format("%d of %d %s skipped", result.m_nSkipped, result.m_nCards,
                         result.m_nCards == 1 ? "card was" : "cards were");

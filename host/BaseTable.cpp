@@ -19,12 +19,39 @@ int CBaseTable::CreateRecord(CBaseRecord& record) {
     return 0;
 }
 
+int CBaseTable::DiscardNewestRecord(CBaseRecord& record) {
+    const int nIndex = record.m_nIndex;
+    if (record.m_pTable != this || nIndex < 0 || nIndex != GetRecordCount() - 1 ||
+        !GetBaseData(nIndex)->m_bAdded) {
+        return 1;
+    }
+    const long nId = GetBaseData(nIndex)->m_nId;
+    RemoveLastRecord();
+    m_usedIds.erase(nId);
+    if (nId == m_nNextId - 1) {
+        m_nNextId = nId;
+    }
+    --m_nAddedCount;
+    record.Unbind();
+    return 0;
+}
+
 void CBaseTable::ClearAddedMarks() {
     // Stored records never carry the mark; only the held ones are looked at.
     for (int i = GetHeldStart(); i < GetRecordCount(); ++i) {
         GetBaseData(i)->m_bAdded = FALSE;
+        GetBaseData(i)->m_bChanged = FALSE;
     }
     m_nAddedCount = 0;
+    m_nChangedCount = 0;
+}
+
+void CBaseTable::MarkRecordChanged(int nIndex) {
+    BaseData* pData = GetBaseData(nIndex);
+    if (pData != nullptr && !pData->m_bAdded && !pData->m_bChanged) {
+        pData->m_bChanged = TRUE;
+        ++m_nChangedCount;
+    }
 }
 
 void CBaseTable::SetStored(int nCount, long nLastId) {

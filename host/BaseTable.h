@@ -1,6 +1,6 @@
 // CBaseTable: what the address and memo tables share: record creation with a
-// capacity, the category manager, record ids and the "added" marks by which a
-// host tells which records an import made.
+// capacity, the category manager, record ids and the "added" and "changed"
+// marks by which a host tells which records an import made or changed.
 //
 // A table owns its records; record objects (host/Records.h) and iterators
 // (host/Iterators.h) only designate them and must not outlive the table.
@@ -45,9 +45,23 @@ public:
     int GetMaxRecords() const { return m_nMaxRecords; }
     BOOL IsFull() const { return m_nMaxRecords >= 0 && GetRecordCount() >= m_nMaxRecords; }
 
+    // Takes back the newest record, which CreateRecord made and record
+    // designates: the table is as it was before that call (its id is free
+    // again) and record designates nothing. Returns 0; nonzero, changing
+    // nothing, when record does not designate the newest record or that one
+    // is not an added record.
+    int DiscardNewestRecord(CBaseRecord& record);
+
     // How many records carry the added mark (made by CreateRecord since the
     // table was filled or the marks were last cleared).
     int GetAddedCount() const { return m_nAddedCount; }
+    // Gives the record at nIndex the changed mark, unless it is an added
+    // record or has the mark already: the host then saves it over its old
+    // values.
+    void MarkRecordChanged(int nIndex);
+    // How many records carry the changed mark.
+    int GetChangedCount() const { return m_nChangedCount; }
+    // Clears the added and the changed marks.
     void ClearAddedMarks();
     // Host side: the category the records CreateRecord makes from now on
     // start in (Unfiled by default).
@@ -76,6 +90,8 @@ protected:
 
     // Appends a default record with id nId and returns its index.
     virtual int AppendEmptyRecord(long nId) = 0;
+    // Removes the last record.
+    virtual void RemoveLastRecord() = 0;
     // The shared part of record nIndex, or null outside 0 to count - 1.
     virtual BaseData* GetBaseData(int nIndex) = 0;
 
@@ -87,6 +103,7 @@ private:
     CCategoryMgr m_categoryMgr;
     int m_nMaxRecords = -1;
     int m_nAddedCount = 0;
+    int m_nChangedCount = 0;
     int m_nStoredCount = 0;
     int m_nNewCategory = RecCategoryUnfiled;
     long m_nNextId = 1;

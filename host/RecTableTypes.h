@@ -36,6 +36,10 @@ struct BaseData {
     // Set by the table for a record made by CreateRecord since the table was
     // loaded (or since ClearAddedMarks); never taken from input.
     BOOL m_bAdded = FALSE;
+    // Set by the table (MarkRecordChanged) for a record it was filled with
+    // that a job changed since (or since ClearAddedMarks); never taken from
+    // input.
+    BOOL m_bChanged = FALSE;
 };
 
 // One address record. Phone slot k and custom field n live at index k - 1 and n - 1.

@@ -54,8 +54,13 @@ public:
         TData& stored = m_records.back();
         stored.m_nId = TakeId(nWanted);
         stored.m_bAdded = FALSE;
+        stored.m_bChanged = FALSE;
         return GetRecordCount() - 1;
     }
+    // Record nIndex for a change of its fields in place (not its id, flags
+    // or marks), or null when the table does not hold it. A caller that
+    // changes it gives it the changed mark with MarkRecordChanged.
+    TData* GetRecordForUpdate(int nIndex) { return GetMutableData(nIndex); }
     // Whether the last pass over the stored records stopped before it had
     // read them all (the source failed: a damaged file, a failed read), so
     // that what the pass gave out is not the whole table.
@@ -99,6 +104,7 @@ protected:
         m_records.push_back(std::move(data));
         return GetRecordCount() - 1;
     }
+    void RemoveLastRecord() override { m_records.pop_back(); }
     BaseData* GetBaseData(int nIndex) override { return GetMutableData(nIndex); }
 
     TData* GetMutableData(int nIndex) {

@@ -5,6 +5,7 @@
 #include "host/RecTable.h"
 #include "import/ColumnNames.h"
 #include "import/GetImportFields.h"
+#include "import/ImportDuplicates.h"
 #include "import/ImportText.h"
 #include "import/LoadedRecordWalk.h"
 #include "import/RecordKinds.h"
@@ -64,7 +65,9 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable, 
             }
             if (!bCreated) {
                 bCreated = true;
-                if (pTable->CreateRecord(record) != 0) {
+                // A full table still lets a duplicate be skipped or merged.
+                if (pTable->CreateRecord(record) != 0 &&
+                    (m_pDuplicates == nullptr || m_pDuplicates->CreatePastLimit(record) != 0)) {
                     bFull = true;
                     break;
                 }
@@ -154,6 +157,11 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable, 
             }
             nDisplay = nDisplay == 0 ? 1 : nDisplay;
             record.SetDisplayPhone(nDisplay);
+            if (m_pDuplicates != nullptr &&
+                m_pDuplicates->Resolve(record, nCounter) == DupTableFull) {
+                bFull = true;
+                break;
+            }
         }
         walk.Next(pProgress, nProgressId, ++nCounter);
     }

@@ -30,6 +30,7 @@ FERRY_BEGIN_EXPORTS
 #include "platform/base/CStringArray.h"
 
 class CAddressTable;
+class CImportDuplicates;
 class CMemoTable;
 class CDialog;
 
@@ -97,8 +98,10 @@ public:
     int GetRecordCount() const { return m_records.GetSize(); }
 
     // ---- Writers ----
-    // Adds one address per loaded record. pProgress may be null; otherwise
-    // control nProgressId shows the running number. Returns ImpOK, or
+    // Adds one address per loaded record; with m_pDuplicates set, each
+    // record once written goes to its Resolve, which may take it out again
+    // (its Begin is the caller's). pProgress may be null; otherwise control
+    // nProgressId shows the running number. Returns ImpOK, or
     // ImpLabelTruncated when a custom label was cut to 15 bytes.
     ImpError WriteImportData(int nCharSet, CAddressTable* pTable, CDialog* pProgress,
                              int nProgressId);
@@ -145,6 +148,9 @@ public:
     int m_nCategory;            // 16: all categories
     int m_nMapCursor = 0;
     int m_bTemplateValid = 1;
+    // The duplicate policy of the address writer (borrowed; null: every
+    // loaded record is added and none is compared).
+    CImportDuplicates* m_pDuplicates = nullptr;
 
     // ---- What the load found, and what the last write changed ----
     // CharSetUTF8 when the file is UTF-8 or UTF-16 (by its byte-order mark

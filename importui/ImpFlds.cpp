@@ -184,6 +184,7 @@ int CImpFlds::IsTemplateFileValid() {
 void CImpFlds::DoDataExchange(CDataExchange* pDX) {
     CBaseDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_CHARSET_COMBO, m_comboCharSet);
+    DDX_Control(pDX, IDC_DUPLICATES_COMBO, m_comboDuplicates);
     DDX_Control(pDX, IDC_RECORD_LABEL, m_staticRecord);
     DDX_Control(pDX, IDC_DATA_LIST, m_dataList);
     DDX_Control(pDX, IDC_FIELD_LIST, m_fieldList);
@@ -220,6 +221,18 @@ BOOL CImpFlds::OnInitDialog() {
         SetDlgItemText(IDC_HEADER_ROW, strHeaderRow);
     }
     CheckDlgButton(IDC_HEADER_ROW, HasHeaderRow() ? BST_CHECKED : BST_UNCHECKED);
+    CString strDuplicates;
+    strDuplicates.LoadString(IDS_DUPLICATES);
+    SetDlgItemText(IDC_DUPLICATES_LABEL, strDuplicates);
+    m_comboDuplicates.SetCurSel(m_nDuplicatePolicy);
+    if (m_appId != AppAddress || !m_bOffersDuplicates) {
+        // Memos have no person to compare, and the sub-import dialog writes
+        // nothing.
+        m_comboDuplicates.ShowWindow(SW_HIDE);
+        if (CWnd* pLabel = GetDlgItem(IDC_DUPLICATES_LABEL)) {
+            pLabel->ShowWindow(SW_HIDE);
+        }
+    }
 
     m_btnPrev.LoadBitmaps(IDB_PREV_NORMAL, IDB_PREV_PRESSED, IDB_PREV_FOCUSED, IDB_PREV_DISABLED);
     m_btnNext.LoadBitmaps(IDB_NEXT_NORMAL, IDB_NEXT_PRESSED, IDB_NEXT_FOCUSED, IDB_NEXT_DISABLED);
@@ -418,8 +431,16 @@ void CImpFlds::OnOK() {
             nCharSet = CharSetANSI;
         }
         if (m_appId == AppAddress) {
-            m_nWriteResult = m_pImportFields->WriteImportData(
-                nCharSet, static_cast<CAddressTable*>(m_pTable), pProgress, IDC_PROGRESS_NUMBER);
+            const int nPolicy = m_comboDuplicates.GetCurSel();
+            m_nDuplicatePolicy =
+                nPolicy >= DupAdd && nPolicy <= DupMerge ? static_cast<DupPolicy>(nPolicy) : DupAdd;
+            auto* pTable = static_cast<CAddressTable*>(m_pTable);
+            m_pDuplicates = std::make_unique<CImportDuplicates>(m_nDuplicatePolicy);
+            m_pDuplicates->Begin(pTable);
+            m_pImportFields->m_pDuplicates = m_pDuplicates.get();
+            m_nWriteResult =
+                m_pImportFields->WriteImportData(nCharSet, pTable, pProgress, IDC_PROGRESS_NUMBER);
+            m_pImportFields->m_pDuplicates = nullptr;
         } else {
             m_nWriteResult = m_pImportFields->WriteImportData(
                 nCharSet, static_cast<CMemoTable*>(m_pTable), pProgress, IDC_PROGRESS_NUMBER);

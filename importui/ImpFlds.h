@@ -9,10 +9,12 @@
 // table's fields beside the values of one record of the file, row by row: row
 // i of the field list receives column i. The user drags and ticks fields (the
 // list controls do that), steps through the records with the arrow buttons or
-// the arrow keys, chooses the source character set and presses OK, which
-// writes every loaded record into the table behind a small progress window,
-// saves the field order and ends the dialog with IDOK. Cancel writes and saves
-// nothing.
+// the arrow keys, chooses the source character set and, for the address
+// table, what to do with records of people the table already has (the
+// duplicates list: Add, Skip, Merge; import/ImportDuplicates.h), and presses
+// OK, which writes every loaded record into the table behind a small progress
+// window, saves the field order and ends the dialog with IDOK. Cancel writes
+// and saves nothing.
 //
 // The dialog owns its engine (and with it the fields and the loaded records)
 // from construction to destruction; the list rows borrow the engine's field
@@ -23,10 +25,12 @@
 #include "platform/base/Export.h"
 FERRY_BEGIN_EXPORTS
 
+#include <memory>
 #include <vector>
 
 #include "host/KestrelUI.h"
 #include "import/ColumnNames.h"
+#include "import/ImportDuplicates.h"
 #include "import/ImportTypes.h"
 #include "importui/ArrowButton.h"
 #include "importui/DataList.h"
@@ -82,6 +86,16 @@ public:
     // pSink (borrowed; null for none) hears the progress window's number
     // during OK.
     void SetProgressSink(IImportProgressSink* pSink) { m_pProgressSink = pSink; }
+    // The duplicates list's first choice (DupAdd unless set); the user may
+    // change it before OK.
+    void SetDuplicatePolicy(DupPolicy nPolicy) { m_nDuplicatePolicy = nPolicy; }
+    // What the last OK of an address import found and did with duplicates,
+    // with the values before of the records it merged into; null before any.
+    // Owned by the dialog.
+    const CImportDuplicates* GetDuplicates() const { return m_pDuplicates.get(); }
+    // The same, handed over to a host that reports it after the dialog is
+    // gone (it borrows the table, not the dialog); null before any.
+    std::unique_ptr<CImportDuplicates> ReleaseDuplicates() { return std::move(m_pDuplicates); }
 
     // The check box "First record holds column names": bHeader takes the
     // first record out of the import as the row of column names and, without
@@ -145,6 +159,7 @@ protected:
 
     CBaseTable* m_pTable;
     CComboBox m_comboCharSet;
+    CComboBox m_comboDuplicates;
     CStatic m_staticRecord;
     CDataList m_dataList;
     CFieldList m_fieldList;
@@ -159,6 +174,11 @@ protected:
 
     ImpError m_nWriteResult = ImpOK;
     IImportProgressSink* m_pProgressSink = nullptr;
+    DupPolicy m_nDuplicatePolicy = DupAdd;
+    // Whether the dialog shows the duplicates list: only a form that writes
+    // address records does.
+    BOOL m_bOffersDuplicates = TRUE;
+    std::unique_ptr<CImportDuplicates> m_pDuplicates;
 
     // The arrangement before the header row's names were applied, to go
     // back to when the check box is cleared: column, skip flag and label of

@@ -13,6 +13,7 @@ CSubImpFlds::CSubImpFlds(CWnd* pParent, int nFileType, CString* pstrTemplate,
                          ImpError& nResult, CString& strFieldOrder)
     : CImpFlds(pParent, nFileType, pstrTemplate, pstrImportFile, pTable, AppAddress, nCategory,
                nResult, FALSE, TRUE) {
+    m_bOffersDuplicates = FALSE;
     InitFieldOrder(pstrTemplate, strFieldOrder);
 }
 
@@ -21,6 +22,7 @@ CSubImpFlds::CSubImpFlds(CWnd* pParent, int nFileType, CString* pstrTemplate,
                          ImpError& nResult, CString& strFieldOrder)
     : CImpFlds(pParent, nFileType, pstrTemplate, pstrImportFile, pTable, AppMemo, nCategory,
                nResult, FALSE, TRUE) {
+    m_bOffersDuplicates = FALSE;
     InitFieldOrder(pstrTemplate, strFieldOrder);
 }
 

@@ -140,6 +140,11 @@ const CItemRow s_aImportFields[] = {
     {IDC_HELP_BUTTON, DlgItemPushButton, 0, "&Help", 215, 77, 50, 14, 0},
     // The header-row check box; its text is string 4018, set by the dialog.
     {IDC_HEADER_ROW, DlgItemCheckBox, BS_MULTILINE | WS_TABSTOP, "", 212, 100, 60, 28, 0},
+    // What the import does with duplicates, beside the character set; the
+    // label's text is string 4019, set by the dialog.
+    {IDC_DUPLICATES_LABEL, DlgItemStatic, 0, "", 212, 242, 58, 8, 0},
+    {IDC_DUPLICATES_COMBO, DlgItemComboBox, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, "", 212,
+     252, 58, 48, 0},
 };
 
 // 4017, the import's progress window: the number goes into the empty static.
@@ -228,5 +233,10 @@ void FerryAddEnglishDialogs(CResourceModule& module) {
     entry.m_nControlID = IDC_CHARSET_COMBO;
     entry.m_items = {"Windows (ANSI)", "DOS", "Macintosh", "UTF-8"};
     init.m_entries.push_back(entry);
+    // The item index is the duplicate policy (import/ImportDuplicates.h).
+    CDialogInitEntry duplicates;
+    duplicates.m_nControlID = IDC_DUPLICATES_COMBO;
+    duplicates.m_items = {"Add", "Skip", "Merge"};
+    init.m_entries.push_back(duplicates);
     module.SetDialogInit(IDD_IMPORT_FIELDS, init);
 }

@@ -75,6 +75,7 @@ const CStringRow s_aStrings[] = {
      "One of the custom labels in the template file is longer\n"
      "than the maximum length and has been truncated."},
     {IDS_HEADER_ROW, "First record holds column names"},
+    {IDS_DUPLICATES, "Duplicates:"},
     {IDS_PREFERENCES_SECTION, "Preferences"},
     {IDS_PRIVATE_KEY, "Private"},
 };

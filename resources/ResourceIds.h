@@ -76,6 +76,7 @@ constexpr UINT IDS_MEMO_SPLIT_PROMPT = 4015;  // holds "%d": fill it with FillNu
 constexpr UINT IDS_EXPORT_ERROR_PREFIX = 4016;
 constexpr UINT IDS_LABEL_TRUNCATED = 4017;
 constexpr UINT IDS_HEADER_ROW = 4018;  // the import dialog's header-row check box
+constexpr UINT IDS_DUPLICATES = 4019;  // the label of the import dialog's duplicates list
 constexpr UINT IDS_PREFERENCES_SECTION = 30022;
 constexpr UINT IDS_PRIVATE_KEY = 30023;
 
@@ -103,6 +104,8 @@ constexpr UINT IDC_RESET_ORDER = 4032;
 constexpr UINT IDC_PROGRESS_NUMBER = 4033;
 constexpr UINT IDC_PROGRESS_LABEL = 4034;
 constexpr UINT IDC_HEADER_ROW = 4035;
+constexpr UINT IDC_DUPLICATES_COMBO = 4036;
+constexpr UINT IDC_DUPLICATES_LABEL = 4037;
 constexpr UINT IDC_HELP_BUTTON = 57670;
 
 // Bitmaps: the arrow buttons (normal, pressed, focused, disabled) and the

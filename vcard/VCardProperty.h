@@ -48,6 +48,7 @@ class CVCard {
 public:
     int m_nVersion = VCardVersion30;  // from VERSION; 3.0 when the card has none
     size_t m_nLine = 0;               // the line of BEGIN:VCARD
+    int m_nNumber = 0;                // the card's number in its file, from 1
     std::vector<CVCardProperty> m_properties;
 };
 

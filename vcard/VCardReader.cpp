@@ -165,6 +165,7 @@ void CVCardReadRun::EndLogical() {
 bool CVCardReadRun::ParseCard(CCardLines& card, CVCard& out) {
     out = CVCard();
     out.m_nLine = card.m_nLine;
+    out.m_nNumber = static_cast<int>(card.m_nNumber);
     int nVersion = 0;
     for (const CLogicalLine& line : card.m_lines) {
         if (ReadVersionLine(line.m_strText, nVersion)) {
@@ -389,12 +390,15 @@ int CVCardReader::Run(CVCardLineSource& source, const std::function<void(CVCard&
 
 int CVCardReader::ReadContacts(CVCardLineSource& source, std::vector<CVCardContact>& contacts) {
     const size_t nBefore = contacts.size();
-    int nResult = Run(source, [&contacts](CVCard&& card) {
+    m_contactCards.clear();
+    int nResult = Run(source, [this, &contacts](CVCard&& card) {
         contacts.emplace_back();
         ContactFromCard(card, contacts.back());
+        m_contactCards.push_back(card.m_nNumber);
     });
     if (nResult == VCardMalformed || nResult == VCardOutOfMemory) {
         contacts.resize(nBefore);
+        m_contactCards.clear();
     }
     return nResult;
 }

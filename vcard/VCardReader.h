@@ -74,6 +74,9 @@ public:
     // Without strict mode, cards met = cards returned + cards skipped.
     size_t GetCardCount() const { return m_nCardCount; }
     size_t GetSkippedCount() const { return m_nSkippedCount; }
+    // The card number (from 1, counting skipped cards) of each contact the
+    // last read of contacts appended, in their order.
+    const std::vector<int>& GetContactCardNumbers() const { return m_contactCards; }
 
     // The issues as text, one per line, for a message to the user.
     std::string FormatIssues() const;
@@ -90,4 +93,5 @@ private:
     size_t m_nIssueCount = 0;
     size_t m_nCardCount = 0;
     size_t m_nSkippedCount = 0;
+    std::vector<int> m_contactCards;
 };

@@ -5,6 +5,7 @@
 
 #include "host/RecTable.h"
 #include "host/Settings.h"
+#include "import/ImportDuplicates.h"
 #include "import/ImportText.h"
 #include "platform/base/FileReplacement.h"
 #include "platform/ui/MessageBox.h"
@@ -31,6 +32,12 @@ void TellProgress(IVCardProgress* pProgress, int nDone, int nTotal) {
 
 void OnFileRead(void* pContext, long long nRead, long long nSize) {
     static_cast<IVCardProgress*>(pContext)->OnVCardReading(nRead, nSize);
+}
+
+// The number in the file of the card contact i came from.
+int CardNumberOf(const CVCardReader& reader, int i) {
+    const std::vector<int>& numbers = reader.GetContactCardNumbers();
+    return i < static_cast<int>(numbers.size()) ? numbers[i] : i + 1;
 }
 
 }  // namespace
@@ -68,7 +75,10 @@ int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImpo
     const int nTotal = static_cast<int>(contacts.size());
     for (int i = 0; i < nTotal; ++i) {
         const CVCardContact& contact = contacts[i];
-        if (pTable->CreateRecord(record) != 0) {
+        // A full table still lets a duplicate be skipped or merged.
+        if (pTable->CreateRecord(record) != 0 &&
+            (options.m_pDuplicates == nullptr ||
+             options.m_pDuplicates->CreatePastLimit(record) != 0)) {
             result.m_bTableFull = true;
             break;
         }
@@ -87,7 +97,17 @@ int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImpo
             pTable->SetCustomLabel(n, strLabel);
         }
         RecordFromContact(contact, *pTable, options.m_nCategory, record, counts);
-        ++result.m_nAdded;
+        const DupOutcome nOutcome =
+            options.m_pDuplicates == nullptr
+                ? DupNew
+                : options.m_pDuplicates->Resolve(record, CardNumberOf(reader, i));
+        if (nOutcome == DupTableFull) {
+            result.m_bTableFull = true;
+            break;
+        }
+        if (nOutcome == DupNew || nOutcome == DupAddedAgain) {
+            ++result.m_nAdded;
+        }
         TellProgress(pProgress, i + 1, nTotal);
     }
     result.m_nChanged = counts.m_nChanged;

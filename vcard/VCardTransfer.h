@@ -20,6 +20,7 @@ FERRY_BEGIN_EXPORTS
 #include "vcard/VCardTypes.h"
 
 class CAddressTable;
+class CImportDuplicates;
 
 // Told how far a job has come: while an import reads its file, nRead bytes
 // of nSize (-1 when unknown); then nDone of nTotal records.
@@ -33,11 +34,15 @@ public:
 struct CVCardImportOptions {
     bool m_bStrict = false;  // the first bad card ends the import, with nothing added
     int m_nCategory = 16;    // 16: the cards' categories by name; else this index
+    // The duplicate policy (borrowed, Begin already called on the table; null:
+    // every card is added): each record once written goes to its Resolve,
+    // with the card's number in the file.
+    CImportDuplicates* m_pDuplicates = nullptr;
 };
 
 struct CVCardImportResult {
     int m_nCards = 0;    // cards met in the file
-    int m_nAdded = 0;    // records added
+    int m_nAdded = 0;    // records added (not the duplicates skipped or merged)
     int m_nSkipped = 0;  // bad cards left out
     int m_nChanged = 0;  // values with characters the ANSI code page lacks ('?' now)
     int m_nCut = 0;      // values longer than their field, cut

@@ -55,6 +55,12 @@ struct FormatCase {
 };
 
 TEST_F(FerryImportTest, EachFormatByExtensionOrByType) {
+    // Jane Doe is imported into one database again and again: from the
+    // second time on the import says it found her there.
+    const std::string strAgain =
+        "1 record added to the address table.\n"
+        "1 duplicate found: added all the same (--duplicates skip or merge would not add it).\n"
+        "  record 1 of the file is record 1 (Doe, Jane): added all the same\n";
     const FormatCase cases[] = {
         {"csv by extension",
          "a.csv",
@@ -62,31 +68,11 @@ TEST_F(FerryImportTest, EachFormatByExtensionOrByType) {
          {},
          0,
          "1 record added to the address table.\n"},
-        {"tab by extension",
-         "a.tab",
-         "Doe\t\tJane\n",
-         {},
-         0,
-         "1 record added to the address table.\n"},
+        {"tab by extension", "a.tab", "Doe\t\tJane\n", {}, 0, strAgain.c_str()},
         // Every pattern of the tab-separated type counts, not only its first.
-        {"tsv by its second pattern",
-         "a.tsv",
-         "Doe\t\tJane\n",
-         {},
-         0,
-         "1 record added to the address table.\n"},
-        {"tsv with --type",
-         "b.tsv",
-         "Doe\t\tJane\n",
-         {"--type", "tsv"},
-         0,
-         "1 record added to the address table.\n"},
-        {"csv under another name",
-         "c.dat",
-         "Doe,,Jane\n",
-         {"--type", "csv"},
-         0,
-         "1 record added to the address table.\n"},
+        {"tsv by its second pattern", "a.tsv", "Doe\t\tJane\n", {}, 0, strAgain.c_str()},
+        {"tsv with --type", "b.tsv", "Doe\t\tJane\n", {"--type", "tsv"}, 0, strAgain.c_str()},
+        {"csv under another name", "c.dat", "Doe,,Jane\n", {"--type", "csv"}, 0, strAgain.c_str()},
         {"text into memos",
          "m.txt",
          "Shopping\nmilk\n",
@@ -111,7 +97,7 @@ TEST_F(FerryImportTest, EachFormatByExtensionOrByType) {
          "BEGIN:VCARD\nN:Doe;Jane\nEND:VCARD\n",
          {},
          0,
-         "1 record added to the address table.\n"},
+         strAgain.c_str()},
         {"vcard only into addresses",
          "b.vcf",
          "BEGIN:VCARD\n",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/AddressTable.h"
+#include "host/Iterators.h"
 #include "host/MemoTable.h"
 #include "host/Records.h"
 #include "tests/support/TestSupport.h"
@@ -76,6 +77,49 @@ TEST(BaseTableTest, AddedMarksTellImportedRecordsFromStoredOnes) {
     table.ClearAddedMarks();
     EXPECT_EQ(0, table.GetAddedCount());
     EXPECT_FALSE(table.GetRecordData(1)->m_bAdded);
+}
+
+TEST(BaseTableTest, TheNewestRecordCanBeTakenBackAndOnlyIt) {
+    CAddressTable table;
+    AddressData stored;
+    table.AddStored(stored);
+    CAddressRecord first(&table, 1);
+    CAddressRecord second(&table, 1);
+    ASSERT_EQ(0, table.CreateRecord(first));
+    ASSERT_EQ(0, table.CreateRecord(second));
+    const long nSecondId = second.GetRecordId();
+    EXPECT_NE(0, table.DiscardNewestRecord(first)) << "not the newest";
+    EXPECT_EQ(0, table.DiscardNewestRecord(second));
+    EXPECT_FALSE(second.IsBound());
+    EXPECT_EQ(2, table.GetRecordCount());
+    EXPECT_EQ(1, table.GetAddedCount());
+    // The id is given out again, as if the record had never been made.
+    ASSERT_EQ(0, table.CreateRecord(second));
+    EXPECT_EQ(nSecondId, second.GetRecordId());
+    CAddressRecord onStored(&table, 1);
+    CAddressIterator iterator(&table);
+    ASSERT_EQ(0, iterator.FindFirst(onStored, 1));
+    EXPECT_NE(0, table.DiscardNewestRecord(onStored)) << "a stored record is never taken back";
+}
+
+TEST(BaseTableTest, ChangedMarksTellChangedStoredRecords) {
+    CAddressTable table;
+    table.AddStored(AddressData());
+    table.AddStored(AddressData());
+    CAddressRecord added(&table, 1);
+    ASSERT_EQ(0, table.CreateRecord(added));
+    table.MarkRecordChanged(1);
+    table.MarkRecordChanged(1);
+    table.MarkRecordChanged(2);  // an added record is saved as added
+    table.MarkRecordChanged(7);  // no such record
+    EXPECT_EQ(1, table.GetChangedCount());
+    const bool expected[] = {false, true, false};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(expected[i], table.GetRecordData(i)->m_bChanged != 0) << i;
+    }
+    table.ClearAddedMarks();
+    EXPECT_EQ(0, table.GetChangedCount());
+    EXPECT_FALSE(table.GetRecordData(1)->m_bChanged);
 }
 
 TEST(BaseTableTest, IdsAreUniqueAndStoredOnesAreKept) {

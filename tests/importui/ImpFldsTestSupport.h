@@ -32,6 +32,7 @@ public:
     using CImpFlds::m_btnNext;
     using CImpFlds::m_btnPrev;
     using CImpFlds::m_comboCharSet;
+    using CImpFlds::m_comboDuplicates;
     using CImpFlds::m_dataList;
     using CImpFlds::m_fieldList;
     using CImpFlds::m_pImportFields;

@@ -103,6 +103,7 @@ TEST_F(ResourcesTest, EveryStringHasItsExactText) {
          "One of the custom labels in the template file is longer\x0A"
          "than the maximum length and has been truncated."},
         {4018, "First record holds column names"},
+        {4019, "Duplicates:"},
         {4050, "vCard File (*.vcf)|*.vcf|"},
         {4051, "vCal File (*.vcs)|*.vcs|"},
         {30022, "Preferences"},
@@ -222,6 +223,9 @@ TEST_F(ResourcesTest, TheImportFieldsDialog) {
             {57670, DlgItemPushButton, "&Help", 215, 77, 50, 14},
             // Added in the template's free space; its text is string 4018.
             {4035, DlgItemCheckBox, "", 212, 100, 60, 28},
+            // Added beside the character set; the label's text is string 4019.
+            {4037, DlgItemStatic, "", 212, 242, 58, 8},
+            {4036, DlgItemComboBox, "", 212, 252, 58, 48},
         });
     DWORD dwFields = tpl.FindItem(4026)->m_dwStyle;
     EXPECT_TRUE(dwFields & LBS_OWNERDRAWFIXED);
@@ -246,6 +250,13 @@ TEST_F(ResourcesTest, TheImportFieldsDialog) {
     EXPECT_EQ(Bytes(pCharSets->m_items[1]), "DOS");
     EXPECT_EQ(Bytes(pCharSets->m_items[2]), "Macintosh");
     EXPECT_EQ(Bytes(pCharSets->m_items[3]), "UTF-8");
+    const CDialogInitEntry* pPolicies = pInit->FindEntry(4036);
+    ASSERT_NE(pPolicies, nullptr);
+    ASSERT_EQ(pPolicies->m_items.size(), 3u);
+    EXPECT_EQ(Bytes(pPolicies->m_items[0]), "Add");
+    EXPECT_EQ(Bytes(pPolicies->m_items[1]), "Skip");
+    EXPECT_EQ(Bytes(pPolicies->m_items[2]), "Merge");
+    EXPECT_EQ(tpl.FindItem(4036)->m_dwStyle & 0x3u, CBS_DROPDOWNLIST);
 }
 
 TEST_F(ResourcesTest, TheProgressWindow) {

@@ -1,0 +1,59 @@
+#include "import/DuplicateIndex.h"
+
+namespace {
+
+// The table is kept at most half full, so a probe meets a free slot soon.
+constexpr size_t kMinSlots = 64;
+
+}  // namespace
+
+void CDuplicateIndex::Reserve(size_t nRecords) {
+    // About two entries a record: a phone and an e-mail address.
+    size_t nSlots = kMinSlots;
+    while (nSlots < nRecords * 4) {
+        nSlots *= 2;
+    }
+    if (nSlots > m_slots.size()) {
+        Grow(nSlots);
+    }
+}
+
+void CDuplicateIndex::Grow(size_t nSlots) {
+    std::vector<Slot> slots(nSlots, Slot{0, -1});
+    slots.swap(m_slots);
+    m_nMask = nSlots - 1;
+    m_nEntries = 0;
+    for (const Slot& slot : slots) {
+        if (slot.nHash != 0) {
+            Insert(slot.nHash, slot.nRecord);
+        }
+    }
+}
+
+void CDuplicateIndex::Insert(uint32_t nHash, int nRecord) {
+    if ((m_nEntries + 1) * 2 > m_slots.size()) {
+        Grow(m_slots.empty() ? kMinSlots : m_slots.size() * 2);
+    }
+    size_t i = nHash & m_nMask;
+    for (; m_slots[i].nHash != 0; i = (i + 1) & m_nMask) {
+        if (m_slots[i].nHash == nHash && m_slots[i].nRecord == nRecord) {
+            return;  // a merged record added again keeps its old entries once
+        }
+    }
+    m_slots[i] = Slot{nHash, nRecord};
+    ++m_nEntries;
+}
+
+void CDuplicateIndex::Add(int nRecord, const CPersonKeys& keys) {
+    if (keys.IsAnonymous()) {
+        return;
+    }
+    uint32_t hashes[kMaxHashes];
+    const int nHashes = HashesOf(keys, hashes);
+    for (int h = 0; h < nHashes && !m_slots.empty(); ++h) {
+        __builtin_prefetch(&m_slots[hashes[h] & m_nMask]);
+    }
+    for (int h = 0; h < nHashes; ++h) {
+        Insert(hashes[h], nRecord);
+    }
+}
