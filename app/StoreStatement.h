@@ -47,8 +47,7 @@ public:
     // A long text of ours (the import log's list of records), without a
     // copy: str must stay unchanged until the statement has been stepped.
     void BindLastingString(int nIndex, const std::string& str) {
-        sqlite3_bind_text(m_pStmt, nIndex, str.data(), static_cast<int>(str.size()),
-                          SQLITE_STATIC);
+        sqlite3_bind_text(m_pStmt, nIndex, str.data(), static_cast<int>(str.size()), SQLITE_STATIC);
     }
     void BindInt(int nIndex, long long nValue) { sqlite3_bind_int64(m_pStmt, nIndex, nValue); }
     void BindNull(int nIndex) { sqlite3_bind_null(m_pStmt, nIndex); }
