@@ -206,6 +206,8 @@ private:
     // pAddress: the address table the save writes, whose custom labels the
     // import may have named (null for none).
     bool WriteImportLog(const CAddressTable* pAddress, CString& strWhy);
+    // Adds a record the save inserted, and its fingerprint, to the log.
+    void LogRecord(long long nId, long long nPrint);
     // Loads the kind's categories and records into the empty table, and
     // gives it the record limit.
     template <class TKind>
@@ -257,8 +259,14 @@ private:
     bool m_bLogImport = false;  // the save records an import (LogNextSaveAsImport)
     bool m_bLogAddress = true;
     CString m_strLogFile;
-    std::vector<long long> m_loggedIds;  // the records the save inserted
-    std::vector<long long> m_mergedIds;  // the stored records the save changed
+    struct CLoggedRecord {
+        long long nId;
+        long long nPrint;  // its fingerprint, from the values bound for its insert
+    };
+    std::vector<CLoggedRecord> m_logged;  // the records the save inserted
+    // The stored records the save's merges changed, each with its fingerprint
+    // as the import left it (from the values bound for its update).
+    std::vector<CLoggedRecord> m_merged;
     std::unique_ptr<IRecordSink<AddressData>> m_pAddressSink;
     std::unique_ptr<IRecordSink<MemoData>> m_pMemoSink;
 };

@@ -11,6 +11,9 @@
 // Private to app/Store*.cpp. One thread.
 #pragma once
 
+#include <sqlite3.h>
+
+#include <cstdint>
 #include <vector>
 
 #include "import/RecordKinds.h"
@@ -99,6 +102,85 @@ CString ColumnList(const std::vector<StoreColumn<TKind>>& columns) {
     }
     return strList;
 }
+
+// The fingerprint of a stored record, which tells at undo whether it has
+// changed since its import: a 64-bit hash over each of its columns after
+// the id, in StoreColumns' order, each as its SQLite type and its value (an
+// integer as 8 bytes, a text or blob as its length and bytes). The save
+// computes it from the values it binds, the undo from the values it reads
+// back; both go through Add*, so they agree for a record SQLite stores as
+// bound. It mixes 8 bytes at a time (byte by byte cost a tenth of an
+// import). Stored as a signed integer; the sqlite3 shell shows it as the
+// program does with printf('%016x', fingerprint).
+class CRecordPrint {
+public:
+    void AddInt(long long n) {
+        Mix(SQLITE_INTEGER);
+        Mix(static_cast<uint64_t>(n));
+    }
+    void AddBytes(int nType, const void* p, int nBytes) {
+        const size_t nLength = nBytes > 0 && p != nullptr ? static_cast<size_t>(nBytes) : 0;
+        Mix(static_cast<uint64_t>(nType) << 32 | nLength);
+        const unsigned char* pBytes = static_cast<const unsigned char*>(p);
+        size_t i = 0;
+        for (; i + 8 <= nLength; i += 8) {
+            Mix(Word(pBytes + i, 8));
+        }
+        if (i < nLength) {
+            Mix(Word(pBytes + i, nLength - i));
+        }
+    }
+    // Column c of a row that pStmt has stepped to, whatever its type (a
+    // value edited by hand may have any).
+    void AddColumn(sqlite3_stmt* pStmt, int c) {
+        const int nType = sqlite3_column_type(pStmt, c);
+        switch (nType) {
+            case SQLITE_INTEGER:
+                AddInt(sqlite3_column_int64(pStmt, c));
+                break;
+            case SQLITE_NULL:
+                Mix(SQLITE_NULL);
+                break;
+            case SQLITE_TEXT: {
+                const unsigned char* p = sqlite3_column_text(pStmt, c);
+                AddBytes(nType, p, sqlite3_column_bytes(pStmt, c));
+                break;
+            }
+            default: {  // a blob, or a float as its 8 bytes
+                if (nType == SQLITE_FLOAT) {
+                    const double d = sqlite3_column_double(pStmt, c);
+                    AddBytes(nType, &d, sizeof d);
+                    break;
+                }
+                const void* p = sqlite3_column_blob(pStmt, c);
+                AddBytes(nType, p, sqlite3_column_bytes(pStmt, c));
+                break;
+            }
+        }
+    }
+    long long Value() const {
+        uint64_t n = m_nHash;
+        n ^= n >> 29;
+        n *= 0xBF58476D1CE4E5B9ull;
+        n ^= n >> 32;
+        return static_cast<long long>(n);
+    }
+
+private:
+    // Up to 8 bytes, little-endian whatever the machine.
+    static uint64_t Word(const unsigned char* p, size_t n) {
+        uint64_t w = 0;
+        for (size_t i = 0; i < n; ++i) {
+            w |= static_cast<uint64_t>(p[i]) << (8 * i);
+        }
+        return w;
+    }
+    void Mix(uint64_t w) {
+        m_nHash = (m_nHash ^ w) * 0x9E3779B97F4A7C15ull;
+        m_nHash ^= m_nHash >> 31;
+    }
+    uint64_t m_nHash = 14695981039346656037ull;
+};
 
 // "CREATE TABLE ...;" for the kind's records.
 template <class TKind>

@@ -1,6 +1,8 @@
 // The import log: what each import added, and taking an import back.
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <ctime>
 #include <vector>
@@ -19,63 +21,47 @@ const char* RecordTable(bool bAddress) {
     return bAddress ? AddressKind::kStoreTable : MemoKind::kStoreTable;
 }
 
-// Fingerprints of the stored records of one table: each record's columns,
-// in the table's order, each with its type, hashed (FNV-1a, 64 bits). One
-// statement serves every record: preparing it anew for each took 70% of an
-// import's time.
-class CFingerprints {
+// Fingerprints of the stored records of one table, read back at undo: the
+// columns the save binds (StoreColumns after the id, in its order), so that
+// they agree with those the save computed. One statement serves every
+// record: preparing it anew for each took 70% of the time.
+template <class TKind>
+class CStoredPrints {
 public:
-    CFingerprints(sqlite3* pDb, bool bAddress) {
-        CString strSql = "SELECT * FROM ";
-        strSql += RecordTable(bAddress);
+    explicit CStoredPrints(sqlite3* pDb) {
+        std::vector<StoreColumn<TKind>> columns = StoreColumns<TKind>();
+        columns.erase(columns.begin());  // the id, which finds the record
+        CString strSql = "SELECT ";
+        strSql += ColumnList(columns);
+        strSql += " FROM ";
+        strSql += TKind::kStoreTable;
         strSql += " WHERE id = ?";
         if (sqlite3_prepare_v2(pDb, strSql, -1, &m_pStmt, nullptr) != SQLITE_OK) {
             sqlite3_finalize(m_pStmt);
             m_pStmt = nullptr;
         }
     }
-    ~CFingerprints() { sqlite3_finalize(m_pStmt); }
-    CFingerprints(const CFingerprints&) = delete;
-    CFingerprints& operator=(const CFingerprints&) = delete;
+    ~CStoredPrints() { sqlite3_finalize(m_pStmt); }
+    CStoredPrints(const CStoredPrints&) = delete;
+    CStoredPrints& operator=(const CStoredPrints&) = delete;
 
-    // The fingerprint of record nId; empty when the record is gone.
-    // *pbFailed (when not null) tells a failed read from a missing record.
-    CString Of(long long nId, bool* pbFailed = nullptr) {
-        if (pbFailed != nullptr) {
-            *pbFailed = true;
-        }
+    // The fingerprint of record nId in nPrint; SQLITE_ROW when it is there,
+    // SQLITE_DONE when it is gone, or the error code of a failed read.
+    int Of(long long nId, long long& nPrint) {
         if (m_pStmt == nullptr) {
-            return CString();
+            return SQLITE_ERROR;
         }
         sqlite3_bind_int64(m_pStmt, 1, nId);
-        CString strPrint;
         const int nStep = sqlite3_step(m_pStmt);
-        if (pbFailed != nullptr) {
-            *pbFailed = nStep != SQLITE_ROW && nStep != SQLITE_DONE;
-        }
         if (nStep == SQLITE_ROW) {
-            uint64_t nHash = 14695981039346656037ull;
-            auto Mix = [&](const unsigned char* p, int n) {
-                for (int i = 0; i < n; ++i) {
-                    nHash = (nHash ^ p[i]) * 1099511628211ull;
-                }
-            };
+            CRecordPrint print;
             for (int c = 0; c < sqlite3_column_count(m_pStmt); ++c) {
-                const unsigned char chType =
-                    static_cast<unsigned char>(sqlite3_column_type(m_pStmt, c));
-                Mix(&chType, 1);
-                const void* pBlob = sqlite3_column_blob(m_pStmt, c);
-                const int nBytes = sqlite3_column_bytes(m_pStmt, c);
-                if (pBlob != nullptr) {
-                    Mix(static_cast<const unsigned char*>(pBlob), nBytes);
-                }
-                const unsigned char chEnd = 0xFF;
-                Mix(&chEnd, 1);
+                print.AddColumn(m_pStmt, c);
             }
-            strPrint.Format("%016llx", static_cast<unsigned long long>(nHash));
+            nPrint = print.Value();
         }
         sqlite3_reset(m_pStmt);
-        return strPrint;
+        return nStep;
     }
 
 private:
@@ -120,12 +106,16 @@ void CStore::LogNextSaveAsImport(const CString& strFile, bool bAddress) {
     m_bLogImport = true;
     m_bLogAddress = bAddress;
     m_strLogFile = strFile;
-    m_loggedIds.clear();
-    m_mergedIds.clear();
+    m_logged.clear();
+    m_merged.clear();
+}
+
+void CStore::LogRecord(long long nId, long long nPrint) {
+    m_logged.push_back({nId, nPrint});
 }
 
 bool CStore::WriteImportLog(const CAddressTable* pAddress, CString& strWhy) {
-    if (m_loggedIds.empty() && m_mergedIds.empty()) {
+    if (m_logged.empty() && m_merged.empty()) {
         return true;  // an import that changed nothing has nothing to take back
     }
     CStatement log(m_pDb,
@@ -134,7 +124,7 @@ bool CStore::WriteImportLog(const CAddressTable* pAddress, CString& strWhy) {
     log.BindSettingText(1, m_strLogFile);
     log.BindSettingText(2, Now());
     log.BindName(3, m_bLogAddress ? AddressKind::kName : MemoKind::kName);
-    log.BindInt(4, static_cast<long long>(m_loggedIds.size()));
+    log.BindInt(4, static_cast<long long>(m_logged.size()));
     if (m_bLogAddress && pAddress != nullptr) {
         CString strBefore;
         CString strAfter;
@@ -150,50 +140,51 @@ bool CStore::WriteImportLog(const CAddressTable* pAddress, CString& strWhy) {
         return false;
     }
     const long long nImport = sqlite3_last_insert_rowid(m_pDb);
+    // The records go in parts of kLogPart, each a JSON array of [record
+    // id, fingerprint] pairs: one row per record, even without a rowid, cost
+    // a tenth of a large import, and one row for all of them a second copy
+    // of the whole list in SQLite's record. json_each reads them back.
+    // (Undo cannot read the import_record_row view: a view may not use
+    // json_each while the schema is not trusted.)
+    constexpr size_t kLogPart = 4096;
     CStatement record(m_pDb,
-                      "INSERT INTO import_record (import_id, record_id, fingerprint) "
-                      "VALUES (?, ?, ?)");
-    CFingerprints prints(m_pDb, m_bLogAddress);
-    for (long long nId : m_loggedIds) {
-        bool bFailed = false;
-        const CString strPrint = prints.Of(nId, &bFailed);
+                      "INSERT INTO import_record (import_id, part, records) VALUES (?, ?, ?)");
+    std::string strPart;
+    for (size_t nFirst = 0; nFirst < m_logged.size(); nFirst += kLogPart) {
+        strPart.clear();
+        char sz[24];  // the longest long long has 20 characters
+        const size_t nEnd = std::min(m_logged.size(), nFirst + kLogPart);
+        for (size_t i = nFirst; i < nEnd; ++i) {
+            strPart += i == nFirst ? "[[" : ",[";
+            strPart.append(sz, std::to_chars(sz, sz + sizeof sz, m_logged[i].nId).ptr);
+            strPart += ',';
+            strPart.append(sz, std::to_chars(sz, sz + sizeof sz, m_logged[i].nPrint).ptr);
+            strPart += ']';
+        }
+        strPart += ']';
+        record.BindInt(1, nImport);
+        record.BindInt(2, static_cast<long long>(nFirst / kLogPart));
+        record.BindLastingString(3, strPart);
+        const int nStep = record.Step();
+        record.Reset();
         // A failed step may have rolled the whole transaction back (a full
         // disk does): then nothing more may be written, or it would be
         // written on its own.
-        if (bFailed || strPrint.IsEmpty() || sqlite3_get_autocommit(m_pDb)) {
-            strWhy = bFailed || sqlite3_get_autocommit(m_pDb)
-                         ? LastError()
-                         : CString("a saved record is missing");
-            return false;
-        }
-        record.BindInt(1, nImport);
-        record.BindInt(2, nId);
-        record.BindSettingText(3, strPrint);
-        const int nStep = record.Step();
-        record.Reset();
-        if (nStep != SQLITE_DONE) {
+        if (nStep != SQLITE_DONE || sqlite3_get_autocommit(m_pDb)) {
             strWhy = LastError();
             return false;
         }
     }
     // The rows the merges changed were kept as they were before; they get
-    // this import and a fingerprint of what the import left.
+    // this import and a fingerprint of what the import left, from the values
+    // bound for the update.
     CStatement merged(m_pDb,
                       "UPDATE import_merge SET import_id = ?, fingerprint = ? "
                       "WHERE import_id = 0 AND id = ?");
-    CFingerprints mergedPrints(m_pDb, true);
-    for (long long nId : m_mergedIds) {
-        bool bFailed = false;
-        const CString strPrint = mergedPrints.Of(nId, &bFailed);
-        if (bFailed || strPrint.IsEmpty() || sqlite3_get_autocommit(m_pDb)) {
-            strWhy = bFailed || sqlite3_get_autocommit(m_pDb)
-                         ? LastError()
-                         : CString("a merged record is missing");
-            return false;
-        }
+    for (const CLoggedRecord& logged : m_merged) {
         merged.BindInt(1, nImport);
-        merged.BindSettingText(2, strPrint);
-        merged.BindInt(3, nId);
+        merged.BindInt(2, logged.nPrint);
+        merged.BindInt(3, logged.nId);
         const int nStep = merged.Step();
         merged.Reset();
         if (nStep != SQLITE_DONE) {
@@ -280,25 +271,28 @@ StoreResult CStore::UndoImport(long long nId, CImportEntry& entry, CString& strE
     std::vector<long long> ids;
     {
         CStatement records(m_pDb,
-                           "SELECT record_id, fingerprint FROM import_record WHERE import_id = ? "
-                           "ORDER BY record_id");
+                           "SELECT json_extract(value, '$[0]'), json_extract(value, '$[1]') "
+                           "FROM import_record, json_each(records) WHERE import_id = ? "
+                           "ORDER BY 1");
         records.BindInt(1, entry.nId);
-        CFingerprints prints(m_pDb, bAddress);
+        CStoredPrints<AddressKind> addressPrints(m_pDb);
+        CStoredPrints<MemoKind> memoPrints(m_pDb);
         int nStep;
         while ((nStep = records.Step()) == SQLITE_ROW) {
             const long long nRecord = records.ColumnInt(0);
-            bool bFailed = false;
-            const CString strPrint = prints.Of(nRecord, &bFailed);
-            if (bFailed) {
+            long long nPrint = 0;
+            const int nRead =
+                bAddress ? addressPrints.Of(nRecord, nPrint) : memoPrints.Of(nRecord, nPrint);
+            if (nRead != SQLITE_ROW && nRead != SQLITE_DONE) {
                 return Refuse(Reason(sqlite3_extended_errcode(m_pDb), "read the database"));
             }
-            if (strPrint != records.ColumnText(1)) {
+            if (nRead == SQLITE_DONE || nPrint != records.ColumnInt(1)) {
                 CString strWhy;
                 strWhy.Format(
                     "cannot undo import %lld: record %lld of the %s table has %s since; nothing "
                     "was removed",
                     entry.nId, nRecord, entry.strTable.GetString(),
-                    strPrint.IsEmpty() ? "been deleted" : "changed");
+                    nRead == SQLITE_DONE ? "been deleted" : "changed");
                 return Refuse(strWhy);
             }
             ids.push_back(nRecord);
@@ -314,21 +308,21 @@ StoreResult CStore::UndoImport(long long nId, CImportEntry& entry, CString& strE
                            "SELECT id, fingerprint FROM import_merge WHERE import_id = ? "
                            "ORDER BY id");
         records.BindInt(1, entry.nId);
-        CFingerprints mergedPrints(m_pDb, true);
+        CStoredPrints<AddressKind> mergedPrints(m_pDb);
         int nStep;
         while ((nStep = records.Step()) == SQLITE_ROW) {
             const long long nRecord = records.ColumnInt(0);
-            bool bFailed = false;
-            const CString strPrint = mergedPrints.Of(nRecord, &bFailed);
-            if (bFailed) {
+            long long nPrint = 0;
+            const int nRead = mergedPrints.Of(nRecord, nPrint);
+            if (nRead != SQLITE_ROW && nRead != SQLITE_DONE) {
                 return Refuse(Reason(sqlite3_extended_errcode(m_pDb), "read the database"));
             }
-            if (strPrint != records.ColumnText(1)) {
+            if (nRead == SQLITE_DONE || nPrint != records.ColumnInt(1)) {
                 CString strWhy;
                 strWhy.Format(
                     "cannot undo import %lld: record %lld of the address table, which it merged "
                     "into, has %s since; nothing was changed",
-                    entry.nId, nRecord, strPrint.IsEmpty() ? "been deleted" : "changed");
+                    entry.nId, nRecord, nRead == SQLITE_DONE ? "been deleted" : "changed");
                 return Refuse(strWhy);
             }
             merged.push_back(nRecord);

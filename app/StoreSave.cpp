@@ -18,11 +18,17 @@ using namespace store_detail;
 
 namespace {
 
-// Binds data's values to an INSERT of columns. The texts are bound without
-// a copy: data must stay unchanged until the statement has been stepped.
+// Binds data's values to an INSERT of columns, and adds each bound value
+// (all but the id) to print, the record's fingerprint for the import log.
+// The texts are bound without a copy: data must stay unchanged until the
+// statement has been stepped.
 template <class TKind>
 void BindRecord(CStatement& insert, const std::vector<StoreColumn<TKind>>& columns,
-                const typename TKind::Data& data) {
+                const typename TKind::Data& data, CRecordPrint& print) {
+    auto Int = [&](int nIndex, long long n) {
+        insert.BindInt(nIndex, n);
+        print.AddInt(n);
+    };
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
         const StoreColumn<TKind>& column = columns[c];
         const int nIndex = c + 1;
@@ -33,28 +39,31 @@ void BindRecord(CStatement& insert, const std::vector<StoreColumn<TKind>>& colum
                 insert.BindNull(nIndex);
                 break;
             case ColumnCategory:
-                insert.BindInt(nIndex, data.m_nCategoryId);
+                Int(nIndex, data.m_nCategoryId);
                 break;
             case ColumnPrivate:
-                insert.BindInt(nIndex, data.m_bPrivate ? 1 : 0);
+                Int(nIndex, data.m_bPrivate ? 1 : 0);
                 break;
             case ColumnDeleted:
-                insert.BindInt(nIndex, data.m_bDeleted ? 1 : 0);
+                Int(nIndex, data.m_bDeleted ? 1 : 0);
                 break;
             case ColumnArchived:
-                insert.BindInt(nIndex, data.m_bArchived ? 1 : 0);
+                Int(nIndex, data.m_bArchived ? 1 : 0);
                 break;
-            case ColumnText:
-                insert.BindLastingText(nIndex, *TKind::Text(data, *column.pField));
+            case ColumnText: {
+                const CString& strText = *TKind::Text(data, *column.pField);
+                insert.BindLastingText(nIndex, strText);
+                print.AddBytes(SQLITE_BLOB, strText.GetString(), strText.GetLength());
                 break;
+            }
             case ColumnPhoneLabel:
                 if constexpr (TKind::kAppId == AppAddress) {
-                    insert.BindInt(nIndex, data.m_nPhoneLabelID[column.pField->slot - 1]);
+                    Int(nIndex, data.m_nPhoneLabelID[column.pField->slot - 1]);
                 }
                 break;
             case ColumnDisplayPhone:
                 if constexpr (TKind::kAppId == AppAddress) {
-                    insert.BindInt(nIndex, data.m_nDisplayPhone);
+                    Int(nIndex, data.m_nDisplayPhone);
                 }
                 break;
         }
@@ -120,7 +129,8 @@ public:
         if (!m_store.m_strSaveFailure.IsEmpty()) {
             return false;
         }
-        BindRecord<TKind>(m_insert, m_columns, data);
+        CRecordPrint print;
+        BindRecord<TKind>(m_insert, m_columns, data, print);
         const int nStep = m_insert.Step();
         m_insert.Reset();
         if (nStep != SQLITE_DONE) {
@@ -134,7 +144,7 @@ public:
         }
         if (m_store.m_bLogImport) {
             // The id column is the rowid: the id the record was stored under.
-            m_store.m_loggedIds.push_back(sqlite3_last_insert_rowid(m_store.m_pDb));
+            m_store.LogRecord(sqlite3_last_insert_rowid(m_store.m_pDb), print.Value());
         }
         return true;
     }
@@ -312,7 +322,7 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
                 // The row as it was, for undo; WriteImportLog gives it its import.
                 CString strKeep = "INSERT INTO import_merge (import_id, fingerprint, ";
                 strKeep += ColumnList(columns);
-                strKeep += ") SELECT 0, '', ";
+                strKeep += ") SELECT 0, 0, ";
                 strKeep += ColumnList(columns);
                 strKeep += " FROM ";
                 strKeep += TKind::kStoreTable;
@@ -325,13 +335,14 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
             if (pData != nullptr && pData->m_bAdded) {
                 bOk = sink.Insert(*pData);
             } else if (pData != nullptr && pData->m_bChanged && pUpdate != nullptr) {
+                CRecordPrint print;
+                BindRecord<TKind>(*pUpdate, columns, *pData, print);
+                pUpdate->BindInt(1, pData->m_nId);  // the row to change, not a new id
                 if (pKeep != nullptr) {
                     pKeep->BindInt(1, pData->m_nId);
                     bOk = Stepped(*pKeep);
-                    m_mergedIds.push_back(pData->m_nId);
+                    m_merged.push_back({pData->m_nId, print.Value()});
                 }
-                BindRecord<TKind>(*pUpdate, columns, *pData);
-                pUpdate->BindInt(1, pData->m_nId);  // the row to change, not a new id
                 bOk = bOk && Stepped(*pUpdate);
             }
             if (m_pProgress != nullptr) {
@@ -386,8 +397,8 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
     }
     const CString strReason = strWhy;
     m_bLogImport = false;
-    m_loggedIds.clear();
-    m_mergedIds.clear();
+    m_logged.clear();
+    m_merged.clear();
     EndSave();
     if (!bOk) {
         strError.Format("cannot save to the database %s: %s", m_strPath.GetString(),

@@ -52,24 +52,31 @@ constexpr Migration s_migrations[] = {
      "CREATE INDEX address_record_by_name ON address_record ("
      "last_name = x'', lower(last_name), lower(first_name), lower(company))"},
     // The import log, so that an import can be taken back: each import with
-    // its file and time and the custom labels before and after it, and each
-    // record it added with a fingerprint of its stored columns, which tells
-    // whether it has changed since.
+    // its file and time and the custom labels before and after it, and the
+    // records it added, each with a fingerprint of its stored columns
+    // (CRecordPrint), which tells whether it has changed since. The records
+    // are kept in parts, each a JSON array of up to 4096 [record id,
+    // fingerprint] pairs: one row per record cost a tenth of a large import.
+    // The view shows them one row per record, for the sqlite3 shell:
+    // SELECT * FROM import_record_row WHERE import_id = 1.
     {2,
      "CREATE TABLE import_log ("
      " id INTEGER PRIMARY KEY, file TEXT NOT NULL, imported_at TEXT NOT NULL,"
      " table_name TEXT NOT NULL, records INTEGER NOT NULL, undone_at TEXT,"
      " labels_before BLOB, labels_after BLOB);"
      "CREATE TABLE import_record ("
-     " import_id INTEGER NOT NULL REFERENCES import_log (id), record_id INTEGER NOT NULL,"
-     " fingerprint TEXT NOT NULL, PRIMARY KEY (import_id, record_id));"},
+     " import_id INTEGER NOT NULL REFERENCES import_log (id), part INTEGER NOT NULL,"
+     " records TEXT NOT NULL, PRIMARY KEY (import_id, part));"
+     "CREATE VIEW import_record_row (import_id, record_id, fingerprint) AS"
+     " SELECT import_id, json_extract(value, '$[0]'), json_extract(value, '$[1]')"
+     " FROM import_record, json_each(records);"},
     // The address records a merging import changed, as they were before it
     // (the record table's columns), with a fingerprint of each as the import
     // left it, so that undo can give them their values back while nobody
     // has changed them since.
     {3,
      "CREATE TABLE import_merge ("
-     " import_id INTEGER NOT NULL, fingerprint TEXT NOT NULL, id INTEGER NOT NULL,"
+     " import_id INTEGER NOT NULL, fingerprint INTEGER NOT NULL, id INTEGER NOT NULL,"
      " category INTEGER, private INTEGER, deleted INTEGER, archived INTEGER,"
      " last_name BLOB, last_name_reading BLOB, first_name BLOB, first_name_reading BLOB,"
      " title BLOB, company BLOB, company_reading BLOB,"

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <string>
 
 #include "platform/base/CString.h"
 
@@ -42,6 +43,11 @@ public:
     // A fixed name of ours, stored as text so that the schema's checks see it.
     void BindName(int nIndex, const char* pszName) {
         sqlite3_bind_text(m_pStmt, nIndex, pszName, -1, SQLITE_STATIC);
+    }
+    // A long text of ours (the import log's list of records), without a
+    // copy: str must stay unchanged until the statement has been stepped.
+    void BindLastingString(int nIndex, const std::string& str) {
+        sqlite3_bind_text(m_pStmt, nIndex, str.data(), static_cast<int>(str.size()), SQLITE_STATIC);
     }
     void BindInt(int nIndex, long long nValue) { sqlite3_bind_int64(m_pStmt, nIndex, nValue); }
     void BindNull(int nIndex) { sqlite3_bind_null(m_pStmt, nIndex); }
