@@ -77,6 +77,11 @@ BOOL FindImportCategory(const CCommandArgs& args, CBaseTable& table, const char*
 }
 
 int SaveImport(CHostSession& session, bool bAddress, int nAdded, const CString& strAfter) {
+    // A stored record that could not be read (a damaged page) leaves the
+    // duplicate check and the table's state unsure: nothing is saved.
+    if (const int nReads = session.CheckReads(); nReads != ExitOK) {
+        return nReads;
+    }
     const int nSave = session.Save();
     if (nSave != ExitOK) {
         return nSave;

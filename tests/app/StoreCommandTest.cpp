@@ -434,8 +434,13 @@ TEST_F(FerryCheckTest, CheckReportsADamagedPageAndExitsOne) {
         // if whole; the export leaves the file it was to replace as it was.
         const std::string strEarlier = WriteFile("out.csv", "an earlier export\r\n");
         const std::string strEarlierCard = WriteFile("out.vcf", "an earlier export\r\n");
+        const std::string strOne = WriteFile("one.csv", "Last1,First,,,555-1\r\nNew,Person\r\n");
+        const std::string strCard =
+            WriteFile("one.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:New;Person\r\nEND:VCARD\r\n");
+        // An import, whose duplicate check reads the whole table, saves nothing.
         for (const std::vector<std::string>& args :
-             {std::vector<std::string>{"list", "--tsv"},
+             {std::vector<std::string>{"list", "--tsv"}, std::vector<std::string>{"import", strOne},
+              std::vector<std::string>{"import", strCard},
               std::vector<std::string>{"export", Path("out.csv")},
               std::vector<std::string>{"export", Path("out.vcf")}}) {
             result = RunDb(args);
