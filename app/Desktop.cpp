@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/TerminalUi.h"
 #include "platform/ui/MessageBox.h"
 
 CDesktop::CDesktop() = default;
@@ -58,14 +59,5 @@ int CDesktop::Show(const CString& strText, UINT nType) {
 }
 
 BOOL CDesktop::WasShown(UINT nID) const {
-    CString strText;
-    if (!strText.LoadString(nID)) {
-        return FALSE;
-    }
-    for (const CString& str : m_shown) {
-        if (str == strText) {
-            return TRUE;
-        }
-    }
-    return FALSE;
+    return WasStringShown(m_shown, nID);
 }

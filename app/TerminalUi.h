@@ -50,3 +50,7 @@ private:
     std::vector<CString> m_shown;
     CMessageBoxHandler* m_pPrevious;
 };
+
+// TRUE when one of the texts in shown is string nID (FALSE when the string
+// does not exist): which message a message-box handler has shown.
+BOOL WasStringShown(const std::vector<CString>& shown, UINT nID);
