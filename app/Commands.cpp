@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/HostSession.h"
-#include "app/TerminalText.h"
+#include "app/terminal/TerminalText.h"
 #include "host/RecTable.h"
 #include "import/RecordKinds.h"
 

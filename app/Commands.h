@@ -4,7 +4,7 @@
 // Main.cpp parses the command line into a CCommandArgs and calls one Run
 // function; each returns the process's exit status and has written its
 // one-line reason to stderr when it fails. Results go to stdout, messages of
-// the module, notices and progress to stderr (app/Progress.h); --quiet
+// the module, notices and progress to stderr (app/terminal/Progress.h); --quiet
 // leaves errors only. One thread.
 #pragma once
 

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "app/Commands.h"
-#include "app/Store.h"
+#include "app/store/Store.h"
 
 // The name of the record-limit setting, for the advice after a full table.
 inline constexpr const char* kConfigMaxRecordsKey = "max-records";

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "app/Commands.h"
-#include "app/Progress.h"
+#include "app/terminal/Progress.h"
 
 BOOL DuplicatePolicyFromArgs(const CCommandArgs& args, DupPolicy& nPolicy) {
     const CString strName = args.GetValue("--duplicates", "add");

@@ -9,9 +9,9 @@
 #pragma once
 
 #include "app/Commands.h"
-#include "app/Progress.h"
-#include "app/SqliteSettings.h"
-#include "app/Store.h"
+#include "app/store/SqliteSettings.h"
+#include "app/store/Store.h"
+#include "app/terminal/Progress.h"
 #include "host/CurrentUser.h"
 #include "host/RecTable.h"
 #include "platform/ui/CWinApp.h"

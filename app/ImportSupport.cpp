@@ -10,8 +10,8 @@
 
 #include "app/ConfigCommand.h"
 #include "app/HostSession.h"
-#include "app/Progress.h"
-#include "app/TerminalText.h"
+#include "app/terminal/Progress.h"
+#include "app/terminal/TerminalText.h"
 #include "host/Iterators.h"
 #include "host/RecTable.h"
 #include "import/RecordKinds.h"

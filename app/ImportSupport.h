@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/Commands.h"
-#include "app/TerminalUi.h"
+#include "app/terminal/TerminalUi.h"
 #include "platform/base/CString.h"
 
 class CBaseTable;

@@ -9,8 +9,8 @@
 
 #include "app/Commands.h"
 #include "app/ConfigCommand.h"
-#include "app/Desktop.h"
-#include "app/Progress.h"
+#include "app/desktop/Desktop.h"
+#include "app/terminal/Progress.h"
 
 // The build sets the version (cmake/Install.cmake).
 #ifndef FERRY_VERSION

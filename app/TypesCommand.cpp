@@ -11,9 +11,9 @@
 
 #include "app/Commands.h"
 #include "app/ConfigCommand.h"
-#include "app/Progress.h"
-#include "app/TerminalText.h"
 #include "app/TypeResolution.h"
+#include "app/terminal/Progress.h"
+#include "app/terminal/TerminalText.h"
 #include "catalogue/FileTypes.h"
 #include "platform/base/FindFile.h"
 #include "resources/ResourceIds.h"

@@ -7,8 +7,8 @@
 
 #include "app/Commands.h"
 #include "app/HostSession.h"
-#include "app/Progress.h"
-#include "app/TerminalText.h"
+#include "app/terminal/Progress.h"
+#include "app/terminal/TerminalText.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Store.h"
+#include "app/store/Store.h"
 #include "catalogue/FileTypes.h"
 #include "export/ExpFlds.h"
 #include "host/RecTable.h"

@@ -8,14 +8,14 @@
 // Driven by these rows: the address writer (import/AddressWriter.cpp), the
 // phone and custom labels of the field model (import/TableFieldLabels.cpp),
 // the export writer's value lookup (export/ExportWriter.cpp), the store's
-// columns for its schema, probe, load and save (app/StoreColumns.h, used by
-// app/Store*.cpp) and the list output (app/Commands.cpp).
+// columns for its schema, probe, load and save (app/store/StoreColumns.h, used by
+// app/store/*.cpp) and the list output (app/Commands.cpp).
 //
 // Adding a field is a change here: a row in the kind's field table (and its
 // row in the kind's DefaultMap, import/DeviceMaps.cpp, which
 // tests/import/RecordKindsTest.cpp holds to this table), plus the store's
 // schema version, CStore::kSchemaVersion, with a migration step
-// (app/StoreSchema.cpp) that adds the field's column to databases of the
+// (app/store/StoreSchema.cpp) that adds the field's column to databases of the
 // older schema (the store's statements name their columns, so a column added
 // at the end of an old table serves as well as one in a new table's order).
 // The writers, the store and the list need no change of their own, unless

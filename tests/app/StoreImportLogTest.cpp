@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Store.h"
+#include "app/store/Store.h"
 #include "host/RecTable.h"
 #include "import/RecordKinds.h"
 #include "platform/base/Resource.h"

@@ -8,7 +8,7 @@
 // order; the address table keeps its phones' label ids and the display phone
 // after the last phone. A database keeps the order it was created with, and
 // the statements name their columns, so only a new database sees the order.
-// Private to app/Store*.cpp. One thread.
+// Private to app/store/*.cpp. One thread.
 #pragma once
 
 #include <sqlite3.h>

@@ -5,7 +5,7 @@
 // (CStore::SaveChanges) or not at all. One thread.
 #pragma once
 
-#include "app/Store.h"
+#include "app/store/Store.h"
 #include "host/Settings.h"
 
 class CSqliteSettings : public ISettingsStore {

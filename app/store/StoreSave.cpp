@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "app/Progress.h"
-#include "app/Store.h"
-#include "app/StoreColumns.h"
-#include "app/StoreSchema.h"
-#include "app/StoreStatement.h"
+#include "app/store/Store.h"
+#include "app/store/StoreColumns.h"
+#include "app/store/StoreSchema.h"
+#include "app/store/StoreStatement.h"
+#include "app/terminal/Progress.h"
 #include "host/RecTable.h"
 #include "import/RecordKinds.h"
 

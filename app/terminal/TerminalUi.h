@@ -4,7 +4,7 @@
 // when stdin and stderr are both terminals, answered by --yes/--no when the
 // command line says so, and otherwise gets its default button, with a line
 // that says so. A message first takes the progress bar's line away
-// (app/Progress.h); with --quiet a message that only informs (an OK box with
+// (app/terminal/Progress.h); with --quiet a message that only informs (an OK box with
 // the information icon, such as "Export complete.") is not shown, nor a
 // question that --yes or --no answers.
 //

@@ -1,10 +1,10 @@
-#include "app/Desktop.h"
+#include "app/desktop/Desktop.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 
-#include "app/TerminalUi.h"
+#include "app/terminal/TerminalUi.h"
 #include "platform/ui/MessageBox.h"
 
 CDesktop::CDesktop() = default;

@@ -1,6 +1,6 @@
 // What the store's two source files share: a prepared statement that binds
-// the store's texts. The record tables' columns are in app/StoreColumns.h.
-// Private to app/Store*.cpp. One thread.
+// the store's texts. The record tables' columns are in app/store/StoreColumns.h.
+// Private to app/store/*.cpp. One thread.
 #pragma once
 
 #include <sqlite3.h>

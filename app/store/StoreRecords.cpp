@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/Store.h"
-#include "app/StoreColumns.h"
-#include "app/StoreSchema.h"
-#include "app/StoreStatement.h"
+#include "app/store/Store.h"
+#include "app/store/StoreColumns.h"
+#include "app/store/StoreSchema.h"
+#include "app/store/StoreStatement.h"
 #include "host/RecTable.h"
 #include "import/RecordKinds.h"
 

@@ -1,12 +1,12 @@
-#include "app/StoreSchema.h"
+#include "app/store/StoreSchema.h"
 
 #include <sqlite3.h>
 
 #include <iterator>
 
-#include "app/Store.h"
-#include "app/StoreColumns.h"
-#include "app/StoreStatement.h"
+#include "app/store/Store.h"
+#include "app/store/StoreColumns.h"
+#include "app/store/StoreStatement.h"
 #include "host/RecTable.h"
 #include "import/RecordKinds.h"
 

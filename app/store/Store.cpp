@@ -1,4 +1,4 @@
-#include "app/Store.h"
+#include "app/store/Store.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -12,10 +12,10 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/Progress.h"
-#include "app/StoreColumns.h"
-#include "app/StoreSchema.h"
-#include "app/StoreStatement.h"
+#include "app/store/StoreColumns.h"
+#include "app/store/StoreSchema.h"
+#include "app/store/StoreStatement.h"
+#include "app/terminal/Progress.h"
 #include "host/RecTable.h"
 #include "import/RecordKinds.h"
 

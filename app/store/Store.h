@@ -12,7 +12,7 @@
 // (saying so on stderr) up to the wait limit, then fails with nothing saved.
 // A file that is not ours, is damaged, or was written by a newer schema is
 // refused and left untouched; one of an older schema is upgraded (see
-// app/StoreSchema.h). Every statement binds its values; no text from a file
+// app/store/StoreSchema.h). Every statement binds its values; no text from a file
 // or the command line becomes SQL.
 //
 // The records' and labels' texts are stored as blobs: they are the host's

@@ -1,4 +1,4 @@
-#include "app/TerminalText.h"
+#include "app/terminal/TerminalText.h"
 
 #include <iconv.h>
 #include <langinfo.h>

@@ -6,9 +6,9 @@
 // version 1 and upgraded by the same steps, so every step runs on every new
 // database too.
 //
-// Adding a step: append a row to s_migrations (app/StoreSchema.cpp) that
+// Adding a step: append a row to s_migrations (app/store/StoreSchema.cpp) that
 // starts from the last version, and raise CStore::kSchemaVersion by one.
-// Private to app/Store*.cpp. One thread.
+// Private to app/store/*.cpp. One thread.
 #pragma once
 
 #include "platform/base/CString.h"

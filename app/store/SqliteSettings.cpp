@@ -1,4 +1,4 @@
-#include "app/SqliteSettings.h"
+#include "app/store/SqliteSettings.h"
 
 BOOL CSqliteSettings::Read(const CString& strSection, const CString& strKey,
                            CString& strValue) const {

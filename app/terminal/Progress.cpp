@@ -1,4 +1,4 @@
-#include "app/Progress.h"
+#include "app/terminal/Progress.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>

@@ -1,11 +1,11 @@
-#include "app/TerminalUi.h"
+#include "app/terminal/TerminalUi.h"
 
 #include <unistd.h>
 
 #include <cctype>
 
-#include "app/Progress.h"
-#include "app/TerminalText.h"
+#include "app/terminal/Progress.h"
+#include "app/terminal/TerminalText.h"
 
 namespace {
 
