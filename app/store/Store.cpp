@@ -15,7 +15,6 @@
 #include "app/store/StoreColumns.h"
 #include "app/store/StoreSchema.h"
 #include "app/store/StoreStatement.h"
-#include "app/terminal/Progress.h"
 #include "host/RecTable.h"
 #include "import/RecordKinds.h"
 
@@ -121,7 +120,9 @@ int CStore::OnBusy(void* pStore, int nCount) {
     }
     if (!s_bWaitSaid) {
         s_bWaitSaid = true;
-        ClearProgressLine();
+        if (pThis->m_pProgress != nullptr) {
+            pThis->m_pProgress->OnMessage();
+        }
         fputs("ferry: waiting for another ferry command to finish\xE2\x80\xA6\n", stderr);
         fflush(stderr);
     }

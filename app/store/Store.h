@@ -33,9 +33,9 @@
 #include "host/RecTableTypes.h"
 #include "host/RecordSource.h"
 #include "platform/base/CString.h"
+#include "platform/base/JobProgress.h"
 
 struct sqlite3;
-class CProgressBar;
 class CAddressTable;
 class CMemoTable;
 
@@ -103,9 +103,11 @@ public:
     // Before Open: a database that does not exist is made in memory, not on
     // disk (for a preview, which must leave no file behind).
     void SetMemoryWhenMissing(bool bMemory) { m_bMemoryWhenMissing = bMemory; }
-    // Shows on pBar (not owned; null for none) the save of the records that
-    // waited in the tables; nothing else of the store takes long enough.
-    void SetProgress(CProgressBar* pBar) { m_pProgress = pBar; }
+    // Tells pProgress (not owned; null for none) how the save of the records
+    // that waited in the tables goes (JobSaving), and makes it take its line
+    // away before the waiting message; nothing else of the store takes long
+    // enough.
+    void SetProgress(IJobProgress* pProgress) { m_pProgress = pProgress; }
     void Close();
 
     // The longest wait for another command's write lock; 0 does not wait.
@@ -239,7 +241,7 @@ private:
     friend class CStoreSink;
 
     sqlite3* m_pDb = nullptr;
-    CProgressBar* m_pProgress = nullptr;
+    IJobProgress* m_pProgress = nullptr;
     CString m_strPath;
     bool m_bInTransaction = false;
     int m_nMaxRecords = kDefaultMaxRecords;
