@@ -91,13 +91,14 @@ const CommandRow s_commands[] = {
      "  --app APP        address (default), memo, datebook or todo\n"
      "  --export         the export direction instead of import\n"
      "  --templates DIR  the template folder to scan\n"},
-    {"import", "--table --type --template --charset --category --order --header --duplicates",
+    {"import",
+     "--table --type --template --charset --category --order --header --duplicates --separator",
      "--yes --no --dry-run --strict", 0, 1,
      "Usage: ferry import FILE [--table address|memo] [--type csv|tsv|text|vcard]\n"
      "                         [--template FILE] [--charset ansi|dos|mac|utf-8]\n"
      "                         [--category all|NAME] [--order ORDER]\n"
      "                         [--header auto|yes|no] [--duplicates add|skip|merge]\n"
-     "                         [--dry-run] [--yes|--no] [--strict]\n"
+     "                         [--separator CHAR] [--dry-run] [--yes|--no] [--strict]\n"
      "\n"
      "Imports every record of FILE into a table through the Specify Import\n"
      "Fields dialog, run headless with this command as its user: it arranges\n"
@@ -125,6 +126,9 @@ const CommandRow s_commands[] = {
      "                    by its look) is not imported, and without a template\n"
      "                    or --order the fields are matched to the columns by\n"
      "                    their names; yes or no decide it\n"
+     "  --separator CHAR  the separator of a comma-separated file: , ; | or tab\n"
+     "                    (also comma, semicolon, pipe); without it the one its\n"
+     "                    first records use is found and, when not a comma, said\n"
      "  --dry-run         run the whole import, then show how the columns were\n"
      "                    matched, the first five records and the counts, and\n"
      "                    save nothing (neither records nor field order)\n"
