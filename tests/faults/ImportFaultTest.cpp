@@ -344,8 +344,8 @@ TEST_F(ImportFaultTest, ATextFilePastTwoGiBIsRefusedWithNothingStored) {
     EXPECT_EQ(1, run.nStatus) << run.strOut << run.strErr;
     EXPECT_NE(std::string::npos, run.strErr.find("longer than 2 GiB")) << run.strErr;
     EXPECT_NE(std::string::npos, run.strErr.find("nothing was imported")) << run.strErr;
-    faulttest::CRun list = faulttest::RunFerry({"--db", strDb, "list", "--table", "memo"},
-                                               m_dir.Dir());
+    faulttest::CRun list =
+        faulttest::RunFerry({"--db", strDb, "list", "--table", "memo"}, m_dir.Dir());
     EXPECT_EQ(0, list.nStatus) << list.strErr;
     EXPECT_EQ(std::string::npos, list.strOut.find("on and on")) << list.strOut;
 

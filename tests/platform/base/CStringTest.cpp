@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <new>
 #include <map>
+#include <new>
 #include <string>
 #include <utility>
 
