@@ -130,8 +130,8 @@ char ParseSeparatorName(const char* pszText) {
         char ch;
     };
     static const CName s_names[] = {
-        {",", ','},     {";", ';'},         {"\t", '\t'},   {"|", '|'},
-        {"comma", ','}, {"semicolon", ';'}, {"tab", '\t'},  {"pipe", '|'},
+        {",", ','},     {";", ';'},         {"\t", '\t'},          {"|", '|'},
+        {"comma", ','}, {"semicolon", ';'}, {"tab", '\t'},         {"pipe", '|'},
         {"bar", '|'},   {"\\t", '\t'},      {"vertical bar", '|'},
     };
     for (const CName& name : s_names) {

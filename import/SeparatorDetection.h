@@ -22,9 +22,9 @@ FERRY_BEGIN_EXPORTS
 
 // How the separator of a load was decided.
 enum SeparatorSource {
-    SeparatorByType = 0,   // the type's own: TAB for tab-separated files
-    SeparatorDetected = 1, // found in the file's first records
-    SeparatorForced = 2,   // given by the user (--separator)
+    SeparatorByType = 0,    // the type's own: TAB for tab-separated files
+    SeparatorDetected = 1,  // found in the file's first records
+    SeparatorForced = 2,    // given by the user (--separator)
 };
 
 // The separator that pch[0, nLength) uses, by the rule above. bComplete says
