@@ -389,6 +389,11 @@ int RunImport(const CImportRequest& request) {
     if (nLoad != ImpOK) {
         if (nLoad == ImpOpenFailed) {
             strError.Format("cannot read the import file %s", strFile.GetString());
+        } else if (nLoad == ImpTooLarge) {
+            strError.Format(
+                "cannot import %s: record %d holds a value longer than 2 GiB, more than any "
+                "field can take; nothing was imported",
+                strFile.GetString(), pDialog->GetImportFields()->m_nTooLargeRecord);
         } else {
             strError.Format("cannot import %s: the module reports error %d", strFile.GetString(),
                             static_cast<int>(nLoad));

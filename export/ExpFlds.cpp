@@ -86,7 +86,9 @@ int CExpFlds::CanOpenExportFile(int nFileType, CString& strFileName, CString& st
                   CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite |
                       CFile::shareExclusive,
                   &error)) {
-        file.Abort();
+        // Only a test: a file it had to create goes again, so that an export
+        // refused or cancelled after it leaves no empty file where none was.
+        file.AbortRemovingCreated();
         return 1;
     }
     file.Abort();
