@@ -2,12 +2,10 @@
 // the template's mappings.
 #include "import/GetImportFields.h"
 
+#include "host/RecTableTypes.h"
 #include "resources/ResourceIds.h"
 
 namespace {
-
-// The category selection under which the Category field is offered.
-constexpr int kAllCategories = 16;
 
 CString LoadLabel(UINT nID) {
     CString str;

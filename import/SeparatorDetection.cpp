@@ -1,7 +1,5 @@
 #include "import/SeparatorDetection.h"
 
-#include <strings.h>
-
 #include <map>
 
 namespace {
@@ -119,25 +117,4 @@ const char* SeparatorName(char chSeparator) {
         default:
             return nullptr;
     }
-}
-
-char ParseSeparatorName(const char* pszText) {
-    if (pszText == nullptr) {
-        return 0;
-    }
-    struct CName {
-        const char* pszName;
-        char ch;
-    };
-    static const CName s_names[] = {
-        {",", ','},     {";", ';'},         {"\t", '\t'},          {"|", '|'},
-        {"comma", ','}, {"semicolon", ';'}, {"tab", '\t'},         {"pipe", '|'},
-        {"bar", '|'},   {"\\t", '\t'},      {"vertical bar", '|'},
-    };
-    for (const CName& name : s_names) {
-        if (strcasecmp(pszText, name.pszName) == 0) {
-            return name.ch;
-        }
-    }
-    return 0;
 }

@@ -38,9 +38,4 @@ constexpr size_t kSeparatorSampleBytes = 64 * 1024;
 // "vertical bar", or null for another byte.
 const char* SeparatorName(char chSeparator);
 
-// The separator a user names: one character (",", ";", "|", a TAB) or its
-// name ("comma", "semicolon", "tab", "pipe", "bar"). Returns the byte, or 0
-// when the text names none of those four.
-char ParseSeparatorName(const char* pszText);
-
 FERRY_END_EXPORTS

@@ -47,16 +47,8 @@ TEST(SeparatorDetectionTest, EachFileGivesTheSeparatorItsRecordsAgreeOn) {
     }
 }
 
-TEST(SeparatorDetectionTest, NamesAreParsedAndSaid) {
-    EXPECT_EQ(ParseSeparatorName(";"), ';');
-    EXPECT_EQ(ParseSeparatorName("Semicolon"), ';');
-    EXPECT_EQ(ParseSeparatorName("tab"), '\t');
-    EXPECT_EQ(ParseSeparatorName("\t"), '\t');
-    EXPECT_EQ(ParseSeparatorName("pipe"), '|');
-    EXPECT_EQ(ParseSeparatorName(","), ',');
-    EXPECT_EQ(ParseSeparatorName(":"), 0);
-    EXPECT_EQ(ParseSeparatorName(""), 0);
-    EXPECT_EQ(ParseSeparatorName(nullptr), 0);
+TEST(SeparatorDetectionTest, SeparatorsAreNamedAsPeopleSayThem) {
+    EXPECT_STREQ(SeparatorName(';'), "semicolon");
     EXPECT_STREQ(SeparatorName('\t'), "tab");
     EXPECT_STREQ(SeparatorName('|'), "vertical bar");
     EXPECT_EQ(SeparatorName(':'), nullptr);
