@@ -87,7 +87,9 @@ public:
     // plain text file; any other type returns ImpUnsupported without opening
     // anything. ImpOpenFailed: the file cannot be opened or a read failed, and
     // the store is as it was before the call. ImpBadFormat: the engine's own
-    // format is not a delimited one.
+    // format is not a delimited one. ImpTooLarge: a value of the file is
+    // longer than a string can hold (m_nTooLargeRecord says which record);
+    // the store is as it was.
     ImpError LoadImportData(int nType, const CString& strPath);
     ImpError LoadSVData(const CString& strPath);
     ImpError LoadTXTData(const CString& strPath);
@@ -179,6 +181,18 @@ public:
     // The number of columns of the widest loaded record (0 without records).
     int GetWidestRecord() const;
 
+    // After a load that returned ImpTooLarge: the 1-based record of the file
+    // whose value was too long.
+    int m_nTooLargeRecord = 0;
+    // The separator the delimited file is read with: 0 until a load decides
+    // (the type's own, ',' or TAB), and how it was decided (a
+    // SeparatorSource, import/SeparatorDetection.h). A comma-separated file
+    // is read with the separator its first records use, unless
+    // m_chForcedSeparator (0: none) names one; set that before the load.
+    char m_chSeparator = 0;
+    int m_nSeparatorSource = 0;
+    char m_chForcedSeparator = 0;
+
     // ---- The arrangement by column names (import/ColumnNames.h) ----
     // Per phone slot 1 to 5, a column whose value names the slot's phone
     // label record by record ("Phone 1 - Type"), or -1.
@@ -195,6 +209,13 @@ public:
     // labels from the fields and the record-by-record plan.
     void ClearNameArrangement();
 
+    // Deletes the loaded records from index nFirst on (all of them for 0).
+    void DeleteRecordsFrom(int nFirst);
+    // Deletes every loaded record and forgets what the load found (the
+    // character set, the mark, a header row seen), for a load afresh; the
+    // record cursor goes back to 0. A header row taken out is put back and
+    // deleted with the rest.
+    void ForgetLoad();
     // Takes the first loaded record out of the store as the header row
     // (bHeader), or puts a header row taken out before back in front. Does
     // nothing when there is nothing to move.
@@ -233,8 +254,8 @@ private:
     // label row following a field row.
     ImportFlds* FieldOfLabelRow(int nRow) const;
     CStringArray* BuildTemplateRecord(const CStringArray& line) const;
-    void DeleteRecordsFrom(int nFirst);
     ImpError LoadSVDataFrom(FILE* pFile);
+    void ChooseSeparator(const class CImportSource& source);
     ImpError LoadTXTDataFrom(const CString& strPath);
 
     int m_nSourceCharSet = -1;

@@ -1,14 +1,18 @@
 // Loading the import file into the record store, and the store's cursor.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "catalogue/FileTypes.h"
 #include "import/GetImportFields.h"
 #include "import/HeaderRow.h"
 #include "import/ImportText.h"
+#include "import/SeparatorDetection.h"
 #include "import/SourceText.h"
 #include "platform/base/CFile.h"
 #include "platform/base/TextStream.h"
@@ -79,7 +83,12 @@ ImpError CGetImportFields::LoadSVData(const CString& strPath) {
     const int nBefore = m_records.GetSize();
     ImpError nResult = ImpOK;
     try {
+        ChooseSeparator(source);
         nResult = LoadSVDataFrom(pFile);
+    } catch (const CStringTooLong&) {
+        // A field past 2 GiB: refused whole, so no record is stored cut.
+        m_nTooLargeRecord = m_records.GetSize() - nBefore + 1;
+        nResult = ImpTooLarge;
     } catch (const std::bad_alloc&) {
         // Running out of memory on a huge file must not escape the module:
         // the file counts as unreadable.
@@ -104,6 +113,23 @@ ImpError CGetImportFields::LoadSVData(const CString& strPath) {
     return nResult;
 }
 
+void CGetImportFields::ChooseSeparator(const CImportSource& source) {
+    if (m_chForcedSeparator != 0) {
+        m_chSeparator = m_chForcedSeparator;
+        m_nSeparatorSource = SeparatorForced;
+        return;
+    }
+    m_chSeparator = m_nFormat == FmtTSV ? '\t' : ',';
+    m_nSeparatorSource = SeparatorByType;
+    std::string strSample;
+    bool bComplete = false;
+    // Only a comma-separated file may be another: tab-separated ones keep theirs.
+    if (m_nFormat == FmtCSV && source.PeekText(kSeparatorSampleBytes, strSample, bComplete)) {
+        m_chSeparator = DetectSeparator(strSample.data(), strSample.size(), bComplete);
+        m_nSeparatorSource = SeparatorDetected;
+    }
+}
+
 void CGetImportFields::SetHeaderRow(int bHeader) {
     if (bHeader && m_pHeader == nullptr && !m_records.IsEmpty()) {
         m_pHeader = static_cast<CStringArray*>(m_records.GetAt(0));
@@ -112,6 +138,15 @@ void CGetImportFields::SetHeaderRow(int bHeader) {
         m_records.InsertAt(0, m_pHeader);
         m_pHeader = nullptr;
     }
+    m_nRecordCursor = 0;
+}
+
+void CGetImportFields::ForgetLoad() {
+    SetHeaderRow(FALSE);
+    DeleteRecordsFrom(0);
+    m_bHeaderDetected = 0;
+    m_nSourceCharSet = -1;
+    m_nSourceMark = 0;
     m_nRecordCursor = 0;
 }
 
@@ -227,8 +262,18 @@ CStringArray* CGetImportFields::BuildTemplateRecord(const CStringArray& line) co
 }
 
 ImpError CGetImportFields::LoadTXTData(const CString& strPath) {
+    // The whole file becomes one value, so a file longer than a string can
+    // hold is refused before a byte of it is read.
+    struct stat st;
+    if (stat(strPath, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > CString::kMaxLength) {
+        m_nTooLargeRecord = 1;
+        return ImpTooLarge;
+    }
     try {
         return LoadTXTDataFrom(strPath);
+    } catch (const CStringTooLong&) {
+        m_nTooLargeRecord = 1;
+        return ImpTooLarge;
     } catch (const std::bad_alloc&) {
         return ImpOpenFailed;
     }
@@ -282,13 +327,11 @@ ImpError CGetImportFields::LoadTXTDataFrom(const CString& strPath) {
 }
 
 int CGetImportFields::GetNextImportField(FILE* pFile, CString& strField) {
-    if (m_nFormat == FmtCSV) {
-        return SVGetField(pFile, strField, ',');
+    if (m_nFormat != FmtCSV && m_nFormat != FmtTSV) {
+        return 2;
     }
-    if (m_nFormat == FmtTSV) {
-        return SVGetField(pFile, strField, '\t');
-    }
-    return 2;
+    const char chTypeOwn = m_nFormat == FmtCSV ? ',' : '\t';
+    return SVGetField(pFile, strField, m_chSeparator != 0 ? m_chSeparator : chTypeOwn);
 }
 
 void CGetImportFields::ExpandCRs(CString& strField) {
