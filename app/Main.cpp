@@ -92,12 +92,12 @@ const CommandRow s_commands[] = {
      "  --export         the export direction instead of import\n"
      "  --templates DIR  the template folder to scan\n"},
     {"import", "--table --type --template --charset --category --order --header --duplicates",
-     "--yes --no --dry-run --strict", 0, 1,
+     "--yes --no --dry-run --strict --new-categories", 0, 1,
      "Usage: ferry import FILE [--table address|memo] [--type csv|tsv|text|vcard]\n"
      "                         [--template FILE] [--charset ansi|dos|mac|utf-8]\n"
      "                         [--category all|NAME] [--order ORDER]\n"
      "                         [--header auto|yes|no] [--duplicates add|skip|merge]\n"
-     "                         [--dry-run] [--yes|--no] [--strict]\n"
+     "                         [--dry-run] [--yes|--no] [--strict] [--new-categories]\n"
      "\n"
      "Imports every record of FILE into a table through the Specify Import\n"
      "Fields dialog, run headless with this command as its user: it arranges\n"
@@ -131,6 +131,10 @@ const CommandRow s_commands[] = {
      "  --category CAT    all (default): the Category field is offered and\n"
      "                    matched by name; NAME: the records go into that\n"
      "                    category and the Category field is not offered\n"
+     "  --new-categories  with --category all, a category name that the table\n"
+     "                    lacks becomes a new category while the table has room\n"
+     "                    for one (15 besides Unfiled); without it such a record\n"
+     "                    goes to Unfiled and keeps the name in its note\n"
      "  --order ORDER     the field arrangement, in the saved-order form: one\n"
      "                    COLUMN,SKIP item per field in table order, joined by |\n"
      "                    (e.g. 1,0|0,0|2,1); used instead of the saved order\n"

@@ -150,6 +150,7 @@ int RunVCardImport(const CCommandArgs& args) {
     CAddressTable& table = session.GetAddressTable();
     CVCardImportOptions options;
     options.m_bStrict = args.HasFlag("--strict");
+    options.m_bNewCategories = args.HasFlag("--new-categories");
     if (!FindImportCategory(args, table, AddressKind::kName, options.m_nCategory, strError)) {
         ReportError(strError);
         return ExitFailed;
@@ -213,6 +214,9 @@ int RunVCardImport(const CCommandArgs& args) {
         printf("Cards in the file: %d, of them skipped: %d\n", result.m_nCards, result.m_nSkipped);
         printf("Values cut to their field's length: %d\n", result.m_nCut);
         printf("Values with changed characters: %d\n", result.m_nChanged);
+        for (const std::string& strLine : result.m_categoryReport) {
+            printf("Categories: %s\n", strLine.c_str());
+        }
         PrintDuplicateReport(duplicates, true, true);
         PrintDryRunEnd(true, nAdded);
         return ui.WasShown(IDS_TABLE_FULL) ? ExitPartial : ExitOK;
@@ -228,6 +232,9 @@ int RunVCardImport(const CCommandArgs& args) {
         ReportError(strError);
     }
     ReportChanges(result.m_nChanged, result.m_nCut, true);
+    for (const std::string& strLine : result.m_categoryReport) {
+        ReportError(strLine.c_str());
+    }
     if (ui.WasShown(IDS_TABLE_FULL)) {
         ReportError(TableFullAdvice(AddressKind::kName, session.GetMaxRecords(), nAdded,
                                     CountedNoun(true, nAdded), strFile));
