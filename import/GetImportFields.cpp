@@ -2,10 +2,9 @@
 // the template's mappings.
 #include "import/GetImportFields.h"
 
-namespace {
+#include "host/RecTableTypes.h"
 
-// The category selection under which the Category field is offered.
-constexpr int kAllCategories = 16;
+namespace {
 
 CString LoadLabel(UINT nID) {
     CString str;

@@ -79,7 +79,9 @@ public:
     // plain text file; any other type returns ImpUnsupported without opening
     // anything. ImpOpenFailed: the file cannot be opened or a read failed, and
     // the store is as it was before the call. ImpBadFormat: the engine's own
-    // format is not a delimited one.
+    // format is not a delimited one. ImpTooLarge: a value of the file is
+    // longer than a string can hold (m_nTooLargeRecord says which record);
+    // the store is as it was.
     ImpError LoadImportData(int nType, const CString& strPath);
     ImpError LoadSVData(const CString& strPath);
     ImpError LoadTXTData(const CString& strPath);
@@ -161,6 +163,9 @@ public:
     // 1 when the first record of a delimited file looks like a row of column
     // names (import/HeaderRow.h); it stays in the store until SetHeaderRow.
     int m_bHeaderDetected = 0;
+    // After a load that returned ImpTooLarge: the 1-based record of the file
+    // whose value was too long.
+    int m_nTooLargeRecord = 0;
     // The header row taken out of the store by SetHeaderRow(TRUE); owned.
     CStringArray* m_pHeader = nullptr;
     // Per phone slot 1 to 5, a column whose value names the slot's phone

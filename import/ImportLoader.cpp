@@ -1,4 +1,6 @@
 // Loading the import file into the record store, and the store's cursor.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -80,6 +82,10 @@ ImpError CGetImportFields::LoadSVData(const CString& strPath) {
     ImpError nResult = ImpOK;
     try {
         nResult = LoadSVDataFrom(pFile);
+    } catch (const CStringTooLong&) {
+        // A field past 2 GiB: refused whole, so no record is stored cut.
+        m_nTooLargeRecord = m_records.GetSize() - nBefore + 1;
+        nResult = ImpTooLarge;
     } catch (const std::bad_alloc&) {
         // Running out of memory on a huge file must not escape the module:
         // the file counts as unreadable.
@@ -220,8 +226,18 @@ CStringArray* CGetImportFields::BuildTemplateRecord(const CStringArray& line) co
 }
 
 ImpError CGetImportFields::LoadTXTData(const CString& strPath) {
+    // The whole file becomes one value, so a file longer than a string can
+    // hold is refused before a byte of it is read.
+    struct stat st;
+    if (stat(strPath, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > CString::kMaxLength) {
+        m_nTooLargeRecord = 1;
+        return ImpTooLarge;
+    }
     try {
         return LoadTXTDataFrom(strPath);
+    } catch (const CStringTooLong&) {
+        m_nTooLargeRecord = 1;
+        return ImpTooLarge;
     } catch (const std::bad_alloc&) {
         return ImpOpenFailed;
     }

@@ -140,6 +140,38 @@ FILE* OpenStream(const char* pszPath, bool bBinary) {
     return bBinary ? fopen(pszPath, "wb") : OpenTextStream(pszPath, "w");
 }
 
+// The file a name stands for: the name itself, or through a symbolic link
+// (and links to links) the file the last link names, whether or not that
+// file exists yet. A dangling link is written through, as a plain "w" stream
+// would, so that every export treats a link alike.
+std::string LinkTarget(const char* pszName) {
+    std::string strName = pszName;
+    for (int nDepth = 0; nDepth < 40; ++nDepth) {
+        struct stat st;
+        if (lstat(strName.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            return strName;
+        }
+        if (char* pszReal = realpath(strName.c_str(), nullptr)) {
+            strName = pszReal;
+            free(pszReal);
+            return strName;
+        }
+        char szLink[PATH_MAX];
+        const ssize_t nLength = readlink(strName.c_str(), szLink, sizeof szLink - 1);
+        if (nLength <= 0) {
+            return strName;
+        }
+        const std::string strLink(szLink, static_cast<size_t>(nLength));
+        const size_t nSlash = strName.rfind('/');
+        if (strLink[0] == '/' || nSlash == std::string::npos) {
+            strName = strLink;
+        } else {
+            strName = strName.substr(0, nSlash + 1) + strLink;
+        }
+    }
+    return strName;  // a loop of links: the open fails on it as it would anyway
+}
+
 }  // namespace
 
 CFileReplacement::~CFileReplacement() {
@@ -152,14 +184,8 @@ FILE* CFileReplacement::Open(const char* pszTarget, bool bBinary) {
         errno = ENOENT;
         return nullptr;
     }
-    m_strTarget = pszTarget;
+    m_strTarget = LinkTarget(pszTarget);
     struct stat st;
-    if (lstat(pszTarget, &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* pszReal = realpath(pszTarget, nullptr)) {
-            m_strTarget = pszReal;
-            free(pszReal);
-        }
-    }
     mode_t nMode = NewFileMode();
     if (stat(m_strTarget.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) {

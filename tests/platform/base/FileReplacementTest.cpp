@@ -176,6 +176,24 @@ TEST_F(FileReplacementTest, ALinkStaysALinkAndTheFileItNamesIsReplaced) {
     EXPECT_EQ("new\r\n", Read(strReal));
 }
 
+// A link that names no file yet once was replaced by the new file (the link
+// gone) while a link to a file was written through; both are written
+// through now, a relative link from the link's own folder.
+TEST_F(FileReplacementTest, ADanglingLinkIsWrittenThrough) {
+    ASSERT_EQ(0, mkdir(m_dir.Path("sub").c_str(), 0700));
+    const std::string strLink = m_dir.Path("sub/link.csv");
+    ASSERT_EQ(0, symlink("../made.csv", strLink.c_str()));
+    CFileReplacement replacement;
+    FILE* pFile = replacement.Open(strLink.c_str());
+    ASSERT_NE(nullptr, pFile);
+    fputs("new\n", pFile);
+    EXPECT_TRUE(replacement.Commit());
+    struct stat st;
+    ASSERT_EQ(0, lstat(strLink.c_str(), &st));
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ("new\r\n", Read(m_dir.Path("made.csv")));
+}
+
 TEST_F(FileReplacementTest, AReadOnlyFileIsNotReplaced) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "root may write any file";
