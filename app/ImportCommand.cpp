@@ -34,6 +34,7 @@
 #include "host/RecTable.h"
 #include "import/GetImportFields.h"
 #include "import/RecordKinds.h"
+#include "import/SeparatorDetection.h"
 #include "importui/FieldOrder.h"
 #include "importui/FieldPlacement.h"
 #include "importui/ImpFlds.h"
@@ -91,6 +92,24 @@ BOOL OrderFitsTheRecords(const std::vector<CString>& items, const CGetImportFiel
         wishes.push_back({nField, nColumn, nSkip});
     }
     return TRUE;
+}
+
+// The separator the file was read with: said when it is not the type's own
+// or was given, and always in a preview.
+void ReportSeparator(const CGetImportFields& engine, bool bAlways) {
+    if (engine.m_nFormat != FmtCSV && engine.m_nFormat != FmtTSV) {
+        return;
+    }
+    const char chTypeOwn = engine.m_nFormat == FmtCSV ? ',' : '\t';
+    const char chUsed = engine.m_chSeparator != 0 ? engine.m_chSeparator : chTypeOwn;
+    if (!bAlways && chUsed == chTypeOwn && engine.m_nSeparatorSource != SeparatorForced) {
+        return;
+    }
+    const char* pszName = SeparatorName(chUsed);
+    printf("Separator: %s (%s).\n", pszName != nullptr ? pszName : "?",
+           engine.m_nSeparatorSource == SeparatorForced     ? "--separator"
+           : engine.m_nSeparatorSource == SeparatorDetected ? "found in the file"
+                                                            : "the file type's");
 }
 
 // The header-row choice, said on every import of a delimited file.
@@ -282,6 +301,7 @@ int RunImport(const CImportRequest& request) {
     const int nCharSet = request.nCharSet;
     const int nHeader = request.nHeader;
     const bool bDryRun = request.bDryRun;
+    const char chSeparator = request.chSeparator;  // 0: found in the file
     const DupPolicy nDuplicates = request.nDuplicates;
     const bool bDuplicatesGiven = request.bDuplicatesGiven;
     // Its form is checked with the request (CheckOrderSyntax).
@@ -375,6 +395,9 @@ int RunImport(const CImportRequest& request) {
     } else {
         pDialog = std::make_unique<CImpFlds>(nullptr, nFormat, &strTemplateArg, &strFileArg,
                                              &session.GetMemoTable(), nCategory, nLoad);
+    }
+    if (chSeparator != 0 && nLoad == ImpOK) {
+        nLoad = pDialog->ReadWithSeparator(chSeparator);
     }
     SetTextStreamReadProgress(nullptr, nullptr);
     bar.End();
@@ -486,6 +509,7 @@ int RunImport(const CImportRequest& request) {
     const ImpError nWrite = pDialog->GetWriteResult();
     const int nAdded = table.GetAddedCount();
     if (!OutputOptions().bQuiet || bDryRun) {
+        ReportSeparator(*pDialog->GetImportFields(), bDryRun);
         ReportHeaderChoice(*pDialog, nHeader);
     }
     if (bDryRun) {

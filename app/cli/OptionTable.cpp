@@ -34,6 +34,9 @@ constexpr CValueWord s_exportCharSetWords[] = {
 constexpr CValueWord s_headerWords[] = {{"auto", -1}, {"yes", 1}, {"no", 0}};
 constexpr CValueWord s_duplicateWords[] = {{"add", DupAdd}, {"skip", DupSkip}, {"merge", DupMerge}};
 constexpr CValueWord s_categoryWords[] = {{"all", kAllCategories}};
+constexpr CValueWord s_separatorWords[] = {{"comma", ','},    {"semicolon", ';'}, {"tab", '\t'},
+                                           {"pipe", '|'},     {",", ',', false},  {";", ';', false},
+                                           {"|", '|', false}, {"bar", '|', false}};
 constexpr CValueWord s_vcardWords[] = {{"3.0", VCardVersion30},
                                        {"4.0", VCardVersion40},
                                        {"3", VCardVersion30, false},
@@ -73,6 +76,11 @@ const COptionRow s_options[] = {
      "by its look) is not imported, and without a template\n"
      "or --order the fields are matched to the columns by\n"
      "their names; yes or no decide it"},
+    {"--separator", kImport, ValueWord, "CHAR", s_separatorWords, false,
+     "the separator of a comma-separated file: comma,\n"
+     "semicolon, tab or pipe (or , ; |); without it the one\n"
+     "its first records use is found and, when not a comma,\n"
+     "said"},
     {"--dry-run", kImport, ValueNone, nullptr, {}, false,
      "run the whole import, then show how the columns were\n"
      "matched, the first five records and the counts, and\n"
@@ -189,7 +197,7 @@ const CCommandRow s_commands[] = {
      "                         [--template FILE] [--charset ansi|dos|mac|utf-8]\n"
      "                         [--category all|NAME] [--order ORDER]\n"
      "                         [--header auto|yes|no] [--duplicates add|skip|merge]\n"
-     "                         [--dry-run] [--yes|--no] [--strict]\n"
+     "                         [--separator CHAR] [--dry-run] [--yes|--no] [--strict]\n"
      "\n"
      "Imports every record of FILE into a table through the Specify Import\n"
      "Fields dialog, run headless with this command as its user: it arranges\n"

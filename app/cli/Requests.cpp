@@ -121,15 +121,18 @@ BOOL BuildImportRequest(const CCommandLine& line, CImportRequest& request, CStri
     request = CImportRequest();
     CImportRequest& r = request;
     int nDuplicates = DupAdd;
+    int nSeparator = 0;
     if (!BuildGlobalRequest(line, r.global, strError) ||
         !TakeTable(line, r.bAddress, &r.bTableGiven, strError) ||
         !TakeWord(line, "--type", r.nFormat, &r.bTypeGiven, strError) ||
         !TakeWord(line, "--charset", r.nCharSet, &r.bCharSetGiven, strError) ||
         !TakeWord(line, "--header", r.nHeader, &r.bHeaderGiven, strError) ||
-        !TakeWord(line, "--duplicates", nDuplicates, &r.bDuplicatesGiven, strError)) {
+        !TakeWord(line, "--duplicates", nDuplicates, &r.bDuplicatesGiven, strError) ||
+        !TakeWord(line, "--separator", nSeparator, &r.bSeparatorGiven, strError)) {
         return FALSE;
     }
     r.nDuplicates = static_cast<DupPolicy>(nDuplicates);
+    r.chSeparator = static_cast<char>(nSeparator);
     r.strFile = FileArgument(line);
     TakeText(line, "--template", r.bTemplateGiven, r.strTemplate);
     TakeText(line, "--category", r.bCategoryGiven, r.strCategory);

@@ -46,12 +46,14 @@ struct CImportRequest {
     int nFormat = -1;
     bool bTemplateGiven = false;  // --template
     CString strTemplate;
-    bool bCharSetGiven = false;   // --charset
-    int nCharSet = -1;            // CharSetANSI, ...; -1: the dialog's own choice
-    bool bHeaderGiven = false;    // --header
-    int nHeader = -1;             // 1 yes, 0 no, -1 auto
-    bool bDryRun = false;         // --dry-run
-    bool bCategoryGiven = false;  // --category
+    bool bCharSetGiven = false;    // --charset
+    int nCharSet = -1;             // CharSetANSI, ...; -1: the dialog's own choice
+    bool bHeaderGiven = false;     // --header
+    int nHeader = -1;              // 1 yes, 0 no, -1 auto
+    bool bDryRun = false;          // --dry-run
+    bool bSeparatorGiven = false;  // --separator
+    char chSeparator = 0;          // ',', ';', TAB or '|'; 0: found in the file
+    bool bCategoryGiven = false;   // --category
     CString strCategory = "all";
     bool bOrderGiven = false;  // --order, its form checked (CheckOrderSyntax)
     CString strOrder;
