@@ -108,6 +108,7 @@ int RunVCardImport(const CImportRequest& request) {
     CAddressTable& table = session.GetAddressTable();
     CVCardImportOptions options;
     options.m_bStrict = request.bStrict;
+    options.m_bNewCategories = request.bNewCategories;
     if (!FindImportCategory(request.strCategory, table, AddressKind::kName, options.m_nCategory,
                             strError)) {
         ReportError(strError);
@@ -172,6 +173,9 @@ int RunVCardImport(const CImportRequest& request) {
         printf("Cards in the file: %d, of them skipped: %d\n", result.m_nCards, result.m_nSkipped);
         printf("Values cut to their field's length: %d\n", result.m_nCut);
         printf("Values with changed characters: %d\n", result.m_nChanged);
+        for (const std::string& strLine : result.m_categoryReport) {
+            printf("Categories: %s\n", strLine.c_str());
+        }
         PrintDuplicateReport(duplicates, true, true);
         PrintDryRunEnd(true, nAdded);
         return result.StoppedEarly() ? ExitPartial : ExitOK;
@@ -187,6 +191,9 @@ int RunVCardImport(const CImportRequest& request) {
         ReportError(strError);
     }
     ReportChanges(result.m_nChanged, result.m_nCut, true);
+    for (const std::string& strLine : result.m_categoryReport) {
+        ReportError(strLine.c_str());
+    }
     if (result.m_bTableFull) {
         ReportError(TableFullAdvice(AddressKind::kName, session.GetMaxRecords(), nAdded,
                                     CountedNoun(true, nAdded)));

@@ -48,6 +48,10 @@ struct CImportOutcome {
     // in file order, and how many reasons there were (some may be left out).
     std::vector<std::string> m_issues;
     int m_nIssueCount = 0;
+    // What the category rule says (CCategoryRule::FormatReport), and the
+    // indices of the categories the import created.
+    std::vector<std::string> m_categoryReport;
+    std::vector<int> m_createdCategories;
 
     // True when the import stopped before the end of the file.
     bool StoppedEarly() const { return m_bTableFull || m_bSplitDeclined; }

@@ -29,6 +29,10 @@ class CImportDuplicates;
 struct CVCardImportOptions {
     bool m_bStrict = false;  // the first bad card ends the import, with nothing added
     int m_nCategory = 16;    // 16: the cards' categories by name; else this index
+    // With m_nCategory 16: a category that the table lacks is created while
+    // the table has room (else the record is Unfiled and keeps the name in
+    // its note).
+    bool m_bNewCategories = false;
     // The duplicate policy (borrowed, Begin already called on the table; null:
     // every card is added): each record once written goes to its Resolve,
     // with the card's number in the file.
