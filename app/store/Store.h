@@ -233,7 +233,10 @@ private:
     static constexpr int kOpenWaitSeconds = 10;
     int m_nLoadedCount[2] = {0, 0};  // address, memo: the records the load saw
     CString m_strCustomLabels[4];    // as loaded, to tell which ones changed
-    int m_nReadFailure = 0;          // the first failed step of a pass
+    // The categories as loaded (address, memo; empty: no category), to tell
+    // which ones an import created.
+    CString m_strCategories[2][RecCategoryCount];
+    int m_nReadFailure = 0;  // the first failed step of a pass
     CString m_strReadFailure;
     std::unique_ptr<IRecordSource<AddressData>> m_pAddressSource;
     std::unique_ptr<IRecordSource<MemoData>> m_pMemoSource;
