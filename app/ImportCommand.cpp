@@ -34,6 +34,7 @@
 #include "host/RecTable.h"
 #include "import/GetImportFields.h"
 #include "import/RecordKinds.h"
+#include "import/SeparatorDetection.h"
 #include "importui/FieldOrder.h"
 #include "importui/FieldPlacement.h"
 #include "importui/ImpFlds.h"
@@ -58,49 +59,6 @@ private:
 
 void OnReadProgress(void* pContext, long long nRead, long long /*nSize*/) {
     static_cast<CProgressBar*>(pContext)->Update(nRead);
-}
-
-// The --order text, checked strictly: one COLUMN,SKIP item per field, columns
-// distinct and in range, skip flags 0 or 1. The saved-order reader is
-// lenient with what it finds in the settings; a command line is refused
-// instead, so that a typing mistake does not import into the wrong fields.
-BOOL CheckOrderSyntax(const CString& strOrder, CString& strError) {
-    const std::vector<CString> items = SplitFieldOrder(strOrder);
-    if (items.empty()) {
-        strError = "bad --order: it holds no COLUMN,SKIP item";
-        return FALSE;
-    }
-    std::set<int> columns;
-    for (size_t i = 0; i < items.size(); ++i) {
-        int nColumn = 0;
-        int nSkip = 0;
-        int nEnd = 0;
-        bool bGood = ParseFieldOrderItem(items[i], nColumn, nSkip, &nEnd) != FALSE;
-        for (int k = nEnd; bGood && k < items[i].GetLength(); ++k) {
-            bGood = items[i][k] == ' ' || items[i][k] == '\t';
-        }
-        if (!bGood) {
-            strError.Format("bad --order: item %d, '%s', is not COLUMN,SKIP",
-                            static_cast<int>(i + 1), items[i].GetString());
-            return FALSE;
-        }
-        if (nColumn < 0 || nColumn >= kFieldPlacementMaxRows) {
-            strError.Format("bad --order: item %d gives the column %d; columns run from 0 to %d",
-                            static_cast<int>(i + 1), nColumn, kFieldPlacementMaxRows - 1);
-            return FALSE;
-        }
-        if (nSkip != 0 && nSkip != 1) {
-            strError.Format(
-                "bad --order: item %d gives the skip flag %d; it is 0 (import) or 1 (skip)",
-                static_cast<int>(i + 1), nSkip);
-            return FALSE;
-        }
-        if (!columns.insert(nColumn).second) {
-            strError.Format("bad --order: column %d is given to two fields", nColumn);
-            return FALSE;
-        }
-    }
-    return TRUE;
 }
 
 // The --order items as rows for the dialog. An item that moves a field onto a
@@ -134,6 +92,24 @@ BOOL OrderFitsTheRecords(const std::vector<CString>& items, const CGetImportFiel
         wishes.push_back({nField, nColumn, nSkip});
     }
     return TRUE;
+}
+
+// The separator the file was read with: said when it is not the type's own
+// or was given, and always in a preview.
+void ReportSeparator(const CGetImportFields& engine, bool bAlways) {
+    if (engine.m_nFormat != FmtCSV && engine.m_nFormat != FmtTSV) {
+        return;
+    }
+    const char chTypeOwn = engine.m_nFormat == FmtCSV ? ',' : '\t';
+    const char chUsed = engine.m_chSeparator != 0 ? engine.m_chSeparator : chTypeOwn;
+    if (!bAlways && chUsed == chTypeOwn && engine.m_nSeparatorSource != SeparatorForced) {
+        return;
+    }
+    const char* pszName = SeparatorName(chUsed);
+    printf("Separator: %s (%s).\n", pszName != nullptr ? pszName : "?",
+           engine.m_nSeparatorSource == SeparatorForced     ? "--separator"
+           : engine.m_nSeparatorSource == SeparatorDetected ? "found in the file"
+                                                            : "the file type's");
 }
 
 // The header-row choice, said on every import of a delimited file.
@@ -245,12 +221,8 @@ void PrintPreview(const CImpFlds& dialog, CHostSession& session, bool bAddress) 
 // this host imports into the table, the file the person picks. Returns
 // ExitOK with the path in strFile and the chosen type's format in nFormat,
 // or ExitFailed when the dialog was cancelled.
-int AskImportFile(const CCommandArgs& args, CString& strFile, int& nFormat) {
-    bool bAddress = true;
-    if (args.HasValue("--table") && !ParseTableName(args.GetValue("--table"), bAddress)) {
-        return ExitOK;  // the caller reports the bad table
-    }
-    const int nMask = bAddress ? AppMaskAddress : AppMaskMemo;
+int AskImportFile(const CImportRequest& request, CString& strFile, int& nFormat) {
+    const int nMask = request.bAddress ? AppMaskAddress : AppMaskMemo;
     CAllTemplates catalogue(nMask);
     catalogue.ReadTemplates(CString(), CString(), ReadImportTypes);  // built-in: always TplOK
     CString strFilter;
@@ -288,22 +260,22 @@ int AskImportFile(const CCommandArgs& args, CString& strFile, int& nFormat) {
 
 }  // namespace
 
-int RunImport(const CCommandArgs& args) {
-    if (IsVCardImport(args)) {
-        if (args.positionals.empty()) {
+int RunImport(const CImportRequest& request) {
+    if (IsVCardImport(request)) {
+        if (request.strFile.IsEmpty()) {
             // The vCard import has no dialog to ask for the file with.
             ReportError("a vCard import needs FILE (see 'ferry import --help')");
             return ExitUsage;
         }
-        return RunVCardImport(args);
+        return RunVCardImport(request);
     }
     CString strError;
-    CTerminalUi ui(AnswerFromArgs(args));
+    CTerminalUi ui(AnswerFromRequest(request));
     CDesktop desktop;
-    if (const int nDesktop = desktop.Open(args); nDesktop != ExitOK) {
+    if (const int nDesktop = desktop.Open(request.global); nDesktop != ExitOK) {
         return nDesktop;
     }
-    CString strFile = args.positionals.empty() ? CString() : args.positionals[0];
+    CString strFile = request.strFile;
     int nAskedFormat = -1;  // the type chosen in the Import dialog
     if (strFile.IsEmpty()) {
         if (!desktop.IsActive()) {
@@ -311,61 +283,37 @@ int RunImport(const CCommandArgs& args) {
                 "no FILE given, and no display to ask for one on (see 'ferry import --help')");
             return ExitUsage;
         }
-        const int nAsked = AskImportFile(args, strFile, nAskedFormat);
+        const int nAsked = AskImportFile(request, strFile, nAskedFormat);
         if (nAsked != ExitOK) {
             return nAsked;
         }
         if (nAskedFormat == FmtVCard) {
             // A vCard file chosen there is read without the fields dialog.
-            CCommandArgs withFile = args;
-            withFile.positionals = {strFile};
+            CImportRequest withFile = request;
+            withFile.strFile = strFile;
             return RunVCardImport(withFile);
         }
     }
 
-    bool bAddress = true;
-    if (args.HasValue("--table") && !ParseTableName(args.GetValue("--table"), bAddress)) {
-        ReportError("--table takes address or memo");
-        return ExitUsage;
-    }
+    bool bAddress = request.bAddress;
     // Without --charset the dialog's own choice stands: ANSI, or UTF-8 for
     // a file that says so by its byte-order mark or its text.
-    int nCharSet = -1;
-    if (args.HasValue("--charset") && !ParseCharSetName(args.GetValue("--charset"), nCharSet)) {
-        ReportError("--charset takes ansi, dos, mac or utf-8");
-        return ExitUsage;
-    }
-    int nHeader = -1;
-    const CString strHeader = args.GetValue("--header", "auto");
-    if (strHeader == "yes") {
-        nHeader = 1;
-    } else if (strHeader == "no") {
-        nHeader = 0;
-    } else if (strHeader != "auto") {
-        ReportError("--header takes auto, yes or no");
-        return ExitUsage;
-    }
-    const bool bDryRun = args.HasFlag("--dry-run");
-
-    DupPolicy nDuplicates = DupAdd;
-    const bool bDuplicatesGiven = args.HasValue("--duplicates");
-    if (!DuplicatePolicyFromArgs(args, nDuplicates)) {
-        return ExitUsage;
-    }
-
-    const bool bOrder = args.HasValue("--order");
-    const CString strOrder = args.GetValue("--order");
-    if (bOrder && !CheckOrderSyntax(strOrder, strError)) {
-        ReportError(strError);
-        return ExitUsage;
-    }
+    const int nCharSet = request.nCharSet;
+    const int nHeader = request.nHeader;
+    const bool bDryRun = request.bDryRun;
+    const char chSeparator = request.chSeparator;  // 0: found in the file
+    const DupPolicy nDuplicates = request.nDuplicates;
+    const bool bDuplicatesGiven = request.bDuplicatesGiven;
+    // Its form is checked with the request (CheckOrderSyntax).
+    const bool bOrder = request.bOrderGiven;
+    const CString strOrder = request.strOrder;
 
     if (!CheckReadableFile(strFile, "import file", strError)) {
         ReportError(strError);
         return ExitFailed;
     }
-    const CString strTemplate = args.GetValue("--template");
-    if (args.HasValue("--template")) {
+    const CString strTemplate = request.strTemplate;
+    if (request.bTemplateGiven) {
         if (strTemplate.IsEmpty()) {
             ReportError("--template needs a file");
             return ExitUsage;
@@ -379,13 +327,10 @@ int RunImport(const CCommandArgs& args) {
     // The file's type: --type, else the template's header, else the
     // extension as the catalogue's types know it (TypeResolution.h).
     CTypeChoice choice;
-    choice.bTableGiven = args.HasValue("--table");
+    choice.bTableGiven = request.bTableGiven;
     choice.bAddress = bAddress;
-    if (args.HasValue("--type")) {
-        if (!ParseTypeName(args.GetValue("--type"), choice.nFormat)) {
-            ReportError("--type takes csv, tsv, text or vcard");
-            return ExitUsage;
-        }
+    if (request.bTypeGiven) {
+        choice.nFormat = request.nFormat;
     } else if (!strTemplate.IsEmpty()) {
         CFileTypes header;
         if (CAllTemplates::ReadTemplateHeader(strTemplate, header) != TplOK) {
@@ -422,14 +367,14 @@ int RunImport(const CCommandArgs& args) {
     CProgressBar bar;
     CHostSession session;
     session.GetStore().SetMemoryWhenMissing(bDryRun);
-    const int nOpen = session.Open(args, true, &bar);
+    const int nOpen = session.Open(request.global, true, &bar);
     if (nOpen != ExitOK) {
         return nOpen;
     }
     CBaseTable& table = session.GetTable(bAddress);
 
     int nCategory = kAllCategories;
-    if (!FindImportCategory(args, table, pszTable, nCategory, strError)) {
+    if (!FindImportCategory(request.strCategory, table, pszTable, nCategory, strError)) {
         ReportError(strError);
         return ExitFailed;
     }
@@ -450,6 +395,9 @@ int RunImport(const CCommandArgs& args) {
     } else {
         pDialog = std::make_unique<CImpFlds>(nullptr, nFormat, &strTemplateArg, &strFileArg,
                                              &session.GetMemoTable(), nCategory, nLoad);
+    }
+    if (chSeparator != 0 && nLoad == ImpOK) {
+        nLoad = pDialog->ReadWithSeparator(chSeparator);
     }
     SetTextStreamReadProgress(nullptr, nullptr);
     bar.End();
@@ -561,6 +509,7 @@ int RunImport(const CCommandArgs& args) {
     const ImpError nWrite = pDialog->GetWriteResult();
     const int nAdded = table.GetAddedCount();
     if (!OutputOptions().bQuiet || bDryRun) {
+        ReportSeparator(*pDialog->GetImportFields(), bDryRun);
         ReportHeaderChoice(*pDialog, nHeader);
     }
     if (bDryRun) {
@@ -589,7 +538,7 @@ int RunImport(const CCommandArgs& args) {
 
     if (ui.WasShown(4010) || desktop.WasShown(4010)) {
         ReportError(TableFullAdvice(pszTable, session.GetMaxRecords(), nAdded,
-                                    CountedNoun(bAddress, nAdded), strFile));
+                                    CountedNoun(bAddress, nAdded)));
         return ExitPartial;
     }
     if (nWrite == ImpCancelled) {

@@ -55,12 +55,15 @@ private:
     int m_nPhase = 0;  // 0 none yet, 1 reading, 2 the records
 };
 
-// Options of the delimited import that mean nothing for a vCard; refused
-// rather than ignored, so that nobody believes they took effect.
-const char* const kNotForVCardImport[] = {"--template", "--order", "--charset", "--header"};
-
-BOOL IsVCardTypeName(const CString& strType) {
-    return strType.CompareNoCase("vcard") == 0;
+// The option of the delimited import that means nothing for a vCard, or
+// null. Such an option is refused rather than ignored, so that nobody
+// believes it took effect.
+const char* NotForVCardImport(const CImportRequest& request) {
+    return request.bTemplateGiven  ? "--template"
+           : request.bOrderGiven   ? "--order"
+           : request.bCharSetGiven ? "--charset"
+           : request.bHeaderGiven  ? "--header"
+                                   : nullptr;
 }
 
 // Says on stderr how many values the code-page conversion and the field
@@ -90,57 +93,46 @@ void ReportChanges(int nChanged, int nCut, bool bImport) {
 
 }  // namespace
 
-bool IsVCardImport(const CCommandArgs& args) {
-    if (args.HasValue("--type")) {
-        return IsVCardTypeName(args.GetValue("--type"));
+bool IsVCardImport(const CImportRequest& request) {
+    if (request.bTypeGiven) {
+        return request.nFormat == FmtVCard;
     }
-    if (args.HasValue("--template") || args.positionals.empty()) {
+    if (request.bTemplateGiven || request.strFile.IsEmpty()) {
         return false;
     }
     // The address catalogue's types decide, whatever --table says, so that
     // a .vcf file for the memo table is refused as a vCard.
     CTypeChoice choice;
     CString strError;
-    return ResolveFileType(args.positionals[0], false, choice, strError) &&
-           choice.nFormat == FmtVCard;
+    return ResolveFileType(request.strFile, false, choice, strError) && choice.nFormat == FmtVCard;
 }
 
-int RunVCardImport(const CCommandArgs& args) {
-    const CString strFile = args.positionals[0];
+int RunVCardImport(const CImportRequest& request) {
+    const CString strFile = request.strFile;
     CString strError;
-    bool bAddress = true;
-    if (args.HasValue("--table") && !ParseTableName(args.GetValue("--table"), bAddress)) {
-        ReportError("--table takes address or memo");
-        return ExitUsage;
-    }
-    if (!bAddress) {
+    if (!request.bAddress) {
         ReportError("a vCard file can be imported only into the address table");
         return ExitUsage;
     }
-    for (const char* pszOption : kNotForVCardImport) {
-        if (args.HasValue(pszOption)) {
-            strError.Format(
-                "%s does not apply to a vCard file (its cards say their own "
-                "fields and character set)",
-                pszOption);
-            ReportError(strError);
-            return ExitUsage;
-        }
-    }
-    DupPolicy nDuplicates = DupAdd;
-    if (!DuplicatePolicyFromArgs(args, nDuplicates)) {
+    if (const char* pszOption = NotForVCardImport(request)) {
+        strError.Format(
+            "%s does not apply to a vCard file (its cards say their own "
+            "fields and character set)",
+            pszOption);
+        ReportError(strError);
         return ExitUsage;
     }
+    const DupPolicy nDuplicates = request.nDuplicates;
     if (!CheckReadableFile(strFile, "import file", strError)) {
         ReportError(strError);
         return ExitFailed;
     }
 
-    const bool bDryRun = args.HasFlag("--dry-run");
+    const bool bDryRun = request.bDryRun;
     CProgressBar bar;
     CHostSession session;
     session.GetStore().SetMemoryWhenMissing(bDryRun);
-    const int nOpen = session.Open(args, true, &bar);
+    const int nOpen = session.Open(request.global, true, &bar);
     if (nOpen != ExitOK) {
         return nOpen;
     }
@@ -149,8 +141,9 @@ int RunVCardImport(const CCommandArgs& args) {
     }
     CAddressTable& table = session.GetAddressTable();
     CVCardImportOptions options;
-    options.m_bStrict = args.HasFlag("--strict");
-    if (!FindImportCategory(args, table, AddressKind::kName, options.m_nCategory, strError)) {
+    options.m_bStrict = request.bStrict;
+    if (!FindImportCategory(request.strCategory, table, AddressKind::kName, options.m_nCategory,
+                            strError)) {
         ReportError(strError);
         return ExitFailed;
     }
@@ -166,7 +159,7 @@ int RunVCardImport(const CCommandArgs& args) {
     duplicates.Begin(&table);
     options.m_pDuplicates = &duplicates;
 
-    CTerminalUi ui(AnswerFromArgs(args));
+    CTerminalUi ui(AnswerFromRequest(request));
     CVCardProgressBar progress(bar, "Importing", strFile);
     CVCardImportResult result;
     const int nResult = ImportVCardFile(strFile, &table, options, result, &progress);
@@ -221,7 +214,7 @@ int RunVCardImport(const CCommandArgs& args) {
     if (nSave != ExitOK) {
         return nSave;
     }
-    PrintDuplicateReport(duplicates, args.HasValue("--duplicates"));
+    PrintDuplicateReport(duplicates, request.bDuplicatesGiven);
     if (result.m_nSkipped > 0) {
         strError.Format("%d of %d %s skipped", result.m_nSkipped, result.m_nCards,
                         result.m_nCards == 1 ? "card was" : "cards were");
@@ -230,69 +223,56 @@ int RunVCardImport(const CCommandArgs& args) {
     ReportChanges(result.m_nChanged, result.m_nCut, true);
     if (ui.WasShown(IDS_TABLE_FULL)) {
         ReportError(TableFullAdvice(AddressKind::kName, session.GetMaxRecords(), nAdded,
-                                    CountedNoun(true, nAdded), strFile));
+                                    CountedNoun(true, nAdded)));
         return ExitPartial;
     }
     return ExitOK;
 }
 
-bool IsVCardExport(const CCommandArgs& args) {
-    if (args.HasValue("--type")) {
-        return IsVCardTypeName(args.GetValue("--type")) || args.HasValue("--vcard");
+bool IsVCardExport(const CExportRequest& request) {
+    if (request.bTypeGiven) {
+        return request.nFormat == FmtVCard || request.bVCardGiven;
     }
-    if (args.HasValue("--vcard")) {
+    if (request.bVCardGiven) {
         return true;
     }
-    return !args.positionals.empty() &&
-           FileExtension(args.positionals[0]).CompareNoCase("vcf") == 0;
+    return !request.strFile.IsEmpty() && FileExtension(request.strFile).CompareNoCase("vcf") == 0;
 }
 
-int RunVCardExport(const CCommandArgs& args) {
-    const CString strFile = args.positionals[0];
+int RunVCardExport(const CExportRequest& request) {
+    const CString strFile = request.strFile;
     CString strError;
-    if (args.HasValue("--type") && !IsVCardTypeName(args.GetValue("--type"))) {
+    if (request.bTypeGiven && request.nFormat != FmtVCard) {
         ReportError("--vcard applies only to a vCard export (--type vcard)");
         return ExitUsage;
     }
-    bool bAddress = true;
-    if (args.HasValue("--table") && !ParseTableName(args.GetValue("--table"), bAddress)) {
-        ReportError("--table takes address or memo");
-        return ExitUsage;
-    }
-    if (!bAddress) {
+    if (!request.bAddress) {
         ReportError("only the address table can be exported as vCard");
         return ExitUsage;
     }
-    if (args.HasValue("--fields")) {
+    if (request.bFieldsGiven) {
         ReportError("--fields does not apply to a vCard export: every field is written");
         return ExitUsage;
     }
-    if (args.HasValue("--charset") || args.HasFlag("--bom") || args.HasFlag("--header")) {
+    if (request.bCharSetGiven || request.bByteOrderMark || request.bHeader) {
         ReportError(
             "--charset, --bom and --header do not apply to a vCard export: it is UTF-8 "
             "without a mark, one card a record");
         return ExitUsage;
     }
-    int nVersion = VCardVersion30;
-    const CString strVersion = args.GetValue("--vcard", "3.0");
-    if (strVersion == "4.0" || strVersion == "4") {
-        nVersion = VCardVersion40;
-    } else if (strVersion != "3.0" && strVersion != "3") {
-        ReportError("--vcard takes 3.0 or 4.0");
-        return ExitUsage;
-    }
+    const int nVersion = request.nVCardVersion;
 
     std::vector<long> selectedIds;
     CString strSelectedCategory;
     bool bHasSelection = false;
-    if (!ParseSelectionArgs(args, selectedIds, strSelectedCategory, bHasSelection, strError)) {
+    if (!ParseSelectionOf(request, selectedIds, strSelectedCategory, bHasSelection, strError)) {
         ReportError(strError);
         return ExitUsage;
     }
 
     CProgressBar bar;
     CHostSession session;
-    const int nOpen = session.Open(args, false, &bar);
+    const int nOpen = session.Open(request.global, false, &bar);
     if (nOpen != ExitOK) {
         return nOpen;
     }

@@ -6,6 +6,7 @@
 #include "catalogue/FileTypes.h"
 #include "host/AddressTable.h"
 #include "host/MemoTable.h"
+#include "host/RecTableTypes.h"
 #include "host/Settings.h"
 #include "import/CountryLabels.h"
 #include "import/DeviceMaps.h"
@@ -18,9 +19,6 @@
 #include "resources/ResourceIds.h"
 
 namespace {
-
-// The category selection that puts the Category field among the fields.
-const int s_nAllCategories = 16;
 
 bool IsExportFormat(int nFileType) {
     return nFileType == FmtCSV || nFileType == FmtTSV || nFileType == FmtText;
@@ -63,7 +61,7 @@ CExpFlds::~CExpFlds() {
 void CExpFlds::BuildFieldModel() {
     const DefaultMap* pMap = m_appId == AppAddress ? DeviceABMap : DeviceMPMap;
     m_pImportFields = new CGetImportFields(m_appId, m_nFileType, pMap, CString(), m_strFileName,
-                                           s_nAllCategories);
+                                           kAllCategories);  // the Category field is offered
     for (int i = 0; i < m_pImportFields->GetFieldCount(); ++i) {
         ImportFlds* pField = m_pImportFields->GetField(i);
         pField->m_nSkip = 0;

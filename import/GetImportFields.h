@@ -160,6 +160,14 @@ public:
     // file says nothing, and the user's choice stands alone.
     int m_nSourceCharSet = -1;
     int m_nSourceMark = 0;  // a SourceMark (import/SourceText.h)
+    // The separator the delimited file is read with: 0 until a load decides
+    // (the type's own, ',' or TAB), and how it was decided (a
+    // SeparatorSource, import/SeparatorDetection.h). A comma-separated file
+    // is read with the separator its first records use, unless
+    // m_chForcedSeparator (0: none) names one; set that before the load.
+    char m_chSeparator = 0;
+    int m_nSeparatorSource = 0;
+    char m_chForcedSeparator = 0;
     // 1 when the first record of a delimited file looks like a row of column
     // names (import/HeaderRow.h); it stays in the store until SetHeaderRow.
     int m_bHeaderDetected = 0;
@@ -186,6 +194,8 @@ public:
     int m_nChangedValues = 0;
     std::vector<CChangedValue> m_changedValues;
 
+    // Deletes the loaded records from index nFirst on (all of them for 0).
+    void DeleteRecordsFrom(int nFirst);
     // Takes the first loaded record out of the store as the header row
     // (bHeader), or puts a header row taken out before back in front. Does
     // nothing when there is nothing to move.
@@ -226,8 +236,8 @@ private:
     // label row following a field row.
     ImportFlds* FieldOfLabelRow(int nRow) const;
     CStringArray* BuildTemplateRecord(const CStringArray& line) const;
-    void DeleteRecordsFrom(int nFirst);
     ImpError LoadSVDataFrom(FILE* pFile);
+    void ChooseSeparator(const class CImportSource& source);
     ImpError LoadTXTDataFrom(const CString& strPath);
 
     int m_nMapRows = 0;  // rows of m_pDefaultMap before its end row

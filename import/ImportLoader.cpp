@@ -5,12 +5,14 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "catalogue/FileTypes.h"
 #include "import/GetImportFields.h"
 #include "import/HeaderRow.h"
 #include "import/ImportText.h"
+#include "import/SeparatorDetection.h"
 #include "import/SourceText.h"
 #include "platform/base/CFile.h"
 #include "platform/base/TextStream.h"
@@ -81,6 +83,7 @@ ImpError CGetImportFields::LoadSVData(const CString& strPath) {
     const int nBefore = m_records.GetSize();
     ImpError nResult = ImpOK;
     try {
+        ChooseSeparator(source);
         nResult = LoadSVDataFrom(pFile);
     } catch (const CStringTooLong&) {
         // A field past 2 GiB: refused whole, so no record is stored cut.
@@ -108,6 +111,23 @@ ImpError CGetImportFields::LoadSVData(const CString& strPath) {
     m_bHeaderDetected = m_nTemplateLength == 0 && nBefore == 0 &&
                         LooksLikeHeaderRow(m_records, m_nSourceCharSet == CharSetUTF8);
     return nResult;
+}
+
+void CGetImportFields::ChooseSeparator(const CImportSource& source) {
+    if (m_chForcedSeparator != 0) {
+        m_chSeparator = m_chForcedSeparator;
+        m_nSeparatorSource = SeparatorForced;
+        return;
+    }
+    m_chSeparator = m_nFormat == FmtTSV ? '\t' : ',';
+    m_nSeparatorSource = SeparatorByType;
+    std::string strSample;
+    bool bComplete = false;
+    // Only a comma-separated file may be another: tab-separated ones keep theirs.
+    if (m_nFormat == FmtCSV && source.PeekText(kSeparatorSampleBytes, strSample, bComplete)) {
+        m_chSeparator = DetectSeparator(strSample.data(), strSample.size(), bComplete);
+        m_nSeparatorSource = SeparatorDetected;
+    }
 }
 
 void CGetImportFields::SetHeaderRow(int bHeader) {
@@ -291,13 +311,11 @@ ImpError CGetImportFields::LoadTXTDataFrom(const CString& strPath) {
 }
 
 int CGetImportFields::GetNextImportField(FILE* pFile, CString& strField) {
-    if (m_nFormat == FmtCSV) {
-        return SVGetField(pFile, strField, ',');
+    if (m_nFormat != FmtCSV && m_nFormat != FmtTSV) {
+        return 2;
     }
-    if (m_nFormat == FmtTSV) {
-        return SVGetField(pFile, strField, '\t');
-    }
-    return 2;
+    const char chTypeOwn = m_nFormat == FmtCSV ? ',' : '\t';
+    return SVGetField(pFile, strField, m_chSeparator != 0 ? m_chSeparator : chTypeOwn);
 }
 
 void CGetImportFields::ExpandCRs(CString& strField) {

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "catalogue/FileTypes.h"
 #include "host/AddressTable.h"
 #include "host/MemoTable.h"
 #include "import/CountryLabels.h"
 #include "import/DeviceMaps.h"
 #include "import/GetImportFields.h"
+#include "import/ReadingFields.h"
 #include "import/TableFieldLabels.h"
 #include "importui/FieldOrder.h"
 #include "importui/FieldPlacement.h"
@@ -133,18 +135,31 @@ CImpFlds::CImpFlds(CWnd* pParent, int nFileType, CString* pstrTemplate, CString*
             ApplyTableFieldLabels(m_pImportFields, static_cast<CAddressTable*>(pTable));
         }
         if (bSavedOrder) {
-            LoadFieldOrder();
+            m_bOrderApplied = LoadSavedFieldOrder(*m_pImportFields, m_appId);
         }
     }
     if (appId == AppAddress) {
         ApplyCountryLabels(m_pImportFields, bHandle81);
     }
-    nResult = m_pImportFields->LoadImportData(nFileType, strFile);
+    m_nFileType = nFileType;
+    m_strImportFile = strFile;
     m_bTemplate = !strTemplate.IsEmpty();
     m_bSavedOrder = bSavedOrder;
+    nResult = m_pImportFields->LoadImportData(nFileType, strFile);
+    ArrangeAfterLoad(nResult);
+
+    // The platform's separator takes the place of the backslash.
+    m_strFileLabel = "\"";
+    m_strFileLabel += strFile.Mid(strFile.ReverseFind('/') + 1);
+    m_strFileLabel += "\"";
+}
+
+void CImpFlds::ArrangeAfterLoad(ImpError nResult) {
     if (nResult == ImpOK && m_pImportFields->m_bHeaderDetected) {
         UseHeaderRow(TRUE);
-    } else if (bSavedOrder && !m_bTemplate && SavedOrderHasHeader(appId)) {
+        return;
+    }
+    if (m_bSavedOrder && !m_bTemplate && SavedOrderHasHeader(m_appId)) {
         // An order made for another file's column names would scatter the
         // columns of a file without names: the table's order stands.
         for (int i = 0; i < m_pImportFields->GetFieldCount(); ++i) {
@@ -152,12 +167,32 @@ CImpFlds::CImpFlds(CWnd* pParent, int nFileType, CString* pstrTemplate, CString*
             pField->m_nSortPosition = i;
             pField->m_nSkip = 0;
         }
+        m_bOrderApplied = FALSE;
     }
+    if (nResult == ImpOK && !m_bTemplate && !m_bOrderApplied) {
+        // Nothing names the columns: the readings only where they are readings.
+        TickReadingFieldsByContent(*m_pImportFields);
+    }
+}
 
-    // The platform's separator takes the place of the backslash.
-    m_strFileLabel = "\"";
-    m_strFileLabel += strFile.Mid(strFile.ReverseFind('/') + 1);
-    m_strFileLabel += "\"";
+ImpError CImpFlds::ReadWithSeparator(char chSeparator) {
+    CGetImportFields& engine = *m_pImportFields;
+    if (m_nFileType != FmtCSV && m_nFileType != FmtTSV) {
+        return ImpOK;  // a text file has no separator
+    }
+    UseHeaderRow(FALSE);
+    engine.DeleteRecordsFrom(0);
+    engine.m_bHeaderDetected = 0;
+    engine.m_nSourceCharSet = -1;
+    engine.m_nSourceMark = 0;
+    engine.m_nRecordCursor = 0;
+    engine.m_chForcedSeparator = chSeparator;
+    const ImpError nResult = engine.LoadImportData(m_nFileType, m_strImportFile);
+    ArrangeAfterLoad(nResult);
+    if (GetSafeHwnd() != nullptr) {
+        RefillLists();
+    }
+    return nResult;
 }
 
 CImpFlds::~CImpFlds() {
@@ -446,7 +481,11 @@ void CImpFlds::OnOK() {
                 nCharSet, static_cast<CMemoTable*>(m_pTable), pProgress, IDC_PROGRESS_NUMBER);
         }
         if (m_nWriteResult == ImpLabelTruncated) {
-            AfxMessageBox(IDS_LABEL_TRUNCATED, MB_OK);
+            // The message names where the label came from: a template, or
+            // the file's own column names.
+            AfxMessageBox(
+                m_bTemplate || !HasHeaderRow() ? IDS_LABEL_TRUNCATED : IDS_HEADER_LABEL_TRUNCATED,
+                MB_OK);
         }
         SaveFieldOrder();
         // The progress window goes with its object, before the wait cursor.

@@ -105,6 +105,11 @@ public:
     // first record looks like column names. Refills the lists when shown.
     void UseHeaderRow(int bHeader);
     int HasHeaderRow() const;
+    // Reads the file again with chSeparator (0: the one its first records
+    // use, for a comma-separated file) and arranges the fields afresh, as the
+    // constructor does. Returns the load's result (the dialog is as after a
+    // failed load when it fails).
+    ImpError ReadWithSeparator(char chSeparator);
     // How the columns were matched by their names, column by column; empty
     // when there is no header row or a template is in use.
     const std::vector<CColumnMatch>& GetColumnMatches() const { return m_matches; }
@@ -192,6 +197,10 @@ protected:
     std::vector<CColumnMatch> m_matches;
     int m_bTemplate = 0;
     int m_bSavedOrder = 0;
+    // Whether the user's saved order was applied at construction.
+    BOOL m_bOrderApplied = FALSE;
+    int m_nFileType = 0;
+    CString m_strImportFile;
 
     DECLARE_MESSAGE_MAP()
 
@@ -200,6 +209,10 @@ private:
     void ShowRecordLabel();
     // The check box's handler.
     void OnHeaderRow();
+    // After a load: the header row when the file has one, the table's order
+    // instead of an order saved for column names, and the reading fields of
+    // a file whose columns nothing names (import/ReadingFields.h).
+    void ArrangeAfterLoad(ImpError nResult);
     // Fills both lists afresh from the first record, as OnInitDialog does.
     void RefillLists();
 };

@@ -27,10 +27,10 @@ public:
     // Returns ExitOK, with IsActive telling whether the desktop is in use; or
     // ExitFailed when --gui was given and no display can be opened (the
     // reason is reported).
-    int Open(const CCommandArgs& args);
+    int Open(const CGlobalRequest& global);
     bool IsActive() const { return m_bActive; }
     // Whether Open would try the desktop for these options (touches nothing).
-    static bool IsWanted(const CCommandArgs& args);
+    static bool IsWanted(const CGlobalRequest& global);
 
     // TRUE when a message box showed string nID.
     BOOL WasShown(UINT nID) const;

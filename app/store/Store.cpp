@@ -150,9 +150,8 @@ CString CStore::Reason(int nCode, const CString& strWhat) const {
         case SQLITE_LOCKED:
             strReason.Format(
                 "cannot %s %s: another ferry command is still using it after %d s of waiting "
-                "(--wait SECONDS or the setting %s/%s give a longer wait)",
-                strWhat.GetString(), m_strPath.GetString(), m_nWaitSeconds, kStoreSettingsSection,
-                kWaitSecondsKey);
+                "(--wait SECONDS or 'ferry config set %s SECONDS' give a longer wait)",
+                strWhat.GetString(), m_strPath.GetString(), m_nWaitSeconds, kWaitSecondsName);
             break;
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB: {

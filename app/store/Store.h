@@ -76,6 +76,9 @@ inline constexpr int kDefaultMaxRecords = 10000;
 // How long a command waits for another one's write lock, in seconds.
 inline constexpr const char* kWaitSecondsKey = "WaitSeconds";
 inline constexpr int kDefaultWaitSeconds = 60;
+// The names 'ferry config' gives these settings, which the messages use.
+inline constexpr const char* kMaxRecordsName = "max-records";
+inline constexpr const char* kWaitSecondsName = "wait-seconds";
 
 class CStore {
 public:
