@@ -142,6 +142,7 @@ int RunVCardImport(const CImportRequest& request) {
     CAddressTable& table = session.GetAddressTable();
     CVCardImportOptions options;
     options.m_bStrict = request.bStrict;
+    options.m_bNewCategories = request.bNewCategories;
     if (!FindImportCategory(request.strCategory, table, AddressKind::kName, options.m_nCategory,
                             strError)) {
         ReportError(strError);
@@ -206,6 +207,9 @@ int RunVCardImport(const CImportRequest& request) {
         printf("Cards in the file: %d, of them skipped: %d\n", result.m_nCards, result.m_nSkipped);
         printf("Values cut to their field's length: %d\n", result.m_nCut);
         printf("Values with changed characters: %d\n", result.m_nChanged);
+        for (const std::string& strLine : result.m_categoryReport) {
+            printf("Categories: %s\n", strLine.c_str());
+        }
         PrintDuplicateReport(duplicates, true, true);
         PrintDryRunEnd(true, nAdded);
         return ui.WasShown(IDS_TABLE_FULL) ? ExitPartial : ExitOK;
@@ -221,6 +225,9 @@ int RunVCardImport(const CImportRequest& request) {
         ReportError(strError);
     }
     ReportChanges(result.m_nChanged, result.m_nCut, true);
+    for (const std::string& strLine : result.m_categoryReport) {
+        ReportError(strLine.c_str());
+    }
     if (ui.WasShown(IDS_TABLE_FULL)) {
         ReportError(TableFullAdvice(AddressKind::kName, session.GetMaxRecords(), nAdded,
                                     CountedNoun(true, nAdded)));

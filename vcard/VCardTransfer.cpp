@@ -5,6 +5,7 @@
 
 #include "host/RecTable.h"
 #include "host/Settings.h"
+#include "import/CategoryRule.h"
 #include "import/ImportDuplicates.h"
 #include "import/ImportText.h"
 #include "platform/base/FileReplacement.h"
@@ -70,6 +71,7 @@ int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImpo
     }
 
     CVCardTextCounts counts;
+    CCategoryRule categories(pTable->GetCategoryManager(), options.m_bNewCategories);
     bool bLabelSet[RecCustomCount] = {};
     CAddressRecord record(pTable, 1);
     const int nTotal = static_cast<int>(contacts.size());
@@ -96,7 +98,7 @@ int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImpo
             }
             pTable->SetCustomLabel(n, strLabel);
         }
-        RecordFromContact(contact, *pTable, options.m_nCategory, record, counts);
+        RecordFromContact(contact, *pTable, options.m_nCategory, &categories, record, counts);
         const DupOutcome nOutcome =
             options.m_pDuplicates == nullptr
                 ? DupNew
@@ -112,6 +114,10 @@ int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImpo
     }
     result.m_nChanged = counts.m_nChanged;
     result.m_nCut = counts.m_nCut;
+    for (const CString& strLine : categories.FormatReport()) {
+        result.m_categoryReport.emplace_back(strLine.GetString(), strLine.GetLength());
+    }
+    result.m_createdCategories = categories.GetCreated();
     if (result.m_bTableFull) {
         AfxMessageBox(kIdsTableFull, MB_OK);
     }

@@ -34,6 +34,10 @@ public:
 struct CVCardImportOptions {
     bool m_bStrict = false;  // the first bad card ends the import, with nothing added
     int m_nCategory = 16;    // 16: the cards' categories by name; else this index
+    // With m_nCategory 16: a category that the table lacks is created while
+    // the table has room (else the record is Unfiled and keeps the name in
+    // its note).
+    bool m_bNewCategories = false;
     // The duplicate policy (borrowed, Begin already called on the table; null:
     // every card is added): each record once written goes to its Resolve,
     // with the card's number in the file.
@@ -52,6 +56,10 @@ struct CVCardImportResult {
     // file order, and how many there were (some may be left out of the list).
     std::vector<std::string> m_issues;
     int m_nIssueCount = 0;
+    // What the category rule says (CCategoryRule::FormatReport), and the
+    // indices of the categories the import created.
+    std::vector<std::string> m_categoryReport;
+    std::vector<int> m_createdCategories;
 };
 
 // Reads every card of the file at pszPath and adds one record per good card

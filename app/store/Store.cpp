@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "app/store/StoreColumns.h"
+#include "app/store/StoreFirstUse.h"
 #include "app/store/StoreSchema.h"
 #include "app/store/StoreStatement.h"
 #include "app/terminal/Progress.h"
@@ -114,12 +115,13 @@ int CStore::OnBusy(void* pStore, int nCount) {
     if (nCount == 0) {
         pThis->m_nBusySinceMs = nNow;
     }
-    const long long nLimitMs = static_cast<long long>(pThis->m_nWaitSeconds) * 1000;
+    const long long nLimitMs = static_cast<long long>(pThis->EffectiveWaitSeconds()) * 1000;
     const long long nWaited = nNow - pThis->m_nBusySinceMs;
     if (nWaited >= nLimitMs) {
         return 0;  // give up: the statement fails with SQLITE_BUSY
     }
-    if (!s_bWaitSaid) {
+    // A moment's wait while opening is not worth a word.
+    if (!s_bWaitSaid && (!pThis->m_bOpening || nWaited >= 1000)) {
         s_bWaitSaid = true;
         ClearProgressLine();
         fputs("ferry: waiting for another ferry command to finish\xE2\x80\xA6\n", stderr);
@@ -151,7 +153,8 @@ CString CStore::Reason(int nCode, const CString& strWhat) const {
             strReason.Format(
                 "cannot %s %s: another ferry command is still using it after %d s of waiting "
                 "(--wait SECONDS or 'ferry config set %s SECONDS' give a longer wait)",
-                strWhat.GetString(), m_strPath.GetString(), m_nWaitSeconds, kWaitSecondsName);
+                strWhat.GetString(), m_strPath.GetString(), EffectiveWaitSeconds(),
+                kWaitSecondsName);
             break;
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB: {
@@ -191,8 +194,14 @@ StoreResult CStore::Open(const CString& strPath, bool bCreateFolders, CString& s
     // A database in memory stands in for one that does not exist yet, for a
     // job that must leave no file behind.
     const bool bMemory = !bExists && m_bMemoryWhenMissing;
-    if (!bExists && !bMemory && bCreateFolders && !CreateFolders(strPath, strError)) {
-        return StoreOpenFailed;
+    if (!bExists && !bMemory) {
+        // Made whole beside the path and linked into place; a command that
+        // started at the same time may have made it first, which is as good.
+        if ((bCreateFolders && !CreateFolders(strPath, strError)) ||
+            !CreateDatabaseFile(strPath, strError)) {
+            return StoreOpenFailed;
+        }
+        bExists = true;
     }
     // SQLite's count of its memory takes a lock on every allocation; no one
     // reads it. Before SQLite starts only, so once, and a refusal is harmless.
@@ -214,15 +223,13 @@ StoreResult CStore::Open(const CString& strPath, bool bCreateFolders, CString& s
     sqlite3_db_config(m_pDb, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(m_pDb, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
 
-    StoreResult nResult = Check(strError);
+    // A database that fails its check is left as it is: it may be another
+    // command's, or a person's to look into.
+    m_bOpening = true;
+    const StoreResult nResult = Check(strError);
+    m_bOpening = false;
     if (nResult != StoreOK) {
         Close();
-        if (!bExists && !bMemory) {
-            // The file was ours to create: leave nothing half made.
-            unlink(strPath);
-            unlink(strPath + "-wal");
-            unlink(strPath + "-shm");
-        }
     }
     return nResult;
 }

@@ -237,6 +237,10 @@ private:
     // The reason for a failed statement whose code is nCode.
     CString Reason(int nCode, const CString& strWhat) const;
     static int OnBusy(void* pStore, int nCount);
+    // How long the current wait may last.
+    int EffectiveWaitSeconds() const {
+        return m_bOpening && m_nWaitSeconds < kOpenWaitSeconds ? kOpenWaitSeconds : m_nWaitSeconds;
+    }
     // The number of records of a record table and its highest id (0 when
     // empty). Returns false when the statements fail.
     bool CountRecords(const char* pszTable, long long& nCount, long long& nLastId);
@@ -263,11 +267,19 @@ private:
     bool m_bInTransaction = false;
     int m_nMaxRecords = kDefaultMaxRecords;
     int m_nWaitSeconds = kDefaultWaitSeconds;
-    bool m_bWaitGiven = false;       // SetWaitSeconds was called
-    long long m_nBusySinceMs = 0;    // when the current wait began
+    bool m_bWaitGiven = false;     // SetWaitSeconds was called
+    long long m_nBusySinceMs = 0;  // when the current wait began
+    // Inside Open: the locks met there (a log being recovered, a database
+    // being made or upgraded by another command) are held for moments, so
+    // they are waited for at least kOpenWaitSeconds whatever the limit.
+    bool m_bOpening = false;
+    static constexpr int kOpenWaitSeconds = 10;
     int m_nLoadedCount[2] = {0, 0};  // address, memo: the records the load saw
     CString m_strCustomLabels[4];    // as loaded, to tell which ones changed
-    int m_nReadFailure = 0;          // the first failed step of a pass
+    // The categories as loaded (address, memo; empty: no category), to tell
+    // which ones an import created.
+    CString m_strCategories[2][RecCategoryCount];
+    int m_nReadFailure = 0;  // the first failed step of a pass
     CString m_strReadFailure;
     std::unique_ptr<IRecordSource<AddressData>> m_pAddressSource;
     std::unique_ptr<IRecordSource<MemoData>> m_pMemoSource;

@@ -190,6 +190,14 @@ StoreResult CStore::LoadRecords(typename TKind::Table& table, CString& strError)
             strError = Reason(sqlite3_extended_errcode(m_pDb), "read the database");
             return StoreFailed;
         }
+        CString* pLoaded = m_strCategories[TKind::kAppId == AppAddress ? 0 : 1];
+        for (int nIndex = 0; nIndex < RecCategoryCount; ++nIndex) {
+            CCategory* pCategory = nullptr;
+            pLoaded[nIndex] =
+                table.GetCategoryManager()->FindIndex(nIndex, pCategory) == CatOK && pCategory
+                    ? pCategory->GetName()
+                    : CString();
+        }
     }
     long long nCount = 0;
     long long nLastId = 0;

@@ -419,6 +419,31 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
     if (pMemo != nullptr) {
         SaveAdded(*pMemo, MemoKind());
     }
+    // The categories an import created. A plain insert: should another
+    // command have filled the same slot since the load, the save fails whole
+    // rather than give our records its category.
+    auto SaveCategories = [&](auto& table, auto kind) {
+        using TKind = decltype(kind);
+        const CString* pLoaded = m_strCategories[TKind::kAppId == AppAddress ? 0 : 1];
+        CStatement insert(m_pDb, "INSERT INTO category (record_table, idx, name) VALUES (?, ?, ?)");
+        for (int nIndex = 1; bOk && nIndex < RecCategoryCount; ++nIndex) {
+            CCategory* pCategory = nullptr;
+            if (table.GetCategoryManager()->FindIndex(nIndex, pCategory) != CatOK ||
+                pCategory == nullptr || !pLoaded[nIndex].IsEmpty()) {
+                continue;
+            }
+            insert.BindName(1, TKind::kName);
+            insert.BindInt(2, nIndex);
+            insert.BindText(3, pCategory->GetName());
+            bOk = Stepped(insert);
+        }
+    };
+    if (bOk && pAddress != nullptr) {
+        SaveCategories(*pAddress, AddressKind());
+    }
+    if (bOk && pMemo != nullptr) {
+        SaveCategories(*pMemo, MemoKind());
+    }
     if (bOk && m_bLogImport) {
         bOk = WriteImportLog(pAddress, strWhy);
     }
