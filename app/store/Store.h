@@ -27,6 +27,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,10 @@
 
 struct sqlite3;
 class CProgressBar;
+namespace store_detail {
+template <class TKind>
+class CStoredPrints;
+}
 class CAddressTable;
 class CMemoTable;
 
@@ -135,6 +140,12 @@ public:
     StoreResult SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
                             const CSettingsMap& changedSettings, CString& strError);
 
+    // While on, every pass over the stored address records remembers each
+    // record's fingerprint as it was read, so that a save that changes those
+    // records (a merge) can tell whether another command changed one
+    // meanwhile. For a job that holds the table (CHostSession's hold).
+    void KeepAddressPrints(bool bKeep) { m_bKeepPrints = bKeep; }
+
     // Whether a pass over the stored records failed part way (a damaged page,
     // a failed read). Returns StoreOK, or StoreFailed or StoreCorrupt with
     // the reason in strError: what the pass gave out is then incomplete.
@@ -210,6 +221,11 @@ private:
     void NoteReadFailure(int nCode);
     // Takes the write lock and opens the save's transaction, once.
     StoreResult BeginWrite(CString& strError);
+    // Ends the sources' passes, so that no statement keeps the read's snapshot.
+    void EndPasses();
+    template <class TKind>
+    bool StillAsRead(store_detail::CStoredPrints<TKind>& now, const typename TKind::Data& data,
+                     CString& strWhy);
     template <class TKind>
     StoreResult StreamInto(typename TKind::Table& table, int nExpected, CString& strError);
     void EndSave();
@@ -255,6 +271,9 @@ private:
     // The stored records the save's merges changed, each with its fingerprint
     // as the import left it (from the values bound for its update).
     std::vector<CLoggedRecord> m_merged;
+    bool m_bKeepPrints = false;
+    // Address id -> fingerprint as read, while m_bKeepPrints (see KeepAddressPrints).
+    std::unordered_map<long long, long long> m_readPrints;
     std::unique_ptr<IRecordSink<AddressData>> m_pAddressSink;
     std::unique_ptr<IRecordSink<MemoData>> m_pMemoSink;
 };
