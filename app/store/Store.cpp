@@ -140,6 +140,14 @@ int CStore::OnBusy(void* pStore, int nCount) {
 
 CString CStore::Reason(int nCode, const CString& strWhat) const {
     CString strReason;
+    if (nCode == SQLITE_BUSY_SNAPSHOT) {
+        // Not a wait: the snapshot this command read is older than the file.
+        strReason.Format(
+            "cannot %s %s: another ferry command saved since this one read it; nothing was "
+            "saved: run it again",
+            strWhat.GetString(), m_strPath.GetString());
+        return strReason;
+    }
     switch (nCode & 0xFF) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
@@ -443,6 +451,7 @@ StoreResult CStore::BeginRead(CString& strError) {
 }
 
 void CStore::EndRead() {
+    EndPasses();  // a statement still running would keep the snapshot past the ROLLBACK
     if (m_bInTransaction && m_pDb != nullptr) {
         // Ignored on purpose: a failed ROLLBACK leaves the log, which the
         // next opener rolls back.
