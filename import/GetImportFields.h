@@ -159,6 +159,12 @@ public:
     // or because its text is valid UTF-8 with non-ASCII bytes); -1 when the
     // file says nothing, and the user's choice stands alone.
     int m_nSourceCharSet = -1;
+    // The set that CharSetNamed stands for: the one detected in a file that
+    // is not UTF-8 (m_nSourceCharSet is then CharSetNamed, and the dialog
+    // offers it as the combo box's fifth item), or one a host names. Empty
+    // for none. m_nSourceConfidence: the detector's confidence, 0 to 100.
+    CString m_strSourceCharSetName;
+    int m_nSourceConfidence = 0;
     int m_nSourceMark = 0;  // a SourceMark (import/SourceText.h)
     // 1 when the first record of a delimited file looks like a row of column
     // names (import/HeaderRow.h); it stays in the store until SetHeaderRow.
