@@ -356,6 +356,13 @@ StoreResult CStore::Check(CString& strError) {
         return StoreFailed;
     }
 
+    // A log that still holds saved records (its command was killed after its
+    // commit, or its checkpoint found the disk full) goes into the file now.
+    struct stat stLog;
+    if (stat(m_strPath + "-wal", &stLog) == 0 && stLog.st_size > 0) {
+        Checkpoint();
+    }
+
     // Every table must be there, with the columns we read: preparing the
     // statements proves it without reading a record.
     const char* const pszProbe[] = {
@@ -447,6 +454,20 @@ StoreResult CStore::BeginRead(CString& strError) {
     }
     m_bInTransaction = true;
     return StoreOK;
+}
+
+void CStore::Checkpoint() {
+    if (m_pDb == nullptr || m_bInTransaction || sqlite3_db_readonly(m_pDb, "main") == 1) {
+        return;
+    }
+    // No busy handler: a checkpoint that would wait is left to the next command.
+    sqlite3_busy_handler(m_pDb, nullptr, nullptr);
+    int nLog = 0;
+    int nDone = 0;
+    // Ignored on purpose: a failed checkpoint leaves the log whole, and the
+    // log is what the next opener reads, and checkpoints again.
+    (void)sqlite3_wal_checkpoint_v2(m_pDb, "main", SQLITE_CHECKPOINT_TRUNCATE, &nLog, &nDone);
+    sqlite3_busy_handler(m_pDb, &CStore::OnBusy, this);
 }
 
 void CStore::EndRead() {

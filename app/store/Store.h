@@ -248,6 +248,13 @@ private:
     void NoteReadFailure(int nCode);
     // Takes the write lock and opens the save's transaction, once.
     StoreResult BeginWrite(CString& strError);
+    // Copies what the log holds into the database file and empties the log
+    // (a TRUNCATE checkpoint), without waiting: after each save, so that the
+    // file alone holds every saved record as soon as possible, and at Open,
+    // for a log left full by a command that was killed after its commit or
+    // whose checkpoint found no disk space. When a reader or a writer is
+    // busy, or the disk is full, the log stays for the next command.
+    void Checkpoint();
     // Ends the sources' passes, so that no statement keeps the read's snapshot.
     void EndPasses();
     template <class TKind>

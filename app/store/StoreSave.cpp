@@ -472,6 +472,10 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
     m_merged.clear();
     m_readPrints.clear();
     EndSave();
+    if (bOk) {
+        m_bInTransaction = false;
+        Checkpoint();
+    }
     if (!bOk) {
         strError.Format("cannot save to the database %s: %s", m_strPath.GetString(),
                         strReason.GetString());
