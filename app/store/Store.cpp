@@ -109,6 +109,10 @@ void CStore::SetWaitSeconds(int nSeconds) {
     m_bWaitGiven = true;
 }
 
+bool CStore::IsWaitWorthAWord(bool bAwaitingWriteLock, bool bOpening, long long nWaitedMs) {
+    return (bAwaitingWriteLock && !bOpening) || nWaitedMs >= 1000;
+}
+
 int CStore::OnBusy(void* pStore, int nCount) {
     CStore* pThis = static_cast<CStore*>(pStore);
     const long long nNow = NowMs();
@@ -120,8 +124,7 @@ int CStore::OnBusy(void* pStore, int nCount) {
     if (nWaited >= nLimitMs) {
         return 0;  // give up: the statement fails with SQLITE_BUSY
     }
-    // A moment's wait while opening is not worth a word.
-    if (!s_bWaitSaid && (!pThis->m_bOpening || nWaited >= 1000)) {
+    if (!s_bWaitSaid && IsWaitWorthAWord(pThis->m_bAwaitingWriteLock, pThis->m_bOpening, nWaited)) {
         s_bWaitSaid = true;
         ClearProgressLine();
         fputs("ferry: waiting for another ferry command to finish\xE2\x80\xA6\n", stderr);
@@ -298,7 +301,10 @@ StoreResult CStore::Check(CString& strError) {
         // A new file is made ours, an old one upgraded: both under the write
         // lock, after looking again, as another command may have done it
         // meanwhile.
-        if (Exec("BEGIN IMMEDIATE", strError) != StoreOK) {
+        m_bAwaitingWriteLock = true;
+        const StoreResult nBegin = Exec("BEGIN IMMEDIATE", strError);
+        m_bAwaitingWriteLock = false;
+        if (nBegin != StoreOK) {
             strError = Reason(sqlite3_extended_errcode(m_pDb),
                               bEmpty ? "create the database" : "upgrade the database");
             return StoreOpenFailed;

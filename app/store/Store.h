@@ -116,6 +116,14 @@ public:
     void SetProgress(CProgressBar* pBar) { m_pProgress = pBar; }
     void Close();
 
+    // Whether a command that has waited nWaitedMs for the file says so: at
+    // once when it waits for another command's save to take the write lock
+    // (not while opening); otherwise only after a second. A moment's wait
+    // while opening, or of a reader held up while another command empties
+    // the log, is not worth a word, so a list or an export, which never
+    // waits for a save, says nothing of it.
+    static bool IsWaitWorthAWord(bool bAwaitingWriteLock, bool bOpening, long long nWaitedMs);
+
     // The longest wait for another command's write lock; 0 does not wait.
     // The default is kDefaultWaitSeconds; LoadSettings takes the setting
     // Ferry/WaitSeconds unless this was called first (a command-line option
@@ -280,6 +288,7 @@ private:
     // being made or upgraded by another command) are held for moments, so
     // they are waited for at least kOpenWaitSeconds whatever the limit.
     bool m_bOpening = false;
+    bool m_bAwaitingWriteLock = false;  // a BEGIN IMMEDIATE is waiting for another's save
     static constexpr int kOpenWaitSeconds = 10;
     int m_nLoadedCount[2] = {0, 0};  // address, memo: the records the load saw
     CString m_strCustomLabels[4];    // as loaded, to tell which ones changed

@@ -198,7 +198,10 @@ StoreResult CStore::BeginWrite(CString& strError) {
     // (SQLITE_BUSY_SNAPSHOT) whenever another command saved meanwhile.
     EndPasses();
     EndRead();
-    if (Exec("BEGIN IMMEDIATE", strError) != StoreOK) {
+    m_bAwaitingWriteLock = true;
+    const StoreResult nBegin = Exec("BEGIN IMMEDIATE", strError);
+    m_bAwaitingWriteLock = false;
+    if (nBegin != StoreOK) {
         strError = Reason(sqlite3_extended_errcode(m_pDb), "save to the database");
         return StoreFailed;
     }

@@ -51,8 +51,8 @@ TEST_F(StoreCheckpointTest, AnImportKilledAfterItsCommitLeavesTheFileComplete) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     close(fds[0]);  // nobody reads: the first line written ends the command
-    std::vector<std::string> all = {FERRY_BINARY_DIR "/ferry", "--db", Db(), "import", strCsv,
-                                    "--yes"};
+    std::vector<std::string> all = {
+        FERRY_BINARY_DIR "/ferry", "--db", Db(), "import", strCsv, "--yes"};
     std::vector<char*> argv;
     for (std::string& s : all) {
         argv.push_back(s.data());
