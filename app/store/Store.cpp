@@ -77,6 +77,44 @@ CString CStore::DefaultPath() {
     return strBase + "/ferry/organiser.db";
 }
 
+namespace {
+
+// Whether the database at strPath is in a folder this process cannot write,
+// with no log beside it that holds anything and no log index: SQLite would
+// have to create the index, which fails, so the file could not even be read.
+bool IsReadOnlyWithoutLog(const CString& strPath) {
+    const int nSlash = strPath.ReverseFind('/');
+    const CString strFolder = nSlash < 0    ? CString(".")
+                              : nSlash == 0 ? CString("/")
+                                            : strPath.Left(nSlash);
+    if (access(strFolder, W_OK) == 0) {
+        return false;
+    }
+    struct stat st;
+    const bool bLogEmpty = stat(strPath + "-wal", &st) != 0 || st.st_size == 0;
+    return bLogEmpty && stat(strPath + "-shm", &st) != 0;
+}
+
+// A read-only "immutable" URI for the file at strPath (percent-escaping what
+// a URI path cannot hold as it is).
+CString ReadOnlyUri(const CString& strPath) {
+    CString strUri = "file:";
+    for (int i = 0; i < strPath.GetLength(); ++i) {
+        const unsigned char ch = static_cast<unsigned char>(strPath[i]);
+        if (ch == '?' || ch == '#' || ch == '%' || ch <= ' ' || ch >= 0x7F) {
+            char sz[4];
+            snprintf(sz, sizeof sz, "%%%02X", ch);
+            strUri += sz;
+        } else {
+            strUri += static_cast<char>(ch);
+        }
+    }
+    strUri += "?mode=ro&immutable=1";
+    return strUri;
+}
+
+}  // namespace
+
 void CStore::Close() {
     m_pAddressSink.reset();
     m_pMemoSink.reset();
@@ -211,10 +249,16 @@ StoreResult CStore::Open(const CString& strPath, bool bCreateFolders, CString& s
     static const int s_nMemStatus = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     (void)s_nMemStatus;
     // One thread uses the connection, so SQLite's own mutex buys nothing.
-    const int nFlags =
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (bExists ? 0 : SQLITE_OPEN_CREATE);
-    if (sqlite3_open_v2(bMemory ? ":memory:" : strPath.GetString(), &m_pDb, nFlags, nullptr) !=
-        SQLITE_OK) {
+    int nFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (bExists ? 0 : SQLITE_OPEN_CREATE);
+    CString strOpen = bMemory ? CString(":memory:") : strPath;
+    if (!bMemory && IsReadOnlyWithoutLog(strPath)) {
+        // The log's index cannot be made beside the file, and no log holds
+        // anything, so nobody can be writing it: it is read as it is, and a
+        // save fails with "attempt to write a readonly database".
+        strOpen = ReadOnlyUri(strPath);
+        nFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
+    }
+    if (sqlite3_open_v2(strOpen, &m_pDb, nFlags, nullptr) != SQLITE_OK) {
         strError.Format("cannot open the database %s: %s", strPath.GetString(),
                         LastError().GetString());
         Close();

@@ -115,3 +115,49 @@ TEST_F(StoreCheckpointTest, TheNextCommandCopiesALeftLogIntoTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A database copied into a folder this user cannot write, without its -wal
+// and -shm files, could not even be listed: SQLite had to create the log's
+// index beside it. It is read as it is now, and a save says why it fails.
+// As root the folder is written all the same, so the command then runs as
+// nobody.
+TEST_F(StoreCheckpointTest, ADatabaseInAReadOnlyFolderCanBeListed) {
+    const std::string strFolder = Path("ro");
+    const std::string strDb = strFolder + "/organiser.db";
+    ASSERT_EQ(mkdir(strFolder.c_str(), 0755), 0);
+    ASSERT_EQ(Run({"--db", strDb, "import", Sample("contacts.csv"), "--yes"}).nStatus, 0);
+    unlink((strDb + "-wal").c_str());
+    unlink((strDb + "-shm").c_str());
+    std::vector<std::string> prefix;
+    if (geteuid() == 0) {
+        prefix = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+        ASSERT_EQ(chmod(m_dir.Dir().c_str(), 0755), 0);
+        ASSERT_EQ(chmod(strFolder.c_str(), 0755), 0);
+        ASSERT_EQ(chmod(strDb.c_str(), 0644), 0);
+    } else {
+        ASSERT_EQ(chmod(strFolder.c_str(), 0555), 0);
+    }
+    auto RunThere = [&](std::vector<std::string> args, std::string* pOut) {
+        std::vector<std::string> argv = prefix;
+        argv.push_back(FERRY_BINARY_DIR "/ferry");
+        argv.push_back("--db");
+        argv.push_back(strDb);
+        argv.insert(argv.end(), args.begin(), args.end());
+        return RunTool(argv, pOut, {{"HOME", "/nonexistent"}, {"XDG_DATA_HOME", ""}});
+    };
+    std::string strOut;
+    const int nList = RunThere({"list"}, &strOut);
+    if (nList == -2) {
+        GTEST_SKIP() << "setpriv cannot be run";
+    }
+    EXPECT_EQ(nList, 0) << ReadFile(Path(".tool-err"));
+    EXPECT_NE(strOut.find("Abernathy"), std::string::npos) << strOut;
+    EXPECT_EQ(RunThere({"export", "/dev/null", "--type", "csv"}, nullptr), 0);
+    EXPECT_EQ(RunThere({"import", Sample("contacts.csv"), "--yes"}, nullptr), 1);
+    EXPECT_FALSE(Exists(strDb + "-wal"));
+    chmod(strFolder.c_str(), 0755);  // so that the test's folder can be removed
+}
+
+}  // namespace
