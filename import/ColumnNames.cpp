@@ -302,15 +302,15 @@ std::vector<CColumnMatch> ArrangeByColumnNames(CGetImportFields& engine, const C
         for (const CPhoneColumn& phone : chosen) {
             kinds.push_back(phone.nKind);
         }
-        int rgnSlotColumn[5];
+        int rgnSlotColumn[RecPhoneCount];
         PlacePhoneSlots(kinds, rgnSlotColumn);
-        for (int s = 0; s < 5; ++s) {
+        for (int s = 0; s < RecPhoneCount; ++s) {
             engine.m_rgnPhoneTypeColumn[s] = -1;
             if (rgnSlotColumn[s] < 0) {
                 continue;
             }
             const CPhoneColumn& phone = chosen[rgnSlotColumn[s]];
-            const int nField = 7 + s;
+            const int nField = kFirstPhoneField + s;
             Assign(nField, phone.nColumn, 0);
             if (ImportFlds* pField = engine.GetField(nField)) {
                 pField->m_strLabel = PhoneLabelText(pTable, phone.nKind);
@@ -324,15 +324,15 @@ std::vector<CColumnMatch> ArrangeByColumnNames(CGetImportFields& engine, const C
         // slot still carries the table's default label.
         int nSlot = 0;
         for (int c : customs) {
-            if (nSlot < 4) {
-                Assign(17 + nSlot++, c, 0);
+            if (nSlot < RecCustomCount) {
+                Assign(kFirstCustomField + nSlot++, c, 0);
             }
         }
         for (int c : labelledCustom) {
-            if (nSlot >= 4) {
+            if (nSlot >= RecCustomCount) {
                 break;
             }
-            const int nField = 17 + nSlot++;
+            const int nField = kFirstCustomField + nSlot++;
             Assign(nField, c, 0);
             ImportFlds* pField = engine.GetField(nField);
             CString strDefault;

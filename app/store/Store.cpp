@@ -16,7 +16,6 @@
 #include "app/store/StoreFirstUse.h"
 #include "app/store/StoreSchema.h"
 #include "app/store/StoreStatement.h"
-#include "app/terminal/Progress.h"
 #include "host/RecTable.h"
 #include "import/RecordKinds.h"
 
@@ -164,7 +163,9 @@ int CStore::OnBusy(void* pStore, int nCount) {
     }
     if (!s_bWaitSaid && IsWaitWorthAWord(pThis->m_bAwaitingWriteLock, pThis->m_bOpening, nWaited)) {
         s_bWaitSaid = true;
-        ClearProgressLine();
+        if (pThis->m_pProgress != nullptr) {
+            pThis->m_pProgress->OnMessage();
+        }
         fputs("ferry: waiting for another ferry command to finish\xE2\x80\xA6\n", stderr);
         fflush(stderr);
     }

@@ -10,7 +10,6 @@
 #include "app/store/StoreColumns.h"
 #include "app/store/StoreSchema.h"
 #include "app/store/StoreStatement.h"
-#include "app/terminal/Progress.h"
 #include "host/RecTable.h"
 #include "import/RecordKinds.h"
 
@@ -305,6 +304,7 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
     // The records that waited in the tables are saved now; those handed on
     // as they were made showed in the import's own progress.
     long long nSaved = 0;
+    IJobProgress* pSaving = nullptr;  // the listener, when the save is worth showing
     if (m_pProgress != nullptr) {
         long long nHeld = 0;
         if (pAddress != nullptr) {
@@ -314,7 +314,8 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
             nHeld += pMemo->GetRecordCount() - pMemo->GetHeldStart();
         }
         if (nHeld > 1) {
-            m_pProgress->Begin("Saving", nHeld, "records");
+            pSaving = m_pProgress;
+            pSaving->OnProgress(JobSaving, 0, nHeld);
         }
     }
     // The records the tables still hold of those they made since the load.
@@ -394,8 +395,8 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
                 }
                 bOk = bOk && Stepped(*pUpdate);
             }
-            if (m_pProgress != nullptr) {
-                m_pProgress->Update(++nSaved);
+            if (pSaving != nullptr) {
+                pSaving->OnProgress(JobSaving, ++nSaved, 0);
             }
         }
     };
@@ -466,8 +467,8 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
             strWhy = LastError();
         }
     }
-    if (m_pProgress != nullptr) {
-        m_pProgress->End();
+    if (pSaving != nullptr) {
+        pSaving->OnPhaseEnd(JobSaving);
     }
     const CString strReason = strWhy;
     m_bLogImport = false;
