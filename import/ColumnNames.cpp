@@ -11,11 +11,16 @@
 #include "platform/base/AnsiFromUtf8.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/TextConvert.h"
+#include "platform/text/UnicodeCase.h"
 #include "textio/CharSet.h"
 
 namespace {
 
-std::string Normalise(const std::string& strUtf8) {
+std::string Normalise(const std::string& strText) {
+    // ICU folds the case and takes the accents off; what remains is kept
+    // to letters.
+    std::string strUtf8;
+    MatchingFormUtf8(strText.data(), strText.size(), strUtf8);
     std::string strOut;
     strOut.reserve(strUtf8.size());
     size_t i = 0;
@@ -66,6 +71,8 @@ std::string ToUtf8(const CString& strName, bool bUtf8) {
     const size_t nLength = static_cast<size_t>(strName.GetLength());
     std::string strUtf8;
     if (bUtf8) {
+        strUtf8.assign(pch, nLength);
+    } else if (IsUtf8AnsiPage()) {
         strUtf8.assign(pch, nLength);
     } else if (GetAnsiCodePage() == 932) {
         if (ConvertToUtf8("CP932", pch, nLength, strUtf8) != TextConvertOK) {
