@@ -582,7 +582,7 @@ TEST_F(DesktopTest, TheCharacterSetListIsAWindowOfItsOwn) {
               0);
     const std::string strList = ListOf(Db());
     EXPECT_EQ(strList, ListOf(strHeadless));
-    EXPECT_NE(strList.find("\tM\xFCller\t"), std::string::npos) << strList;
+    EXPECT_NE(strList.find("\tM\xC3\xBCller\t"), std::string::npos) << strList;
 }
 
 // --charset, on the desktop, is the character set the dialog opens with: a
