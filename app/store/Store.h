@@ -91,6 +91,14 @@ public:
     void SetProgress(IJobProgress* pProgress) { m_pProgress = pProgress; }
     void Close();
 
+    // Whether a command that has waited nWaitedMs for the file says so: at
+    // once when it waits for another command's save to take the write lock
+    // (not while opening); otherwise only after a second. A moment's wait
+    // while opening, or of a reader held up while another command empties
+    // the log, is not worth a word, so a list or an export, which never
+    // waits for a save, says nothing of it.
+    static bool IsWaitWorthAWord(bool bAwaitingWriteLock, bool bOpening, long long nWaitedMs);
+
     // The longest wait for another command's write lock; 0 does not wait.
     // The default is kDefaultWaitSeconds; LoadSettings takes the setting
     // Ferry/WaitSeconds unless this was called first (a command-line option
@@ -223,6 +231,13 @@ private:
     void NoteReadFailure(int nCode);
     // Takes the write lock and opens the save's transaction, once.
     StoreResult BeginWrite(CString& strError);
+    // Copies what the log holds into the database file and empties the log
+    // (a TRUNCATE checkpoint), without waiting: after each save, so that the
+    // file alone holds every saved record as soon as possible, and at Open,
+    // for a log left full by a command that was killed after its commit or
+    // whose checkpoint found no disk space. When a reader or a writer is
+    // busy, or the disk is full, the log stays for the next command.
+    void Checkpoint();
     // Ends the sources' passes, so that no statement keeps the read's snapshot.
     void EndPasses();
     template <class TKind>
@@ -248,6 +263,7 @@ private:
     // being made or upgraded by another command) are held for moments, so
     // they are waited for at least kOpenWaitSeconds whatever the limit.
     bool m_bOpening = false;
+    bool m_bAwaitingWriteLock = false;  // a BEGIN IMMEDIATE is waiting for another's save
     static constexpr int kOpenWaitSeconds = 10;
     int m_nLoadedCount[2] = {0, 0};  // address, memo: the records the load saw
     CString m_strCustomLabels[4];    // as loaded, to tell which ones changed

@@ -352,6 +352,7 @@ StoreResult CStore::UndoImport(long long nId, CImportEntry& entry, CString& strE
     }
     m_bInTransaction = false;
     EndSave();
+    Checkpoint();
     entry.nRecords = static_cast<int>(ids.size());
     entry.nMerged = static_cast<int>(merged.size());
     return StoreOK;

@@ -197,7 +197,10 @@ StoreResult CStore::BeginWrite(CString& strError) {
     // (SQLITE_BUSY_SNAPSHOT) whenever another command saved meanwhile.
     EndPasses();
     EndRead();
-    if (Exec("BEGIN IMMEDIATE", strError) != StoreOK) {
+    m_bAwaitingWriteLock = true;
+    const StoreResult nBegin = Exec("BEGIN IMMEDIATE", strError);
+    m_bAwaitingWriteLock = false;
+    if (nBegin != StoreOK) {
         strError = Reason(sqlite3_extended_errcode(m_pDb), "save to the database");
         return StoreFailed;
     }
@@ -473,6 +476,10 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
     m_merged.clear();
     m_readPrints.clear();
     EndSave();
+    if (bOk) {
+        m_bInTransaction = false;
+        Checkpoint();
+    }
     if (!bOk) {
         strError.Format("cannot save to the database %s: %s", m_strPath.GetString(),
                         strReason.GetString());
