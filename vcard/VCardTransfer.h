@@ -32,7 +32,7 @@ public:
 };
 
 struct CVCardImportOptions {
-    bool m_bStrict = false;  // the first bad card ends the import, with nothing added
+    bool m_bStrict = false;  // the first problem ends the import, with nothing added
     int m_nCategory = 16;    // 16: the cards' categories by name; else this index
     // With m_nCategory 16: a category that the table lacks is created while
     // the table has room (else the record is Unfiled and keeps the name in
@@ -45,11 +45,12 @@ struct CVCardImportOptions {
 };
 
 struct CVCardImportResult {
-    int m_nCards = 0;    // cards met in the file
-    int m_nAdded = 0;    // records added (not the duplicates skipped or merged)
-    int m_nSkipped = 0;  // bad cards left out
-    int m_nChanged = 0;  // values with characters the ANSI code page lacks ('?' now)
-    int m_nCut = 0;      // values longer than their field, cut
+    int m_nCards = 0;              // cards met in the file
+    int m_nAdded = 0;              // records added (not the duplicates skipped or merged)
+    int m_nSkipped = 0;            // cards left out: broken, or nothing of a person left
+    int m_nPropertiesSkipped = 0;  // unreadable properties left out of the cards
+    int m_nChanged = 0;            // values with characters the ANSI code page lacks ('?' now)
+    int m_nCut = 0;                // values longer than their field, cut
     bool m_bTableFull = false;
     bool m_bLabelTruncated = false;
     // The reader's messages ("Card 3 (line 17): no colon in the line."), in
@@ -63,10 +64,10 @@ struct CVCardImportResult {
 };
 
 // Reads every card of the file at pszPath and adds one record per good card
-// to pTable. Returns VCardOK, also when cards were skipped or the table became
-// full (see the result); VCardOpenFailed, VCardMalformed (strict mode met a
-// bad card, or the file is UTF-16), VCardReadFailed or VCardOutOfMemory, and
-// then nothing was added.
+// to pTable. Returns VCardOK, also when cards or properties were left out,
+// no card was found (m_nCards 0) or the table became full (see the result);
+// VCardOpenFailed, VCardMalformed (strict mode met a problem),
+// VCardReadFailed or VCardOutOfMemory, and then nothing was added.
 int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImportOptions& options,
                     CVCardImportResult& result, IVCardProgress* pProgress = nullptr);
 
