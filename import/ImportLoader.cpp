@@ -141,33 +141,50 @@ void CGetImportFields::SetHeaderRow(int bHeader) {
     m_nRecordCursor = 0;
 }
 
-void CGetImportFields::ResetWriteCounts() {
-    m_nCutValues = 0;
-    m_nChangedValues = 0;
-    m_changedValues.clear();
+void CGetImportFields::ForgetLoad() {
+    SetHeaderRow(FALSE);
+    DeleteRecordsFrom(0);
+    m_bHeaderDetected = 0;
+    m_nSourceCharSet = -1;
+    m_nSourceMark = 0;
+    m_nRecordCursor = 0;
+}
+
+int CGetImportFields::GetWidestRecord() const {
+    int nWidest = 0;
+    for (int i = 0; i < m_records.GetSize(); ++i) {
+        const auto* pRecord = static_cast<const CStringArray*>(m_records.GetAt(i));
+        if (pRecord != nullptr && pRecord->GetSize() > nWidest) {
+            nWidest = pRecord->GetSize();
+        }
+    }
+    return nWidest;
 }
 
 void CGetImportFields::PrepareValue(int nCharSet, const CString& strRaw, int nMaxLength,
-                                    int nRecord, int nField, CString& strOut) {
+                                    int nRecord, int nField, CString& strOut,
+                                    CImportOutcome& outcome) {
     int nChanged = 0;
     if (nMaxLength < 0) {
         strOut = strRaw;
-        ConvertToANSICounting(nCharSet, strOut, &nChanged);
-    } else if (nCharSet == CharSetUTF8) {
+        ConvertFromCharSet(nCharSet, m_strSourceCharSetName, strOut, &nChanged);
+    } else if (!ConversionKeepsLength(nCharSet)) {
+        // The cut must see the stored bytes, and never split a character.
         strOut = strRaw;
-        ConvertToANSICounting(nCharSet, strOut, &nChanged);
+        ConvertFromCharSet(nCharSet, m_strSourceCharSetName, strOut, &nChanged);
         const int nLength = strOut.GetLength();
         strOut = CutToLength(strOut, nMaxLength);
-        m_nCutValues += strOut.GetLength() < nLength ? 1 : 0;
+        outcome.m_nCut += strOut.GetLength() < nLength ? 1 : 0;
     } else {
         strOut = CutToLength(strRaw, nMaxLength);
-        m_nCutValues += strOut.GetLength() < strRaw.GetLength() ? 1 : 0;
-        ConvertToANSICounting(nCharSet, strOut, &nChanged);
+        outcome.m_nCut += strOut.GetLength() < strRaw.GetLength() ? 1 : 0;
+        ConvertFromCharSet(nCharSet, m_strSourceCharSetName, strOut, &nChanged);
     }
     if (nChanged > 0) {
-        ++m_nChangedValues;
-        if (static_cast<int>(m_changedValues.size()) < kMaxChangedReported) {
-            m_changedValues.push_back({nRecord, nField, strRaw, strOut});
+        ++outcome.m_nChanged;
+        if (static_cast<int>(outcome.m_changedValues.size()) <
+            CImportOutcome::kMaxChangedReported) {
+            outcome.m_changedValues.push_back({nRecord, nField, strRaw, strOut});
         }
     }
 }

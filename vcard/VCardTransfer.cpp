@@ -25,14 +25,14 @@ constexpr int kProgressStep = 64;
 // The export writes in pieces of about this size.
 constexpr size_t kWriteChunk = 1 << 16;
 
-void TellProgress(IVCardProgress* pProgress, int nDone, int nTotal) {
+void TellProgress(IJobProgress* pProgress, JobPhase nPhase, int nDone, int nTotal) {
     if (pProgress != nullptr && (nDone % kProgressStep == 0 || nDone == nTotal)) {
-        pProgress->OnVCardProgress(nDone, nTotal);
+        pProgress->OnProgress(nPhase, nDone, nTotal);
     }
 }
 
 void OnFileRead(void* pContext, long long nRead, long long nSize) {
-    static_cast<IVCardProgress*>(pContext)->OnVCardReading(nRead, nSize);
+    static_cast<IJobProgress*>(pContext)->OnProgress(JobReading, nRead, nSize);
 }
 
 // The number in the file of the card contact i came from.
@@ -44,7 +44,7 @@ int CardNumberOf(const CVCardReader& reader, int i) {
 }  // namespace
 
 int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImportOptions& options,
-                    CVCardImportResult& result, IVCardProgress* pProgress) {
+                    CVCardImportResult& result, IJobProgress* pProgress) {
     result = CVCardImportResult();
     CVCardReadOptions readOptions;
     readOptions.m_bStrict = options.m_bStrict;
@@ -111,7 +111,7 @@ int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImpo
         if (nOutcome == DupNew || nOutcome == DupAddedAgain) {
             ++result.m_nAdded;
         }
-        TellProgress(pProgress, i + 1, nTotal);
+        TellProgress(pProgress, JobImporting, i + 1, nTotal);
     }
     result.m_nChanged = counts.m_nChanged;
     result.m_nCut = counts.m_nCut;
@@ -129,7 +129,7 @@ int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImpo
 }
 
 int ExportVCardFile(const char* pszPath, CAddressTable* pTable, int nVersion, bool bHidePrivate,
-                    CVCardExportResult& result, IVCardProgress* pProgress) {
+                    CVCardExportResult& result, IJobProgress* pProgress) {
     result = CVCardExportResult();
     if (nVersion != VCardVersion30 && nVersion != VCardVersion40) {
         return VCardUnsupported;
@@ -154,7 +154,7 @@ int ExportVCardFile(const char* pszPath, CAddressTable* pTable, int nVersion, bo
         CVCardContact contact;
         for (int nFound = iterator.FindFirst(record, 1); nFound == 0 && bWritten;
              nFound = iterator.FindNext(record, 1)) {
-            TellProgress(pProgress, ++nSeen, nTotal);
+            TellProgress(pProgress, JobExporting, ++nSeen, nTotal);
             if (record.IsDeleted() || record.IsArchived() || (record.IsPrivate() && bHidePrivate)) {
                 continue;
             }

@@ -16,7 +16,6 @@
 #include "app/store/StoreFirstUse.h"
 #include "app/store/StoreSchema.h"
 #include "app/store/StoreStatement.h"
-#include "app/terminal/Progress.h"
 #include "host/RecTable.h"
 #include "import/RecordKinds.h"
 
@@ -123,7 +122,9 @@ int CStore::OnBusy(void* pStore, int nCount) {
     // A moment's wait while opening is not worth a word.
     if (!s_bWaitSaid && (!pThis->m_bOpening || nWaited >= 1000)) {
         s_bWaitSaid = true;
-        ClearProgressLine();
+        if (pThis->m_pProgress != nullptr) {
+            pThis->m_pProgress->OnMessage();
+        }
         fputs("ferry: waiting for another ferry command to finish\xE2\x80\xA6\n", stderr);
         fflush(stderr);
     }
@@ -139,6 +140,14 @@ int CStore::OnBusy(void* pStore, int nCount) {
 
 CString CStore::Reason(int nCode, const CString& strWhat) const {
     CString strReason;
+    if (nCode == SQLITE_BUSY_SNAPSHOT) {
+        // Not a wait: the snapshot this command read is older than the file.
+        strReason.Format(
+            "cannot %s %s: another ferry command saved since this one read it; nothing was "
+            "saved: run it again",
+            strWhat.GetString(), m_strPath.GetString());
+        return strReason;
+    }
     switch (nCode & 0xFF) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
@@ -442,6 +451,7 @@ StoreResult CStore::BeginRead(CString& strError) {
 }
 
 void CStore::EndRead() {
+    EndPasses();  // a statement still running would keep the snapshot past the ROLLBACK
     if (m_bInTransaction && m_pDb != nullptr) {
         // Ignored on purpose: a failed ROLLBACK leaves the log, which the
         // next opener rolls back.
