@@ -18,6 +18,7 @@
 FERRY_BEGIN_EXPORTS
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "import/CountryLabels.h"
@@ -29,6 +30,7 @@ FERRY_BEGIN_EXPORTS
 #include "platform/base/CString.h"
 #include "platform/base/CStringArray.h"
 
+class CAddressRecord;
 class CAddressTable;
 class CImportDuplicates;
 class CMemoTable;
@@ -42,6 +44,23 @@ struct CChangedValue {
     int nField;
     CString strFrom;
     CString strTo;
+};
+
+// A value cut to its field's length, as the last write met it: the 1-based
+// number of its loaded record, the field's index, the column it came from
+// (-1: none) and its length in bytes before and after.
+struct CCutValue {
+    int nRecord;
+    int nField;
+    int nColumn;
+    int nFrom;
+    int nTo;
+};
+
+// A value that did not fit into the note: its record and its column.
+struct CNoteLeftOut {
+    int nRecord;
+    int nColumn;
 };
 
 class CGetImportFields : public CObject {
@@ -193,6 +212,13 @@ public:
     int m_nCutValues = 0;
     int m_nChangedValues = 0;
     std::vector<CChangedValue> m_changedValues;
+    std::vector<CCutValue> m_cutValues;  // the first kMaxChangedReported cuts
+    // Values of named columns that no field took and that went into the
+    // note, labelled by their columns; those that did not fit, and the first
+    // kMaxChangedReported of them.
+    int m_nNoteValues = 0;
+    int m_nNoteLeftOut = 0;
+    std::vector<CNoteLeftOut> m_noteLeftOut;
 
     // Deletes the loaded records from index nFirst on (all of them for 0).
     void DeleteRecordsFrom(int nFirst);
@@ -207,12 +233,23 @@ public:
     // counts the bytes that are stored and never splits a character. A
     // negative nMaxLength cuts nothing.
     void PrepareValue(int nCharSet, const CString& strRaw, int nMaxLength, int nRecord, int nField,
-                      CString& strOut);
+                      CString& strOut, int nColumn = -1);
     // Clears the counters before a write.
     void ResetWriteCounts();
     // The phone label id that record loaded names for phone slot nSlot in
     // its phone-type column, or -1 when it names none.
     long PhoneLabelOfRecord(const CStringArray& loaded, int nSlot, CAddressTable* pTable) const;
+    // Whether the record's only name is a whole one: CNameArrangement's
+    // nSplitNameColumn, while Last Name still takes it and the record gives
+    // no first name.
+    bool SplitNameApplies(const CStringArray& loaded) const;
+    // Such a record gets its last and first name from the whole one.
+    void SplitNameOf(const CStringArray& loaded, int nCharSet, int nRecord, CAddressRecord& record);
+    // Appends the lines (column, text in the file's bytes) to the note, each
+    // converted, one line break between them, up to the Note field's length;
+    // a line that does not fit is left out and counted with its record.
+    void AddToNote(const std::vector<std::pair<int, CString>>& lines, int nCharSet, int nRecord,
+                   CString& strNote);
     // The label id of a planned phone kind, or -1 for the slot's default.
     static long PlannedLabel(int nKind, CAddressTable* pTable);
     // True when the value in nColumn is a date column's "no date".

@@ -145,24 +145,37 @@ void CGetImportFields::ResetWriteCounts() {
     m_nCutValues = 0;
     m_nChangedValues = 0;
     m_changedValues.clear();
+    m_cutValues.clear();
+    m_nNoteValues = 0;
+    m_nNoteLeftOut = 0;
+    m_noteLeftOut.clear();
 }
 
 void CGetImportFields::PrepareValue(int nCharSet, const CString& strRaw, int nMaxLength,
-                                    int nRecord, int nField, CString& strOut) {
+                                    int nRecord, int nField, CString& strOut, int nColumn) {
     int nChanged = 0;
+    int nFrom = 0;
+    int nTo = 0;
     if (nMaxLength < 0) {
         strOut = strRaw;
         ConvertToANSICounting(nCharSet, strOut, &nChanged);
     } else if (nCharSet == CharSetUTF8) {
         strOut = strRaw;
         ConvertToANSICounting(nCharSet, strOut, &nChanged);
-        const int nLength = strOut.GetLength();
+        nFrom = strOut.GetLength();
         strOut = CutToLength(strOut, nMaxLength);
-        m_nCutValues += strOut.GetLength() < nLength ? 1 : 0;
+        nTo = strOut.GetLength();
     } else {
         strOut = CutToLength(strRaw, nMaxLength);
-        m_nCutValues += strOut.GetLength() < strRaw.GetLength() ? 1 : 0;
+        nFrom = strRaw.GetLength();
+        nTo = strOut.GetLength();
         ConvertToANSICounting(nCharSet, strOut, &nChanged);
+    }
+    if (nTo < nFrom) {
+        ++m_nCutValues;
+        if (static_cast<int>(m_cutValues.size()) < kMaxChangedReported) {
+            m_cutValues.push_back({nRecord, nField, nColumn, nFrom, nTo});
+        }
     }
     if (nChanged > 0) {
         ++m_nChangedValues;
