@@ -64,8 +64,10 @@ CString FieldColumnName(bool bAddress, int nIndex, bool bHeading = false) {
     return bHeading ? field.heading : field.column;
 }
 
+// The writer's walk over the table, as the job's exporting phase (its total
+// given when the phase began).
 void OnIterationProgress(void* pContext, int nPosition, int /*nCount*/) {
-    static_cast<CProgressBar*>(pContext)->Update(nPosition);
+    static_cast<IJobProgress*>(pContext)->OnProgress(JobExporting, nPosition, 0);
 }
 
 }  // namespace
@@ -195,8 +197,8 @@ int RunExport(const CExportRequest& request) {
     const CString strFields = request.strFields;
     bool bBadFields = false;
     // The writer walks the table once; the walk's place is the progress.
-    bar.Begin("Exporting", session.GetTable(bAddress).GetRecordCount(), "records");
-    SetIterationProgress(&OnIterationProgress, &bar);
+    bar.OnProgress(JobExporting, 0, session.GetTable(bAddress).GetRecordCount());
+    SetIterationProgress(&OnIterationProgress, static_cast<IJobProgress*>(&bar));
     INT_PTR nRun = IDCANCEL;
     if (desktop.IsActive()) {
         nRun = pExport->DoModal();
@@ -209,7 +211,7 @@ int RunExport(const CExportRequest& request) {
             strError, bBadFields);
     }
     SetIterationProgress(nullptr, nullptr);
-    bar.End();
+    bar.OnPhaseEnd(JobExporting);
     if (session.CheckReads() != ExitOK) {
         return ExitFailed;  // the table could not be read whole: the export is not complete
     }
@@ -221,8 +223,8 @@ int RunExport(const CExportRequest& request) {
         ReportError(strError);
         return ExitUsage;
     }
-    if (nRun != IDOK ||
-        !(ui.WasShown(IDS_EXPORT_COMPLETE) || desktop.WasShown(IDS_EXPORT_COMPLETE))) {
+    const CExportOutcome& outcome = pExport->GetOutcome();
+    if (nRun != IDOK || !outcome.Succeeded()) {
         if (!strError.IsEmpty()) {
             ReportError(strError);
         }
@@ -230,7 +232,7 @@ int RunExport(const CExportRequest& request) {
         ReportError(strError);
         return ExitFailed;
     }
-    const int nRecords = pExport->GetWrittenCount();
+    const int nRecords = outcome.m_nRecords;
     if (!OutputOptions().bQuiet) {
         printf("%d %s written to %s.\n", nRecords, CountedNoun(bAddress, nRecords),
                strFile.GetString());

@@ -108,6 +108,8 @@ int CHostSession::HoldAddressTable() {
     long nLastId = 0;
     CAddressRecord record(&m_address, 1);
     CAddressIterator iterator(&m_address);
+    // The save checks that what a merge changes is still as read here.
+    m_store.KeepAddressPrints(true);
     for (int nFound = iterator.FindFirst(record, 1); nFound == 0;
          nFound = iterator.FindNext(record, 1)) {
         if (const AddressData* pData = record.GetData()) {
@@ -115,6 +117,7 @@ int CHostSession::HoldAddressTable() {
             records.push_back(*pData);
         }
     }
+    m_store.KeepAddressPrints(false);
     if (m_address.HasReadFailed()) {
         CString strError;
         if (m_store.GetReadFailure(strError) == StoreOK) {

@@ -48,19 +48,9 @@
 
 namespace {
 
-// The progress bar of the writing phase, fed by the progress window's
-// number: the number of the record about to be written, so one less is done.
-class CImportProgress : public IImportProgressSink {
-public:
-    explicit CImportProgress(CProgressBar& bar) : m_bar(bar) {}
-    void OnImportProgress(const CString& strNumber) override { m_bar.Update(atoll(strNumber) - 1); }
-
-private:
-    CProgressBar& m_bar;
-};
-
-void OnReadProgress(void* pContext, long long nRead, long long /*nSize*/) {
-    static_cast<CProgressBar*>(pContext)->Update(nRead);
+// The bytes the text stream has read, as the reading phase of the job.
+void OnReadProgress(void* pContext, long long nRead, long long nSize) {
+    static_cast<IJobProgress*>(pContext)->OnProgress(JobReading, nRead, nSize);
 }
 
 // The --order items as rows for the dialog. An item that moves a field onto a
@@ -70,13 +60,7 @@ void OnReadProgress(void* pContext, long long nRead, long long /*nSize*/) {
 BOOL OrderFitsTheRecords(const std::vector<CString>& items, const CGetImportFields& engine,
                          const CString& strFile, std::vector<CFieldPlacementWish>& wishes,
                          CString& strError) {
-    int nWidest = 0;
-    for (int i = 0; i < engine.GetRecordCount(); ++i) {
-        const auto* pRecord = static_cast<const CStringArray*>(engine.m_records[i]);
-        if (pRecord != nullptr) {
-            nWidest = std::max(nWidest, pRecord->GetSize());
-        }
-    }
+    const int nWidest = engine.GetWidestRecord();
     for (size_t i = 0; i < items.size(); ++i) {
         int nColumn = 0;
         int nSkip = 0;
@@ -123,7 +107,7 @@ void ReportHeaderChoice(const CImpFlds& dialog, int nHeader) {
     if (dialog.HasHeaderRow()) {
         printf("The first record holds column names (%s); it is not imported.\n",
                nHeader == 1 ? "--header yes" : "found in the file");
-    } else if (engine.m_bHeaderDetected) {
+    } else if (engine.IsHeaderDetected()) {
         printf("The first record looks like column names but is imported (--header no).\n");
     }
 }
@@ -144,30 +128,30 @@ CString ColumnText(const CGetImportFields& engine, int nColumn) {
         return CString();
     }
     CString strText;
-    const CStringArray* pHeader = engine.m_pHeader;
+    const CStringArray* pHeader = engine.GetHeaderRow();
     if (pHeader != nullptr && nColumn < pHeader->GetSize()) {
         const CString strRaw = OneLine(pHeader->GetAt(nColumn));
-        strText.Format(
-            "column %d \"%s\"", nColumn + 1,
-            (engine.m_nSourceCharSet == CharSetUTF8 ? strRaw : AnsiToTerminal(strRaw)).GetString());
+        strText.Format("column %d \"%s\"", nColumn + 1,
+                       (engine.GetSourceCharSet() == CharSetUTF8 ? strRaw : AnsiToTerminal(strRaw))
+                           .GetString());
     } else {
         strText.Format("column %d", nColumn + 1);
     }
     return strText;
 }
 
-// What the last write cut and which values had characters the code page
-// lacks, as lines to print ("" when nothing).
-CString ValueChangesText(const CGetImportFields& engine) {
+// What the write cut and which values had characters the code page lacks,
+// as lines to print ("" when nothing).
+CString ValueChangesText(const CGetImportFields& engine, const CImportOutcome& outcome) {
     CString strText;
     CString strLine;
-    if (engine.m_nCutValues > 0) {
-        strLine.Format("%d %s cut to %s field's length%s\n", engine.m_nCutValues,
-                       engine.m_nCutValues == 1 ? "value was" : "values were",
-                       engine.m_nCutValues == 1 ? "its" : "their",
-                       engine.m_cutValues.empty() ? "." : ":");
+    if (outcome.m_nCut > 0) {
+        strLine.Format("%d %s cut to %s field's length%s\n", outcome.m_nCut,
+                       outcome.m_nCut == 1 ? "value was" : "values were",
+                       outcome.m_nCut == 1 ? "its" : "their",
+                       outcome.m_cutValues.empty() ? "." : ":");
         strText += strLine;
-        for (const CCutValue& cut : engine.m_cutValues) {
+        for (const CCutValue& cut : outcome.m_cutValues) {
             const CString strColumn = ColumnText(engine, cut.nColumn);
             strLine.Format("  record %d, %s%s%s: %d bytes kept of %d\n", cut.nRecord,
                            strColumn.GetString(), strColumn.IsEmpty() ? "" : " -> ",
@@ -175,32 +159,33 @@ CString ValueChangesText(const CGetImportFields& engine) {
             strText += strLine;
         }
     }
-    if (engine.m_nNoteLeftOut > 0) {
+    if (outcome.m_nNoteLeftOut > 0) {
         strLine.Format(
             "%d %s of columns no field takes did not fit into the note (%d bytes) and %s left "
             "out%s\n",
-            engine.m_nNoteLeftOut, engine.m_nNoteLeftOut == 1 ? "value" : "values",
+            outcome.m_nNoteLeftOut, outcome.m_nNoteLeftOut == 1 ? "value" : "values",
             AddressKind::kFields[FieldNamed<AddressKind>("Note").position].maxLength,
-            engine.m_nNoteLeftOut == 1 ? "was" : "were", engine.m_noteLeftOut.empty() ? "." : ":");
+            outcome.m_nNoteLeftOut == 1 ? "was" : "were",
+            outcome.m_noteLeftOut.empty() ? "." : ":");
         strText += strLine;
-        for (const CNoteLeftOut& left : engine.m_noteLeftOut) {
+        for (const CNoteLeftOut& left : outcome.m_noteLeftOut) {
             strLine.Format("  record %d, %s\n", left.nRecord,
                            ColumnText(engine, left.nColumn).GetString());
             strText += strLine;
         }
     }
-    if (engine.m_nChangedValues == 0) {
+    if (outcome.m_nChanged == 0) {
         return strText;
     }
     strLine.Format(
         "%d %s characters that the code page lacks, replaced by the closest ones or "
         "'?'%s\n",
-        engine.m_nChangedValues, engine.m_nChangedValues == 1 ? "value had" : "values had",
-        engine.m_changedValues.empty() ? "." : ":");
+        outcome.m_nChanged, outcome.m_nChanged == 1 ? "value had" : "values had",
+        outcome.m_changedValues.empty() ? "." : ":");
     strText += strLine;
-    for (const CChangedValue& change : engine.m_changedValues) {
+    for (const CChangedValue& change : outcome.m_changedValues) {
         // The file's text is shown as it came, the stored one through the page.
-        const CString strFrom = engine.m_nSourceCharSet == CharSetUTF8
+        const CString strFrom = engine.GetSourceCharSet() == CharSetUTF8
                                     ? OneLine(change.strFrom)
                                     : AnsiToTerminal(OneLine(change.strFrom));
         strLine.Format("  record %d, %s: \"%s\" stored as \"%s\"\n", change.nRecord,
@@ -215,15 +200,13 @@ CString ValueChangesText(const CGetImportFields& engine) {
 // records as stored, and the counts.
 void PrintPreview(const CImpFlds& dialog, CHostSession& session, bool bAddress) {
     const CGetImportFields& engine = *dialog.GetImportFields();
+    const CImportOutcome& outcome = dialog.GetOutcome();
     // The arrangement as OK wrote it, column by column, whatever made it (the
     // names, a template, the saved order or --order).
-    const CStringArray* pHeader = engine.m_pHeader;
-    int nColumns = pHeader != nullptr ? pHeader->GetSize() : 0;
-    for (int r = 0; r < engine.m_records.GetSize(); ++r) {
-        const auto* pRecord = static_cast<const CStringArray*>(engine.m_records.GetAt(r));
-        nColumns = std::max(nColumns, pRecord != nullptr ? pRecord->GetSize() : 0);
-    }
-    const bool bUtf8 = engine.m_nSourceCharSet == CharSetUTF8;
+    const CStringArray* pHeader = engine.GetHeaderRow();
+    const int nColumns =
+        std::max(pHeader != nullptr ? pHeader->GetSize() : 0, engine.GetWidestRecord());
+    const bool bUtf8 = engine.GetSourceCharSet() == CharSetUTF8;
     printf("Columns:\n");
     for (int c = 0; c < nColumns; ++c) {
         CString strFields;
@@ -280,12 +263,12 @@ void PrintPreview(const CImpFlds& dialog, CHostSession& session, bool bAddress) 
     PrintFirstRecords(session, bAddress, 5);
     printf("Records in the file: %d%s\n", engine.GetRecordCount(),
            dialog.HasHeaderRow() ? ", and the header row, not imported" : "");
-    printf("Values cut to their field's length: %d\n", engine.m_nCutValues);
-    printf("Values with changed characters: %d\n", engine.m_nChangedValues);
+    printf("Values cut to their field's length: %d\n", outcome.m_nCut);
+    printf("Values with changed characters: %d\n", outcome.m_nChanged);
     if (engine.m_names.bKeepRest) {
-        printf("Values put into the note, labelled by their columns: %d\n", engine.m_nNoteValues);
+        printf("Values put into the note, labelled by their columns: %d\n", outcome.m_nNoteValues);
     }
-    fputs(ValueChangesText(engine), stdout);
+    fputs(ValueChangesText(engine, outcome), stdout);
 }
 
 // The host's Import dialog (template 4030): the types of the catalogue that
@@ -455,11 +438,9 @@ int RunImport(const CImportRequest& request) {
     CString strFileArg = strFile;
     std::unique_ptr<CImpFlds> pDialog;
     struct stat stFile;
-    CString strReading;
-    // The name alone: a long path would leave no room for the bar.
-    strReading.Format("Reading %s", strFile.Mid(strFile.ReverseFind('/') + 1).GetString());
-    bar.Begin(strReading, stat(strFile, &stFile) == 0 ? stFile.st_size : 0, "bytes");
-    SetTextStreamReadProgress(&OnReadProgress, &bar);
+    bar.SetFileName(strFile);
+    bar.OnProgress(JobReading, 0, stat(strFile, &stFile) == 0 ? stFile.st_size : 0);
+    SetTextStreamReadProgress(&OnReadProgress, static_cast<IJobProgress*>(&bar));
     if (bAddress) {
         pDialog = std::make_unique<CImpFlds>(nullptr, nFormat, &strTemplateArg, &strFileArg,
                                              &session.GetAddressTable(), nCategory, nLoad);
@@ -471,7 +452,7 @@ int RunImport(const CImportRequest& request) {
         nLoad = pDialog->ReadWithSeparator(chSeparator);
     }
     SetTextStreamReadProgress(nullptr, nullptr);
-    bar.End();
+    bar.OnPhaseEnd(JobReading);
     if (!pDialog->IsTemplateFileValid()) {
         strError.Format(
             "the template %s cannot be used: a mapping line does not begin with a "
@@ -544,40 +525,31 @@ int RunImport(const CImportRequest& request) {
             return nBegin;
         }
     }
-    // The dialog runs on the headless window model; this command is its user.
-    bar.Begin("Importing", engine.GetRecordCount(), "records");
-    CImportProgress progress(bar);
-    pDialog->SetProgressSink(&progress);
-    INT_PTR nModal = IDCANCEL;
-    bool bInputFailed = false;
-    if (bAddress) {
-        // --duplicates is the list's first choice; on a desktop the person may change it.
-        pDialog->SetDuplicatePolicy(nDuplicates);
-    }
-    if (desktop.IsActive()) {
-        // The person arranges the fields; the display is the run's input.
-        nModal = pDialog->DoModal();
-        if (nModal == IDCANCEL) {
-            bar.End();
-            ReportError("the import was cancelled; nothing was imported");
-            return ExitFailed;
-        }
-    } else {
-        CImportDialogInput input(*pDialog, bOrder, std::move(wishes), nCharSet, nHeader);
-        if (bAddress) {
-            input.SetDuplicatePolicy(nDuplicates);
-        }
-        nModal = pDialog->DoModal();
-        bInputFailed = input.Failed();
-    }
+    // The dialog is run with the options done through its own operations:
+    // headless this command then presses OK; on the desktop the person sees
+    // the arrangement the options made and goes on from there.
+    pDialog->SetProgress(&bar);
+    CImportDialogChoices choices;
+    choices.bArrange = bOrder;
+    choices.wishes = std::move(wishes);
+    choices.nCharSet = nCharSet;
+    choices.nHeader = nHeader;
+    // --duplicates is the list's first choice; on a desktop the person may change it.
+    choices.nDuplicatePolicy = bAddress ? nDuplicates : -1;
+    CImportDialogInput input(*pDialog, std::move(choices), !desktop.IsActive());
+    const INT_PTR nModal = pDialog->DoModal();
     bar.End();
-    if (nModal != IDOK || bInputFailed) {
+    if (desktop.IsActive() && nModal == IDCANCEL && !input.Failed()) {
+        ReportError("the import was cancelled; nothing was imported");
+        return ExitFailed;
+    }
+    if (nModal != IDOK || input.Failed()) {
         ReportError(
             "the Specify Import Fields dialog did not take the arrangement; nothing was "
             "imported");
         return ExitFailed;
     }
-    const ImpError nWrite = pDialog->GetWriteResult();
+    const CImportOutcome& outcome = pDialog->GetOutcome();
     const int nAdded = table.GetAddedCount();
     if (!OutputOptions().bQuiet || bDryRun) {
         ReportSeparator(*pDialog->GetImportFields(), bDryRun);
@@ -591,9 +563,11 @@ int RunImport(const CImportRequest& request) {
             PrintDuplicateReport(*pDuplicates, true, true);
         }
         PrintDryRunEnd(bAddress, nAdded);
-        return ui.WasShown(4010) || nWrite == ImpCancelled ? ExitPartial : ExitOK;
+        return outcome.StoppedEarly() ? ExitPartial : ExitOK;
     }
-    const CString strChanges = ValueChangesText(*pDialog->GetImportFields());
+    const CString strChanges = ValueChangesText(*pDialog->GetImportFields(), outcome);
+    const bool bTableFull = outcome.m_bTableFull;
+    const bool bSplitDeclined = outcome.m_bSplitDeclined;
     // What the import found of duplicates outlives the dialog, for the report.
     const std::unique_ptr<CImportDuplicates> pDuplicates = pDialog->ReleaseDuplicates();
     // The file's values are written: their memory (twice the file) goes
@@ -607,12 +581,12 @@ int RunImport(const CImportRequest& request) {
         PrintDuplicateReport(*pDuplicates, bDuplicatesGiven || pDuplicates->GetPolicy() != DupAdd);
     }
 
-    if (ui.WasShown(4010) || desktop.WasShown(4010)) {
+    if (bTableFull) {
         ReportError(TableFullAdvice(pszTable, session.GetMaxRecords(), nAdded,
                                     CountedNoun(bAddress, nAdded)));
         return ExitPartial;
     }
-    if (nWrite == ImpCancelled) {
+    if (bSplitDeclined) {
         ReportError("the import stopped at a text too long for one memo: the split was declined");
         return ExitPartial;
     }

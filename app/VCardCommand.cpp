@@ -21,40 +21,6 @@
 
 namespace {
 
-// The progress bar of either direction: for an import, reading the file
-// (as the delimited import shows it), then writing the records, whose total
-// is known only once the cards are read; each phase begins with its first
-// report.
-class CVCardProgressBar : public IVCardProgress {
-public:
-    CVCardProgressBar(CProgressBar& bar, const char* pszWhat, const CString& strFile = CString())
-        : m_bar(bar), m_pszWhat(pszWhat), m_strFile(strFile) {}
-    void OnVCardReading(long long nRead, long long nSize) override {
-        if (m_nPhase == 0) {
-            CString strReading;
-            // The name alone: a long path would leave no room for the bar.
-            strReading.Format("Reading %s",
-                              m_strFile.Mid(m_strFile.ReverseFind('/') + 1).GetString());
-            m_bar.Begin(strReading, nSize > 0 ? nSize : 0, "bytes");
-            m_nPhase = 1;
-        }
-        m_bar.Update(nRead);
-    }
-    void OnVCardProgress(int nDone, int nTotal) override {
-        if (m_nPhase != 2) {
-            m_bar.Begin(m_pszWhat, nTotal, "records");
-            m_nPhase = 2;
-        }
-        m_bar.Update(nDone);
-    }
-
-private:
-    CProgressBar& m_bar;
-    const char* m_pszWhat;
-    CString m_strFile;
-    int m_nPhase = 0;  // 0 none yet, 1 reading, 2 the records
-};
-
 // The option of the delimited import that means nothing for a vCard, or
 // null. Such an option is refused rather than ignored, so that nobody
 // believes it took effect.
@@ -142,6 +108,7 @@ int RunVCardImport(const CImportRequest& request) {
     CAddressTable& table = session.GetAddressTable();
     CVCardImportOptions options;
     options.m_bStrict = request.bStrict;
+    options.m_bNewCategories = request.bNewCategories;
     if (!FindImportCategory(request.strCategory, table, AddressKind::kName, options.m_nCategory,
                             strError)) {
         ReportError(strError);
@@ -160,9 +127,9 @@ int RunVCardImport(const CImportRequest& request) {
     options.m_pDuplicates = &duplicates;
 
     CTerminalUi ui(AnswerFromRequest(request));
-    CVCardProgressBar progress(bar, "Importing", strFile);
-    CVCardImportResult result;
-    const int nResult = ImportVCardFile(strFile, &table, options, result, &progress);
+    bar.SetFileName(strFile);
+    CImportOutcome result;
+    const int nResult = ImportVCardFile(strFile, &table, options, result, &bar);
     bar.End();
     for (const std::string& strIssue : result.m_issues) {
         ReportError(strIssue.c_str());
@@ -206,9 +173,12 @@ int RunVCardImport(const CImportRequest& request) {
         printf("Cards in the file: %d, of them skipped: %d\n", result.m_nCards, result.m_nSkipped);
         printf("Values cut to their field's length: %d\n", result.m_nCut);
         printf("Values with changed characters: %d\n", result.m_nChanged);
+        for (const std::string& strLine : result.m_categoryReport) {
+            printf("Categories: %s\n", strLine.c_str());
+        }
         PrintDuplicateReport(duplicates, true, true);
         PrintDryRunEnd(true, nAdded);
-        return ui.WasShown(IDS_TABLE_FULL) ? ExitPartial : ExitOK;
+        return result.StoppedEarly() ? ExitPartial : ExitOK;
     }
     const int nSave = SaveImport(session, true, nAdded);
     if (nSave != ExitOK) {
@@ -221,7 +191,10 @@ int RunVCardImport(const CImportRequest& request) {
         ReportError(strError);
     }
     ReportChanges(result.m_nChanged, result.m_nCut, true);
-    if (ui.WasShown(IDS_TABLE_FULL)) {
+    for (const std::string& strLine : result.m_categoryReport) {
+        ReportError(strLine.c_str());
+    }
+    if (result.m_bTableFull) {
         ReportError(TableFullAdvice(AddressKind::kName, session.GetMaxRecords(), nAdded,
                                     CountedNoun(true, nAdded)));
         return ExitPartial;
@@ -290,11 +263,10 @@ int RunVCardExport(const CExportRequest& request) {
     }
 
     CTerminalUi ui(CTerminalUi::AskUser);
-    CVCardProgressBar progress(bar, "Exporting");
     CVCardExportResult result;
     const int nResult =
         ExportVCardFile(strFile, bHasSelection ? &selection : &session.GetAddressTable(), nVersion,
-                        ReadHidePrivatePreference(), result, &progress);
+                        ReadHidePrivatePreference(), result, &bar);
     const int nErrno = errno;
     bar.End();
     if (session.CheckReads() != ExitOK) {

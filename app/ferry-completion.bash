@@ -41,7 +41,7 @@ _ferry() {
                 COMPREPLY=($(compgen -W "$commands" -- "$cur")); return
             fi ;;
         types) options="--app --export --templates" ;;
-        import) options="--table --type --template --charset --category --order --header --duplicates --separator --dry-run --yes --no --strict" ;;
+        import) options="--table --type --template --charset --category --order --header --duplicates --separator --dry-run --yes --no --strict --new-categories" ;;
         export) options="--table --type --fields --selected --category --vcard --charset --bom --header" ;;
         list) options="--table --tsv" ;;
         check|imports|undo) options="" ;;

@@ -1,5 +1,7 @@
 #include "export/ExpFlds.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -136,7 +138,31 @@ BOOL CExpFlds::OnInitDialog() {
         }
     }
     FillListBox();
+    if (m_fnOnShown) {
+        std::function<void(CExpFlds&)> fn = std::move(m_fnOnShown);
+        m_fnOnShown = nullptr;
+        fn(*this);
+    }
     return TRUE;
+}
+
+int CExpFlds::GetRowCount() const {
+    return m_fieldList.GetSafeHwnd() != nullptr ? m_fieldList.GetCount() : 0;
+}
+
+const ImportFlds* CExpFlds::GetRowField(int nRow) const {
+    if (nRow < 0 || nRow >= GetRowCount()) {
+        return nullptr;
+    }
+    return static_cast<const ImportFlds*>(m_fieldList.GetItemDataPtr(nRow));
+}
+
+BOOL CExpFlds::ExchangeRows(int nRowA, int nRowB) {
+    return m_fieldList.GetSafeHwnd() != nullptr && m_fieldList.ExchangeRows(nRowA, nRowB);
+}
+
+BOOL CExpFlds::SetRowSkip(int nRow, int nSkip) {
+    return m_fieldList.GetSafeHwnd() != nullptr && m_fieldList.SetRowSkip(nRow, nSkip != 0 ? 1 : 0);
 }
 
 void CExpFlds::FillListBox() {
@@ -219,6 +245,15 @@ void CExpFlds::OnOK() {
         ApplyRowOrder(rows);
     }
     ImpError nResult = ExportAndFreeFields();
+    m_outcome = CExportOutcome();
+    m_outcome.m_bRan = true;
+    m_outcome.m_nResult = nResult;
+    m_outcome.m_nRecords = m_nWrittenCount;
+    m_outcome.m_nErrno = nResult == ImpOK ? 0 : m_nFailErrno;
+    struct stat st;
+    if (nResult == ImpOK && stat(m_strFileName, &st) == 0) {
+        m_outcome.m_nBytes = st.st_size;
+    }
     EndWaitCursor();
     // The rows point into the freed model, so the dialog must end whatever an
     // exchange would say: end it directly rather than through CDialog::OnOK.

@@ -24,17 +24,30 @@ constexpr int kCustomLabelLength = 15;
 
 ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable, CDialog* pProgress,
                                            int nProgressId) {
-    CLoadedRecordWalk<CAddressRecord> walk(*this, pTable);
+    CImportWriteContext context;
+    context.pProgressWindow = pProgress;
+    context.nProgressId = nProgressId;
+    CImportOutcome outcome;
+    return WriteImportData(nCharSet, pTable, context, outcome);
+}
+
+ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable,
+                                           const CImportWriteContext& context,
+                                           CImportOutcome& outcome) {
+    outcome = CImportOutcome();
+    CLoadedRecordWalk<CAddressRecord> walk(*this, pTable, context, outcome);
     if (walk.Loaded() == nullptr) {
         return ImpOK;
     }
     CAddressRecord& record = walk.Record();
+    CImportDuplicates* const pDuplicates = context.pDuplicates;
+    const int nAddedBefore = pTable->GetAddedCount();
+    outcome.m_nCards = GetRecordCount();
 
     ImpError nResult = ImpOK;
     bool bFull = false;
     int nCounter = 1;
     const bool bTemplate = m_nTemplateLength != 0;
-    ResetWriteCounts();
     const bool bPlan = NamesPlanApplies();
     const bool bUtf8 = m_nSourceCharSet == CharSetUTF8;
     // The phone fields' labels name the same label for every record: looked
@@ -81,7 +94,7 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable, 
                 bCreated = true;
                 // A full table still lets a duplicate be skipped or merged.
                 if (pTable->CreateRecord(record) != 0 &&
-                    (m_pDuplicates == nullptr || m_pDuplicates->CreatePastLimit(record) != 0)) {
+                    (pDuplicates == nullptr || pDuplicates->CreatePastLimit(record) != 0)) {
                     bFull = true;
                     break;
                 }
@@ -111,7 +124,7 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable, 
             }
             CString strText;
             PrepareValue(nCharSet, pLoaded->GetAt(nColumn), pField->m_nMaxLength, nCounter, nPos,
-                         strText, nColumn);
+                         strText, outcome, nColumn);
 
             switch (field.kind) {
                 case FieldText:
@@ -163,12 +176,12 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable, 
         }
         if (bCreated && bKeepRest) {
             if (bSplitName) {
-                SplitNameOf(*pLoaded, nCharSet, nCounter, record);
+                SplitNameOf(*pLoaded, nCharSet, nCounter, record, outcome);
             }
             noteLines.clear();
             note.Collect(m_names, *m_pHeader, *pLoaded, noteLines);
             if (!noteLines.empty()) {
-                AddToNote(noteLines, nCharSet, nCounter, strNote);
+                AddToNote(noteLines, nCharSet, nCounter, strNote, outcome);
                 record.SetText(noteField.pText, strNote);
             }
         }
@@ -195,17 +208,20 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable, 
             }
             nDisplay = nDisplay == 0 ? 1 : nDisplay;
             record.SetDisplayPhone(nDisplay);
-            if (m_pDuplicates != nullptr &&
-                m_pDuplicates->Resolve(record, nCounter) == DupTableFull) {
+            if (pDuplicates != nullptr && pDuplicates->Resolve(record, nCounter) == DupTableFull) {
                 bFull = true;
                 break;
             }
         }
-        walk.Next(pProgress, nProgressId, ++nCounter);
+        walk.Next(nCounter + 1, nCounter);
+        ++nCounter;
     }
     if (bFull) {
         walk.ReportFull();
     }
+    outcome.m_nAdded = pTable->GetAddedCount() - nAddedBefore;
+    outcome.m_bLabelTruncated = nResult == ImpLabelTruncated;
+    outcome.m_nResult = nResult;
     return nResult;
 }
 
@@ -224,7 +240,7 @@ bool CGetImportFields::SplitNameApplies(const CStringArray& loaded) const {
 }
 
 void CGetImportFields::SplitNameOf(const CStringArray& loaded, int nCharSet, int nRecord,
-                                   CAddressRecord& record) {
+                                   CAddressRecord& record, CImportOutcome& outcome) {
     const int nColumn = m_names.nSplitNameColumn;
     const ImportFlds* pLast = GetField(0);
     const ImportFlds* pFirst = GetField(2);
@@ -232,26 +248,27 @@ void CGetImportFields::SplitNameOf(const CStringArray& loaded, int nCharSet, int
     CString strFirst;
     SplitWholeName(loaded.GetAt(nColumn), m_nSourceCharSet == CharSetUTF8, strLast, strFirst);
     CString strText;
-    PrepareValue(nCharSet, strLast, pLast->m_nMaxLength, nRecord, 0, strText, nColumn);
+    PrepareValue(nCharSet, strLast, pLast->m_nMaxLength, nRecord, 0, strText, outcome, nColumn);
     record.SetText(FieldNamed<AddressKind>("NameOnly").pText, strText);
-    PrepareValue(nCharSet, strFirst, pFirst->m_nMaxLength, nRecord, 2, strText, nColumn);
+    PrepareValue(nCharSet, strFirst, pFirst->m_nMaxLength, nRecord, 2, strText, outcome, nColumn);
     record.SetText(FieldNamed<AddressKind>("FirstOnly").pText, strText);
 }
 
 void CGetImportFields::AddToNote(const std::vector<std::pair<int, CString>>& lines, int nCharSet,
-                                 int nRecord, CString& strNote) {
+                                 int nRecord, CString& strNote, CImportOutcome& outcome) {
     const int nNote = FieldNamed<AddressKind>("Note").position;
     const ImportFlds* pField = GetField(nNote);
     const int nLimit =
         pField != nullptr ? pField->m_nMaxLength : AddressKind::kFields[nNote].maxLength;
     CString strLine;
     for (const auto& [nColumn, strRaw] : lines) {
-        PrepareValue(nCharSet, strRaw, -1, nRecord, nNote, strLine, nColumn);
+        PrepareValue(nCharSet, strRaw, -1, nRecord, nNote, strLine, outcome, nColumn);
         const int nRoom = nLimit - strNote.GetLength() - (strNote.IsEmpty() ? 0 : 2);
         if (strLine.GetLength() > nRoom) {
-            ++m_nNoteLeftOut;
-            if (static_cast<int>(m_noteLeftOut.size()) < kMaxChangedReported) {
-                m_noteLeftOut.push_back({nRecord, nColumn});
+            ++outcome.m_nNoteLeftOut;
+            if (static_cast<int>(outcome.m_noteLeftOut.size()) <
+                CImportOutcome::kMaxChangedReported) {
+                outcome.m_noteLeftOut.push_back({nRecord, nColumn});
             }
             continue;  // a shorter line after it may still fit
         }
@@ -259,8 +276,16 @@ void CGetImportFields::AddToNote(const std::vector<std::pair<int, CString>>& lin
             strNote.Append("\r\n", 2);
         }
         strNote += strLine;
-        ++m_nNoteValues;
+        ++outcome.m_nNoteValues;
     }
+}
+
+void CGetImportFields::ClearNameArrangement() {
+    for (int& nColumn : m_rgnPhoneTypeColumn) {
+        nColumn = -1;
+    }
+    m_bPhoneLabelsFromFields = 0;
+    m_names = CNameArrangement();
 }
 
 bool CGetImportFields::NamesPlanApplies() const {

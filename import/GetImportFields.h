@@ -9,7 +9,10 @@
 //     each a CStringArray of field texts indexed by column, with one cursor.
 // The engine owns all three lists and deletes each, first to last, when it is
 // destroyed. Field pointers handed out stay valid for the engine's life.
-// The data members are public: the dialogs read and set them directly.
+// The members the engine's interface names (the field model, the mappings,
+// the records and their cursors, the template state) are public: the dialogs
+// read and set them directly. What the load found is read through accessors;
+// what a write did comes back in a CImportOutcome.
 // UI thread only; nothing is locked, and the two cursors are shared by every
 // caller.
 #pragma once
@@ -23,12 +26,14 @@ FERRY_BEGIN_EXPORTS
 
 #include "import/CountryLabels.h"
 #include "import/DeviceMaps.h"
+#include "import/ImportOutcome.h"
 #include "import/ImportTypes.h"
 #include "import/RecordColumns.h"
 #include "platform/base/CObArray.h"
 #include "platform/base/CObject.h"
 #include "platform/base/CString.h"
 #include "platform/base/CStringArray.h"
+#include "platform/base/JobProgress.h"
 
 class CAddressRecord;
 class CAddressTable;
@@ -36,31 +41,17 @@ class CImportDuplicates;
 class CMemoTable;
 class CDialog;
 
-// A value whose characters the ANSI page could not all hold, as the last
-// write met it: the 1-based number of its loaded record, the field's index,
-// the text in the file and the text stored.
-struct CChangedValue {
-    int nRecord;
-    int nField;
-    CString strFrom;
-    CString strTo;
-};
-
-// A value cut to its field's length, as the last write met it: the 1-based
-// number of its loaded record, the field's index, the column it came from
-// (-1: none) and its length in bytes before and after.
-struct CCutValue {
-    int nRecord;
-    int nField;
-    int nColumn;
-    int nFrom;
-    int nTo;
-};
-
-// A value that did not fit into the note: its record and its column.
-struct CNoteLeftOut {
-    int nRecord;
-    int nColumn;
+// What a write is given besides the character set and the table, all
+// borrowed and each may be null: the progress window and the id of its
+// number control (the running number shows there), a listener told how many
+// loaded records are done, and for the address table the duplicate policy
+// (its Begin is the caller's: each record once written goes to its Resolve,
+// which may take it out again; null adds every loaded record).
+struct CImportWriteContext {
+    CDialog* pProgressWindow = nullptr;
+    int nProgressId = 0;
+    IJobProgress* pProgress = nullptr;
+    CImportDuplicates* pDuplicates = nullptr;
 };
 
 class CGetImportFields : public CObject {
@@ -119,16 +110,22 @@ public:
     int GetRecordCount() const { return m_records.GetSize(); }
 
     // ---- Writers ----
-    // Adds one address per loaded record; with m_pDuplicates set, each
-    // record once written goes to its Resolve, which may take it out again
-    // (its Begin is the caller's). pProgress may be null; otherwise control
-    // nProgressId shows the running number. Returns ImpOK, or
+    // Adds one address per loaded record. pProgress may be null; otherwise
+    // control nProgressId shows the running number. Returns ImpOK, or
     // ImpLabelTruncated when a custom label was cut to 15 bytes.
     ImpError WriteImportData(int nCharSet, CAddressTable* pTable, CDialog* pProgress,
                              int nProgressId);
+    // The same with the context's listener and duplicate policy; outcome
+    // receives what the write did (its m_nResult is the result returned).
+    ImpError WriteImportData(int nCharSet, CAddressTable* pTable,
+                             const CImportWriteContext& context, CImportOutcome& outcome);
     // Adds one memo per loaded record, splitting long texts after the user
     // agrees. Returns ImpOK, or ImpCancelled when the user refused a split.
     ImpError WriteImportData(int nCharSet, CMemoTable* pTable, CDialog* pProgress, int nProgressId);
+    // The same with the context's listener (a memo has no duplicates);
+    // outcome receives what the write did.
+    ImpError WriteImportData(int nCharSet, CMemoTable* pTable, const CImportWriteContext& context,
+                             CImportOutcome& outcome);
     // The id of pTable's phone label whose text before its first colon equals
     // strLabel (case-insensitive, double-byte aware), or -1.
     int GetAddrPhoneID(CString strLabel, CAddressTable* pTable);
@@ -169,16 +166,39 @@ public:
     int m_nCategory;            // 16: all categories
     int m_nMapCursor = 0;
     int m_bTemplateValid = 1;
-    // The duplicate policy of the address writer (borrowed; null: every
-    // loaded record is added and none is compared).
-    CImportDuplicates* m_pDuplicates = nullptr;
 
-    // ---- What the load found, and what the last write changed ----
+    // ---- What the load found ----
     // CharSetUTF8 when the file is UTF-8 or UTF-16 (by its byte-order mark
     // or because its text is valid UTF-8 with non-ASCII bytes); -1 when the
     // file says nothing, and the user's choice stands alone.
-    int m_nSourceCharSet = -1;
-    int m_nSourceMark = 0;  // a SourceMark (import/SourceText.h)
+    int GetSourceCharSet() const { return m_nSourceCharSet; }
+    // A SourceMark (import/SourceText.h).
+    int GetSourceMark() const { return m_nSourceMark; }
+    // The set that CharSetNamed stands for: the one detected in a file that
+    // is not UTF-8 (GetSourceCharSet() is then CharSetNamed, and the dialog
+    // offers it as the combo box's fifth item), or one a host names with
+    // SetSourceCharSetName. Empty for none.
+    const CString& GetSourceCharSetName() const { return m_strSourceCharSetName; }
+    // The detector's confidence in that set, 0 to 100 (0 when a host named it).
+    int GetSourceConfidence() const { return m_nSourceConfidence; }
+    // Makes strName (a name ICU knows, checked by the caller) the set that
+    // CharSetNamed stands for.
+    void SetSourceCharSetName(const CString& strName) {
+        m_strSourceCharSetName = strName;
+        m_nSourceConfidence = 0;
+    }
+    // 1 when the first record of a delimited file looks like a row of column
+    // names (import/HeaderRow.h); it stays in the store until SetHeaderRow.
+    int IsHeaderDetected() const { return m_bHeaderDetected; }
+    // The header row taken out of the store by SetHeaderRow(TRUE), or null.
+    // Owned by the engine.
+    const CStringArray* GetHeaderRow() const { return m_pHeader; }
+    // The number of columns of the widest loaded record (0 without records).
+    int GetWidestRecord() const;
+
+    // After a load that returned ImpTooLarge: the 1-based record of the file
+    // whose value was too long.
+    int m_nTooLargeRecord = 0;
     // The separator the delimited file is read with: 0 until a load decides
     // (the type's own, ',' or TAB), and how it was decided (a
     // SeparatorSource, import/SeparatorDetection.h). A comma-separated file
@@ -187,14 +207,8 @@ public:
     char m_chSeparator = 0;
     int m_nSeparatorSource = 0;
     char m_chForcedSeparator = 0;
-    // 1 when the first record of a delimited file looks like a row of column
-    // names (import/HeaderRow.h); it stays in the store until SetHeaderRow.
-    int m_bHeaderDetected = 0;
-    // After a load that returned ImpTooLarge: the 1-based record of the file
-    // whose value was too long.
-    int m_nTooLargeRecord = 0;
-    // The header row taken out of the store by SetHeaderRow(TRUE); owned.
-    CStringArray* m_pHeader = nullptr;
+
+    // ---- The arrangement by column names (import/ColumnNames.h) ----
     // Per phone slot 1 to 5, a column whose value names the slot's phone
     // label record by record ("Phone 1 - Type"), or -1.
     int m_rgnPhoneTypeColumn[5] = {-1, -1, -1, -1, -1};
@@ -206,22 +220,17 @@ public:
     // True when fields 7 to 16 still stand as m_names left them, so each
     // record may take its own phone and address columns.
     bool NamesPlanApplies() const;
-    // Of the last write: values cut to their field's length, values with
-    // characters changed, and the first kMaxChangedReported of those.
-    static constexpr int kMaxChangedReported = 5;
-    int m_nCutValues = 0;
-    int m_nChangedValues = 0;
-    std::vector<CChangedValue> m_changedValues;
-    std::vector<CCutValue> m_cutValues;  // the first kMaxChangedReported cuts
-    // Values of named columns that no field took and that went into the
-    // note, labelled by their columns; those that did not fit, and the first
-    // kMaxChangedReported of them.
-    int m_nNoteValues = 0;
-    int m_nNoteLeftOut = 0;
-    std::vector<CNoteLeftOut> m_noteLeftOut;
+    // Forgets the arrangement by column names: phone-type columns, phone
+    // labels from the fields and the record-by-record plan.
+    void ClearNameArrangement();
 
     // Deletes the loaded records from index nFirst on (all of them for 0).
     void DeleteRecordsFrom(int nFirst);
+    // Deletes every loaded record and forgets what the load found (the
+    // character set, the mark, a header row seen), for a load afresh; the
+    // record cursor goes back to 0. A header row taken out is put back and
+    // deleted with the rest.
+    void ForgetLoad();
     // Takes the first loaded record out of the store as the header row
     // (bHeader), or puts a header row taken out before back in front. Does
     // nothing when there is nothing to move.
@@ -229,13 +238,11 @@ public:
     int HasHeaderRow() const { return m_pHeader != nullptr; }
     // What both writers do to a value: cut it to nMaxLength bytes and convert
     // it from nCharSet, counting cuts and changed characters for record
-    // nRecord and field nField. UTF-8 is converted before the cut, so the cut
-    // counts the bytes that are stored and never splits a character. A
-    // negative nMaxLength cuts nothing.
+    // nRecord and field nField in outcome. UTF-8 is converted before the cut,
+    // so the cut counts the bytes that are stored and never splits a
+    // character. A negative nMaxLength cuts nothing.
     void PrepareValue(int nCharSet, const CString& strRaw, int nMaxLength, int nRecord, int nField,
-                      CString& strOut, int nColumn = -1);
-    // Clears the counters before a write.
-    void ResetWriteCounts();
+                      CString& strOut, CImportOutcome& outcome, int nColumn = -1);
     // The phone label id that record loaded names for phone slot nSlot in
     // its phone-type column, or -1 when it names none.
     long PhoneLabelOfRecord(const CStringArray& loaded, int nSlot, CAddressTable* pTable) const;
@@ -244,12 +251,13 @@ public:
     // no first name.
     bool SplitNameApplies(const CStringArray& loaded) const;
     // Such a record gets its last and first name from the whole one.
-    void SplitNameOf(const CStringArray& loaded, int nCharSet, int nRecord, CAddressRecord& record);
+    void SplitNameOf(const CStringArray& loaded, int nCharSet, int nRecord, CAddressRecord& record,
+                     CImportOutcome& outcome);
     // Appends the lines (column, text in the file's bytes) to the note, each
     // converted, one line break between them, up to the Note field's length;
     // a line that does not fit is left out and counted with its record.
     void AddToNote(const std::vector<std::pair<int, CString>>& lines, int nCharSet, int nRecord,
-                   CString& strNote);
+                   CString& strNote, CImportOutcome& outcome);
     // The label id of a planned phone kind, or -1 for the slot's default.
     static long PlannedLabel(int nKind, CAddressTable* pTable);
     // True when the value in nColumn is a date column's "no date".
@@ -277,7 +285,13 @@ private:
     void ChooseSeparator(const class CImportSource& source);
     ImpError LoadTXTDataFrom(const CString& strPath);
 
-    int m_nMapRows = 0;  // rows of m_pDefaultMap before its end row
+    int m_nSourceCharSet = -1;
+    int m_nSourceMark = 0;
+    CString m_strSourceCharSetName;
+    int m_nSourceConfidence = 0;
+    int m_bHeaderDetected = 0;
+    CStringArray* m_pHeader = nullptr;  // owned
+    int m_nMapRows = 0;                 // rows of m_pDefaultMap before its end row
 };
 
 FERRY_END_EXPORTS

@@ -141,27 +141,39 @@ void CGetImportFields::SetHeaderRow(int bHeader) {
     m_nRecordCursor = 0;
 }
 
-void CGetImportFields::ResetWriteCounts() {
-    m_nCutValues = 0;
-    m_nChangedValues = 0;
-    m_changedValues.clear();
-    m_cutValues.clear();
-    m_nNoteValues = 0;
-    m_nNoteLeftOut = 0;
-    m_noteLeftOut.clear();
+void CGetImportFields::ForgetLoad() {
+    SetHeaderRow(FALSE);
+    DeleteRecordsFrom(0);
+    m_bHeaderDetected = 0;
+    m_nSourceCharSet = -1;
+    m_nSourceMark = 0;
+    m_nRecordCursor = 0;
+}
+
+int CGetImportFields::GetWidestRecord() const {
+    int nWidest = 0;
+    for (int i = 0; i < m_records.GetSize(); ++i) {
+        const auto* pRecord = static_cast<const CStringArray*>(m_records.GetAt(i));
+        if (pRecord != nullptr && pRecord->GetSize() > nWidest) {
+            nWidest = pRecord->GetSize();
+        }
+    }
+    return nWidest;
 }
 
 void CGetImportFields::PrepareValue(int nCharSet, const CString& strRaw, int nMaxLength,
-                                    int nRecord, int nField, CString& strOut, int nColumn) {
+                                    int nRecord, int nField, CString& strOut,
+                                    CImportOutcome& outcome, int nColumn) {
     int nChanged = 0;
     int nFrom = 0;
     int nTo = 0;
     if (nMaxLength < 0) {
         strOut = strRaw;
-        ConvertToANSICounting(nCharSet, strOut, &nChanged);
-    } else if (nCharSet == CharSetUTF8) {
+        ConvertFromCharSet(nCharSet, m_strSourceCharSetName, strOut, &nChanged);
+    } else if (!ConversionKeepsLength(nCharSet)) {
+        // The cut must see the stored bytes, and never split a character.
         strOut = strRaw;
-        ConvertToANSICounting(nCharSet, strOut, &nChanged);
+        ConvertFromCharSet(nCharSet, m_strSourceCharSetName, strOut, &nChanged);
         nFrom = strOut.GetLength();
         strOut = CutToLength(strOut, nMaxLength);
         nTo = strOut.GetLength();
@@ -169,18 +181,19 @@ void CGetImportFields::PrepareValue(int nCharSet, const CString& strRaw, int nMa
         strOut = CutToLength(strRaw, nMaxLength);
         nFrom = strRaw.GetLength();
         nTo = strOut.GetLength();
-        ConvertToANSICounting(nCharSet, strOut, &nChanged);
+        ConvertFromCharSet(nCharSet, m_strSourceCharSetName, strOut, &nChanged);
     }
     if (nTo < nFrom) {
-        ++m_nCutValues;
-        if (static_cast<int>(m_cutValues.size()) < kMaxChangedReported) {
-            m_cutValues.push_back({nRecord, nField, nColumn, nFrom, nTo});
+        ++outcome.m_nCut;
+        if (static_cast<int>(outcome.m_cutValues.size()) < CImportOutcome::kMaxChangedReported) {
+            outcome.m_cutValues.push_back({nRecord, nField, nColumn, nFrom, nTo});
         }
     }
     if (nChanged > 0) {
-        ++m_nChangedValues;
-        if (static_cast<int>(m_changedValues.size()) < kMaxChangedReported) {
-            m_changedValues.push_back({nRecord, nField, strRaw, strOut});
+        ++outcome.m_nChanged;
+        if (static_cast<int>(outcome.m_changedValues.size()) <
+            CImportOutcome::kMaxChangedReported) {
+            outcome.m_changedValues.push_back({nRecord, nField, strRaw, strOut});
         }
     }
 }

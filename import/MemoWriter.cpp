@@ -7,7 +7,9 @@
 #include "import/ImportText.h"
 #include "import/LoadedRecordWalk.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/TextConvert.h"
 #include "platform/base/TextTemplate.h"
+#include "platform/text/UnicodeCase.h"
 #include "platform/ui/MessageBox.h"
 #include "textio/CharSet.h"
 
@@ -39,6 +41,12 @@ int DecimalDigits(int nValue) {
 
 bool IsWordStart(const char* pch) {
     const unsigned char ch = static_cast<unsigned char>(*pch);
+    if (ch >= 0x80 && IsUtf8AnsiPage()) {
+        // Under UTF-8 a letter or digit of any script opens the words.
+        unsigned int nCode = 0;
+        const auto* p = reinterpret_cast<const unsigned char*>(pch);
+        return DecodeUtf8(p, p + strnlen(pch, 4), nCode) > 0 && IsLetterOrDigit(nCode);
+    }
     // Bytes above 127 that open no double-byte character do not count as
     // letters: in the host's code page they may be punctuation or symbols.
     return IsDBCSLeadByte(ch) || (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') ||
@@ -206,8 +214,14 @@ bool AddMemo(const CGetImportFields& engine, CMemoTable* pTable, CMemoRecord& re
             record.SetMemo(strMemo);
             continue;
         }
-        CString strText = CutToLength(loaded.GetAt(nColumn), pField->m_nMaxLength);
-        ConvertToANSI(nCharSet, strText);
+        CString strText = loaded.GetAt(nColumn);
+        if (ConversionKeepsLength(nCharSet)) {
+            strText = CutToLength(strText, pField->m_nMaxLength);
+            ConvertFromCharSet(nCharSet, engine.GetSourceCharSetName(), strText, nullptr);
+        } else {
+            ConvertFromCharSet(nCharSet, engine.GetSourceCharSetName(), strText, nullptr);
+            strText = CutToLength(strText, pField->m_nMaxLength);
+        }
         if (nPos == kPosPrivate) {
             record.SetPrivate(PrivateFlagOf(strText));
         } else if (nPos == kPosCategory) {
@@ -221,10 +235,30 @@ bool AddMemo(const CGetImportFields& engine, CMemoTable* pTable, CMemoRecord& re
 
 ImpError CGetImportFields::WriteImportData(int nCharSet, CMemoTable* pTable, CDialog* pProgress,
                                            int nProgressId) {
-    CLoadedRecordWalk<CMemoRecord> walk(*this, pTable);
+    CImportWriteContext context;
+    context.pProgressWindow = pProgress;
+    context.nProgressId = nProgressId;
+    CImportOutcome outcome;
+    return WriteImportData(nCharSet, pTable, context, outcome);
+}
+
+ImpError CGetImportFields::WriteImportData(int nCharSet, CMemoTable* pTable,
+                                           const CImportWriteContext& context,
+                                           CImportOutcome& outcome) {
+    outcome = CImportOutcome();
+    CLoadedRecordWalk<CMemoRecord> walk(*this, pTable, context, outcome);
     if (walk.Loaded() == nullptr) {
         return ImpOK;
     }
+    outcome.m_nCards = GetRecordCount();
+    const int nAddedBefore = pTable->GetAddedCount();
+    // Whatever way the walk ends, the outcome counts the memos it made.
+    struct CCountAdded {
+        CImportOutcome& outcome;
+        CMemoTable* pTable;
+        int nBefore;
+        ~CCountAdded() { outcome.m_nAdded = pTable->GetAddedCount() - nBefore; }
+    } countAdded{outcome, pTable, nAddedBefore};
     CMemoRecord& record = walk.Record();
     // A skipped Memo field, or one that takes no column, imports nothing.
     const ImportFlds* pMemoField = GetField(kPosMemo);
@@ -235,14 +269,13 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CMemoTable* pTable, CDi
 
     bool bFull = false;
     int nCounter = 0;
-    ResetWriteCounts();
     while (CStringArray* pLoaded = walk.Loaded()) {
         CString strMemo;
         if (nMemoColumn < pLoaded->GetSize()) {
             strMemo = pLoaded->GetAt(nMemoColumn);
         }
         // Memos are split, not cut: only the conversion is counted.
-        PrepareValue(nCharSet, CString(strMemo), -1, nCounter + 1, kPosMemo, strMemo);
+        PrepareValue(nCharSet, CString(strMemo), -1, nCounter + 1, kPosMemo, strMemo, outcome);
         const int nCount = GetVirtualCharCount(strMemo.GetString(), strMemo.GetLength());
 
         // A record without memo text makes no memo; the import goes on.
@@ -253,6 +286,8 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CMemoTable* pTable, CDi
             CString strPrompt;
             strPrompt.LoadString(kIdsSplitPrompt);
             if (AfxMessageBox(FillNumber(strPrompt, nMemos), MB_OKCANCEL) != IDOK) {
+                outcome.m_bSplitDeclined = true;
+                outcome.m_nResult = ImpCancelled;
                 return ImpCancelled;
             }
             const CString strTemplate =
@@ -285,7 +320,8 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CMemoTable* pTable, CDi
         if (bFull) {
             break;
         }
-        walk.Next(pProgress, nProgressId, ++nCounter);
+        ++nCounter;
+        walk.Next(nCounter, nCounter);
     }
     if (bFull) {
         walk.ReportFull();

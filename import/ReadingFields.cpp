@@ -63,7 +63,7 @@ void TickReadingFieldsByContent(CGetImportFields& engine) {
     if (engine.m_appId != AppAddress) {
         return;
     }
-    const bool bUtf8 = engine.m_nSourceCharSet == CharSetUTF8;
+    const bool bUtf8 = engine.GetSourceCharSet() == CharSetUTF8;
     for (int nField : kReadingFields) {
         if (ImportFlds* pField = engine.GetField(nField)) {
             pField->m_nSkip =

@@ -112,6 +112,11 @@ const COptionRow s_options[] = {
     {"--strict", kImport, ValueNone, nullptr, {}, false,
      "a vCard file: the first bad card ends the import;\n"
      "nothing is imported"},
+    {"--new-categories", kImport, ValueNone, nullptr, {}, false,
+     "with --category all, a category name that the table\n"
+     "lacks becomes a new category while the table has room\n"
+     "(15 besides Unfiled); without it such a record goes to\n"
+     "Unfiled and keeps the name in its note"},
 
     {"--type", kExport, ValueWord, "TYPE", s_typeWords, true,
      "csv, tsv, text (memo table only) or vcard (address table\n"
@@ -198,6 +203,7 @@ const CCommandRow s_commands[] = {
      "                         [--category all|NAME] [--order ORDER]\n"
      "                         [--header auto|yes|no] [--duplicates add|skip|merge]\n"
      "                         [--separator CHAR] [--dry-run] [--yes|--no] [--strict]\n"
+     "                         [--new-categories]\n"
      "\n"
      "Imports every record of FILE into a table through the Specify Import\n"
      "Fields dialog, run headless with this command as its user: it arranges\n"

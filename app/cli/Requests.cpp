@@ -144,6 +144,7 @@ BOOL BuildImportRequest(const CCommandLine& line, CImportRequest& request, CStri
     r.bYes = line.HasFlag("--yes");
     r.bNo = line.HasFlag("--no");
     r.bStrict = line.HasFlag("--strict");
+    r.bNewCategories = line.HasFlag("--new-categories");
     return TRUE;
 }
 

@@ -59,9 +59,10 @@ struct CImportRequest {
     CString strOrder;
     bool bDuplicatesGiven = false;  // --duplicates
     DupPolicy nDuplicates = DupAdd;
-    bool bYes = false;     // --yes
-    bool bNo = false;      // --no
-    bool bStrict = false;  // --strict
+    bool bYes = false;            // --yes
+    bool bNo = false;             // --no
+    bool bStrict = false;         // --strict
+    bool bNewCategories = false;  // --new-categories
 };
 
 struct CExportRequest {

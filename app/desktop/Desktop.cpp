@@ -54,10 +54,5 @@ int CDesktop::Open(const CGlobalRequest& global) {
 }
 
 int CDesktop::Show(const CString& strText, UINT nType) {
-    m_shown.push_back(strText);
     return m_pBoxes->Show(strText, nType);
-}
-
-BOOL CDesktop::WasShown(UINT nID) const {
-    return WasStringShown(m_shown, nID);
 }

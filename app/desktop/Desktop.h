@@ -4,9 +4,9 @@
 // decides, from --gui and --no-gui, whether standard input is a terminal and
 // whether a display is named, if the dialogs go on the desktop; when they do
 // it opens the live display (the modal runs then wait for the person) and
-// shows the module's messages as message-box windows, remembering their
-// texts. Otherwise nothing of the display is touched and the command drives
-// its dialogs itself, as headless. One thread.
+// shows the module's messages as message-box windows. Otherwise nothing of
+// the display is touched and the command drives its dialogs itself, as
+// headless. One thread.
 #pragma once
 
 #include <memory>
@@ -32,9 +32,6 @@ public:
     // Whether Open would try the desktop for these options (touches nothing).
     static bool IsWanted(const CGlobalRequest& global);
 
-    // TRUE when a message box showed string nID.
-    BOOL WasShown(UINT nID) const;
-
     int Show(const CString& strText, UINT nType) override;
 
 private:
@@ -42,5 +39,4 @@ private:
     CLiveDisplay m_display;
     std::unique_ptr<CDialogMessageBox> m_pBoxes;
     CMessageBoxHandler* m_pPrevious = nullptr;
-    std::vector<CString> m_shown;
 };

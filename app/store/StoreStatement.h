@@ -69,6 +69,7 @@ public:
     // blob before its length, as SQLite wants.
     const void* ColumnBlob(int nIndex) const { return sqlite3_column_blob(m_pStmt, nIndex); }
     int ColumnBytes(int nIndex) const { return sqlite3_column_bytes(m_pStmt, nIndex); }
+    sqlite3_stmt* Handle() const { return m_pStmt; }
 
 private:
     sqlite3_stmt* m_pStmt = nullptr;

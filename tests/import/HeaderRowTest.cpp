@@ -98,8 +98,8 @@ TEST(HeaderRowFileTest, RightOnEveryCorpusAndDataFile) {
         const bool bExpected = strFile.find("/contacts/") != std::string::npos &&
                                strFile.find("no-header") == std::string::npos &&
                                strFile.find("headerless") == std::string::npos;
-        EXPECT_EQ(engine->m_bHeaderDetected != 0, bExpected) << strFile;
-        nHeaders += engine->m_bHeaderDetected;
+        EXPECT_EQ(engine->IsHeaderDetected() != 0, bExpected) << strFile;
+        nHeaders += engine->IsHeaderDetected();
     }
     EXPECT_GE(nHeaders, 11);
 }

@@ -70,7 +70,7 @@ TEST_F(SeparatorLoadTest, TheLoaderReadsWithTheSeparatorFoundOrGiven) {
     const auto* pRecord = static_cast<const CStringArray*>(pEngine->m_records.GetAt(1));
     ASSERT_EQ(pRecord->GetSize(), 3);
     EXPECT_EQ(pRecord->GetAt(2), "Bonn; Beuel");
-    EXPECT_EQ(pEngine->m_bHeaderDetected, 1);
+    EXPECT_EQ(pEngine->IsHeaderDetected(), 1);
 
     auto pForced = MakeAddressEngine(FmtCSV);
     pForced->m_chForcedSeparator = ',';
