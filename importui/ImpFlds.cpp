@@ -546,6 +546,11 @@ void CImpFlds::UseHeaderRow(int bHeader) {
         return;
     }
     CGetImportFields& engine = *m_pImportFields;
+    if (GetSafeHwnd() != nullptr) {
+        // The rows are the arrangement while the dialog is open (the fields'
+        // columns are their own indices): the person's drags must be kept.
+        SetColumnsFromRows();
+    }
     // The arrangement as it was before the names, and back to it.
     auto RestoreArrangement = [&]() {
         for (int i = 0; i < engine.GetFieldCount() && i < static_cast<int>(m_beforeNames.size());
