@@ -33,18 +33,20 @@ struct CImportOutcome {
 
     // The writer's result: ImpOK, ImpLabelTruncated or ImpCancelled.
     ImpError m_nResult = ImpOK;
-    int m_nCards = 0;    // records met in the file (cards of a vCard file)
-    int m_nAdded = 0;    // records added (not the duplicates skipped or merged)
-    int m_nSkipped = 0;  // records of the file left out as bad
-    int m_nChanged = 0;  // values with characters the ANSI code page lacks
-    int m_nCut = 0;      // values longer than their field, cut
+    int m_nCards = 0;              // records met in the file (cards of a vCard file)
+    int m_nAdded = 0;              // records added (not the duplicates skipped or merged)
+    int m_nSkipped = 0;            // records of the file left out as bad
+    int m_nPropertiesSkipped = 0;  // unreadable properties left out of the cards kept or skipped
+    int m_nChanged = 0;            // values with characters the ANSI code page lacks
+    int m_nCut = 0;                // values longer than their field, cut
     // The first kMaxChangedReported changed values, with their texts (the
     // delimited writers keep them; the vCard import counts only).
     std::vector<CChangedValue> m_changedValues;
     bool m_bTableFull = false;       // records were left out: the table is full
     bool m_bSplitDeclined = false;   // the user refused to split a long memo
     bool m_bLabelTruncated = false;  // a custom label was cut to 15 bytes
-    // Why records were skipped ("Card 3 (line 17): no colon in the line."),
+    // Why records or their values were left out ("Card 3 (line 17): no colon
+    // in the line; the line is left out."),
     // in file order, and how many reasons there were (some may be left out).
     std::vector<std::string> m_issues;
     int m_nIssueCount = 0;

@@ -41,7 +41,8 @@ struct sqlite3;
 namespace store_detail {
 template <class TKind>
 class CStoredPrints;
-}
+class CStatement;
+}  // namespace store_detail
 class CAddressTable;
 class CMemoTable;
 
@@ -199,10 +200,41 @@ public:
     StoreResult UndoImport(long long nId, CImportEntry& entry, CString& strError);
 
 private:
+    // The steps of SaveChanges (StoreSave.cpp), in its transaction: each
+    // returns true, or false with the reason in m_strSaveFailure.
+    bool StepSave(store_detail::CStatement& statement);
+    IJobProgress* BeginSavingProgress(const CAddressTable* pAddress, const CMemoTable* pMemo);
+    template <class TKind>
+    bool HasRoomFor(typename TKind::Table& table, bool bStreamed);
+    template <class TKind>
+    bool SaveHeldRecords(typename TKind::Table& table, bool bStreamed, IJobProgress* pSaving,
+                         long long& nSaved);
+    bool SaveAddressExtras(CAddressTable& table);
+    template <class TKind>
+    bool SaveNewCategories(typename TKind::Table& table);
+    bool SaveSettings(const CSettingsMap& changedSettings);
+    // Ends the save's transaction, committed (bOk) or rolled back, and
+    // forgets what the save held.
+    StoreResult FinishSave(bool bOk, CString& strError);
+    // The steps of UndoImport, in its transaction: each returns true, or
+    // false with the reason in strWhy.
+    bool FindImportToUndo(long long nId, CImportEntry& entry, CString& strWhy);
+    bool CheckImportedRecords(const CImportEntry& entry, bool bAddress, std::vector<long long>& ids,
+                              CString& strWhy);
+    bool CheckMergedRecords(const CImportEntry& entry, std::vector<long long>& merged,
+                            CString& strWhy);
+    bool RestoreMergedRecords(long long nImport, const std::vector<long long>& merged,
+                              CString& strWhy);
+    bool RemoveImportedRecords(bool bAddress, const std::vector<long long>& ids, CString& strWhy);
+    bool RestoreCustomLabels(long long nImport, CString& strWhy);
     // Writes the import log of the save; inside its transaction.
     // pAddress: the address table the save writes, whose custom labels the
     // import may have named (null for none).
     bool WriteImportLog(const CAddressTable* pAddress, CString& strWhy);
+    // Its parts: the records the save inserted, with their fingerprints, and
+    // the rows its merges changed. Each returns true, or false with the reason.
+    bool WriteLoggedRecords(long long nImport, CString& strWhy);
+    bool WriteMergedRecords(long long nImport, CString& strWhy);
     // Adds a record the save inserted, and its fingerprint, to the log.
     void LogRecord(long long nId, long long nPrint);
     // Loads the kind's categories and records into the empty table, and
