@@ -430,7 +430,7 @@ int RunImport(const CImportRequest& request) {
     int nCategory = kAllCategories;
     if (!FindImportCategory(request.strCategory, table, pszTable, nCategory, strError)) {
         ReportError(strError);
-        return ExitFailed;
+        return ExitUsage;  // a name the command line got wrong, as for export
     }
 
     ImpError nLoad = ImpOK;
