@@ -13,7 +13,7 @@ namespace {
 const char* const kIgnored[] = {"BEGIN",   "END",          "VERSION",   "PRODID",
                                 "REV",     "UID",          "KIND",      "N",
                                 "FN",      "SORT-STRING",  "X-ABLABEL", "NAME",
-                                "PROFILE", "CLIENTPIDMAP", "X-ABUID",   "X-ABSHOWAS"};
+                                "PROFILE", "CLIENTPIDMAP", "X-ABUID",   "X-ABSHOWAS", "X-ABADR"};
 
 struct CExtraLabel {
     const char* pszName;
