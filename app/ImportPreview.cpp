@@ -1,0 +1,132 @@
+#include "app/ImportPreview.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/HostSession.h"
+#include "app/ImportSupport.h"
+#include "app/terminal/TerminalText.h"
+#include "catalogue/FileTypes.h"
+#include "import/GetImportFields.h"
+#include "import/SeparatorDetection.h"
+#include "importui/ImpFlds.h"
+#include "textio/CharSet.h"
+
+void ReportSeparator(const CGetImportFields& engine, bool bAlways) {
+    if (engine.m_nFormat != FmtCSV && engine.m_nFormat != FmtTSV) {
+        return;
+    }
+    const char chTypeOwn = engine.m_nFormat == FmtCSV ? ',' : '\t';
+    const char chUsed = engine.m_chSeparator != 0 ? engine.m_chSeparator : chTypeOwn;
+    if (!bAlways && chUsed == chTypeOwn && engine.m_nSeparatorSource != SeparatorForced) {
+        return;
+    }
+    const char* pszName = SeparatorName(chUsed);
+    printf("Separator: %s (%s).\n", pszName != nullptr ? pszName : "?",
+           engine.m_nSeparatorSource == SeparatorForced     ? "--separator"
+           : engine.m_nSeparatorSource == SeparatorDetected ? "found in the file"
+                                                            : "the file type's");
+}
+
+void ReportHeaderChoice(const CImpFlds& dialog, int nHeader) {
+    const CGetImportFields& engine = *dialog.GetImportFields();
+    if (engine.m_nFormat != FmtCSV && engine.m_nFormat != FmtTSV) {
+        return;
+    }
+    if (dialog.HasHeaderRow()) {
+        printf("The first record holds column names (%s); it is not imported.\n",
+               nHeader == 1 ? "--header yes" : "found in the file");
+    } else if (engine.IsHeaderDetected()) {
+        printf("The first record looks like column names but is imported (--header no).\n");
+    }
+}
+
+namespace {
+
+// The field's label as the terminal shows it, or "field N" when it has none.
+CString FieldLabel(const CGetImportFields& engine, int nField) {
+    const ImportFlds* pField = engine.GetField(nField);
+    CString strLabel = pField != nullptr ? pField->m_strLabel : CString();
+    if (strLabel.IsEmpty()) {
+        strLabel.Format("field %d", nField + 1);
+    }
+    return AnsiToTerminal(strLabel);
+}
+
+}  // namespace
+
+CString ValueChangesText(const CGetImportFields& engine, const CImportOutcome& outcome) {
+    CString strText;
+    CString strLine;
+    if (outcome.m_nCut > 0) {
+        strLine.Format("%d %s cut to %s field's length.\n", outcome.m_nCut,
+                       outcome.m_nCut == 1 ? "value was" : "values were",
+                       outcome.m_nCut == 1 ? "its" : "their");
+        strText += strLine;
+    }
+    if (outcome.m_nChanged == 0) {
+        return strText;
+    }
+    strLine.Format(
+        "%d %s characters that the code page lacks, replaced by the closest ones or "
+        "'?'%s\n",
+        outcome.m_nChanged, outcome.m_nChanged == 1 ? "value had" : "values had",
+        outcome.m_changedValues.empty() ? "." : ":");
+    strText += strLine;
+    for (const CChangedValue& change : outcome.m_changedValues) {
+        // The file's text is shown as it came, the stored one through the page.
+        const CString strFrom = engine.GetSourceCharSet() == CharSetUTF8
+                                    ? OneLine(change.strFrom)
+                                    : AnsiToTerminal(OneLine(change.strFrom));
+        strLine.Format("  record %d, %s: \"%s\" stored as \"%s\"\n", change.nRecord,
+                       FieldLabel(engine, change.nField).GetString(), strFrom.GetString(),
+                       AnsiToTerminal(OneLine(change.strTo)).GetString());
+        strText += strLine;
+    }
+    return strText;
+}
+
+void PrintImportPreview(const CImpFlds& dialog, CHostSession& session, bool bAddress) {
+    const CGetImportFields& engine = *dialog.GetImportFields();
+    const CImportOutcome& outcome = dialog.GetOutcome();
+    // The arrangement as OK wrote it, column by column, whatever made it (the
+    // names, a template, the saved order or --order).
+    const CStringArray* pHeader = engine.GetHeaderRow();
+    const int nColumns =
+        std::max(pHeader != nullptr ? pHeader->GetSize() : 0, engine.GetWidestRecord());
+    const bool bUtf8 = engine.GetSourceCharSet() == CharSetUTF8;
+    printf("Columns:\n");
+    for (int c = 0; c < nColumns; ++c) {
+        CString strFields;
+        for (int i = 0; i < engine.GetFieldCount(); ++i) {
+            const ImportFlds* pField = engine.GetField(i);
+            if (pField->m_nSkip != 1 && pField->m_nSortPosition == c) {
+                strFields += strFields.IsEmpty() ? "" : ", ";
+                strFields += FieldLabel(engine, i);
+            }
+        }
+        CString strName;
+        if (pHeader != nullptr && c < pHeader->GetSize()) {
+            const CString strRaw = OneLine(pHeader->GetAt(c));
+            strName.Format(" \"%s\"", (bUtf8 ? strRaw : AnsiToTerminal(strRaw)).GetString());
+        }
+        printf("  column %d%s -> %s\n", c + 1, strName.GetString(),
+               strFields.IsEmpty() ? "(left out)" : strFields.GetString());
+    }
+    CString strLeftOut;
+    for (int i = 0; i < engine.GetFieldCount(); ++i) {
+        if (engine.GetField(i)->m_nSkip == 1) {
+            strLeftOut += strLeftOut.IsEmpty() ? "" : ", ";
+            strLeftOut += FieldLabel(engine, i);
+        }
+    }
+    if (!strLeftOut.IsEmpty()) {
+        printf("Fields left out: %s\n", strLeftOut.GetString());
+    }
+    PrintFirstRecords(session, bAddress, 5);
+    printf("Records in the file: %d%s\n", engine.GetRecordCount(),
+           dialog.HasHeaderRow() ? ", and the header row, not imported" : "");
+    printf("Values cut to their field's length: %d\n", outcome.m_nCut);
+    printf("Values with changed characters: %d\n", outcome.m_nChanged);
+    fputs(ValueChangesText(engine, outcome), stdout);
+}
