@@ -71,13 +71,17 @@ int CVCardImportJob::ReportRead(int nResult) {
     }
     switch (nResult) {
         case VCardOK:
-            return ExitOK;
+            if (m_outcome.m_nCards > 0) {
+                return ExitOK;
+            }
+            strError.Format("no vCard found in %s", m_strFile.GetString());
+            break;
         case VCardOpenFailed:
             strError.Format("cannot read the import file %s", m_strFile.GetString());
             break;
         case VCardMalformed:
             strError.Format(m_request.bStrict
-                                ? "the import of %s stopped at the first bad card (--strict); "
+                                ? "the import of %s stopped at the first problem (--strict); "
                                   "nothing was imported"
                                 : "%s cannot be imported; nothing was imported",
                             m_strFile.GetString());
@@ -100,6 +104,7 @@ void CVCardImportJob::PrintPreview() {
     PrintFirstRecords(m_session, true, 5);
     printf("Cards in the file: %d, of them skipped: %d\n", m_outcome.m_nCards,
            m_outcome.m_nSkipped);
+    printf("Properties left out: %d\n", m_outcome.m_nPropertiesSkipped);
     printf("Values cut to their field's length: %d\n", m_outcome.m_nCut);
     printf("Values with changed characters: %d\n", m_outcome.m_nChanged);
     for (const std::string& strLine : m_outcome.m_categoryReport) {
@@ -112,6 +117,13 @@ void CVCardImportJob::ReportAfterSave() {
     if (m_outcome.m_nSkipped > 0) {
         strLine.Format("%d of %d %s skipped", m_outcome.m_nSkipped, m_outcome.m_nCards,
                        m_outcome.m_nCards == 1 ? "card was" : "cards were");
+        ReportError(strLine);
+    }
+    const int nProperties = m_outcome.m_nPropertiesSkipped;
+    if (nProperties > 0) {
+        strLine.Format("%d unreadable %s left out; %s kept the rest", nProperties,
+                       nProperties == 1 ? "property was" : "properties were",
+                       nProperties == 1 ? "its card" : "their cards");
         ReportError(strLine);
     }
     const int nChanged = m_outcome.m_nChanged;

@@ -231,6 +231,10 @@ private:
     // pAddress: the address table the save writes, whose custom labels the
     // import may have named (null for none).
     bool WriteImportLog(const CAddressTable* pAddress, CString& strWhy);
+    // Its parts: the records the save inserted, with their fingerprints, and
+    // the rows its merges changed. Each returns true, or false with the reason.
+    bool WriteLoggedRecords(long long nImport, CString& strWhy);
+    bool WriteMergedRecords(long long nImport, CString& strWhy);
     // Adds a record the save inserted, and its fingerprint, to the log.
     void LogRecord(long long nId, long long nPrint);
     // Loads the kind's categories and records into the empty table, and

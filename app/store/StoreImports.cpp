@@ -93,6 +93,11 @@ bool CStore::WriteImportLog(const CAddressTable* pAddress, CString& strWhy) {
         return false;
     }
     const long long nImport = sqlite3_last_insert_rowid(m_pDb);
+    return WriteLoggedRecords(nImport, strWhy) && WriteMergedRecords(nImport, strWhy) &&
+           !sqlite3_get_autocommit(m_pDb);
+}
+
+bool CStore::WriteLoggedRecords(long long nImport, CString& strWhy) {
     // The records go in parts of kLogPart, each a JSON array of [record
     // id, fingerprint] pairs: one row per record, even without a rowid, cost
     // a tenth of a large import, and one row for all of them a second copy
@@ -128,6 +133,10 @@ bool CStore::WriteImportLog(const CAddressTable* pAddress, CString& strWhy) {
             return false;
         }
     }
+    return true;
+}
+
+bool CStore::WriteMergedRecords(long long nImport, CString& strWhy) {
     // The rows the merges changed were kept as they were before; they get
     // this import and a fingerprint of what the import left, from the values
     // bound for the update.
@@ -145,7 +154,7 @@ bool CStore::WriteImportLog(const CAddressTable* pAddress, CString& strWhy) {
             return false;
         }
     }
-    return !sqlite3_get_autocommit(m_pDb);
+    return true;
 }
 
 namespace {

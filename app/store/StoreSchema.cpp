@@ -116,16 +116,11 @@ bool Stepped(sqlite3* pDb, CStatement& statement, CString& strError) {
 // The steps run one after another from version 1.
 static_assert(std::size(s_migrations) + 1 == kStoreSchemaVersion);
 
-bool CreateVersionOne(sqlite3* pDb, CString& strError) {
-    CString strSchema = CreateTableSql<AddressKind>();
-    strSchema += CreateTableSql<MemoKind>();
-    strSchema += s_pszVersionOneSchema;
-    if (!Exec(pDb, strSchema, strError)) {
-        return false;
-    }
-    // The defaults come from the record-table library, so a new database and
-    // a new table agree.
-    CAddressTable defaults;
+namespace {
+
+// The labels of a new database: the record-table library's defaults, so that
+// a new database and a new table agree.
+bool InsertDefaultLabels(sqlite3* pDb, CAddressTable& defaults, CString& strError) {
     CStatement label(pDb, "INSERT INTO phone_label (id, label) VALUES (?, ?)");
     for (int i = 0; i < defaults.GetPhoneLabelCount(); ++i) {
         label.BindInt(1, i);
@@ -150,6 +145,12 @@ bool CreateVersionOne(sqlite3* pDb, CString& strError) {
             return false;
         }
     }
+    return true;
+}
+
+// The categories of a new database: Unfiled, as the library names it, and
+// the few every table starts with.
+bool InsertDefaultCategories(sqlite3* pDb, CAddressTable& defaults, CString& strError) {
     CStatement category(pDb, "INSERT INTO category (record_table, idx, name) VALUES (?, ?, ?)");
     CCategory* pUnfiled = nullptr;
     defaults.GetCategoryManager()->FindIndex(RecCategoryUnfiled, pUnfiled);
@@ -169,6 +170,20 @@ bool CreateVersionOne(sqlite3* pDb, CString& strError) {
                 return false;
             }
         }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CreateVersionOne(sqlite3* pDb, CString& strError) {
+    CString strSchema = CreateTableSql<AddressKind>();
+    strSchema += CreateTableSql<MemoKind>();
+    strSchema += s_pszVersionOneSchema;
+    CAddressTable defaults;
+    if (!Exec(pDb, strSchema, strError) || !InsertDefaultLabels(pDb, defaults, strError) ||
+        !InsertDefaultCategories(pDb, defaults, strError)) {
+        return false;
     }
     CStatement setting(pDb, "INSERT INTO setting (section, key, value) VALUES (?, ?, ?)");
     CString strLimit;

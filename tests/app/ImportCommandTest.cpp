@@ -350,7 +350,9 @@ TEST_F(FerryImportTest, ALongJapaneseTitleIsCutAtACharacterBoundary) {
                       strTitle + "\r\n");
     const CRunResult result = RunDb({"import", strFile});
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
-    EXPECT_NE((result.strOut + result.strErr).find("1 value was cut to its field's length."),
+    EXPECT_NE((result.strOut + result.strErr)
+                  .find("1 value was cut to its field's length:\n  record 1, column 3 \"Job "
+                        "Title\" -> Title: "),
               std::string::npos)
         << result.strOut << result.strErr;
     const auto rows = ListTsv();
