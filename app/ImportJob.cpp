@@ -46,7 +46,7 @@ int CImportJob::OpenSession() {
     CString strError;
     if (!FindImportCategory(m_request.strCategory, Table(), TableName(), m_nCategory, strError)) {
         ReportError(strError);
-        return ExitFailed;
+        return ExitUsage;  // a name the command line got wrong, as for export
     }
     return ExitOK;
 }
