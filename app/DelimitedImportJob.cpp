@@ -235,6 +235,7 @@ int CDelimitedImportJob::WriteRecords() {
     // Without --charset the dialog's own choice stands: ANSI, or UTF-8 for
     // a file that says so by its byte-order mark or its text.
     choices.nCharSet = m_request.nCharSet;
+    choices.strCharSetName = m_request.strCharSetName;
     choices.nHeader = m_request.nHeader;
     // --duplicates is the list's first choice; on a desktop the person may change it.
     choices.nDuplicatePolicy = m_bAddress ? m_request.nDuplicates : -1;
@@ -256,6 +257,7 @@ int CDelimitedImportJob::WriteRecords() {
     m_pDuplicates = m_pDialog->ReleaseDuplicates();
     if (!OutputOptions().bQuiet || m_request.bDryRun) {
         ReportSeparator(*m_pDialog->GetImportFields(), m_request.bDryRun);
+        ReportCharSet(*m_pDialog, m_request.bCharSetGiven);
         ReportHeaderChoice(*m_pDialog, m_request.nHeader);
     }
     return ExitOK;
@@ -266,7 +268,8 @@ void CDelimitedImportJob::PrintPreview() {
 }
 
 CString CDelimitedImportJob::TakeChangesText() {
-    const CString strChanges = ValueChangesText(*m_pDialog->GetImportFields(), m_outcome);
+    const CString strChanges =
+        ValueChangesText(*m_pDialog->GetImportFields(), m_outcome, m_pDialog->GetCharSet());
     // The file's values are written: their memory (twice the file) goes
     // before the save, whose index build then does not add to the peak.
     m_pDialog.reset();

@@ -13,6 +13,7 @@
 #include "import/RecordKinds.h"
 #include "import/SeparatorDetection.h"
 #include "importui/ImpFlds.h"
+#include "platform/base/CodePage.h"
 #include "textio/CharSet.h"
 
 void ReportSeparator(const CGetImportFields& engine, bool bAlways) {
@@ -29,6 +30,21 @@ void ReportSeparator(const CGetImportFields& engine, bool bAlways) {
            engine.m_nSeparatorSource == SeparatorForced     ? "--separator"
            : engine.m_nSeparatorSource == SeparatorDetected ? "found in the file"
                                                             : "the file type's");
+}
+
+void ReportCharSet(const CImpFlds& dialog, bool bGiven) {
+    const CGetImportFields& engine = *dialog.GetImportFields();
+    if (engine.GetSourceCharSet() != CharSetNamed || engine.GetSourceConfidence() <= 0) {
+        return;
+    }
+    const CString& strFound = engine.GetSourceCharSetName();  // an ASCII name
+    if (!bGiven) {
+        printf("Character set: %s (found in the file, %d%% sure).\n", strFound.GetString(),
+               engine.GetSourceConfidence());
+    } else {
+        printf("Character set: as --charset says; the file looks like %s (%d%% sure).\n",
+               strFound.GetString(), engine.GetSourceConfidence());
+    }
 }
 
 void ReportHeaderChoice(const CImpFlds& dialog, int nHeader) {
@@ -77,7 +93,8 @@ CString ColumnText(const CGetImportFields& engine, int nColumn) {
 
 }  // namespace
 
-CString ValueChangesText(const CGetImportFields& engine, const CImportOutcome& outcome) {
+CString ValueChangesText(const CGetImportFields& engine, const CImportOutcome& outcome,
+                         int nCharSet) {
     CString strText;
     CString strLine;
     if (outcome.m_nCut > 0) {
@@ -112,15 +129,23 @@ CString ValueChangesText(const CGetImportFields& engine, const CImportOutcome& o
     if (outcome.m_nChanged == 0) {
         return strText;
     }
-    strLine.Format(
-        "%d %s characters that the code page lacks, replaced by the closest ones or "
-        "'?'%s\n",
-        outcome.m_nChanged, outcome.m_nChanged == 1 ? "value had" : "values had",
-        outcome.m_changedValues.empty() ? "." : ":");
+    if (nCharSet == CharSetUTF8 && IsUtf8AnsiPage()) {
+        // Nothing is lacking under UTF-8: these bytes were no UTF-8 at all.
+        strLine.Format("%d %s not valid UTF-8; each stray byte was read as Windows-1252%s\n",
+                       outcome.m_nChanged, outcome.m_nChanged == 1 ? "value was" : "values were",
+                       outcome.m_changedValues.empty() ? "." : ":");
+    } else {
+        strLine.Format(
+            "%d %s characters that the code page lacks, replaced by the closest ones or "
+            "'?'%s\n",
+            outcome.m_nChanged, outcome.m_nChanged == 1 ? "value had" : "values had",
+            outcome.m_changedValues.empty() ? "." : ":");
+    }
     strText += strLine;
     for (const CChangedValue& change : outcome.m_changedValues) {
         // The file's text is shown as it came, the stored one through the page.
-        const CString strFrom = engine.GetSourceCharSet() == CharSetUTF8
+        // (Under UTF-8 through the page too, which shows a stray byte as '?'.)
+        const CString strFrom = engine.GetSourceCharSet() == CharSetUTF8 && !IsUtf8AnsiPage()
                                     ? OneLine(change.strFrom)
                                     : AnsiToTerminal(OneLine(change.strFrom));
         strLine.Format("  record %d, %s: \"%s\" stored as \"%s\"\n", change.nRecord,
@@ -153,7 +178,14 @@ void PrintImportPreview(const CImpFlds& dialog, CHostSession& session, bool bAdd
         CString strName;
         if (pHeader != nullptr && c < pHeader->GetSize()) {
             const CString strRaw = OneLine(pHeader->GetAt(c));
-            strName.Format(" \"%s\"", (bUtf8 ? strRaw : AnsiToTerminal(strRaw)).GetString());
+            CString strShown = strRaw;
+            if (!bUtf8 || IsUtf8AnsiPage()) {
+                // The file's bytes, read in the set the import used.
+                ConvertFromCharSet(dialog.GetCharSet(), engine.GetSourceCharSetName(), strShown,
+                                   nullptr);
+                strShown = AnsiToTerminal(strShown);
+            }
+            strName.Format(" \"%s\"", strShown.GetString());
         }
         if (c == engine.m_names.nSplitNameColumn && engine.m_names.bKeepRest) {
             strFields += " (split into Last Name and First Name)";
@@ -201,5 +233,5 @@ void PrintImportPreview(const CImpFlds& dialog, CHostSession& session, bool bAdd
     if (engine.m_names.bKeepRest) {
         printf("Values put into the note, labelled by their columns: %d\n", outcome.m_nNoteValues);
     }
-    fputs(ValueChangesText(engine, outcome), stdout);
+    fputs(ValueChangesText(engine, outcome, dialog.GetCharSet()), stdout);
 }
