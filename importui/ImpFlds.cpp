@@ -1,11 +1,13 @@
 #include "importui/ImpFlds.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "catalogue/FileTypes.h"
 #include "host/AddressTable.h"
 #include "host/MemoTable.h"
+#include "import/ColumnNames.h"
 #include "import/CountryLabels.h"
 #include "import/DeviceMaps.h"
 #include "import/GetImportFields.h"
@@ -139,6 +141,43 @@ void CImpFlds::ArrangeAfterLoad(ImpError nResult) {
         // Nothing names the columns: the readings only where they are readings.
         TickReadingFieldsByContent(*m_pImportFields);
     }
+    if (nResult == ImpOK && m_bOrderApplied) {
+        FitSavedOrderToFile();
+    }
+}
+
+void CImpFlds::FitSavedOrderToFile() {
+    const int nWidest = m_pImportFields->GetWidestRecord();
+    if (nWidest <= 0) {
+        return;  // no record to measure the order against
+    }
+    const int nFields = m_pImportFields->GetFieldCount();
+    std::set<int> taken;
+    std::vector<ImportFlds*> misplaced;
+    for (int i = 0; i < nFields; ++i) {
+        ImportFlds* pField = m_pImportFields->GetField(i);
+        // Past the widest record, and not where the table's order puts it
+        // anyway (a column ordered there by an earlier, wider file). A
+        // negative column is a damaged order, which the placement mends.
+        if (pField->m_nSortPosition >= nWidest && pField->m_nSortPosition != i) {
+            misplaced.push_back(pField);
+        } else {
+            taken.insert(pField->m_nSortPosition);
+        }
+    }
+    for (int i = 0; i < nFields; ++i) {
+        ImportFlds* pField = m_pImportFields->GetField(i);
+        if (std::find(misplaced.begin(), misplaced.end(), pField) == misplaced.end()) {
+            continue;
+        }
+        int nColumn = i;
+        for (int nFree = 0; taken.count(nColumn) != 0; ++nFree) {
+            nColumn = nFree;
+        }
+        pField->m_nSortPosition = nColumn;
+        taken.insert(nColumn);
+        m_bOrderFellBack = m_bOrderFellBack || pField->m_nSkip == 0;
+    }
 }
 
 ImpError CImpFlds::ReadWithSeparator(char chSeparator) {
@@ -202,6 +241,10 @@ BOOL CImpFlds::OnInitDialog() {
 
     // A file that says it is UTF-8 (or UTF-16) shows so, in the box and in
     // the data list; the user may still choose another set.
+    // A set detected in the file, or named by the host, is the fifth item.
+    if (!m_pImportFields->GetSourceCharSetName().IsEmpty()) {
+        m_comboCharSet.AddString(m_pImportFields->GetSourceCharSetName());
+    }
     const int nSource =
         m_nChosenCharSet >= 0 ? m_nChosenCharSet : m_pImportFields->GetSourceCharSet();
     m_comboCharSet.SetCurSel(nSource >= 0 && nSource < m_comboCharSet.GetCount() ? nSource
@@ -238,6 +281,11 @@ BOOL CImpFlds::OnInitDialog() {
     m_btnNext.SizeToContent();
     m_btnPrev.EnableWindow(FALSE);
     m_btnNext.EnableWindow(m_pImportFields->GetRecordCount() > 1);
+    if (m_bOrderFellBack && !m_bOrderFallBackSaid) {
+        // Said once, when the dialog is first shown, headless or not.
+        m_bOrderFallBackSaid = TRUE;
+        AfxMessageBox(IDS_ORDER_FELL_BACK, MB_OK | MB_ICONEXCLAMATION);
+    }
     if (m_fnOnShown) {
         // Once: a second run starts from what the user left.
         std::function<void(CImpFlds&)> fn = std::move(m_fnOnShown);
@@ -425,7 +473,9 @@ void CImpFlds::SetDuplicatePolicy(DupPolicy nPolicy) {
 }
 
 BOOL CImpFlds::ChooseCharSet(int nCharSet) {
-    if (nCharSet < CharSetANSI || nCharSet > CharSetUTF8) {
+    const int nLast =
+        m_pImportFields->GetSourceCharSetName().IsEmpty() ? CharSetUTF8 : CharSetNamed;
+    if (nCharSet < CharSetANSI || nCharSet > nLast) {
         return FALSE;
     }
     if (GetSafeHwnd() == nullptr) {
@@ -433,6 +483,21 @@ BOOL CImpFlds::ChooseCharSet(int nCharSet) {
         return TRUE;
     }
     return m_comboCharSet.SetCurSel(nCharSet) != CB_ERR;
+}
+
+BOOL CImpFlds::ChooseNamedCharSet(const CString& strName) {
+    if (strName.IsEmpty()) {
+        return FALSE;
+    }
+    m_pImportFields->SetSourceCharSetName(strName);
+    if (GetSafeHwnd() != nullptr) {
+        // The fifth item names the set: replaced when the file brought one.
+        if (m_comboCharSet.GetCount() > CharSetNamed) {
+            m_comboCharSet.DeleteString(CharSetNamed);
+        }
+        m_comboCharSet.InsertString(CharSetNamed, strName);
+    }
+    return ChooseCharSet(CharSetNamed);
 }
 
 int CImpFlds::GetCharSet() const {
@@ -500,6 +565,7 @@ void CImpFlds::OnOK() {
 
         SetColumnsFromRows();
         const int nCharSet = GetCharSet();
+        m_nChosenCharSet = nCharSet;  // what the write used, for the host to read after
         if (m_appId == AppAddress) {
             const int nPolicy = m_comboDuplicates.GetCurSel();
             m_nDuplicatePolicy =
@@ -551,6 +617,11 @@ void CImpFlds::UseHeaderRow(int bHeader) {
         return;
     }
     CGetImportFields& engine = *m_pImportFields;
+    if (GetSafeHwnd() != nullptr) {
+        // The rows are the arrangement while the dialog is open (the fields'
+        // columns are their own indices): the person's drags must be kept.
+        SetColumnsFromRows();
+    }
     // The arrangement as it was before the names, and back to it.
     auto RestoreArrangement = [&]() {
         for (int i = 0; i < engine.GetFieldCount() && i < static_cast<int>(m_beforeNames.size());
@@ -571,6 +642,9 @@ void CImpFlds::UseHeaderRow(int bHeader) {
         }
         engine.SetHeaderRow(TRUE);
         if (!m_bTemplate && engine.GetHeaderRow() != nullptr) {
+            const CColumnNameCharset names(engine.GetSourceCharSet() == CharSetNamed
+                                               ? engine.GetSourceCharSetName()
+                                               : CString());
             m_matches = ArrangeByColumnNames(
                 engine, *engine.GetHeaderRow(),
                 m_appId == AppAddress ? static_cast<CAddressTable*>(m_pTable) : nullptr,

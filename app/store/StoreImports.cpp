@@ -221,6 +221,45 @@ bool CStore::FindImportToUndo(long long nId, CImportEntry& entry, CString& strWh
     return true;
 }
 
+namespace {
+
+// How rows of (record id, fingerprint) compare with the records now.
+struct CPrintCheck {
+    bool bOk = true;
+    bool bReadFailed = false;  // a statement failed; the connection has the code
+    long long nRecord = 0;     // the first record that differs
+    bool bDeleted = false;     // it is gone
+};
+
+// Holds each record the rows name to its fingerprint, as now(nRecord,
+// nPrint) reads it (SQLITE_ROW, or SQLITE_DONE for a record that is gone).
+// The records that match go to ids.
+template <class FNow>
+CPrintCheck CheckPrints(CStatement& rows, FNow now, std::vector<long long>& ids) {
+    CPrintCheck check;
+    int nStep;
+    while ((nStep = rows.Step()) == SQLITE_ROW) {
+        const long long nRecord = rows.ColumnInt(0);
+        long long nPrint = 0;
+        const int nRead = now(nRecord, nPrint);
+        if (nRead != SQLITE_ROW && nRead != SQLITE_DONE) {
+            break;
+        }
+        if (nRead == SQLITE_DONE || nPrint != rows.ColumnInt(1)) {
+            check.bOk = false;
+            check.nRecord = nRecord;
+            check.bDeleted = nRead == SQLITE_DONE;
+            return check;
+        }
+        ids.push_back(nRecord);
+    }
+    check.bOk = nStep == SQLITE_DONE;
+    check.bReadFailed = !check.bOk;
+    return check;
+}
+
+}  // namespace
+
 bool CStore::CheckImportedRecords(const CImportEntry& entry, bool bAddress,
                                   std::vector<long long>& ids, CString& strWhy) {
     CStatement records(m_pDb,
@@ -230,30 +269,22 @@ bool CStore::CheckImportedRecords(const CImportEntry& entry, bool bAddress,
     records.BindInt(1, entry.nId);
     CStoredPrints<AddressKind> addressPrints(m_pDb);
     CStoredPrints<MemoKind> memoPrints(m_pDb);
-    int nStep;
-    while ((nStep = records.Step()) == SQLITE_ROW) {
-        const long long nRecord = records.ColumnInt(0);
-        long long nPrint = 0;
-        const int nRead =
-            bAddress ? addressPrints.Of(nRecord, nPrint) : memoPrints.Of(nRecord, nPrint);
-        if (nRead != SQLITE_ROW && nRead != SQLITE_DONE) {
-            break;
-        }
-        if (nRead == SQLITE_DONE || nPrint != records.ColumnInt(1)) {
-            strWhy.Format(
-                "cannot undo import %lld: record %lld of the %s table has %s since; nothing "
-                "was removed",
-                entry.nId, nRecord, entry.strTable.GetString(),
-                nRead == SQLITE_DONE ? "been deleted" : "changed");
-            return false;
-        }
-        ids.push_back(nRecord);
-    }
-    if (nStep != SQLITE_DONE) {
+    const CPrintCheck check = CheckPrints(
+        records,
+        [&](long long nRecord, long long& nPrint) {
+            return bAddress ? addressPrints.Of(nRecord, nPrint) : memoPrints.Of(nRecord, nPrint);
+        },
+        ids);
+    if (check.bReadFailed) {
         strWhy = Reason(sqlite3_extended_errcode(m_pDb), "read the database");
-        return false;
+    } else if (!check.bOk) {
+        strWhy.Format(
+            "cannot undo import %lld: record %lld of the %s table has %s since; nothing "
+            "was removed",
+            entry.nId, check.nRecord, entry.strTable.GetString(),
+            check.bDeleted ? "been deleted" : "changed");
     }
-    return true;
+    return check.bOk;
 }
 
 bool CStore::CheckMergedRecords(const CImportEntry& entry, std::vector<long long>& merged,
@@ -263,28 +294,19 @@ bool CStore::CheckMergedRecords(const CImportEntry& entry, std::vector<long long
                        "ORDER BY id");
     records.BindInt(1, entry.nId);
     CStoredPrints<AddressKind> mergedPrints(m_pDb);
-    int nStep;
-    while ((nStep = records.Step()) == SQLITE_ROW) {
-        const long long nRecord = records.ColumnInt(0);
-        long long nPrint = 0;
-        const int nRead = mergedPrints.Of(nRecord, nPrint);
-        if (nRead != SQLITE_ROW && nRead != SQLITE_DONE) {
-            break;
-        }
-        if (nRead == SQLITE_DONE || nPrint != records.ColumnInt(1)) {
-            strWhy.Format(
-                "cannot undo import %lld: record %lld of the address table, which it merged "
-                "into, has %s since; nothing was changed",
-                entry.nId, nRecord, nRead == SQLITE_DONE ? "been deleted" : "changed");
-            return false;
-        }
-        merged.push_back(nRecord);
-    }
-    if (nStep != SQLITE_DONE) {
+    const CPrintCheck check = CheckPrints(
+        records,
+        [&](long long nRecord, long long& nPrint) { return mergedPrints.Of(nRecord, nPrint); },
+        merged);
+    if (check.bReadFailed) {
         strWhy = Reason(sqlite3_extended_errcode(m_pDb), "read the database");
-        return false;
+    } else if (!check.bOk) {
+        strWhy.Format(
+            "cannot undo import %lld: record %lld of the address table, which it merged "
+            "into, has %s since; nothing was changed",
+            entry.nId, check.nRecord, check.bDeleted ? "been deleted" : "changed");
     }
-    return true;
+    return check.bOk;
 }
 
 bool CStore::RestoreMergedRecords(long long nImport, const std::vector<long long>& merged,

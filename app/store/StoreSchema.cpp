@@ -92,16 +92,6 @@ constexpr Migration s_migrations[] = {
 const char* const s_pszAddressCategories[] = {"Business", "Personal", "QuickList"};
 const char* const s_pszMemoCategories[] = {"Business", "Personal"};
 
-bool Exec(sqlite3* pDb, const char* pszSql, CString& strError) {
-    char* pszMessage = nullptr;
-    if (sqlite3_exec(pDb, pszSql, nullptr, nullptr, &pszMessage) != SQLITE_OK) {
-        strError = pszMessage != nullptr ? pszMessage : sqlite3_errmsg(pDb);
-        sqlite3_free(pszMessage);
-        return false;
-    }
-    return true;
-}
-
 bool Stepped(sqlite3* pDb, CStatement& statement, CString& strError) {
     if (statement.Step() != SQLITE_DONE) {
         strError = sqlite3_errmsg(pDb);
@@ -112,6 +102,16 @@ bool Stepped(sqlite3* pDb, CStatement& statement, CString& strError) {
 }
 
 }  // namespace
+
+bool Exec(sqlite3* pDb, const char* pszSql, CString& strError) {
+    char* pszMessage = nullptr;
+    if (sqlite3_exec(pDb, pszSql, nullptr, nullptr, &pszMessage) != SQLITE_OK) {
+        strError = pszMessage != nullptr ? pszMessage : sqlite3_errmsg(pDb);
+        sqlite3_free(pszMessage);
+        return false;
+    }
+    return true;
+}
 
 // The steps run one after another from version 1.
 static_assert(std::size(s_migrations) + 1 == kStoreSchemaVersion);

@@ -29,6 +29,10 @@ inline constexpr const char* kNameIndexSql =
 inline constexpr const char* kAddressNameOrder =
     "last_name = x'', lower(last_name), lower(first_name), lower(company), id";
 
+// Runs the statements of pszSql. Returns true, or false with SQLite's
+// reason in strError.
+bool Exec(sqlite3* pDb, const char* pszSql, CString& strError);
+
 // Makes the tables of schema version 1 in an empty database, with the
 // default labels, categories and record limit, and sets the application id
 // and user_version 1. Runs inside the caller's write transaction. Returns

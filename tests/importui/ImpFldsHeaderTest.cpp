@@ -169,6 +169,33 @@ TEST_F(ImpFldsHeaderTest, ClearingTheBoxPutsTheRowBackAndTheArrangementToo) {
     EXPECT_EQ(table.GetRecordCount(), 2);
 }
 
+// Clearing the box, dragging, ticking it and clearing it again once gave back
+// the first arrangement: the drags were lost.
+TEST_F(ImpFldsHeaderTest, TickingTheBoxAgainKeepsTheDragsMadeWithoutIt) {
+    CAddressTable table;
+    CString strFile(Corpus("thunderbird-en.csv").c_str());
+    ImpError nLoad = ImpBadFormat;
+    CTestImpFlds dlg(nullptr, FmtCSV, nullptr, &strFile, &table, 16, nLoad);
+    ASSERT_EQ(nLoad, ImpOK);
+    std::vector<std::string> dragged;
+    Run(dlg, {[&] { ClickButton(dlg, IDC_HEADER_ROW); },
+              [&] {
+                  EXPECT_EQ(FieldRows(dlg)[0], "Last Name");
+                  EXPECT_TRUE(dlg.ExchangeRows(0, 2));
+                  dragged = FieldRows(dlg);
+                  EXPECT_NE(dragged[0], "Last Name");
+                  ClickButton(dlg, IDC_HEADER_ROW);
+              },
+              [&] {
+                  EXPECT_EQ(FieldRows(dlg)[0], "First Name") << "arranged by the names";
+                  ClickButton(dlg, IDC_HEADER_ROW);
+              },
+              [&] {
+                  EXPECT_EQ(FieldRows(dlg), dragged);
+                  ClickButton(dlg, IDCANCEL);
+              }});
+}
+
 TEST_F(ImpFldsHeaderTest, TheSavedOrderWinsOnlyForTheSameHeaderRow) {
     CString strFile(Corpus("outlook-nl.csv").c_str());
     // An order saved by an import of this very file: Last Name on column 0.
