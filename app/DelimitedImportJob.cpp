@@ -229,6 +229,7 @@ int CDelimitedImportJob::StreamedRecordCount() const {
 
 int CDelimitedImportJob::WriteRecords() {
     m_pDialog->SetProgress(&m_bar);
+    m_pDialog->SetNewCategories(m_request.bNewCategories);
     CImportDialogChoices choices;
     choices.bArrange = m_request.bOrderGiven;
     choices.wishes = std::move(m_wishes);

@@ -1,5 +1,8 @@
 #include "app/ImportJob.h"
 
+#include <cstdio>
+#include <string>
+
 #include "app/DuplicateReport.h"
 #include "app/ImportSupport.h"
 #include "host/RecTable.h"
@@ -82,6 +85,10 @@ int CImportJob::EndDryRun() {
     // Everything ran against the tables; only the save is left out, so
     // neither the records nor the field order reach the database.
     PrintPreview();
+    // The category rule reports alike for every kind of file.
+    for (const std::string& strLine : m_outcome.m_categoryReport) {
+        printf("Categories: %s\n", strLine.c_str());
+    }
     if (m_pDuplicates != nullptr) {
         PrintDuplicateReport(*m_pDuplicates, true, true);
     }
@@ -102,6 +109,9 @@ int CImportJob::SaveAndReport() {
                              m_request.bDuplicatesGiven || m_pDuplicates->GetPolicy() != DupAdd);
     }
     ReportAfterSave();
+    for (const std::string& strLine : m_outcome.m_categoryReport) {
+        ReportError(strLine.c_str());
+    }
     if (m_outcome.m_bTableFull) {
         ReportError(TableFullAdvice(TableName(), m_session.GetMaxRecords(), nAdded,
                                     CountedNoun(m_bAddress, nAdded)));

@@ -107,9 +107,6 @@ void CVCardImportJob::PrintPreview() {
     printf("Properties left out: %d\n", m_outcome.m_nPropertiesSkipped);
     printf("Values cut to their field's length: %d\n", m_outcome.m_nCut);
     printf("Values with changed characters: %d\n", m_outcome.m_nChanged);
-    for (const std::string& strLine : m_outcome.m_categoryReport) {
-        printf("Categories: %s\n", strLine.c_str());
-    }
 }
 
 void CVCardImportJob::ReportAfterSave() {
@@ -138,8 +135,5 @@ void CVCardImportJob::ReportAfterSave() {
                        nCut == 1 ? "value was" : "values were", nCut == 1 ? "its" : "their",
                        nCut == 1 ? "was" : "were");
         ReportError(strLine);
-    }
-    for (const std::string& strCategory : m_outcome.m_categoryReport) {
-        ReportError(strCategory.c_str());
     }
 }
