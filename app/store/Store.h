@@ -15,10 +15,13 @@
 // app/store/StoreSchema.h). Every statement binds its values; no text from a file
 // or the command line becomes SQL.
 //
-// The records' and labels' texts are stored as blobs: they are the host's
-// bytes in its ANSI code page, not UTF-8, and must come back byte for byte.
-// The settings are stored as text (the same bytes), so that a person can
-// read them with the sqlite3 shell too; 'ferry config' (ConfigCommand.h) is
+// The records' and labels' texts are stored as UTF-8 TEXT, converted from
+// and into the host's ANSI code page at the store's boundary
+// (app/store/StoreText.h), so the sqlite3 shell shows them right; a database
+// of schema version 4 or older, which kept the host's bytes as blobs, is
+// converted once when it is opened, a copy of it kept beside it until the
+// conversion has committed. The settings are stored as text as they are
+// given, so that a person can read them with the sqlite3 shell too; 'ferry config' (ConfigCommand.h) is
 // how a user changes them, e.g. the record limit: ferry config set max-records 500.
 //
 // The store owns its connection; the tables and the settings map are the
@@ -77,7 +80,7 @@ public:
     // Marks our files in the SQLite header ("FrrY"), so a foreign database is
     // told apart from ours before anything is read from it.
     static constexpr int kApplicationId = 0x46727259;
-    static constexpr int kSchemaVersion = 4;
+    static constexpr int kSchemaVersion = 5;
 
     CStore();
     ~CStore();
@@ -213,6 +216,14 @@ private:
     template <class TKind>
     StoreResult LoadRecords(typename TKind::Table& table, CString& strError);
     StoreResult Check(CString& strError);
+    // SQLite's count of the commits other connections made to the file.
+    long long DataVersion();
+    // Copies the database as it is now to strCopy.
+    // Returns true, or false with the reason in strWhy and no copy left.
+    bool KeepCopy(const CString& strCopy, CString& strWhy);
+    // Makes the stored name keys those of this process's order when they
+    // are not (app/store/StoreNameKey.h), if the write lock is free now.
+    void RefreshNameKeys();
     // Runs quick_check. Returns StoreOK when it finds nothing; StoreCorrupt
     // with the count and the first findings, on one line, in strFindings;
     // StoreFailed when the check itself stops (the code is the

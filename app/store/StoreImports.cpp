@@ -9,6 +9,7 @@
 
 #include "app/store/Store.h"
 #include "app/store/StoreColumns.h"
+#include "app/store/StoreNameKey.h"
 #include "app/store/StoreStatement.h"
 #include "host/RecTable.h"
 #include "import/RecordKinds.h"
@@ -200,11 +201,11 @@ namespace {
 CStore::CImportEntry EntryOf(CStatement& row) {
     CStore::CImportEntry entry;
     entry.nId = row.ColumnInt(0);
-    entry.strFile = row.ColumnText(1);
-    entry.strTime = row.ColumnText(2);
-    entry.strTable = row.ColumnText(3);
+    entry.strFile = row.ColumnString(1);
+    entry.strTime = row.ColumnString(2);
+    entry.strTable = row.ColumnString(3);
     entry.nRecords = ClampInt(row.ColumnInt(4));
-    entry.strUndone = row.ColumnText(5);
+    entry.strUndone = row.ColumnString(5);
     return entry;
 }
 
@@ -346,6 +347,11 @@ StoreResult CStore::UndoImport(long long nId, CImportEntry& entry, CString& strE
             if (nStep != SQLITE_DONE) {
                 return Refuse(Reason(sqlite3_extended_errcode(m_pDb), "save to the database"));
             }
+        }
+        // The rows put back have no name key yet.
+        CString strWhy;
+        if (!ComputeNameKeys(m_pDb, false, strWhy)) {
+            return Refuse(Reason(sqlite3_extended_errcode(m_pDb), "save to the database"));
         }
     }
     CString strDelete = "DELETE FROM ";
