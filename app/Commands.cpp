@@ -11,7 +11,7 @@
 #include "import/RecordKinds.h"
 
 void ReportError(const char* pszReason) {
-    CString strLine = OneLine(CString(pszReason));
+    CString strLine = MessageToTerminal(OneLine(CString(pszReason)));
     fprintf(stderr, "ferry: %s\n", strLine.GetString());
 }
 
@@ -35,8 +35,10 @@ void WriteBytes(const CString& str, FILE* pFile) {
     fwrite(str.GetString(), 1, static_cast<size_t>(str.GetLength()), pFile);
 }
 
-// A value for the --tsv listing: one line, tabs and line breaks visible.
-CString TsvValue(const CString& strValue) {
+// A value for the --tsv listing, in UTF-8: one line, tabs and line breaks
+// visible.
+CString TsvValue(const CString& strHost) {
+    const CString strValue = AnsiToUtf8(strHost);
     CString strOut;
     for (int i = 0; i < strValue.GetLength(); ++i) {
         const char ch = strValue[i];
@@ -309,7 +311,7 @@ void ListRecords(typename TKind::Table& table, bool bTsv) {
         }
         ++nCount;
         if (bTsv) {
-            WriteBytes(TsvLine<TKind>(table, *pData), stdout);
+            WriteBytes(Utf8ToTerminal(TsvLine<TKind>(table, *pData)), stdout);
             fputc('\n', stdout);
             continue;
         }

@@ -250,7 +250,7 @@ int RunExport(const CCommandArgs& args) {
     const int nRecords = pExport->GetWrittenCount();
     if (!OutputOptions().bQuiet) {
         printf("%d %s written to %s.\n", nRecords, CountedNoun(bAddress, nRecords),
-               strFile.GetString());
+               FileNameToTerminal(strFile).GetString());
     }
     if (fflush(stdout) != 0) {
         return ExitFailed;

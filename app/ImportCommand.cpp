@@ -182,7 +182,7 @@ CString ValueChangesText(const CGetImportFields& engine) {
     for (const CChangedValue& change : engine.m_changedValues) {
         // The file's text is shown as it came, the stored one through the page.
         const CString strFrom = engine.m_nSourceCharSet == CharSetUTF8
-                                    ? OneLine(change.strFrom)
+                                    ? Utf8ToTerminal(OneLine(change.strFrom))
                                     : AnsiToTerminal(OneLine(change.strFrom));
         strLine.Format("  record %d, %s: \"%s\" stored as \"%s\"\n", change.nRecord,
                        FieldLabel(engine, change.nField).GetString(), strFrom.GetString(),
@@ -218,7 +218,8 @@ void PrintPreview(const CImpFlds& dialog, CHostSession& session, bool bAddress) 
         CString strName;
         if (pHeader != nullptr && c < pHeader->GetSize()) {
             const CString strRaw = OneLine(pHeader->GetAt(c));
-            strName.Format(" \"%s\"", (bUtf8 ? strRaw : AnsiToTerminal(strRaw)).GetString());
+            strName.Format(" \"%s\"",
+                           (bUtf8 ? Utf8ToTerminal(strRaw) : AnsiToTerminal(strRaw)).GetString());
         }
         printf("  column %d%s -> %s\n", c + 1, strName.GetString(),
                strFields.IsEmpty() ? "(left out)" : strFields.GetString());

@@ -11,6 +11,7 @@
 #include "app/ImportSupport.h"
 #include "app/TypeResolution.h"
 #include "app/terminal/Progress.h"
+#include "app/terminal/TerminalText.h"
 #include "app/terminal/TerminalUi.h"
 #include "catalogue/FileTypes.h"
 #include "host/RecTable.h"
@@ -333,7 +334,7 @@ int RunVCardExport(const CCommandArgs& args) {
     }
     if (!OutputOptions().bQuiet) {
         printf("%d %s written to %s.\n", result.m_nWritten, CountedNoun(true, result.m_nWritten),
-               strFile.GetString());
+               FileNameToTerminal(strFile).GetString());
     }
     if (fflush(stdout) != 0) {
         return ExitFailed;

@@ -21,8 +21,9 @@
 // of schema version 4 or older, which kept the host's bytes as blobs, is
 // converted once when it is opened, a copy of it kept beside it until the
 // conversion has committed. The settings are stored as text as they are
-// given, so that a person can read them with the sqlite3 shell too; 'ferry config' (ConfigCommand.h) is
-// how a user changes them, e.g. the record limit: ferry config set max-records 500.
+// given, so that a person can read them with the sqlite3 shell too;
+// 'ferry config' (ConfigCommand.h) is how a user changes them, e.g. the record
+// limit: ferry config set max-records 500.
 //
 // The store owns its connection; the tables and the settings map are the
 // caller's. One thread.

@@ -112,8 +112,8 @@ struct CLogged {
     long long nRecord;
     long long nPrint;
     bool bAddress;
-    bool bUnchanged;     // the record is as the import left it
-    long long nKeptBy;   // else: the import whose merge kept it so; 0 for none
+    bool bUnchanged;    // the record is as the import left it
+    long long nKeptBy;  // else: the import whose merge kept it so; 0 for none
 };
 
 // A row a merge kept, and its fingerprint before the conversion.
@@ -154,9 +154,9 @@ bool ConvertLegacyTexts(sqlite3* pDb, CString& strError) {
         }
         auto Judge = [&](CLogged& entry) {
             long long nNow = 0;
-            entry.bUnchanged = (entry.bAddress ? address.Of(entry.nRecord, nNow)
-                                               : memo.Of(entry.nRecord, nNow)) &&
-                               nNow == entry.nPrint;
+            entry.bUnchanged =
+                (entry.bAddress ? address.Of(entry.nRecord, nNow) : memo.Of(entry.nRecord, nNow)) &&
+                nNow == entry.nPrint;
             for (const CKept& row : keptRows) {
                 if (!entry.bUnchanged && entry.bAddress && row.nRecord == entry.nRecord &&
                     row.nPrint == entry.nPrint) {
@@ -170,8 +170,13 @@ bool ConvertLegacyTexts(sqlite3* pDb, CString& strError) {
                           "FROM import_record r JOIN import_log l ON l.id = r.import_id, "
                           "json_each(r.records) j ORDER BY r.import_id, r.part, j.key");
         while ((nStep = select.Step()) == SQLITE_ROW) {
-            CLogged entry{select.ColumnInt(0), select.ColumnInt(1), select.ColumnInt(2),
-                          select.ColumnInt(3), select.ColumnInt(4) != 0, false, 0};
+            CLogged entry{select.ColumnInt(0),
+                          select.ColumnInt(1),
+                          select.ColumnInt(2),
+                          select.ColumnInt(3),
+                          select.ColumnInt(4) != 0,
+                          false,
+                          0};
             Judge(entry);
             logged.push_back(entry);
         }
@@ -180,8 +185,8 @@ bool ConvertLegacyTexts(sqlite3* pDb, CString& strError) {
         }
         CStatement merges(pDb, "SELECT import_id, id, fingerprint FROM import_merge");
         while ((nStep = merges.Step()) == SQLITE_ROW) {
-            CLogged entry{merges.ColumnInt(0), 0,     merges.ColumnInt(1), merges.ColumnInt(2),
-                          true,                  false, 0};
+            CLogged entry{
+                merges.ColumnInt(0), 0, merges.ColumnInt(1), merges.ColumnInt(2), true, false, 0};
             Judge(entry);
             merged.push_back(entry);
         }
@@ -194,8 +199,7 @@ bool ConvertLegacyTexts(sqlite3* pDb, CString& strError) {
     void* pPage = reinterpret_cast<void*>(static_cast<uintptr_t>(LegacyCodePage()));
     if (sqlite3_create_function_v2(pDb, "ferry_legacy_text", 1,
                                    SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, pPage,
-                                   &LegacyTextFunction, nullptr, nullptr,
-                                   nullptr) != SQLITE_OK) {
+                                   &LegacyTextFunction, nullptr, nullptr, nullptr) != SQLITE_OK) {
         return Failed(pDb, strError);
     }
     CString strSql = ConvertSql(AddressKind::kStoreTable, TextColumns<AddressKind>());
@@ -211,8 +215,8 @@ bool ConvertLegacyTexts(sqlite3* pDb, CString& strError) {
         strError = pszMessage != nullptr ? pszMessage : sqlite3_errmsg(pDb);
         sqlite3_free(pszMessage);
     }
-    sqlite3_create_function_v2(pDb, "ferry_legacy_text", 1, SQLITE_UTF8, nullptr, nullptr,
-                               nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(pDb, "ferry_legacy_text", 1, SQLITE_UTF8, nullptr, nullptr, nullptr,
+                               nullptr, nullptr);
     if (nConvert != SQLITE_OK) {
         return false;
     }

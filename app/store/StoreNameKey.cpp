@@ -64,9 +64,8 @@ public:
         char szVersion[U_MAX_VERSION_STRING_LENGTH];
         u_versionToString(version, szVersion);
         m_strName = "icu ";
-        m_strName += U_SUCCESS(nError) && pszActual != nullptr && pszActual[0] != '\0'
-                         ? pszActual
-                         : "root";
+        m_strName +=
+            U_SUCCESS(nError) && pszActual != nullptr && pszActual[0] != '\0' ? pszActual : "root";
         m_strName += ' ';
         m_strName += szVersion;
     }

@@ -60,9 +60,9 @@ public:
         m_units.resize(static_cast<size_t>(nLength) + 1);
         UErrorCode nError = U_ZERO_ERROR;
         ucnv_resetToUnicode(m_pConverter);
-        const int32_t nUnits = ucnv_toUChars(m_pConverter, m_units.data(),
-                                             static_cast<int32_t>(m_units.size()), pch, nLength,
-                                             &nError);
+        const int32_t nUnits =
+            ucnv_toUChars(m_pConverter, m_units.data(), static_cast<int32_t>(m_units.size()), pch,
+                          nLength, &nError);
         if (U_FAILURE(nError)) {
             return false;
         }

@@ -560,7 +560,7 @@ TEST_F(DesktopTest, TheCharacterSetListIsAWindowOfItsOwn) {
               0);
     const std::string strList = ListOf(Db());
     EXPECT_EQ(strList, ListOf(strHeadless));
-    EXPECT_NE(strList.find("\tM\xFCller\t"), std::string::npos) << strList;
+    EXPECT_NE(strList.find("\tM\xC3\xBCller\t"), std::string::npos) << strList;
 }
 
 // Without FILE the host's Import dialog (template 4030) asks for it: the
