@@ -7,9 +7,9 @@
 #include "app/Commands.h"
 #include "app/HostSession.h"
 
-int RunCheck(const CCommandArgs& args) {
+int RunCheck(const CSessionRequest& request) {
     CHostSession session;
-    const int nOpen = session.Open(args, false);
+    const int nOpen = session.Open(request.global, false);
     if (nOpen != ExitOK) {
         return nOpen;
     }

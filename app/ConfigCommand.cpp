@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/HostSession.h"
-#include "host/LanguageLibrary.h"
-#include "module/ModuleEntry.h"
+#include "app/Commands.h"
+#include "app/LanguageSetting.h"
+#include "app/store/Store.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -97,7 +97,7 @@ const CConfigKey s_keys[] = {
     {kConfigMaxRecordsKey, 0, kMaxRecordsKey, 0, "10000",
      "the most records one table may hold; an import stops when it is reached (-1: no limit)",
      &CheckRecordLimit},
-    {"wait-seconds", 0, kWaitSecondsKey, 0, "60",
+    {kWaitSecondsName, 0, kWaitSecondsKey, 0, "60",
      "how long a command waits for another ferry command that is saving, then gives up "
      "(--wait S wins)",
      &CheckWaitSeconds},
@@ -141,19 +141,18 @@ CString KnownKeys() {
 }
 
 // The store opened on the command's database with its settings loaded,
-// inside a read transaction unless bWrite (the save takes the write lock). Returns ExitOK or
-// reports why.
-int OpenSettings(const CCommandArgs& args, bool bWrite, CStore& store, CSettingsMap& settings) {
-    const bool bDefault = !args.HasValue("--db");
-    const CString strPath = bDefault ? CStore::DefaultPath() : args.GetValue("--db");
+// inside a read transaction unless bWrite (the save takes the write lock).
+// Returns ExitOK or reports why.
+int OpenSettings(const CGlobalRequest& global, bool bWrite, CStore& store, CSettingsMap& settings) {
+    const bool bDefault = !global.bDatabaseGiven;
+    const CString strPath = bDefault ? CStore::DefaultPath() : global.strDatabase;
     if (strPath.IsEmpty()) {
         ReportError(bDefault ? "no home folder for the default database; give --db PATH"
                              : "--db needs a path");
         return ExitUsage;
     }
-    const int nWait = ApplyWaitOption(args, store);
-    if (nWait != ExitOK) {
-        return nWait;
+    if (global.nWaitSeconds >= 0) {
+        store.SetWaitSeconds(global.nWaitSeconds);
     }
     CString strError;
     if (store.Open(strPath, bDefault, strError) != StoreOK ||
@@ -175,65 +174,58 @@ CString ValueOf(const CSettingsMap& settings, const CConfigKey& key, bool* pbSto
     return it != settings.end() ? it->second : CString(key.pszDefault);
 }
 
-}  // namespace
-
-int RunConfig(const CCommandArgs& args) {
-    const std::vector<CString>& words = args.positionals;
-    const CString strAction = words.empty() ? CString("list") : words[0];
-    const size_t nWanted = strAction == "list" ? 1 : strAction == "get" ? 2 : 3;
-    if (strAction != "list" && strAction != "get" && strAction != "set") {
+// The setting a get or set names, and for a set the value to store. Returns
+// ExitOK, or reports why and returns ExitUsage.
+int CheckKeyAndValue(const CConfigRequest& request, const CConfigKey*& pKey, CString& strStored) {
+    pKey = FindKey(request.strKey);
+    if (pKey == nullptr) {
         CString strReason;
-        strReason.Format(
-            "config takes list, get KEY or set KEY VALUE, not '%s' (see 'ferry "
-            "config --help')",
-            strAction.GetString());
+        strReason.Format("there is no setting '%s'; the settings are: %s",
+                         request.strKey.GetString(), KnownKeys().GetString());
         ReportError(strReason);
         return ExitUsage;
     }
-    if (!words.empty() && words.size() != nWanted) {
-        ReportError(nWanted == 3 ? "config set takes a KEY and a VALUE (see 'ferry config --help')"
-                    : nWanted == 2 ? "config get takes one KEY (see 'ferry config --help')"
-                                   : "config list takes nothing more (see 'ferry config --help')");
+    CString strError;
+    if (request.nAction == ConfigSet && !pKey->pfnCheck(request.strValue, strStored, strError)) {
+        ReportError(strError);
         return ExitUsage;
     }
-    const CConfigKey* pKey = nullptr;
-    if (nWanted >= 2) {
-        pKey = FindKey(words[1]);
-        if (pKey == nullptr) {
-            CString strReason;
-            strReason.Format("there is no setting '%s'; the settings are: %s", words[1].GetString(),
-                             KnownKeys().GetString());
-            ReportError(strReason);
-            return ExitUsage;
-        }
-    }
-    CString strStored;
-    if (pKey != nullptr && nWanted == 3) {
-        CString strError;
-        if (!pKey->pfnCheck(words[2], strStored, strError)) {
-            ReportError(strError);
-            return ExitUsage;
-        }
-    }
+    return ExitOK;
+}
 
+int ListSettings(const CSettingsMap& settings) {
+    for (const CConfigKey& key : s_keys) {
+        bool bStored = false;
+        const CString strValue = ValueOf(settings, key, &bStored);
+        const auto names = SectionAndKey(key);
+        printf("%s\t%s%s\t%s/%s: %s\n", key.pszName, strValue.GetString(),
+               bStored ? "" : " (default)", names.first.GetString(), names.second.GetString(),
+               key.pszHelp);
+    }
+    return fflush(stdout) == 0 ? ExitOK : ExitFailed;
+}
+
+}  // namespace
+
+int RunConfig(const CConfigRequest& request) {
+    const CConfigKey* pKey = nullptr;
+    CString strStored;
+    if (request.nAction != ConfigList) {
+        const int nCheck = CheckKeyAndValue(request, pKey, strStored);
+        if (nCheck != ExitOK) {
+            return nCheck;
+        }
+    }
     CStore store;
     CSettingsMap settings;
-    const int nOpen = OpenSettings(args, nWanted == 3, store, settings);
+    const int nOpen = OpenSettings(request.global, request.nAction == ConfigSet, store, settings);
     if (nOpen != ExitOK) {
         return nOpen;
     }
-    if (nWanted == 1) {
-        for (const CConfigKey& key : s_keys) {
-            bool bStored = false;
-            const CString strValue = ValueOf(settings, key, &bStored);
-            const auto names = SectionAndKey(key);
-            printf("%s\t%s%s\t%s/%s: %s\n", key.pszName, strValue.GetString(),
-                   bStored ? "" : " (default)", names.first.GetString(), names.second.GetString(),
-                   key.pszHelp);
-        }
-        return fflush(stdout) == 0 ? ExitOK : ExitFailed;
+    if (request.nAction == ConfigList) {
+        return ListSettings(settings);
     }
-    if (nWanted == 2) {
+    if (request.nAction == ConfigGet) {
         printf("%s\n", ValueOf(settings, *pKey).GetString());
         return fflush(stdout) == 0 ? ExitOK : ExitFailed;
     }
@@ -245,52 +237,4 @@ int RunConfig(const CCommandArgs& args) {
         return ExitFailed;
     }
     return ExitOK;
-}
-
-void ApplyLanguageSetting(const CSettingsMap& settings) {
-    const char* pszEnv = getenv("FERRY_LANG_DIR");
-    if (pszEnv != nullptr && *pszEnv != '\0') {
-        return;  // the environment wins
-    }
-    auto it = settings.find({CString(kStoreSettingsSection), CString(kLanguageDirKey)});
-    const CString strDir = it != settings.end() ? it->second : CString();
-    if (strDir == GetLanguageDirectory()) {
-        return;
-    }
-    SetLanguageDirectory(strDir);
-    // The module asked for its library when it was loaded; ask again from
-    // the new folder. The last detach releases the old library.
-    HINSTANCE hOwn = FerryGetOwnInstance();
-    FerryModuleEntry(hOwn, DLL_PROCESS_DETACH);
-    FerryModuleEntry(hOwn, DLL_PROCESS_ATTACH);
-}
-
-void ApplyStoredLanguageSetting(const CCommandArgs& args) {
-    const CString strPath = args.HasValue("--db") ? args.GetValue("--db") : CStore::DefaultPath();
-    struct stat st;
-    if (strPath.IsEmpty() || stat(strPath, &st) != 0 || !S_ISREG(st.st_mode)) {
-        return;  // no database yet: no setting either
-    }
-    CStore store;
-    CSettingsMap settings;
-    CString strError;
-    // A database that cannot be read has no setting to give; the command
-    // that needs the database says why when it opens it.
-    if (store.Open(strPath, false, strError) == StoreOK && store.BeginRead(strError) == StoreOK &&
-        store.LoadSettings(settings, strError) == StoreOK) {
-        ApplyLanguageSetting(settings);
-        ReportLanguageLibraryProblem();
-    }
-}
-
-void ReportLanguageLibraryProblem() {
-    static bool s_bReported = false;
-    if (s_bReported || !LanguageLibraryWasUnusable()) {
-        return;
-    }
-    s_bReported = true;
-    CString strLine;
-    strLine.Format("cannot use the language library %s; the English texts are used",
-                   GetLanguageLibraryError().GetString());
-    ReportError(strLine);
 }

@@ -8,21 +8,6 @@
 #include "app/terminal/Progress.h"
 #include "app/terminal/TerminalText.h"
 
-BOOL DuplicatePolicyFromArgs(const CCommandArgs& args, DupPolicy& nPolicy) {
-    const CString strName = args.GetValue("--duplicates", "add");
-    if (strName == "add") {
-        nPolicy = DupAdd;
-    } else if (strName == "skip") {
-        nPolicy = DupSkip;
-    } else if (strName == "merge") {
-        nPolicy = DupMerge;
-    } else {
-        ReportError("--duplicates takes add, skip or merge");
-        return FALSE;
-    }
-    return TRUE;
-}
-
 CString DuplicateSummary(const CImportDuplicates& dups, bool bPreview) {
     const int nFound = dups.GetFoundCount();
     if (nFound == 0) {

@@ -11,12 +11,6 @@
 #include "import/ImportDuplicates.h"
 #include "platform/base/CString.h"
 
-struct CCommandArgs;
-
-// --duplicates: add (also when it is not given), skip or merge. Returns TRUE
-// and sets nPolicy; FALSE, having reported the bad value, for anything else.
-BOOL DuplicatePolicyFromArgs(const CCommandArgs& args, DupPolicy& nPolicy);
-
 // "No duplicates found." or, for instance, "2 duplicates found: skipped."
 // (bPreview: "... would be skipped.").
 CString DuplicateSummary(const CImportDuplicates& dups, bool bPreview);

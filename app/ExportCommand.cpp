@@ -64,56 +64,41 @@ CString FieldColumnName(bool bAddress, int nIndex, bool bHeading = false) {
     return bHeading ? field.heading : field.column;
 }
 
+// The writer's walk over the table, as the job's exporting phase (its total
+// given when the phase began).
 void OnIterationProgress(void* pContext, int nPosition, int /*nCount*/) {
-    static_cast<CProgressBar*>(pContext)->Update(nPosition);
+    static_cast<IJobProgress*>(pContext)->OnProgress(JobExporting, nPosition, 0);
 }
 
 }  // namespace
 
-int RunExport(const CCommandArgs& args) {
-    if (IsVCardExport(args)) {
-        if (args.positionals.empty()) {
+int RunExport(const CExportRequest& request) {
+    if (IsVCardExport(request)) {
+        if (request.strFile.IsEmpty()) {
             // The vCard export has no dialog to ask for the file with.
             ReportError("a vCard export needs FILE (see 'ferry export --help')");
             return ExitUsage;
         }
-        return RunVCardExport(args);
+        return RunVCardExport(request);
     }
     // Without FILE (on the desktop only) the Export To File dialog asks for it.
-    CString strFile = args.positionals.empty() ? CString() : args.positionals[0];
+    CString strFile = request.strFile;
     CString strError;
-    bool bAddress = true;
-    if (args.HasValue("--table") && !ParseTableName(args.GetValue("--table"), bAddress)) {
-        ReportError("--table takes address or memo");
-        return ExitUsage;
-    }
+    bool bAddress = request.bAddress;
 
     // The defaults write as ever: ANSI, no byte-order mark, no header row.
-    bool bUtf8 = false;
-    if (args.HasValue("--charset")) {
-        CString strCharSet = args.GetValue("--charset");
-        strCharSet.MakeLower();
-        if (strCharSet == "utf-8" || strCharSet == "utf8") {
-            bUtf8 = true;
-        } else if (strCharSet != "ansi") {
-            ReportError("--charset takes ansi or utf-8");
-            return ExitUsage;
-        }
-    }
-    const bool bByteOrderMark = args.HasFlag("--bom");
+    const bool bUtf8 = request.bUtf8;
+    const bool bByteOrderMark = request.bByteOrderMark;
     if (bByteOrderMark && !bUtf8) {
         ReportError("--bom marks a UTF-8 file: give --charset utf-8 with it");
         return ExitUsage;
     }
-    const bool bHeader = args.HasFlag("--header");
+    const bool bHeader = request.bHeader;
 
     CTypeChoice choice;
-    choice.bTableGiven = args.HasValue("--table");
+    choice.bTableGiven = request.bTableGiven;
     choice.bAddress = bAddress;
-    if (args.HasValue("--type") && !ParseTypeName(args.GetValue("--type"), choice.nFormat)) {
-        ReportError("--type takes csv, tsv, text or vcard");
-        return ExitUsage;
-    }
+    choice.nFormat = request.nFormat;
     if (strFile.IsEmpty() && choice.nFormat < 0) {
         // The Export To File dialog will ask; comma-separated is its first choice.
         choice.nFormat = FmtCSV;
@@ -129,20 +114,20 @@ int RunExport(const CCommandArgs& args) {
     std::vector<long> selectedIds;
     CString strSelectedCategory;
     bool bHasSelection = false;
-    if (!ParseSelectionArgs(args, selectedIds, strSelectedCategory, bHasSelection, strError)) {
+    if (!ParseSelectionOf(request, selectedIds, strSelectedCategory, bHasSelection, strError)) {
         ReportError(strError);
         return ExitUsage;
     }
 
     CProgressBar bar;
     CHostSession session;
-    const int nOpen = session.Open(args, false, &bar);
+    const int nOpen = session.Open(request.global, false, &bar);
     if (nOpen != ExitOK) {
         return nOpen;
     }
     CTerminalUi ui(CTerminalUi::AskUser);
     CDesktop desktop;
-    if (const int nDesktop = desktop.Open(args); nDesktop != ExitOK) {
+    if (const int nDesktop = desktop.Open(request.global); nDesktop != ExitOK) {
         return nDesktop;
     }
 
@@ -209,24 +194,24 @@ int RunExport(const CCommandArgs& args) {
                                              bAll ? &session.GetMemoTable() : &selectedMemos);
     }
     pExport->SetFileOptions(bUtf8, bByteOrderMark, bHeader);
-    const CString strFields = args.GetValue("--fields");
+    const CString strFields = request.strFields;
     bool bBadFields = false;
     // The writer walks the table once; the walk's place is the progress.
-    bar.Begin("Exporting", session.GetTable(bAddress).GetRecordCount(), "records");
-    SetIterationProgress(&OnIterationProgress, &bar);
+    bar.OnProgress(JobExporting, 0, session.GetTable(bAddress).GetRecordCount());
+    SetIterationProgress(&OnIterationProgress, static_cast<IJobProgress*>(&bar));
     INT_PTR nRun = IDCANCEL;
     if (desktop.IsActive()) {
         nRun = pExport->DoModal();
     } else {
         nRun = RunExportFieldsDialog(
-            *pExport, args.HasValue("--fields") ? &strFields : nullptr,
+            *pExport, request.bFieldsGiven ? &strFields : nullptr,
             [bAddress](int nIndex, bool bHeading) {
                 return FieldColumnName(bAddress, nIndex, bHeading);
             },
             strError, bBadFields);
     }
     SetIterationProgress(nullptr, nullptr);
-    bar.End();
+    bar.OnPhaseEnd(JobExporting);
     if (session.CheckReads() != ExitOK) {
         return ExitFailed;  // the table could not be read whole: the export is not complete
     }
@@ -238,8 +223,8 @@ int RunExport(const CCommandArgs& args) {
         ReportError(strError);
         return ExitUsage;
     }
-    if (nRun != IDOK ||
-        !(ui.WasShown(IDS_EXPORT_COMPLETE) || desktop.WasShown(IDS_EXPORT_COMPLETE))) {
+    const CExportOutcome& outcome = pExport->GetOutcome();
+    if (nRun != IDOK || !outcome.Succeeded()) {
         if (!strError.IsEmpty()) {
             ReportError(strError);
         }
@@ -247,7 +232,7 @@ int RunExport(const CCommandArgs& args) {
         ReportError(strError);
         return ExitFailed;
     }
-    const int nRecords = pExport->GetWrittenCount();
+    const int nRecords = outcome.m_nRecords;
     if (!OutputOptions().bQuiet) {
         printf("%d %s written to %s.\n", nRecords, CountedNoun(bAddress, nRecords),
                FileNameToTerminal(strFile).GetString());

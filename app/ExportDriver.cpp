@@ -1,8 +1,9 @@
-// Each step of a run queues input and returns; the modal run delivers it and
-// asks for the next step when the queue is empty, so every step queues at
-// least one event. The field list is arranged by exchanges, as a drag does:
-// each brings a chosen field to its row, in order, scrolling the list with
-// its own message so that both rows of a drag are on view.
+// The Export To File dialog is given its input as a person types it: each
+// step of a run queues input and returns; the modal run delivers it and asks
+// for the next step when the queue is empty, so every step queues at least
+// one event. The Specify Export Fields dialog is arranged through its own
+// operations (the ones its list's mouse handlers call): each exchange brings
+// a chosen field to its row, in order.
 #include "app/ExportDriver.h"
 
 #include <algorithm>
@@ -12,46 +13,10 @@
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/InputDriver.h"
+#include "platform/ui/MessageQueue.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowApi.h"
 #include "resources/ResourceIds.h"
-
-namespace {
-
-// x of a point in a field row's label and in its check box.
-const int kLabelX = 40;
-const int kCheckX = 8;
-
-CPoint RowPoint(HWND hList, int nRow, int x) {
-    RECT rc = {};
-    SendMessage(hList, LB_GETITEMRECT, nRow, reinterpret_cast<LPARAM>(&rc));
-    return CPoint(x, (rc.top + rc.bottom) / 2);
-}
-
-// The number of whole rows the list shows.
-int PageRows(HWND hList) {
-    RECT rc = {};
-    GetClientRect(hList, &rc);
-    const int nHeight = static_cast<int>(SendMessage(hList, LB_GETITEMHEIGHT, 0));
-    return nHeight > 0 ? std::max(1, static_cast<int>((rc.bottom - rc.top) / nHeight)) : 1;
-}
-
-std::vector<ImportFlds*> RowFields(HWND hList) {
-    std::vector<ImportFlds*> rows;
-    const int nCount = static_cast<int>(SendMessage(hList, LB_GETCOUNT));
-    for (int i = 0; i < nCount; ++i) {
-        rows.push_back(reinterpret_cast<ImportFlds*>(SendMessage(hList, LB_GETITEMDATA, i)));
-    }
-    return rows;
-}
-
-// Lets more than a double click's time pass, so that the next press at the
-// same place is a press of its own.
-void Pause(CInputDriver& input) {
-    input.AdvanceClock(GetDoubleClickTime() + 1);
-}
-
-}  // namespace
 
 BOOL ChooseFieldRows(const std::vector<CString>& labels, const FieldNameFn& fnOtherName,
                      const CString& strList, std::vector<int>& chosen, CString& strError) {
@@ -138,22 +103,19 @@ INT_PTR RunExportFileDialog(CExpFileDialog& dialog, const CString& strFile, int 
 INT_PTR RunExportFieldsDialog(CExpFlds& dialog, const CString* pstrFields,
                               const FieldNameFn& fnOtherName, CString& strError, bool& bBadFields) {
     bBadFields = false;
-    CInputDriver input;
-    std::vector<ImportFlds*> rows;    // the rows as the dialog opened
-    std::vector<ImportFlds*> wanted;  // the chosen fields, in order
-    auto fnList = [&] { return GetDlgItem(dialog.GetSafeHwnd(), IDC_EXPORT_FIELD_LIST); };
-    auto fnPress = [&](UINT nID) { input.Click(GetDlgItem(dialog.GetSafeHwnd(), nID)); };
-
-    input.Then([&] {
-        HWND hList = fnList();
-        rows = RowFields(hList);
+    // Everything is done through the dialog's operations once it is shown;
+    // the run then has OK or Cancel waiting in its queue.
+    dialog.SetOnShown([&](CExpFlds& shown) {
+        auto fnPress = [&](UINT nID) { PostMessage(shown.GetSafeHwnd(), WM_COMMAND, nID, 0); };
         if (pstrFields == nullptr) {
             fnPress(IDOK);
             return;
         }
+        std::vector<const ImportFlds*> rows;  // the rows as the dialog opened
         std::vector<CString> labels;
-        for (ImportFlds* pField : rows) {
-            labels.push_back(pField ? pField->m_strLabel : CString());
+        for (int i = 0; i < shown.GetRowCount(); ++i) {
+            rows.push_back(shown.GetRowField(i));
+            labels.push_back(rows.back() != nullptr ? rows.back()->m_strLabel : CString());
         }
         std::vector<int> chosen;
         // The dialog opens in table order: row i holds field i.
@@ -162,62 +124,36 @@ INT_PTR RunExportFieldsDialog(CExpFlds& dialog, const CString* pstrFields,
             fnPress(IDCANCEL);
             return;
         }
-        // Plan the drags on a copy of the rows: each exchanges two rows on view.
-        std::vector<ImportFlds*> plan = rows;
-        const int nReach = std::max(1, PageRows(hList) - 1);
-        std::vector<std::pair<int, int>> exchanges;
+        // Each chosen field is brought to its row, in order, by an exchange.
+        std::vector<const ImportFlds*> wanted;
         for (int i = 0; i < static_cast<int>(chosen.size()); ++i) {
-            ImportFlds* pField = rows[chosen[i]];
+            const ImportFlds* pField = rows[chosen[i]];
             wanted.push_back(pField);
-            int j = static_cast<int>(std::find(plan.begin(), plan.end(), pField) - plan.begin());
-            while (j - i > nReach) {
-                exchanges.emplace_back(j - nReach, j);
-                std::swap(plan[j - nReach], plan[j]);
-                j -= nReach;
-            }
-            if (j != i) {
-                exchanges.emplace_back(i, j);
-                std::swap(plan[i], plan[j]);
+            for (int j = i; j < shown.GetRowCount(); ++j) {
+                if (shown.GetRowField(j) == pField) {
+                    shown.ExchangeRows(i, j);
+                    break;
+                }
             }
         }
-        for (const auto& exchange : exchanges) {
-            input.Then([&, exchange] {
-                HWND hList = fnList();
-                Pause(input);
-                SendMessage(hList, LB_SETTOPINDEX, exchange.first);
-                input.Press(hList, RowPoint(hList, exchange.second, kLabelX));
-                input.MoveTo(hList, RowPoint(hList, exchange.first, kLabelX));
-                input.Release(hList, RowPoint(hList, exchange.first, kLabelX));
-            });
+        for (int nRow = 0; nRow < shown.GetRowCount(); ++nRow) {
+            shown.SetRowSkip(nRow, nRow < static_cast<int>(wanted.size()) ? 0 : 1);
         }
-        for (int nRow = static_cast<int>(chosen.size()); nRow < static_cast<int>(rows.size());
-             ++nRow) {
-            input.Then([&, nRow] {
-                HWND hList = fnList();
-                Pause(input);
-                SendMessage(hList, LB_SETTOPINDEX, nRow);
-                input.Click(hList, RowPoint(hList, nRow, kCheckX));
-            });
+        // The arrangement is checked before it is confirmed: what OK writes
+        // must be what the command line asked for.
+        bool bAsAsked = shown.GetRowCount() == static_cast<int>(rows.size());
+        for (int i = 0; bAsAsked && i < shown.GetRowCount(); ++i) {
+            const ImportFlds* pNow = shown.GetRowField(i);
+            const bool bWanted = i < static_cast<int>(wanted.size());
+            bAsAsked = pNow != nullptr && (!bWanted || pNow == wanted[i]) &&
+                       pNow->m_nSkip == (bWanted ? 0 : 1);
         }
-        input.Then([&] {
-            // The arrangement is checked before it is confirmed: what OK
-            // writes must be what the command line asked for.
-            const std::vector<ImportFlds*> now = RowFields(fnList());
-            bool bAsAsked = now.size() == rows.size();
-            for (size_t i = 0; bAsAsked && i < now.size(); ++i) {
-                const bool bWanted = i < wanted.size();
-                bAsAsked = now[i] != nullptr && (!bWanted || now[i] == wanted[i]) &&
-                           now[i]->m_nSkip == (bWanted ? 0 : 1);
-            }
-            if (!bAsAsked) {
-                strError = "the Specify Export Fields dialog did not take the field order";
-                fnPress(IDCANCEL);
-                return;
-            }
-            fnPress(IDOK);
-        });
-        // This step itself must give the run something to deliver.
-        input.MoveTo(hList, CPoint(kLabelX, 1));
+        if (!bAsAsked) {
+            strError = "the Specify Export Fields dialog did not take the field order";
+            fnPress(IDCANCEL);
+            return;
+        }
+        fnPress(IDOK);
     });
     return dialog.DoModal();
 }

@@ -82,12 +82,10 @@ BOOL BuildFrom(typename TKind::Table& source, const std::vector<long>& ids,
 
 }  // namespace
 
-BOOL ParseSelectionArgs(const CCommandArgs& args, std::vector<long>& ids, CString& strCategory,
-                        bool& bHasSelection, CString& strError) {
-    const CString strSelected = args.GetValue("--selected");
-    const CString strCategoryArg = args.GetValue("--category");
-    return ParseSelection(args.HasValue("--selected") ? &strSelected : nullptr,
-                          args.HasValue("--category") ? &strCategoryArg : nullptr, ids, strCategory,
+BOOL ParseSelectionOf(const CExportRequest& request, std::vector<long>& ids, CString& strCategory,
+                      bool& bHasSelection, CString& strError) {
+    return ParseSelection(request.bSelectedGiven ? &request.strSelected : nullptr,
+                          request.bCategoryGiven ? &request.strCategory : nullptr, ids, strCategory,
                           bHasSelection, strError);
 }
 

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "app/Commands.h"
+#include "app/cli/Requests.h"
 #include "host/RecTable.h"
 #include "platform/base/CString.h"
 
@@ -18,9 +18,9 @@ BOOL ParseSelection(const CString* pstrSelected, const CString* pstrCategory,
                     std::vector<long>& ids, CString& strCategory, bool& bHasSelection,
                     CString& strError);
 
-// ParseSelection on the --selected and --category of the command line.
-BOOL ParseSelectionArgs(const CCommandArgs& args, std::vector<long>& ids, CString& strCategory,
-                        bool& bHasSelection, CString& strError);
+// ParseSelection on the --selected and --category of the request.
+BOOL ParseSelectionOf(const CExportRequest& request, std::vector<long>& ids, CString& strCategory,
+                      bool& bHasSelection, CString& strError);
 
 // Copies into selection the records of source that ids lists or, with ids
 // empty, whose category is strCategory. Returns TRUE; on a number that names

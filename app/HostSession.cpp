@@ -3,16 +3,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-#include "app/ConfigCommand.h"
-#include "catalogue/FileTypes.h"
+#include "app/LanguageSetting.h"
 #include "export/ExpFileDialog.h"
-#include "textio/CharSet.h"
 
 namespace {
 
@@ -45,65 +41,6 @@ CHostSession::~CHostSession() {
     }
 }
 
-BOOL ParseTableName(const CString& strName, bool& bAddress) {
-    if (strName == "address") {
-        bAddress = true;
-        return TRUE;
-    }
-    if (strName == "memo") {
-        bAddress = false;
-        return TRUE;
-    }
-    return FALSE;
-}
-
-BOOL ParseCharSetName(const CString& strName, int& nCharSet) {
-    CString strLower = strName;
-    strLower.MakeLower();
-    const int nCode = strLower == "ansi"                          ? CharSetANSI
-                      : strLower == "dos"                         ? CharSetDOS
-                      : strLower == "mac"                         ? CharSetMac
-                      : strLower == "utf-8" || strLower == "utf8" ? CharSetUTF8
-                                                                  : -1;
-    if (nCode < 0) {
-        return FALSE;
-    }
-    nCharSet = nCode;
-    return TRUE;
-}
-
-BOOL ParseTypeName(const CString& strName, int& nFormat) {
-    const int nCode = strName == "csv"     ? FmtCSV
-                      : strName == "tsv"   ? FmtTSV
-                      : strName == "text"  ? FmtText
-                      : strName == "vcard" ? FmtVCard
-                                           : -1;
-    if (nCode < 0) {
-        return FALSE;
-    }
-    nFormat = nCode;
-    return TRUE;
-}
-
-int ApplyWaitOption(const CCommandArgs& args, CStore& store) {
-    if (!args.HasValue("--wait")) {
-        return ExitOK;
-    }
-    const CString strWait = args.GetValue("--wait");
-    char* pEnd = nullptr;
-    errno = 0;
-    const long n = strtol(strWait, &pEnd, 10);
-    if (strWait.IsEmpty() || *pEnd != '\0' || errno != 0 || n < 0 || n > 86400 * 365) {
-        CString strReason;
-        strReason.Format("--wait takes a number of seconds, 0 or more, not '%s'",
-                         strWait.GetString());
-        ReportError(strReason);
-        return ExitUsage;
-    }
-    store.SetWaitSeconds(static_cast<int>(n));
-    return ExitOK;
-}
-
 BOOL CHostSession::IsDatabaseFile(const CString& strPath) const {
     struct stat stFile;
     struct stat stDatabase;
@@ -111,30 +48,12 @@ BOOL CHostSession::IsDatabaseFile(const CString& strPath) const {
            stFile.st_dev == stDatabase.st_dev && stFile.st_ino == stDatabase.st_ino;
 }
 
-int CHostSession::Open(const CCommandArgs& args, bool bWrite, CProgressBar* pBar) {
-    int32_t nUser = 1;
-    if (args.HasValue("--user")) {
-        const CString strUser = args.GetValue("--user");
-        char* pEnd = nullptr;
-        errno = 0;
-        const long n = strtol(strUser, &pEnd, 10);
-        if (strUser.IsEmpty() || *pEnd != '\0' || errno != 0 || n < 0 || n > INT32_MAX) {
-            CString strReason;
-            strReason.Format("--user takes a user number, 0 or more, not '%s'",
-                             strUser.GetString());
-            ReportError(strReason);
-            return ExitUsage;
-        }
-        nUser = static_cast<int32_t>(n);
+int CHostSession::Open(const CGlobalRequest& global, bool bWrite, CProgressBar* pBar) {
+    if (global.nWaitSeconds >= 0) {
+        m_store.SetWaitSeconds(global.nWaitSeconds);
     }
-
-    const int nWait = ApplyWaitOption(args, m_store);
-    if (nWait != ExitOK) {
-        return nWait;
-    }
-
-    const bool bDefault = !args.HasValue("--db");
-    m_strPath = bDefault ? CStore::DefaultPath() : args.GetValue("--db");
+    const bool bDefault = !global.bDatabaseGiven;
+    m_strPath = bDefault ? CStore::DefaultPath() : global.strDatabase;
     if (m_strPath.IsEmpty()) {
         ReportError(bDefault ? "no home folder for the default database; give --db PATH"
                              : "--db needs a path");
@@ -167,7 +86,7 @@ int CHostSession::Open(const CCommandArgs& args, bool bWrite, CProgressBar* pBar
         ReportError("cannot create the main window");
         return ExitFailed;
     }
-    m_mainWnd.SetCurrentUser(nUser);
+    m_mainWnd.SetCurrentUser(global.nUser);
     m_app.m_pMainWnd = &m_mainWnd;
     return ExitOK;
 }
@@ -189,6 +108,8 @@ int CHostSession::HoldAddressTable() {
     long nLastId = 0;
     CAddressRecord record(&m_address, 1);
     CAddressIterator iterator(&m_address);
+    // The save checks that what a merge changes is still as read here.
+    m_store.KeepAddressPrints(true);
     for (int nFound = iterator.FindFirst(record, 1); nFound == 0;
          nFound = iterator.FindNext(record, 1)) {
         if (const AddressData* pData = record.GetData()) {
@@ -196,6 +117,7 @@ int CHostSession::HoldAddressTable() {
             records.push_back(*pData);
         }
     }
+    m_store.KeepAddressPrints(false);
     if (m_address.HasReadFailed()) {
         CString strError;
         if (m_store.GetReadFailure(strError) == StoreOK) {

@@ -8,17 +8,14 @@
 // stays as it was. One session per process, on the one thread.
 #pragma once
 
-#include "app/Commands.h"
+#include "app/CommandSupport.h"
+#include "app/cli/Requests.h"
 #include "app/store/SqliteSettings.h"
 #include "app/store/Store.h"
 #include "app/terminal/Progress.h"
 #include "host/CurrentUser.h"
 #include "host/RecTable.h"
 #include "platform/ui/CWinApp.h"
-
-// Gives the store the wait limit of --wait, when the command line has it.
-// Returns ExitOK, or reports a malformed value and returns ExitUsage.
-int ApplyWaitOption(const CCommandArgs& args, CStore& store);
 
 class CHostSession {
 public:
@@ -27,7 +24,7 @@ public:
     CHostSession(const CHostSession&) = delete;
     CHostSession& operator=(const CHostSession&) = delete;
 
-    // Reads --db, --user and --wait, opens the database (the default one is
+    // Takes --db, --user and --wait, opens the database (the default one is
     // created with its folders on first use), loads the settings and both
     // tables in one read transaction, which takes no lock (bWrite: the job
     // will Save, and the read transaction ends after the load; else it
@@ -37,7 +34,7 @@ public:
     // null, shows the save of the records that waited in the tables; it must
     // outlive the session. Returns ExitOK; on failure has reported why and
     // returns ExitFailed or ExitUsage.
-    int Open(const CCommandArgs& args, bool bWrite, CProgressBar* pBar = nullptr);
+    int Open(const CGlobalRequest& global, bool bWrite, CProgressBar* pBar = nullptr);
 
     // Opens the save's transaction before the job writes, so that the
     // records it makes go straight into it (CStore::BeginSave); only when
@@ -84,12 +81,3 @@ private:
     bool m_bSettingsInstalled = false;
     AFX_WINHELP_HOOK m_pfnPreviousHelp = nullptr;
 };
-
-// Parses a table name (address or memo). Returns TRUE and sets bAddress.
-BOOL ParseTableName(const CString& strName, bool& bAddress);
-// Parses a character-set name (ansi, dos, mac, utf-8 or utf8). Returns TRUE
-// and sets nCharSet to its code.
-BOOL ParseCharSetName(const CString& strName, int& nCharSet);
-// Parses a file type name (csv, tsv, text or vcard). Returns TRUE and sets nFormat
-// to its format code.
-BOOL ParseTypeName(const CString& strName, int& nFormat);

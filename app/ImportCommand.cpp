@@ -34,6 +34,7 @@
 #include "host/RecTable.h"
 #include "import/GetImportFields.h"
 #include "import/RecordKinds.h"
+#include "import/SeparatorDetection.h"
 #include "importui/FieldOrder.h"
 #include "importui/FieldPlacement.h"
 #include "importui/ImpFlds.h"
@@ -45,62 +46,9 @@
 
 namespace {
 
-// The progress bar of the writing phase, fed by the progress window's
-// number: the number of the record about to be written, so one less is done.
-class CImportProgress : public IImportProgressSink {
-public:
-    explicit CImportProgress(CProgressBar& bar) : m_bar(bar) {}
-    void OnImportProgress(const CString& strNumber) override { m_bar.Update(atoll(strNumber) - 1); }
-
-private:
-    CProgressBar& m_bar;
-};
-
-void OnReadProgress(void* pContext, long long nRead, long long /*nSize*/) {
-    static_cast<CProgressBar*>(pContext)->Update(nRead);
-}
-
-// The --order text, checked strictly: one COLUMN,SKIP item per field, columns
-// distinct and in range, skip flags 0 or 1. The saved-order reader is
-// lenient with what it finds in the settings; a command line is refused
-// instead, so that a typing mistake does not import into the wrong fields.
-BOOL CheckOrderSyntax(const CString& strOrder, CString& strError) {
-    const std::vector<CString> items = SplitFieldOrder(strOrder);
-    if (items.empty()) {
-        strError = "bad --order: it holds no COLUMN,SKIP item";
-        return FALSE;
-    }
-    std::set<int> columns;
-    for (size_t i = 0; i < items.size(); ++i) {
-        int nColumn = 0;
-        int nSkip = 0;
-        int nEnd = 0;
-        bool bGood = ParseFieldOrderItem(items[i], nColumn, nSkip, &nEnd) != FALSE;
-        for (int k = nEnd; bGood && k < items[i].GetLength(); ++k) {
-            bGood = items[i][k] == ' ' || items[i][k] == '\t';
-        }
-        if (!bGood) {
-            strError.Format("bad --order: item %d, '%s', is not COLUMN,SKIP",
-                            static_cast<int>(i + 1), items[i].GetString());
-            return FALSE;
-        }
-        if (nColumn < 0 || nColumn >= kFieldPlacementMaxRows) {
-            strError.Format("bad --order: item %d gives the column %d; columns run from 0 to %d",
-                            static_cast<int>(i + 1), nColumn, kFieldPlacementMaxRows - 1);
-            return FALSE;
-        }
-        if (nSkip != 0 && nSkip != 1) {
-            strError.Format(
-                "bad --order: item %d gives the skip flag %d; it is 0 (import) or 1 (skip)",
-                static_cast<int>(i + 1), nSkip);
-            return FALSE;
-        }
-        if (!columns.insert(nColumn).second) {
-            strError.Format("bad --order: column %d is given to two fields", nColumn);
-            return FALSE;
-        }
-    }
-    return TRUE;
+// The bytes the text stream has read, as the reading phase of the job.
+void OnReadProgress(void* pContext, long long nRead, long long nSize) {
+    static_cast<IJobProgress*>(pContext)->OnProgress(JobReading, nRead, nSize);
 }
 
 // The --order items as rows for the dialog. An item that moves a field onto a
@@ -110,13 +58,7 @@ BOOL CheckOrderSyntax(const CString& strOrder, CString& strError) {
 BOOL OrderFitsTheRecords(const std::vector<CString>& items, const CGetImportFields& engine,
                          const CString& strFile, std::vector<CFieldPlacementWish>& wishes,
                          CString& strError) {
-    int nWidest = 0;
-    for (int i = 0; i < engine.GetRecordCount(); ++i) {
-        const auto* pRecord = static_cast<const CStringArray*>(engine.m_records[i]);
-        if (pRecord != nullptr) {
-            nWidest = std::max(nWidest, pRecord->GetSize());
-        }
-    }
+    const int nWidest = engine.GetWidestRecord();
     for (size_t i = 0; i < items.size(); ++i) {
         int nColumn = 0;
         int nSkip = 0;
@@ -136,6 +78,24 @@ BOOL OrderFitsTheRecords(const std::vector<CString>& items, const CGetImportFiel
     return TRUE;
 }
 
+// The separator the file was read with: said when it is not the type's own
+// or was given, and always in a preview.
+void ReportSeparator(const CGetImportFields& engine, bool bAlways) {
+    if (engine.m_nFormat != FmtCSV && engine.m_nFormat != FmtTSV) {
+        return;
+    }
+    const char chTypeOwn = engine.m_nFormat == FmtCSV ? ',' : '\t';
+    const char chUsed = engine.m_chSeparator != 0 ? engine.m_chSeparator : chTypeOwn;
+    if (!bAlways && chUsed == chTypeOwn && engine.m_nSeparatorSource != SeparatorForced) {
+        return;
+    }
+    const char* pszName = SeparatorName(chUsed);
+    printf("Separator: %s (%s).\n", pszName != nullptr ? pszName : "?",
+           engine.m_nSeparatorSource == SeparatorForced     ? "--separator"
+           : engine.m_nSeparatorSource == SeparatorDetected ? "found in the file"
+                                                            : "the file type's");
+}
+
 // The header-row choice, said on every import of a delimited file.
 void ReportHeaderChoice(const CImpFlds& dialog, int nHeader) {
     const CGetImportFields& engine = *dialog.GetImportFields();
@@ -145,7 +105,7 @@ void ReportHeaderChoice(const CImpFlds& dialog, int nHeader) {
     if (dialog.HasHeaderRow()) {
         printf("The first record holds column names (%s); it is not imported.\n",
                nHeader == 1 ? "--header yes" : "found in the file");
-    } else if (engine.m_bHeaderDetected) {
+    } else if (engine.IsHeaderDetected()) {
         printf("The first record looks like column names but is imported (--header no).\n");
     }
 }
@@ -159,29 +119,29 @@ CString FieldLabel(const CGetImportFields& engine, int nField) {
     return AnsiToTerminal(strLabel);
 }
 
-// What the last write cut and which values had characters the code page
-// lacks, as lines to print ("" when nothing).
-CString ValueChangesText(const CGetImportFields& engine) {
+// What the write cut and which values had characters the code page lacks,
+// as lines to print ("" when nothing).
+CString ValueChangesText(const CGetImportFields& engine, const CImportOutcome& outcome) {
     CString strText;
     CString strLine;
-    if (engine.m_nCutValues > 0) {
-        strLine.Format("%d %s cut to %s field's length.\n", engine.m_nCutValues,
-                       engine.m_nCutValues == 1 ? "value was" : "values were",
-                       engine.m_nCutValues == 1 ? "its" : "their");
+    if (outcome.m_nCut > 0) {
+        strLine.Format("%d %s cut to %s field's length.\n", outcome.m_nCut,
+                       outcome.m_nCut == 1 ? "value was" : "values were",
+                       outcome.m_nCut == 1 ? "its" : "their");
         strText += strLine;
     }
-    if (engine.m_nChangedValues == 0) {
+    if (outcome.m_nChanged == 0) {
         return strText;
     }
     strLine.Format(
         "%d %s characters that the code page lacks, replaced by the closest ones or "
         "'?'%s\n",
-        engine.m_nChangedValues, engine.m_nChangedValues == 1 ? "value had" : "values had",
-        engine.m_changedValues.empty() ? "." : ":");
+        outcome.m_nChanged, outcome.m_nChanged == 1 ? "value had" : "values had",
+        outcome.m_changedValues.empty() ? "." : ":");
     strText += strLine;
-    for (const CChangedValue& change : engine.m_changedValues) {
+    for (const CChangedValue& change : outcome.m_changedValues) {
         // The file's text is shown as it came, the stored one through the page.
-        const CString strFrom = engine.m_nSourceCharSet == CharSetUTF8
+        const CString strFrom = engine.GetSourceCharSet() == CharSetUTF8
                                     ? Utf8ToTerminal(OneLine(change.strFrom))
                                     : AnsiToTerminal(OneLine(change.strFrom));
         strLine.Format("  record %d, %s: \"%s\" stored as \"%s\"\n", change.nRecord,
@@ -196,15 +156,13 @@ CString ValueChangesText(const CGetImportFields& engine) {
 // records as stored, and the counts.
 void PrintPreview(const CImpFlds& dialog, CHostSession& session, bool bAddress) {
     const CGetImportFields& engine = *dialog.GetImportFields();
+    const CImportOutcome& outcome = dialog.GetOutcome();
     // The arrangement as OK wrote it, column by column, whatever made it (the
     // names, a template, the saved order or --order).
-    const CStringArray* pHeader = engine.m_pHeader;
-    int nColumns = pHeader != nullptr ? pHeader->GetSize() : 0;
-    for (int r = 0; r < engine.m_records.GetSize(); ++r) {
-        const auto* pRecord = static_cast<const CStringArray*>(engine.m_records.GetAt(r));
-        nColumns = std::max(nColumns, pRecord != nullptr ? pRecord->GetSize() : 0);
-    }
-    const bool bUtf8 = engine.m_nSourceCharSet == CharSetUTF8;
+    const CStringArray* pHeader = engine.GetHeaderRow();
+    const int nColumns =
+        std::max(pHeader != nullptr ? pHeader->GetSize() : 0, engine.GetWidestRecord());
+    const bool bUtf8 = engine.GetSourceCharSet() == CharSetUTF8;
     printf("Columns:\n");
     for (int c = 0; c < nColumns; ++c) {
         CString strFields;
@@ -237,21 +195,17 @@ void PrintPreview(const CImpFlds& dialog, CHostSession& session, bool bAddress) 
     PrintFirstRecords(session, bAddress, 5);
     printf("Records in the file: %d%s\n", engine.GetRecordCount(),
            dialog.HasHeaderRow() ? ", and the header row, not imported" : "");
-    printf("Values cut to their field's length: %d\n", engine.m_nCutValues);
-    printf("Values with changed characters: %d\n", engine.m_nChangedValues);
-    fputs(ValueChangesText(engine), stdout);
+    printf("Values cut to their field's length: %d\n", outcome.m_nCut);
+    printf("Values with changed characters: %d\n", outcome.m_nChanged);
+    fputs(ValueChangesText(engine, outcome), stdout);
 }
 
 // The host's Import dialog (template 4030): the types of the catalogue that
 // this host imports into the table, the file the person picks. Returns
 // ExitOK with the path in strFile and the chosen type's format in nFormat,
 // or ExitFailed when the dialog was cancelled.
-int AskImportFile(const CCommandArgs& args, CString& strFile, int& nFormat) {
-    bool bAddress = true;
-    if (args.HasValue("--table") && !ParseTableName(args.GetValue("--table"), bAddress)) {
-        return ExitOK;  // the caller reports the bad table
-    }
-    const int nMask = bAddress ? AppMaskAddress : AppMaskMemo;
+int AskImportFile(const CImportRequest& request, CString& strFile, int& nFormat) {
+    const int nMask = request.bAddress ? AppMaskAddress : AppMaskMemo;
     CAllTemplates catalogue(nMask);
     catalogue.ReadTemplates(CString(), CString(), ReadImportTypes);  // built-in: always TplOK
     CString strFilter;
@@ -289,22 +243,22 @@ int AskImportFile(const CCommandArgs& args, CString& strFile, int& nFormat) {
 
 }  // namespace
 
-int RunImport(const CCommandArgs& args) {
-    if (IsVCardImport(args)) {
-        if (args.positionals.empty()) {
+int RunImport(const CImportRequest& request) {
+    if (IsVCardImport(request)) {
+        if (request.strFile.IsEmpty()) {
             // The vCard import has no dialog to ask for the file with.
             ReportError("a vCard import needs FILE (see 'ferry import --help')");
             return ExitUsage;
         }
-        return RunVCardImport(args);
+        return RunVCardImport(request);
     }
     CString strError;
-    CTerminalUi ui(AnswerFromArgs(args));
+    CTerminalUi ui(AnswerFromRequest(request));
     CDesktop desktop;
-    if (const int nDesktop = desktop.Open(args); nDesktop != ExitOK) {
+    if (const int nDesktop = desktop.Open(request.global); nDesktop != ExitOK) {
         return nDesktop;
     }
-    CString strFile = args.positionals.empty() ? CString() : args.positionals[0];
+    CString strFile = request.strFile;
     int nAskedFormat = -1;  // the type chosen in the Import dialog
     if (strFile.IsEmpty()) {
         if (!desktop.IsActive()) {
@@ -312,61 +266,37 @@ int RunImport(const CCommandArgs& args) {
                 "no FILE given, and no display to ask for one on (see 'ferry import --help')");
             return ExitUsage;
         }
-        const int nAsked = AskImportFile(args, strFile, nAskedFormat);
+        const int nAsked = AskImportFile(request, strFile, nAskedFormat);
         if (nAsked != ExitOK) {
             return nAsked;
         }
         if (nAskedFormat == FmtVCard) {
             // A vCard file chosen there is read without the fields dialog.
-            CCommandArgs withFile = args;
-            withFile.positionals = {strFile};
+            CImportRequest withFile = request;
+            withFile.strFile = strFile;
             return RunVCardImport(withFile);
         }
     }
 
-    bool bAddress = true;
-    if (args.HasValue("--table") && !ParseTableName(args.GetValue("--table"), bAddress)) {
-        ReportError("--table takes address or memo");
-        return ExitUsage;
-    }
+    bool bAddress = request.bAddress;
     // Without --charset the dialog's own choice stands: ANSI, or UTF-8 for
     // a file that says so by its byte-order mark or its text.
-    int nCharSet = -1;
-    if (args.HasValue("--charset") && !ParseCharSetName(args.GetValue("--charset"), nCharSet)) {
-        ReportError("--charset takes ansi, dos, mac or utf-8");
-        return ExitUsage;
-    }
-    int nHeader = -1;
-    const CString strHeader = args.GetValue("--header", "auto");
-    if (strHeader == "yes") {
-        nHeader = 1;
-    } else if (strHeader == "no") {
-        nHeader = 0;
-    } else if (strHeader != "auto") {
-        ReportError("--header takes auto, yes or no");
-        return ExitUsage;
-    }
-    const bool bDryRun = args.HasFlag("--dry-run");
-
-    DupPolicy nDuplicates = DupAdd;
-    const bool bDuplicatesGiven = args.HasValue("--duplicates");
-    if (!DuplicatePolicyFromArgs(args, nDuplicates)) {
-        return ExitUsage;
-    }
-
-    const bool bOrder = args.HasValue("--order");
-    const CString strOrder = args.GetValue("--order");
-    if (bOrder && !CheckOrderSyntax(strOrder, strError)) {
-        ReportError(strError);
-        return ExitUsage;
-    }
+    const int nCharSet = request.nCharSet;
+    const int nHeader = request.nHeader;
+    const bool bDryRun = request.bDryRun;
+    const char chSeparator = request.chSeparator;  // 0: found in the file
+    const DupPolicy nDuplicates = request.nDuplicates;
+    const bool bDuplicatesGiven = request.bDuplicatesGiven;
+    // Its form is checked with the request (CheckOrderSyntax).
+    const bool bOrder = request.bOrderGiven;
+    const CString strOrder = request.strOrder;
 
     if (!CheckReadableFile(strFile, "import file", strError)) {
         ReportError(strError);
         return ExitFailed;
     }
-    const CString strTemplate = args.GetValue("--template");
-    if (args.HasValue("--template")) {
+    const CString strTemplate = request.strTemplate;
+    if (request.bTemplateGiven) {
         if (strTemplate.IsEmpty()) {
             ReportError("--template needs a file");
             return ExitUsage;
@@ -380,13 +310,10 @@ int RunImport(const CCommandArgs& args) {
     // The file's type: --type, else the template's header, else the
     // extension as the catalogue's types know it (TypeResolution.h).
     CTypeChoice choice;
-    choice.bTableGiven = args.HasValue("--table");
+    choice.bTableGiven = request.bTableGiven;
     choice.bAddress = bAddress;
-    if (args.HasValue("--type")) {
-        if (!ParseTypeName(args.GetValue("--type"), choice.nFormat)) {
-            ReportError("--type takes csv, tsv, text or vcard");
-            return ExitUsage;
-        }
+    if (request.bTypeGiven) {
+        choice.nFormat = request.nFormat;
     } else if (!strTemplate.IsEmpty()) {
         CFileTypes header;
         if (CAllTemplates::ReadTemplateHeader(strTemplate, header) != TplOK) {
@@ -423,14 +350,14 @@ int RunImport(const CCommandArgs& args) {
     CProgressBar bar;
     CHostSession session;
     session.GetStore().SetMemoryWhenMissing(bDryRun);
-    const int nOpen = session.Open(args, true, &bar);
+    const int nOpen = session.Open(request.global, true, &bar);
     if (nOpen != ExitOK) {
         return nOpen;
     }
     CBaseTable& table = session.GetTable(bAddress);
 
     int nCategory = kAllCategories;
-    if (!FindImportCategory(args, table, pszTable, nCategory, strError)) {
+    if (!FindImportCategory(request.strCategory, table, pszTable, nCategory, strError)) {
         ReportError(strError);
         return ExitFailed;
     }
@@ -440,11 +367,9 @@ int RunImport(const CCommandArgs& args) {
     CString strFileArg = strFile;
     std::unique_ptr<CImpFlds> pDialog;
     struct stat stFile;
-    CString strReading;
-    // The name alone: a long path would leave no room for the bar.
-    strReading.Format("Reading %s", strFile.Mid(strFile.ReverseFind('/') + 1).GetString());
-    bar.Begin(strReading, stat(strFile, &stFile) == 0 ? stFile.st_size : 0, "bytes");
-    SetTextStreamReadProgress(&OnReadProgress, &bar);
+    bar.SetFileName(strFile);
+    bar.OnProgress(JobReading, 0, stat(strFile, &stFile) == 0 ? stFile.st_size : 0);
+    SetTextStreamReadProgress(&OnReadProgress, static_cast<IJobProgress*>(&bar));
     if (bAddress) {
         pDialog = std::make_unique<CImpFlds>(nullptr, nFormat, &strTemplateArg, &strFileArg,
                                              &session.GetAddressTable(), nCategory, nLoad);
@@ -452,8 +377,11 @@ int RunImport(const CCommandArgs& args) {
         pDialog = std::make_unique<CImpFlds>(nullptr, nFormat, &strTemplateArg, &strFileArg,
                                              &session.GetMemoTable(), nCategory, nLoad);
     }
+    if (chSeparator != 0 && nLoad == ImpOK) {
+        nLoad = pDialog->ReadWithSeparator(chSeparator);
+    }
     SetTextStreamReadProgress(nullptr, nullptr);
-    bar.End();
+    bar.OnPhaseEnd(JobReading);
     if (!pDialog->IsTemplateFileValid()) {
         strError.Format(
             "the template %s cannot be used: a mapping line does not begin with a "
@@ -465,6 +393,11 @@ int RunImport(const CCommandArgs& args) {
     if (nLoad != ImpOK) {
         if (nLoad == ImpOpenFailed) {
             strError.Format("cannot read the import file %s", strFile.GetString());
+        } else if (nLoad == ImpTooLarge) {
+            strError.Format(
+                "cannot import %s: record %d holds a value longer than 2 GiB, more than any "
+                "field can take; nothing was imported",
+                strFile.GetString(), pDialog->GetImportFields()->m_nTooLargeRecord);
         } else {
             strError.Format("cannot import %s: the module reports error %d", strFile.GetString(),
                             static_cast<int>(nLoad));
@@ -521,42 +454,34 @@ int RunImport(const CCommandArgs& args) {
             return nBegin;
         }
     }
-    // The dialog runs on the headless window model; this command is its user.
-    bar.Begin("Importing", engine.GetRecordCount(), "records");
-    CImportProgress progress(bar);
-    pDialog->SetProgressSink(&progress);
-    INT_PTR nModal = IDCANCEL;
-    bool bInputFailed = false;
-    if (bAddress) {
-        // --duplicates is the list's first choice; on a desktop the person may change it.
-        pDialog->SetDuplicatePolicy(nDuplicates);
-    }
-    if (desktop.IsActive()) {
-        // The person arranges the fields; the display is the run's input.
-        nModal = pDialog->DoModal();
-        if (nModal == IDCANCEL) {
-            bar.End();
-            ReportError("the import was cancelled; nothing was imported");
-            return ExitFailed;
-        }
-    } else {
-        CImportDialogInput input(*pDialog, bOrder, std::move(wishes), nCharSet, nHeader);
-        if (bAddress) {
-            input.SetDuplicatePolicy(nDuplicates);
-        }
-        nModal = pDialog->DoModal();
-        bInputFailed = input.Failed();
-    }
+    // The dialog is run with the options done through its own operations:
+    // headless this command then presses OK; on the desktop the person sees
+    // the arrangement the options made and goes on from there.
+    pDialog->SetProgress(&bar);
+    CImportDialogChoices choices;
+    choices.bArrange = bOrder;
+    choices.wishes = std::move(wishes);
+    choices.nCharSet = nCharSet;
+    choices.nHeader = nHeader;
+    // --duplicates is the list's first choice; on a desktop the person may change it.
+    choices.nDuplicatePolicy = bAddress ? nDuplicates : -1;
+    CImportDialogInput input(*pDialog, std::move(choices), !desktop.IsActive());
+    const INT_PTR nModal = pDialog->DoModal();
     bar.End();
-    if (nModal != IDOK || bInputFailed) {
+    if (desktop.IsActive() && nModal == IDCANCEL && !input.Failed()) {
+        ReportError("the import was cancelled; nothing was imported");
+        return ExitFailed;
+    }
+    if (nModal != IDOK || input.Failed()) {
         ReportError(
             "the Specify Import Fields dialog did not take the arrangement; nothing was "
             "imported");
         return ExitFailed;
     }
-    const ImpError nWrite = pDialog->GetWriteResult();
+    const CImportOutcome& outcome = pDialog->GetOutcome();
     const int nAdded = table.GetAddedCount();
     if (!OutputOptions().bQuiet || bDryRun) {
+        ReportSeparator(*pDialog->GetImportFields(), bDryRun);
         ReportHeaderChoice(*pDialog, nHeader);
     }
     if (bDryRun) {
@@ -567,9 +492,11 @@ int RunImport(const CCommandArgs& args) {
             PrintDuplicateReport(*pDuplicates, true, true);
         }
         PrintDryRunEnd(bAddress, nAdded);
-        return ui.WasShown(4010) || nWrite == ImpCancelled ? ExitPartial : ExitOK;
+        return outcome.StoppedEarly() ? ExitPartial : ExitOK;
     }
-    const CString strChanges = ValueChangesText(*pDialog->GetImportFields());
+    const CString strChanges = ValueChangesText(*pDialog->GetImportFields(), outcome);
+    const bool bTableFull = outcome.m_bTableFull;
+    const bool bSplitDeclined = outcome.m_bSplitDeclined;
     // What the import found of duplicates outlives the dialog, for the report.
     const std::unique_ptr<CImportDuplicates> pDuplicates = pDialog->ReleaseDuplicates();
     // The file's values are written: their memory (twice the file) goes
@@ -583,12 +510,12 @@ int RunImport(const CCommandArgs& args) {
         PrintDuplicateReport(*pDuplicates, bDuplicatesGiven || pDuplicates->GetPolicy() != DupAdd);
     }
 
-    if (ui.WasShown(4010) || desktop.WasShown(4010)) {
+    if (bTableFull) {
         ReportError(TableFullAdvice(pszTable, session.GetMaxRecords(), nAdded,
-                                    CountedNoun(bAddress, nAdded), strFile));
+                                    CountedNoun(bAddress, nAdded)));
         return ExitPartial;
     }
-    if (nWrite == ImpCancelled) {
+    if (bSplitDeclined) {
         ReportError("the import stopped at a text too long for one memo: the split was declined");
         return ExitPartial;
     }

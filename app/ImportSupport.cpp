@@ -33,8 +33,7 @@ BOOL CheckReadableFile(const CString& strPath, const char* pszWhat, CString& str
     return TRUE;
 }
 
-CString TableFullAdvice(const char* pszTable, int nLimit, int nAdded, const char* pszNoun,
-                        const CString& strFile) {
+CString TableFullAdvice(const char* pszTable, int nLimit, int nAdded, const char* pszNoun) {
     CString strAdded;
     if (nAdded == 0) {
         strAdded = "nothing was added";
@@ -47,22 +46,17 @@ CString TableFullAdvice(const char* pszTable, int nLimit, int nAdded, const char
         "the import stopped early: the %s table is full at its limit of %d records; %s. To "
         "import more, raise the limit with 'ferry config set %s NUMBER' (-1 for no limit)",
         pszTable, nLimit, strAdded.GetString(), kConfigMaxRecordsKey);
-    if (nAdded > 0 && IsFerryCommand("undo")) {
+    // A saved import is in the import log, so undo can take it back.
+    if (nAdded > 0) {
         strAdvice += ", remove this import with 'ferry undo'";
         strAdvice += " and import the file again";
-    } else if (nAdded > 0) {
-        CString strAgain;
-        strAgain.Format("; importing %s again adds those %d %s a second time", strFile.GetString(),
-                        nAdded, pszNoun);
-        strAdvice += strAgain;
     }
     return strAdvice;
 }
 
-BOOL FindImportCategory(const CCommandArgs& args, CBaseTable& table, const char* pszTable,
+BOOL FindImportCategory(const CString& strCategory, CBaseTable& table, const char* pszTable,
                         int& nCategory, CString& strError) {
     nCategory = kAllCategories;
-    const CString strCategory = args.GetValue("--category", "all");
     if (strCategory == "all") {
         return TRUE;
     }
@@ -157,8 +151,8 @@ void PrintDryRunEnd(bool bAddress, int nAdded) {
     fflush(stdout);
 }
 
-CTerminalUi::Answer AnswerFromArgs(const CCommandArgs& args) {
-    return args.HasFlag("--yes")  ? CTerminalUi::AnswerYes
-           : args.HasFlag("--no") ? CTerminalUi::AnswerNo
-                                  : CTerminalUi::AskUser;
+CTerminalUi::Answer AnswerFromRequest(const CImportRequest& request) {
+    return request.bYes  ? CTerminalUi::AnswerYes
+           : request.bNo ? CTerminalUi::AnswerNo
+                         : CTerminalUi::AskUser;
 }

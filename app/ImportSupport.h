@@ -11,25 +11,21 @@
 class CBaseTable;
 class CHostSession;
 
-// The category selection that means "all": the Category field is offered
-// and matched by name.
-const int kAllCategories = 16;
-
 // A file the import will read: it must exist and be a readable regular file.
 // Returns TRUE; otherwise FALSE with the reason in strError (pszWhat names
 // the file: "import file", "template").
 BOOL CheckReadableFile(const CString& strPath, const char* pszWhat, CString& strError);
 
-// --category: all (the default) gives kAllCategories; NAME gives the index
-// of that category of table. Returns TRUE; FALSE with the reason in strError
-// when table (named pszTable) has no such category.
-BOOL FindImportCategory(const CCommandArgs& args, CBaseTable& table, const char* pszTable,
+// --category: all (the default) gives kAllCategories (host/RecTableTypes.h);
+// NAME gives the index of that category of table. Returns TRUE; FALSE with
+// the reason in strError when table (named pszTable) has no such category.
+BOOL FindImportCategory(const CString& strCategory, CBaseTable& table, const char* pszTable,
                         int& nCategory, CString& strError);
 
-// What the host can do after the module's table-full message: what was
-// added, how to raise the limit, and what importing the file again would do.
-CString TableFullAdvice(const char* pszTable, int nLimit, int nAdded, const char* pszNoun,
-                        const CString& strFile);
+// What the host can do after the module's table-full message of a saved
+// import: what was added, how to raise the limit, and how to take the import
+// back to import the file again.
+CString TableFullAdvice(const char* pszTable, int nLimit, int nAdded, const char* pszNoun);
 
 // The end of an import that has added its nAdded records to the table
 // (bAddress: the address table, else the memo table): saves them in the
@@ -54,4 +50,4 @@ void PrintDryRunEnd(bool bAddress, int nAdded);
 
 // The answer to the module's questions that --yes or --no gives; AskUser
 // without them.
-CTerminalUi::Answer AnswerFromArgs(const CCommandArgs& args);
+CTerminalUi::Answer AnswerFromRequest(const CImportRequest& request);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/Commands.h"
-#include "app/ConfigCommand.h"
+#include "app/LanguageSetting.h"
 #include "app/TypeResolution.h"
 #include "app/terminal/Progress.h"
 #include "app/terminal/TerminalText.h"
@@ -117,38 +117,15 @@ int CheckTemplateFiles(const CString& strDir, int& nFiles) {
 
 }  // namespace
 
-int RunTypes(const CCommandArgs& args) {
-    const CString strApp = args.GetValue("--app", "address");
-    int nMask = 0;
-    if (strApp == "address") {
-        nMask = AppMaskAddress;
-    } else if (strApp == "memo") {
-        nMask = AppMaskMemo;
-    } else if (strApp == "datebook") {
-        nMask = AppMaskDateBook;
-    } else if (strApp == "todo") {
-        nMask = AppMaskTaskList;
-    } else {
-        CString strReason;
-        strReason.Format("--app takes address, memo, datebook or todo, not '%s'",
-                         strApp.GetString());
-        ReportError(strReason);
-        return ExitUsage;
-    }
-    const bool bFolderGiven = args.HasValue("--templates");
-    CString strDir = args.GetValue("--templates");
-    while (strDir.GetLength() > 1 && strDir[strDir.GetLength() - 1] == '/') {
-        strDir = strDir.Left(strDir.GetLength() - 1);  // the catalogue adds the separator
-    }
+int RunTypes(const CTypesRequest& request) {
+    const int nMask = request.nAppMask;
+    const bool bFolderGiven = request.bTemplatesGiven;
+    const CString strDir = request.strTemplates;
     int nStatus = ExitOK;
     bool bScan = !strDir.IsEmpty();
     if (bFolderGiven) {
         struct stat st;
         CString strLine;
-        if (strDir.IsEmpty()) {
-            ReportError("--templates needs a folder");
-            return ExitUsage;
-        }
         if (stat(strDir, &st) != 0) {
             strLine.Format(
                 "the template folder %s cannot be used: %s; only the built-in types "
@@ -168,9 +145,9 @@ int RunTypes(const CCommandArgs& args) {
         }
     }
 
-    ApplyStoredLanguageSetting(args);
+    ApplyStoredLanguageSetting(request.global);
     CAllTemplates catalogue(nMask);
-    const bool bExport = args.HasFlag("--export");
+    const bool bExport = request.bExport;
     const int nResult = catalogue.ReadTemplates(bScan ? strDir : CString(), bScan ? "csv" : "",
                                                 bExport ? ReadExportTypes : ReadImportTypes);
     std::vector<int> others;

@@ -21,9 +21,9 @@ const char* Nouns(const CString& strTable, int nCount) {
 
 }  // namespace
 
-int RunImports(const CCommandArgs& args) {
+int RunImports(const CSessionRequest& request) {
     CHostSession session;
-    const int nOpen = session.Open(args, false);
+    const int nOpen = session.Open(request.global, false);
     if (nOpen != ExitOK) {
         return nOpen;
     }
@@ -49,30 +49,15 @@ int RunImports(const CCommandArgs& args) {
     return fflush(stdout) == 0 ? ExitOK : ExitFailed;
 }
 
-int RunUndo(const CCommandArgs& args) {
-    long long nId = 0;
-    if (!args.positionals.empty()) {
-        const CString& strId = args.positionals[0];
-        char* pEnd = nullptr;
-        const long long n = strtoll(strId, &pEnd, 10);
-        if (strId.IsEmpty() || *pEnd != '\0' || n <= 0) {
-            CString strReason;
-            strReason.Format(
-                "undo takes the Id of an import ('ferry imports' lists them), not '%s'",
-                strId.GetString());
-            ReportError(strReason);
-            return ExitUsage;
-        }
-        nId = n;
-    }
+int RunUndo(const CUndoRequest& request) {
     CHostSession session;
-    const int nOpen = session.Open(args, true);
+    const int nOpen = session.Open(request.global, true);
     if (nOpen != ExitOK) {
         return nOpen;
     }
     CStore::CImportEntry entry;
     CString strError;
-    if (session.GetStore().UndoImport(nId, entry, strError) != StoreOK) {
+    if (session.GetStore().UndoImport(request.nId, entry, strError) != StoreOK) {
         ReportError(strError);
         return ExitFailed;
     }

@@ -22,46 +22,15 @@
 
 namespace {
 
-// The progress bar of either direction: for an import, reading the file
-// (as the delimited import shows it), then writing the records, whose total
-// is known only once the cards are read; each phase begins with its first
-// report.
-class CVCardProgressBar : public IVCardProgress {
-public:
-    CVCardProgressBar(CProgressBar& bar, const char* pszWhat, const CString& strFile = CString())
-        : m_bar(bar), m_pszWhat(pszWhat), m_strFile(strFile) {}
-    void OnVCardReading(long long nRead, long long nSize) override {
-        if (m_nPhase == 0) {
-            CString strReading;
-            // The name alone: a long path would leave no room for the bar.
-            strReading.Format("Reading %s",
-                              m_strFile.Mid(m_strFile.ReverseFind('/') + 1).GetString());
-            m_bar.Begin(strReading, nSize > 0 ? nSize : 0, "bytes");
-            m_nPhase = 1;
-        }
-        m_bar.Update(nRead);
-    }
-    void OnVCardProgress(int nDone, int nTotal) override {
-        if (m_nPhase != 2) {
-            m_bar.Begin(m_pszWhat, nTotal, "records");
-            m_nPhase = 2;
-        }
-        m_bar.Update(nDone);
-    }
-
-private:
-    CProgressBar& m_bar;
-    const char* m_pszWhat;
-    CString m_strFile;
-    int m_nPhase = 0;  // 0 none yet, 1 reading, 2 the records
-};
-
-// Options of the delimited import that mean nothing for a vCard; refused
-// rather than ignored, so that nobody believes they took effect.
-const char* const kNotForVCardImport[] = {"--template", "--order", "--charset", "--header"};
-
-BOOL IsVCardTypeName(const CString& strType) {
-    return strType.CompareNoCase("vcard") == 0;
+// The option of the delimited import that means nothing for a vCard, or
+// null. Such an option is refused rather than ignored, so that nobody
+// believes it took effect.
+const char* NotForVCardImport(const CImportRequest& request) {
+    return request.bTemplateGiven  ? "--template"
+           : request.bOrderGiven   ? "--order"
+           : request.bCharSetGiven ? "--charset"
+           : request.bHeaderGiven  ? "--header"
+                                   : nullptr;
 }
 
 // Says on stderr how many values the code-page conversion and the field
@@ -91,57 +60,46 @@ void ReportChanges(int nChanged, int nCut, bool bImport) {
 
 }  // namespace
 
-bool IsVCardImport(const CCommandArgs& args) {
-    if (args.HasValue("--type")) {
-        return IsVCardTypeName(args.GetValue("--type"));
+bool IsVCardImport(const CImportRequest& request) {
+    if (request.bTypeGiven) {
+        return request.nFormat == FmtVCard;
     }
-    if (args.HasValue("--template") || args.positionals.empty()) {
+    if (request.bTemplateGiven || request.strFile.IsEmpty()) {
         return false;
     }
     // The address catalogue's types decide, whatever --table says, so that
     // a .vcf file for the memo table is refused as a vCard.
     CTypeChoice choice;
     CString strError;
-    return ResolveFileType(args.positionals[0], false, choice, strError) &&
-           choice.nFormat == FmtVCard;
+    return ResolveFileType(request.strFile, false, choice, strError) && choice.nFormat == FmtVCard;
 }
 
-int RunVCardImport(const CCommandArgs& args) {
-    const CString strFile = args.positionals[0];
+int RunVCardImport(const CImportRequest& request) {
+    const CString strFile = request.strFile;
     CString strError;
-    bool bAddress = true;
-    if (args.HasValue("--table") && !ParseTableName(args.GetValue("--table"), bAddress)) {
-        ReportError("--table takes address or memo");
-        return ExitUsage;
-    }
-    if (!bAddress) {
+    if (!request.bAddress) {
         ReportError("a vCard file can be imported only into the address table");
         return ExitUsage;
     }
-    for (const char* pszOption : kNotForVCardImport) {
-        if (args.HasValue(pszOption)) {
-            strError.Format(
-                "%s does not apply to a vCard file (its cards say their own "
-                "fields and character set)",
-                pszOption);
-            ReportError(strError);
-            return ExitUsage;
-        }
-    }
-    DupPolicy nDuplicates = DupAdd;
-    if (!DuplicatePolicyFromArgs(args, nDuplicates)) {
+    if (const char* pszOption = NotForVCardImport(request)) {
+        strError.Format(
+            "%s does not apply to a vCard file (its cards say their own "
+            "fields and character set)",
+            pszOption);
+        ReportError(strError);
         return ExitUsage;
     }
+    const DupPolicy nDuplicates = request.nDuplicates;
     if (!CheckReadableFile(strFile, "import file", strError)) {
         ReportError(strError);
         return ExitFailed;
     }
 
-    const bool bDryRun = args.HasFlag("--dry-run");
+    const bool bDryRun = request.bDryRun;
     CProgressBar bar;
     CHostSession session;
     session.GetStore().SetMemoryWhenMissing(bDryRun);
-    const int nOpen = session.Open(args, true, &bar);
+    const int nOpen = session.Open(request.global, true, &bar);
     if (nOpen != ExitOK) {
         return nOpen;
     }
@@ -150,8 +108,10 @@ int RunVCardImport(const CCommandArgs& args) {
     }
     CAddressTable& table = session.GetAddressTable();
     CVCardImportOptions options;
-    options.m_bStrict = args.HasFlag("--strict");
-    if (!FindImportCategory(args, table, AddressKind::kName, options.m_nCategory, strError)) {
+    options.m_bStrict = request.bStrict;
+    options.m_bNewCategories = request.bNewCategories;
+    if (!FindImportCategory(request.strCategory, table, AddressKind::kName, options.m_nCategory,
+                            strError)) {
         ReportError(strError);
         return ExitFailed;
     }
@@ -167,10 +127,10 @@ int RunVCardImport(const CCommandArgs& args) {
     duplicates.Begin(&table);
     options.m_pDuplicates = &duplicates;
 
-    CTerminalUi ui(AnswerFromArgs(args));
-    CVCardProgressBar progress(bar, "Importing", strFile);
-    CVCardImportResult result;
-    const int nResult = ImportVCardFile(strFile, &table, options, result, &progress);
+    CTerminalUi ui(AnswerFromRequest(request));
+    bar.SetFileName(strFile);
+    CImportOutcome result;
+    const int nResult = ImportVCardFile(strFile, &table, options, result, &bar);
     bar.End();
     for (const std::string& strIssue : result.m_issues) {
         ReportError(strIssue.c_str());
@@ -214,86 +174,79 @@ int RunVCardImport(const CCommandArgs& args) {
         printf("Cards in the file: %d, of them skipped: %d\n", result.m_nCards, result.m_nSkipped);
         printf("Values cut to their field's length: %d\n", result.m_nCut);
         printf("Values with changed characters: %d\n", result.m_nChanged);
+        for (const std::string& strLine : result.m_categoryReport) {
+            printf("Categories: %s\n", strLine.c_str());
+        }
         PrintDuplicateReport(duplicates, true, true);
         PrintDryRunEnd(true, nAdded);
-        return ui.WasShown(IDS_TABLE_FULL) ? ExitPartial : ExitOK;
+        return result.StoppedEarly() ? ExitPartial : ExitOK;
     }
     const int nSave = SaveImport(session, true, nAdded);
     if (nSave != ExitOK) {
         return nSave;
     }
-    PrintDuplicateReport(duplicates, args.HasValue("--duplicates"));
+    PrintDuplicateReport(duplicates, request.bDuplicatesGiven);
     if (result.m_nSkipped > 0) {
         strError.Format("%d of %d %s skipped", result.m_nSkipped, result.m_nCards,
                         result.m_nCards == 1 ? "card was" : "cards were");
         ReportError(strError);
     }
     ReportChanges(result.m_nChanged, result.m_nCut, true);
-    if (ui.WasShown(IDS_TABLE_FULL)) {
+    for (const std::string& strLine : result.m_categoryReport) {
+        ReportError(strLine.c_str());
+    }
+    if (result.m_bTableFull) {
         ReportError(TableFullAdvice(AddressKind::kName, session.GetMaxRecords(), nAdded,
-                                    CountedNoun(true, nAdded), strFile));
+                                    CountedNoun(true, nAdded)));
         return ExitPartial;
     }
     return ExitOK;
 }
 
-bool IsVCardExport(const CCommandArgs& args) {
-    if (args.HasValue("--type")) {
-        return IsVCardTypeName(args.GetValue("--type")) || args.HasValue("--vcard");
+bool IsVCardExport(const CExportRequest& request) {
+    if (request.bTypeGiven) {
+        return request.nFormat == FmtVCard || request.bVCardGiven;
     }
-    if (args.HasValue("--vcard")) {
+    if (request.bVCardGiven) {
         return true;
     }
-    return !args.positionals.empty() &&
-           FileExtension(args.positionals[0]).CompareNoCase("vcf") == 0;
+    return !request.strFile.IsEmpty() && FileExtension(request.strFile).CompareNoCase("vcf") == 0;
 }
 
-int RunVCardExport(const CCommandArgs& args) {
-    const CString strFile = args.positionals[0];
+int RunVCardExport(const CExportRequest& request) {
+    const CString strFile = request.strFile;
     CString strError;
-    if (args.HasValue("--type") && !IsVCardTypeName(args.GetValue("--type"))) {
+    if (request.bTypeGiven && request.nFormat != FmtVCard) {
         ReportError("--vcard applies only to a vCard export (--type vcard)");
         return ExitUsage;
     }
-    bool bAddress = true;
-    if (args.HasValue("--table") && !ParseTableName(args.GetValue("--table"), bAddress)) {
-        ReportError("--table takes address or memo");
-        return ExitUsage;
-    }
-    if (!bAddress) {
+    if (!request.bAddress) {
         ReportError("only the address table can be exported as vCard");
         return ExitUsage;
     }
-    if (args.HasValue("--fields")) {
+    if (request.bFieldsGiven) {
         ReportError("--fields does not apply to a vCard export: every field is written");
         return ExitUsage;
     }
-    if (args.HasValue("--charset") || args.HasFlag("--bom") || args.HasFlag("--header")) {
+    if (request.bCharSetGiven || request.bByteOrderMark || request.bHeader) {
         ReportError(
             "--charset, --bom and --header do not apply to a vCard export: it is UTF-8 "
             "without a mark, one card a record");
         return ExitUsage;
     }
-    int nVersion = VCardVersion30;
-    const CString strVersion = args.GetValue("--vcard", "3.0");
-    if (strVersion == "4.0" || strVersion == "4") {
-        nVersion = VCardVersion40;
-    } else if (strVersion != "3.0" && strVersion != "3") {
-        ReportError("--vcard takes 3.0 or 4.0");
-        return ExitUsage;
-    }
+    const int nVersion = request.nVCardVersion;
 
     std::vector<long> selectedIds;
     CString strSelectedCategory;
     bool bHasSelection = false;
-    if (!ParseSelectionArgs(args, selectedIds, strSelectedCategory, bHasSelection, strError)) {
+    if (!ParseSelectionOf(request, selectedIds, strSelectedCategory, bHasSelection, strError)) {
         ReportError(strError);
         return ExitUsage;
     }
 
     CProgressBar bar;
     CHostSession session;
-    const int nOpen = session.Open(args, false, &bar);
+    const int nOpen = session.Open(request.global, false, &bar);
     if (nOpen != ExitOK) {
         return nOpen;
     }
@@ -311,11 +264,10 @@ int RunVCardExport(const CCommandArgs& args) {
     }
 
     CTerminalUi ui(CTerminalUi::AskUser);
-    CVCardProgressBar progress(bar, "Exporting");
     CVCardExportResult result;
     const int nResult =
         ExportVCardFile(strFile, bHasSelection ? &selection : &session.GetAddressTable(), nVersion,
-                        ReadHidePrivatePreference(), result, &progress);
+                        ReadHidePrivatePreference(), result, &bar);
     const int nErrno = errno;
     bar.End();
     if (session.CheckReads() != ExitOK) {

@@ -10,12 +10,12 @@
 // True when the import command's file is a vCard: --type vcard, or no
 // --type and no template and the address catalogue's vCard type by the
 // file's extension.
-bool IsVCardImport(const CCommandArgs& args);
+bool IsVCardImport(const CImportRequest& request);
 // Runs the vCard import; returns the exit status, as RunImport does.
-int RunVCardImport(const CCommandArgs& args);
+int RunVCardImport(const CImportRequest& request);
 
 // True when the export command is to write a vCard: --type vcard, --vcard,
 // or no --type and the extension .vcf.
-bool IsVCardExport(const CCommandArgs& args);
+bool IsVCardExport(const CExportRequest& request);
 // Runs the vCard export; returns the exit status, as RunExport does.
-int RunVCardExport(const CCommandArgs& args);
+int RunVCardExport(const CExportRequest& request);

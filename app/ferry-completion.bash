@@ -12,7 +12,7 @@ _ferry() {
     for ((i = 1; i < COMP_CWORD; i++)); do
         word="${COMP_WORDS[i]}"
         case "$word" in
-            --db|--user|--wait|--app|--templates|--table|--type|--template|--charset|--category|--order|--duplicates|--fields|--selected|--vcard|--header)
+            --db|--user|--wait|--app|--templates|--table|--type|--template|--charset|--category|--order|--duplicates|--fields|--selected|--vcard|--header|--separator)
                 ((i++)) ;;
             -*) ;;
             *) command="$word"; break ;;
@@ -29,6 +29,7 @@ _ferry() {
         --charset) COMPREPLY=($(compgen -W "ansi dos mac utf-8" -- "$cur")); return ;;
         --header) COMPREPLY=($(compgen -W "auto yes no" -- "$cur")); return ;;
         --duplicates) COMPREPLY=($(compgen -W "add skip merge" -- "$cur")); return ;;
+        --separator) COMPREPLY=($(compgen -W "comma semicolon tab pipe" -- "$cur")); return ;;
         --category) COMPREPLY=($(compgen -W "all" -- "$cur")); return ;;
         --user|--wait|--order|--fields|--selected) COMPREPLY=(); return ;;
     esac
@@ -40,7 +41,7 @@ _ferry() {
                 COMPREPLY=($(compgen -W "$commands" -- "$cur")); return
             fi ;;
         types) options="--app --export --templates" ;;
-        import) options="--table --type --template --charset --category --order --header --duplicates --dry-run --yes --no --strict" ;;
+        import) options="--table --type --template --charset --category --order --header --duplicates --separator --dry-run --yes --no --strict --new-categories" ;;
         export) options="--table --type --fields --selected --category --vcard --charset --bom --header" ;;
         list) options="--table --tsv" ;;
         check|imports|undo) options="" ;;

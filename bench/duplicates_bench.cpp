@@ -125,10 +125,11 @@ void RunWithPolicy(benchmark::State& state, bool bLoad) {
         if (nPolicy != kNoPolicy) {
             pDuplicates = std::make_unique<CImportDuplicates>(static_cast<DupPolicy>(nPolicy));
             pDuplicates->Begin(pTable.get());
-            pEngine->m_pDuplicates = pDuplicates.get();
         }
-        const ImpError nResult = pEngine->WriteImportData(0, pTable.get(), nullptr, 4033);
-        pEngine->m_pDuplicates = nullptr;
+        CImportWriteContext context;
+        context.pDuplicates = pDuplicates.get();
+        CImportOutcome outcome;
+        const ImpError nResult = pEngine->WriteImportData(0, pTable.get(), context, outcome);
 
         state.PauseTiming();
         nFound = pDuplicates != nullptr ? pDuplicates->GetFoundCount() : 0;

@@ -1,11 +1,14 @@
 #include "export/ExpFlds.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
 #include "catalogue/FileTypes.h"
 #include "host/AddressTable.h"
 #include "host/MemoTable.h"
+#include "host/RecTableTypes.h"
 #include "host/Settings.h"
 #include "import/CountryLabels.h"
 #include "import/DeviceMaps.h"
@@ -18,9 +21,6 @@
 #include "resources/ResourceIds.h"
 
 namespace {
-
-// The category selection that puts the Category field among the fields.
-const int s_nAllCategories = 16;
 
 bool IsExportFormat(int nFileType) {
     return nFileType == FmtCSV || nFileType == FmtTSV || nFileType == FmtText;
@@ -63,7 +63,7 @@ CExpFlds::~CExpFlds() {
 void CExpFlds::BuildFieldModel() {
     const DefaultMap* pMap = m_appId == AppAddress ? DeviceABMap : DeviceMPMap;
     m_pImportFields = new CGetImportFields(m_appId, m_nFileType, pMap, CString(), m_strFileName,
-                                           s_nAllCategories);
+                                           kAllCategories);  // the Category field is offered
     for (int i = 0; i < m_pImportFields->GetFieldCount(); ++i) {
         ImportFlds* pField = m_pImportFields->GetField(i);
         pField->m_nSkip = 0;
@@ -88,7 +88,9 @@ int CExpFlds::CanOpenExportFile(int nFileType, CString& strFileName, CString& st
                   CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite |
                       CFile::shareExclusive,
                   &error)) {
-        file.Abort();
+        // Only a test: a file it had to create goes again, so that an export
+        // refused or cancelled after it leaves no empty file where none was.
+        file.AbortRemovingCreated();
         return 1;
     }
     file.Abort();
@@ -136,7 +138,31 @@ BOOL CExpFlds::OnInitDialog() {
         }
     }
     FillListBox();
+    if (m_fnOnShown) {
+        std::function<void(CExpFlds&)> fn = std::move(m_fnOnShown);
+        m_fnOnShown = nullptr;
+        fn(*this);
+    }
     return TRUE;
+}
+
+int CExpFlds::GetRowCount() const {
+    return m_fieldList.GetSafeHwnd() != nullptr ? m_fieldList.GetCount() : 0;
+}
+
+const ImportFlds* CExpFlds::GetRowField(int nRow) const {
+    if (nRow < 0 || nRow >= GetRowCount()) {
+        return nullptr;
+    }
+    return static_cast<const ImportFlds*>(m_fieldList.GetItemDataPtr(nRow));
+}
+
+BOOL CExpFlds::ExchangeRows(int nRowA, int nRowB) {
+    return m_fieldList.GetSafeHwnd() != nullptr && m_fieldList.ExchangeRows(nRowA, nRowB);
+}
+
+BOOL CExpFlds::SetRowSkip(int nRow, int nSkip) {
+    return m_fieldList.GetSafeHwnd() != nullptr && m_fieldList.SetRowSkip(nRow, nSkip != 0 ? 1 : 0);
 }
 
 void CExpFlds::FillListBox() {
@@ -219,6 +245,15 @@ void CExpFlds::OnOK() {
         ApplyRowOrder(rows);
     }
     ImpError nResult = ExportAndFreeFields();
+    m_outcome = CExportOutcome();
+    m_outcome.m_bRan = true;
+    m_outcome.m_nResult = nResult;
+    m_outcome.m_nRecords = m_nWrittenCount;
+    m_outcome.m_nErrno = nResult == ImpOK ? 0 : m_nFailErrno;
+    struct stat st;
+    if (nResult == ImpOK && stat(m_strFileName, &st) == 0) {
+        m_outcome.m_nBytes = st.st_size;
+    }
     EndWaitCursor();
     // The rows point into the freed model, so the dialog must end whatever an
     // exchange would say: end it directly rather than through CDialog::OnOK.

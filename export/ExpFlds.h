@@ -14,15 +14,18 @@
 // order. The dialog owns its field model from construction until OK or Cancel
 // (the destructor frees it only when neither ran), and empties the list before
 // it frees the model, so no row is ever drawn from a freed field; it borrows
-// the table, which must outlive it. The export file is open only inside
-// WriteExportData, and replaces an existing file only once it is whole on
-// disk. UI thread only.
+// the table, which must outlive it. What the list's mouse handlers do (trade
+// two rows, tick a field) a host may do through the same operations; what
+// OK wrote comes back as a CExportOutcome, besides the message it shows.
+// The export file is open only inside WriteExportData, and replaces an
+// existing file only once it is whole on disk. UI thread only.
 #pragma once
 
 #include "platform/base/Export.h"
 FERRY_BEGIN_EXPORTS
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "host/KestrelUI.h"
@@ -38,6 +41,20 @@ class CDataExchange;
 class CGetImportFields;
 class CMemoTable;
 class CWnd;
+
+// What one export wrote: whether OK ran the writer, its result (ImpOK, or
+// ImpOpenFailed when the file could not be opened or written, and then the
+// file is as it was), the record lines and bytes written, and the system's
+// cause of a failure (0 when none is known).
+struct CExportOutcome {
+    bool m_bRan = false;
+    ImpError m_nResult = ImpOK;
+    int m_nRecords = 0;
+    long long m_nBytes = 0;
+    int m_nErrno = 0;
+
+    bool Succeeded() const { return m_bRan && m_nResult == ImpOK; }
+};
 
 class CExpFlds : public CBaseDialog {
 public:
@@ -78,6 +95,23 @@ public:
     // The number of record lines the last WriteExportData wrote: 0 for an
     // unsupported format, and 0 when the export failed.
     int GetWrittenCount() const { return m_nWrittenCount; }
+    // What the last OK wrote; m_bRan false before any.
+    const CExportOutcome& GetOutcome() const { return m_outcome; }
+
+    // ---- Operations (the list's own, for a host) ----
+    // The rows of the list (0 when the dialog is not shown) and the field in
+    // a row (null when there is no such row).
+    int GetRowCount() const;
+    const ImportFlds* GetRowField(int nRow) const;
+    // What a drag of one row's label onto another's does: the two rows trade
+    // their fields. FALSE when a row does not exist.
+    BOOL ExchangeRows(int nRowA, int nRowB);
+    // What a click in a row's check box does, as a setting: nSkip 1 leaves
+    // the row's field out, 0 writes it. FALSE when the row does not exist.
+    BOOL SetRowSkip(int nRow, int nSkip);
+    // fn runs once at the end of OnInitDialog, with the list filled and
+    // before anything is drawn.
+    void SetOnShown(std::function<void(CExpFlds&)> fn) { m_fnOnShown = std::move(fn); }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -141,6 +175,8 @@ protected:
     int m_nFailErrno = 0;            // the cause of a failed write; 0 for none
     CFileReplacement m_replacement;  // the new file until it takes the old one's place
     CString m_strScratch;            // a value with its line breaks made single
+    CExportOutcome m_outcome;
+    std::function<void(CExpFlds&)> m_fnOnShown;
 
     DECLARE_MESSAGE_MAP()
 

@@ -26,6 +26,11 @@ enum RecLimits {
     RecCategoryUnfiled = 0,
 };
 
+// The category selection that means every category ('All'): an import then
+// offers the Category field and matches it by name, an export takes every
+// record. One past the last index.
+inline constexpr int kAllCategories = RecCategoryCount;
+
 // What every record has, whatever its table.
 struct BaseData {
     long m_nId = 0;  // unique within its table; 0 on input asks the table to choose one

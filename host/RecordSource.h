@@ -32,6 +32,11 @@ public:
     // Returns 0; nonzero at the end of the pass, or when the store fails
     // part way (the source keeps the failure for its host to report).
     virtual int Next(TData& data) = 0;
+    // Ends the pass early or at its count, before Next reported its end: a
+    // source that reads a database lets go of what the pass held (its
+    // snapshot), so that a later write sees the file as it is now. The
+    // table calls it when it has handed out every record it counted.
+    virtual void EndPass() {}
 };
 
 template <class TData>

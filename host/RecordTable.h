@@ -35,6 +35,11 @@ public:
     // pSource, which must outlive the table's use of it; the ids the table
     // gives out start above nLastId. Call it on an empty table.
     void SetSource(IRecordSource<TData>* pSource, int nCount, long nLastId) {
+        if (m_bPassOpen && m_pSource != nullptr) {
+            m_pSource->EndPass();
+        }
+        m_bPassOpen = false;
+        m_nCurrentStored = -1;
         m_pSource = pSource;
         SetStored(pSource != nullptr ? nCount : 0, nLastId);
     }
@@ -126,6 +131,9 @@ protected:
         m_nCurrentStored = -1;
         // No more than were counted: the count is what the table promised.
         if (!m_bPassOpen || m_nPassed >= GetStoredCount()) {
+            if (m_bPassOpen) {
+                m_pSource->EndPass();  // the source's last step was never taken
+            }
             m_bPassOpen = false;
             return -1;
         }

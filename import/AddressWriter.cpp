@@ -20,17 +20,30 @@ constexpr int kCustomLabelLength = 15;
 
 ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable, CDialog* pProgress,
                                            int nProgressId) {
-    CLoadedRecordWalk<CAddressRecord> walk(*this, pTable);
+    CImportWriteContext context;
+    context.pProgressWindow = pProgress;
+    context.nProgressId = nProgressId;
+    CImportOutcome outcome;
+    return WriteImportData(nCharSet, pTable, context, outcome);
+}
+
+ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable,
+                                           const CImportWriteContext& context,
+                                           CImportOutcome& outcome) {
+    outcome = CImportOutcome();
+    CLoadedRecordWalk<CAddressRecord> walk(*this, pTable, context, outcome);
     if (walk.Loaded() == nullptr) {
         return ImpOK;
     }
     CAddressRecord& record = walk.Record();
+    CImportDuplicates* const pDuplicates = context.pDuplicates;
+    const int nAddedBefore = pTable->GetAddedCount();
+    outcome.m_nCards = GetRecordCount();
 
     ImpError nResult = ImpOK;
     bool bFull = false;
     int nCounter = 1;
     const bool bTemplate = m_nTemplateLength != 0;
-    ResetWriteCounts();
     const bool bPlan = NamesPlanApplies();
     const bool bUtf8 = m_nSourceCharSet == CharSetUTF8;
     // The phone fields' labels name the same label for every record: looked
@@ -67,7 +80,7 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable, 
                 bCreated = true;
                 // A full table still lets a duplicate be skipped or merged.
                 if (pTable->CreateRecord(record) != 0 &&
-                    (m_pDuplicates == nullptr || m_pDuplicates->CreatePastLimit(record) != 0)) {
+                    (pDuplicates == nullptr || pDuplicates->CreatePastLimit(record) != 0)) {
                     bFull = true;
                     break;
                 }
@@ -84,7 +97,7 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable, 
             }
             CString strText;
             PrepareValue(nCharSet, pLoaded->GetAt(nColumn), pField->m_nMaxLength, nCounter, nPos,
-                         strText);
+                         strText, outcome);
 
             const AddressKind::Field& field = AddressKind::kFields[nPos];
             switch (field.kind) {
@@ -157,18 +170,29 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable, 
             }
             nDisplay = nDisplay == 0 ? 1 : nDisplay;
             record.SetDisplayPhone(nDisplay);
-            if (m_pDuplicates != nullptr &&
-                m_pDuplicates->Resolve(record, nCounter) == DupTableFull) {
+            if (pDuplicates != nullptr && pDuplicates->Resolve(record, nCounter) == DupTableFull) {
                 bFull = true;
                 break;
             }
         }
-        walk.Next(pProgress, nProgressId, ++nCounter);
+        walk.Next(nCounter + 1, nCounter);
+        ++nCounter;
     }
     if (bFull) {
         walk.ReportFull();
     }
+    outcome.m_nAdded = pTable->GetAddedCount() - nAddedBefore;
+    outcome.m_bLabelTruncated = nResult == ImpLabelTruncated;
+    outcome.m_nResult = nResult;
     return nResult;
+}
+
+void CGetImportFields::ClearNameArrangement() {
+    for (int& nColumn : m_rgnPhoneTypeColumn) {
+        nColumn = -1;
+    }
+    m_bPhoneLabelsFromFields = 0;
+    m_names = CNameArrangement();
 }
 
 bool CGetImportFields::NamesPlanApplies() const {

@@ -165,6 +165,10 @@ CString PhoneLabelText(CAddressTable* pTable, int nKind) {
 
 }  // namespace
 
+std::string ColumnTextToUtf8(const CString& strText, bool bUtf8) {
+    return ToUtf8(strText, bUtf8);
+}
+
 std::string NormaliseColumnName(const CString& strName, bool bUtf8) {
     return Normalise(ToUtf8(strName, bUtf8));
 }

@@ -83,6 +83,9 @@ struct CColumnMeaning {
 // accents, digits, spaces or punctuation.
 std::string NormaliseColumnName(const CString& strName, bool bUtf8);
 
+// A value of the file (UTF-8 when bUtf8, else in the ANSI page) as UTF-8.
+std::string ColumnTextToUtf8(const CString& strText, bool bUtf8);
+
 // What the table says of a column name; nTarget ColUnknown when it does not
 // know it.
 CColumnMeaning LookUpColumnName(const CString& strName, bool bUtf8);

@@ -2,16 +2,19 @@
 // the template's mappings.
 #include "import/GetImportFields.h"
 
-namespace {
+#include "host/RecTableTypes.h"
+#include "resources/ResourceIds.h"
 
-// The category selection under which the Category field is offered.
-constexpr int kAllCategories = 16;
+namespace {
 
 CString LoadLabel(UINT nID) {
     CString str;
-    // A missing string (450 to 452 without a language library) leaves the
-    // label empty, which is what the dialogs then show.
     str.LoadString(nID);
+    // The readings' labels (450 to 452) come from a language library; without
+    // one the module's own English names them, so no field stands unnamed.
+    if (str.IsEmpty() && nID >= IDS_LAST_NAME_READING && nID <= IDS_COMPANY_READING) {
+        str.LoadString(IDS_LAST_READING_ENGLISH + (nID - IDS_LAST_NAME_READING));
+    }
     return str;
 }
 

@@ -9,7 +9,10 @@
 //     each a CStringArray of field texts indexed by column, with one cursor.
 // The engine owns all three lists and deletes each, first to last, when it is
 // destroyed. Field pointers handed out stay valid for the engine's life.
-// The data members are public: the dialogs read and set them directly.
+// The members the engine's interface names (the field model, the mappings,
+// the records and their cursors, the template state) are public: the dialogs
+// read and set them directly. What the load found is read through accessors;
+// what a write did comes back in a CImportOutcome.
 // UI thread only; nothing is locked, and the two cursors are shared by every
 // caller.
 #pragma once
@@ -22,26 +25,31 @@ FERRY_BEGIN_EXPORTS
 
 #include "import/CountryLabels.h"
 #include "import/DeviceMaps.h"
+#include "import/ImportOutcome.h"
 #include "import/ImportTypes.h"
 #include "import/RecordColumns.h"
 #include "platform/base/CObArray.h"
 #include "platform/base/CObject.h"
 #include "platform/base/CString.h"
 #include "platform/base/CStringArray.h"
+#include "platform/base/JobProgress.h"
 
 class CAddressTable;
 class CImportDuplicates;
 class CMemoTable;
 class CDialog;
 
-// A value whose characters the ANSI page could not all hold, as the last
-// write met it: the 1-based number of its loaded record, the field's index,
-// the text in the file and the text stored.
-struct CChangedValue {
-    int nRecord;
-    int nField;
-    CString strFrom;
-    CString strTo;
+// What a write is given besides the character set and the table, all
+// borrowed and each may be null: the progress window and the id of its
+// number control (the running number shows there), a listener told how many
+// loaded records are done, and for the address table the duplicate policy
+// (its Begin is the caller's: each record once written goes to its Resolve,
+// which may take it out again; null adds every loaded record).
+struct CImportWriteContext {
+    CDialog* pProgressWindow = nullptr;
+    int nProgressId = 0;
+    IJobProgress* pProgress = nullptr;
+    CImportDuplicates* pDuplicates = nullptr;
 };
 
 class CGetImportFields : public CObject {
@@ -79,7 +87,9 @@ public:
     // plain text file; any other type returns ImpUnsupported without opening
     // anything. ImpOpenFailed: the file cannot be opened or a read failed, and
     // the store is as it was before the call. ImpBadFormat: the engine's own
-    // format is not a delimited one.
+    // format is not a delimited one. ImpTooLarge: a value of the file is
+    // longer than a string can hold (m_nTooLargeRecord says which record);
+    // the store is as it was.
     ImpError LoadImportData(int nType, const CString& strPath);
     ImpError LoadSVData(const CString& strPath);
     ImpError LoadTXTData(const CString& strPath);
@@ -98,16 +108,22 @@ public:
     int GetRecordCount() const { return m_records.GetSize(); }
 
     // ---- Writers ----
-    // Adds one address per loaded record; with m_pDuplicates set, each
-    // record once written goes to its Resolve, which may take it out again
-    // (its Begin is the caller's). pProgress may be null; otherwise control
-    // nProgressId shows the running number. Returns ImpOK, or
+    // Adds one address per loaded record. pProgress may be null; otherwise
+    // control nProgressId shows the running number. Returns ImpOK, or
     // ImpLabelTruncated when a custom label was cut to 15 bytes.
     ImpError WriteImportData(int nCharSet, CAddressTable* pTable, CDialog* pProgress,
                              int nProgressId);
+    // The same with the context's listener and duplicate policy; outcome
+    // receives what the write did (its m_nResult is the result returned).
+    ImpError WriteImportData(int nCharSet, CAddressTable* pTable,
+                             const CImportWriteContext& context, CImportOutcome& outcome);
     // Adds one memo per loaded record, splitting long texts after the user
     // agrees. Returns ImpOK, or ImpCancelled when the user refused a split.
     ImpError WriteImportData(int nCharSet, CMemoTable* pTable, CDialog* pProgress, int nProgressId);
+    // The same with the context's listener (a memo has no duplicates);
+    // outcome receives what the write did.
+    ImpError WriteImportData(int nCharSet, CMemoTable* pTable, const CImportWriteContext& context,
+                             CImportOutcome& outcome);
     // The id of pTable's phone label whose text before its first colon equals
     // strLabel (case-insensitive, double-byte aware), or -1.
     int GetAddrPhoneID(CString strLabel, CAddressTable* pTable);
@@ -148,21 +164,36 @@ public:
     int m_nCategory;            // 16: all categories
     int m_nMapCursor = 0;
     int m_bTemplateValid = 1;
-    // The duplicate policy of the address writer (borrowed; null: every
-    // loaded record is added and none is compared).
-    CImportDuplicates* m_pDuplicates = nullptr;
 
-    // ---- What the load found, and what the last write changed ----
+    // ---- What the load found ----
     // CharSetUTF8 when the file is UTF-8 or UTF-16 (by its byte-order mark
     // or because its text is valid UTF-8 with non-ASCII bytes); -1 when the
     // file says nothing, and the user's choice stands alone.
-    int m_nSourceCharSet = -1;
-    int m_nSourceMark = 0;  // a SourceMark (import/SourceText.h)
+    int GetSourceCharSet() const { return m_nSourceCharSet; }
+    // A SourceMark (import/SourceText.h).
+    int GetSourceMark() const { return m_nSourceMark; }
     // 1 when the first record of a delimited file looks like a row of column
     // names (import/HeaderRow.h); it stays in the store until SetHeaderRow.
-    int m_bHeaderDetected = 0;
-    // The header row taken out of the store by SetHeaderRow(TRUE); owned.
-    CStringArray* m_pHeader = nullptr;
+    int IsHeaderDetected() const { return m_bHeaderDetected; }
+    // The header row taken out of the store by SetHeaderRow(TRUE), or null.
+    // Owned by the engine.
+    const CStringArray* GetHeaderRow() const { return m_pHeader; }
+    // The number of columns of the widest loaded record (0 without records).
+    int GetWidestRecord() const;
+
+    // After a load that returned ImpTooLarge: the 1-based record of the file
+    // whose value was too long.
+    int m_nTooLargeRecord = 0;
+    // The separator the delimited file is read with: 0 until a load decides
+    // (the type's own, ',' or TAB), and how it was decided (a
+    // SeparatorSource, import/SeparatorDetection.h). A comma-separated file
+    // is read with the separator its first records use, unless
+    // m_chForcedSeparator (0: none) names one; set that before the load.
+    char m_chSeparator = 0;
+    int m_nSeparatorSource = 0;
+    char m_chForcedSeparator = 0;
+
+    // ---- The arrangement by column names (import/ColumnNames.h) ----
     // Per phone slot 1 to 5, a column whose value names the slot's phone
     // label record by record ("Phone 1 - Type"), or -1.
     int m_rgnPhoneTypeColumn[5] = {-1, -1, -1, -1, -1};
@@ -174,13 +205,17 @@ public:
     // True when fields 7 to 16 still stand as m_names left them, so each
     // record may take its own phone and address columns.
     bool NamesPlanApplies() const;
-    // Of the last write: values cut to their field's length, values with
-    // characters changed, and the first kMaxChangedReported of those.
-    static constexpr int kMaxChangedReported = 5;
-    int m_nCutValues = 0;
-    int m_nChangedValues = 0;
-    std::vector<CChangedValue> m_changedValues;
+    // Forgets the arrangement by column names: phone-type columns, phone
+    // labels from the fields and the record-by-record plan.
+    void ClearNameArrangement();
 
+    // Deletes the loaded records from index nFirst on (all of them for 0).
+    void DeleteRecordsFrom(int nFirst);
+    // Deletes every loaded record and forgets what the load found (the
+    // character set, the mark, a header row seen), for a load afresh; the
+    // record cursor goes back to 0. A header row taken out is put back and
+    // deleted with the rest.
+    void ForgetLoad();
     // Takes the first loaded record out of the store as the header row
     // (bHeader), or puts a header row taken out before back in front. Does
     // nothing when there is nothing to move.
@@ -188,13 +223,11 @@ public:
     int HasHeaderRow() const { return m_pHeader != nullptr; }
     // What both writers do to a value: cut it to nMaxLength bytes and convert
     // it from nCharSet, counting cuts and changed characters for record
-    // nRecord and field nField. UTF-8 is converted before the cut, so the cut
-    // counts the bytes that are stored and never splits a character. A
-    // negative nMaxLength cuts nothing.
+    // nRecord and field nField in outcome. UTF-8 is converted before the cut,
+    // so the cut counts the bytes that are stored and never splits a
+    // character. A negative nMaxLength cuts nothing.
     void PrepareValue(int nCharSet, const CString& strRaw, int nMaxLength, int nRecord, int nField,
-                      CString& strOut);
-    // Clears the counters before a write.
-    void ResetWriteCounts();
+                      CString& strOut, CImportOutcome& outcome);
     // The phone label id that record loaded names for phone slot nSlot in
     // its phone-type column, or -1 when it names none.
     long PhoneLabelOfRecord(const CStringArray& loaded, int nSlot, CAddressTable* pTable) const;
@@ -221,11 +254,15 @@ private:
     // label row following a field row.
     ImportFlds* FieldOfLabelRow(int nRow) const;
     CStringArray* BuildTemplateRecord(const CStringArray& line) const;
-    void DeleteRecordsFrom(int nFirst);
     ImpError LoadSVDataFrom(FILE* pFile);
+    void ChooseSeparator(const class CImportSource& source);
     ImpError LoadTXTDataFrom(const CString& strPath);
 
-    int m_nMapRows = 0;  // rows of m_pDefaultMap before its end row
+    int m_nSourceCharSet = -1;
+    int m_nSourceMark = 0;
+    int m_bHeaderDetected = 0;
+    CStringArray* m_pHeader = nullptr;  // owned
+    int m_nMapRows = 0;                 // rows of m_pDefaultMap before its end row
 };
 
 FERRY_END_EXPORTS

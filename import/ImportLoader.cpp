@@ -1,14 +1,18 @@
 // Loading the import file into the record store, and the store's cursor.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "catalogue/FileTypes.h"
 #include "import/GetImportFields.h"
 #include "import/HeaderRow.h"
 #include "import/ImportText.h"
+#include "import/SeparatorDetection.h"
 #include "import/SourceText.h"
 #include "platform/base/CFile.h"
 #include "platform/base/TextStream.h"
@@ -79,7 +83,12 @@ ImpError CGetImportFields::LoadSVData(const CString& strPath) {
     const int nBefore = m_records.GetSize();
     ImpError nResult = ImpOK;
     try {
+        ChooseSeparator(source);
         nResult = LoadSVDataFrom(pFile);
+    } catch (const CStringTooLong&) {
+        // A field past 2 GiB: refused whole, so no record is stored cut.
+        m_nTooLargeRecord = m_records.GetSize() - nBefore + 1;
+        nResult = ImpTooLarge;
     } catch (const std::bad_alloc&) {
         // Running out of memory on a huge file must not escape the module:
         // the file counts as unreadable.
@@ -104,6 +113,23 @@ ImpError CGetImportFields::LoadSVData(const CString& strPath) {
     return nResult;
 }
 
+void CGetImportFields::ChooseSeparator(const CImportSource& source) {
+    if (m_chForcedSeparator != 0) {
+        m_chSeparator = m_chForcedSeparator;
+        m_nSeparatorSource = SeparatorForced;
+        return;
+    }
+    m_chSeparator = m_nFormat == FmtTSV ? '\t' : ',';
+    m_nSeparatorSource = SeparatorByType;
+    std::string strSample;
+    bool bComplete = false;
+    // Only a comma-separated file may be another: tab-separated ones keep theirs.
+    if (m_nFormat == FmtCSV && source.PeekText(kSeparatorSampleBytes, strSample, bComplete)) {
+        m_chSeparator = DetectSeparator(strSample.data(), strSample.size(), bComplete);
+        m_nSeparatorSource = SeparatorDetected;
+    }
+}
+
 void CGetImportFields::SetHeaderRow(int bHeader) {
     if (bHeader && m_pHeader == nullptr && !m_records.IsEmpty()) {
         m_pHeader = static_cast<CStringArray*>(m_records.GetAt(0));
@@ -115,14 +141,29 @@ void CGetImportFields::SetHeaderRow(int bHeader) {
     m_nRecordCursor = 0;
 }
 
-void CGetImportFields::ResetWriteCounts() {
-    m_nCutValues = 0;
-    m_nChangedValues = 0;
-    m_changedValues.clear();
+void CGetImportFields::ForgetLoad() {
+    SetHeaderRow(FALSE);
+    DeleteRecordsFrom(0);
+    m_bHeaderDetected = 0;
+    m_nSourceCharSet = -1;
+    m_nSourceMark = 0;
+    m_nRecordCursor = 0;
+}
+
+int CGetImportFields::GetWidestRecord() const {
+    int nWidest = 0;
+    for (int i = 0; i < m_records.GetSize(); ++i) {
+        const auto* pRecord = static_cast<const CStringArray*>(m_records.GetAt(i));
+        if (pRecord != nullptr && pRecord->GetSize() > nWidest) {
+            nWidest = pRecord->GetSize();
+        }
+    }
+    return nWidest;
 }
 
 void CGetImportFields::PrepareValue(int nCharSet, const CString& strRaw, int nMaxLength,
-                                    int nRecord, int nField, CString& strOut) {
+                                    int nRecord, int nField, CString& strOut,
+                                    CImportOutcome& outcome) {
     int nChanged = 0;
     if (nMaxLength < 0) {
         strOut = strRaw;
@@ -132,16 +173,17 @@ void CGetImportFields::PrepareValue(int nCharSet, const CString& strRaw, int nMa
         ConvertToANSICounting(nCharSet, strOut, &nChanged);
         const int nLength = strOut.GetLength();
         strOut = CutToLength(strOut, nMaxLength);
-        m_nCutValues += strOut.GetLength() < nLength ? 1 : 0;
+        outcome.m_nCut += strOut.GetLength() < nLength ? 1 : 0;
     } else {
         strOut = CutToLength(strRaw, nMaxLength);
-        m_nCutValues += strOut.GetLength() < strRaw.GetLength() ? 1 : 0;
+        outcome.m_nCut += strOut.GetLength() < strRaw.GetLength() ? 1 : 0;
         ConvertToANSICounting(nCharSet, strOut, &nChanged);
     }
     if (nChanged > 0) {
-        ++m_nChangedValues;
-        if (static_cast<int>(m_changedValues.size()) < kMaxChangedReported) {
-            m_changedValues.push_back({nRecord, nField, strRaw, strOut});
+        ++outcome.m_nChanged;
+        if (static_cast<int>(outcome.m_changedValues.size()) <
+            CImportOutcome::kMaxChangedReported) {
+            outcome.m_changedValues.push_back({nRecord, nField, strRaw, strOut});
         }
     }
 }
@@ -220,8 +262,18 @@ CStringArray* CGetImportFields::BuildTemplateRecord(const CStringArray& line) co
 }
 
 ImpError CGetImportFields::LoadTXTData(const CString& strPath) {
+    // The whole file becomes one value, so a file longer than a string can
+    // hold is refused before a byte of it is read.
+    struct stat st;
+    if (stat(strPath, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > CString::kMaxLength) {
+        m_nTooLargeRecord = 1;
+        return ImpTooLarge;
+    }
     try {
         return LoadTXTDataFrom(strPath);
+    } catch (const CStringTooLong&) {
+        m_nTooLargeRecord = 1;
+        return ImpTooLarge;
     } catch (const std::bad_alloc&) {
         return ImpOpenFailed;
     }
@@ -275,13 +327,11 @@ ImpError CGetImportFields::LoadTXTDataFrom(const CString& strPath) {
 }
 
 int CGetImportFields::GetNextImportField(FILE* pFile, CString& strField) {
-    if (m_nFormat == FmtCSV) {
-        return SVGetField(pFile, strField, ',');
+    if (m_nFormat != FmtCSV && m_nFormat != FmtTSV) {
+        return 2;
     }
-    if (m_nFormat == FmtTSV) {
-        return SVGetField(pFile, strField, '\t');
-    }
-    return 2;
+    const char chTypeOwn = m_nFormat == FmtCSV ? ',' : '\t';
+    return SVGetField(pFile, strField, m_chSeparator != 0 ? m_chSeparator : chTypeOwn);
 }
 
 void CGetImportFields::ExpandCRs(CString& strField) {

@@ -29,6 +29,10 @@ enum ImpError : int {
     ImpUnsupported = 4,
     ImpCancelled = 5,
     ImpLabelTruncated = 6,
+    // The file holds a value (a field, or a plain text file whole) longer
+    // than a string can hold (CString::kMaxLength, about 2 GiB): nothing of
+    // the file was loaded.
+    ImpTooLarge = 7,
 };
 
 // One row of a table's field description. A table ends with a row whose

@@ -1,10 +1,11 @@
 // CLoadedRecordWalk: the walk over the record store that both import writers
 // make: one record object on the table for the whole walk, the loaded
-// records from the first on, the progress count after each, and message 4010
-// when the table became full.
+// records from the first on, the progress after each (the running number in
+// the progress window, the records done to the listener), and message 4010
+// when the table became full, which the outcome then records.
 //
-// The walk borrows the engine and the table, which must outlive it; it
-// moves the engine's record cursor. UI thread only.
+// The walk borrows the engine, the table, the context and the outcome, which
+// must outlive it; it moves the engine's record cursor. UI thread only.
 #pragma once
 
 #include "import/GetImportFields.h"
@@ -17,8 +18,9 @@ class CLoadedRecordWalk {
 public:
     // Starts at the first loaded record; with a null table there is none.
     template <class TTable>
-    CLoadedRecordWalk(CGetImportFields& engine, TTable* pTable)
-        : m_engine(engine), m_record(pTable, 1) {
+    CLoadedRecordWalk(CGetImportFields& engine, TTable* pTable, const CImportWriteContext& context,
+                      CImportOutcome& outcome)
+        : m_engine(engine), m_record(pTable, 1), m_context(context), m_outcome(outcome) {
         if (pTable != nullptr) {
             engine.FindFirstRecord(m_pLoaded);
         }
@@ -30,21 +32,29 @@ public:
     // The loaded record at hand, or null when the walk is over.
     CStringArray* Loaded() const { return m_pLoaded; }
 
-    // Steps to the next loaded record and shows nCount in control
-    // nProgressId of pProgress (nothing when it is null).
-    void Next(CDialog* pProgress, int nProgressId, int nCount) {
+    // Steps to the next loaded record, shows nCount in the progress window's
+    // number control and tells the listener that nDone records are done.
+    void Next(int nCount, int nDone) {
         m_engine.FindNextRecord(m_pLoaded);
-        ShowProgress(pProgress, nProgressId, nCount);
+        ShowProgress(m_context.pProgressWindow, m_context.nProgressId, nCount);
+        if (m_context.pProgress != nullptr) {
+            m_context.pProgress->OnProgress(JobImporting, nDone, m_engine.GetRecordCount());
+        }
     }
 
     // Tells the user, once per walk, that records were left out because the
-    // table is full.
-    static void ReportFull() { AfxMessageBox(kIdsTableFull, MB_OK); }
+    // table is full, and records it in the outcome.
+    void ReportFull() {
+        m_outcome.m_bTableFull = true;
+        AfxMessageBox(kIdsTableFull, MB_OK);
+    }
 
 private:
     static constexpr UINT kIdsTableFull = 4010;
 
     CGetImportFields& m_engine;
     TRecord m_record;
+    const CImportWriteContext& m_context;
+    CImportOutcome& m_outcome;
     CStringArray* m_pLoaded = nullptr;
 };

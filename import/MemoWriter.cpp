@@ -221,10 +221,30 @@ bool AddMemo(const CGetImportFields& engine, CMemoTable* pTable, CMemoRecord& re
 
 ImpError CGetImportFields::WriteImportData(int nCharSet, CMemoTable* pTable, CDialog* pProgress,
                                            int nProgressId) {
-    CLoadedRecordWalk<CMemoRecord> walk(*this, pTable);
+    CImportWriteContext context;
+    context.pProgressWindow = pProgress;
+    context.nProgressId = nProgressId;
+    CImportOutcome outcome;
+    return WriteImportData(nCharSet, pTable, context, outcome);
+}
+
+ImpError CGetImportFields::WriteImportData(int nCharSet, CMemoTable* pTable,
+                                           const CImportWriteContext& context,
+                                           CImportOutcome& outcome) {
+    outcome = CImportOutcome();
+    CLoadedRecordWalk<CMemoRecord> walk(*this, pTable, context, outcome);
     if (walk.Loaded() == nullptr) {
         return ImpOK;
     }
+    outcome.m_nCards = GetRecordCount();
+    const int nAddedBefore = pTable->GetAddedCount();
+    // Whatever way the walk ends, the outcome counts the memos it made.
+    struct CCountAdded {
+        CImportOutcome& outcome;
+        CMemoTable* pTable;
+        int nBefore;
+        ~CCountAdded() { outcome.m_nAdded = pTable->GetAddedCount() - nBefore; }
+    } countAdded{outcome, pTable, nAddedBefore};
     CMemoRecord& record = walk.Record();
     // A skipped Memo field, or one that takes no column, imports nothing.
     const ImportFlds* pMemoField = GetField(kPosMemo);
@@ -235,14 +255,13 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CMemoTable* pTable, CDi
 
     bool bFull = false;
     int nCounter = 0;
-    ResetWriteCounts();
     while (CStringArray* pLoaded = walk.Loaded()) {
         CString strMemo;
         if (nMemoColumn < pLoaded->GetSize()) {
             strMemo = pLoaded->GetAt(nMemoColumn);
         }
         // Memos are split, not cut: only the conversion is counted.
-        PrepareValue(nCharSet, CString(strMemo), -1, nCounter + 1, kPosMemo, strMemo);
+        PrepareValue(nCharSet, CString(strMemo), -1, nCounter + 1, kPosMemo, strMemo, outcome);
         const int nCount = GetVirtualCharCount(strMemo.GetString(), strMemo.GetLength());
 
         // A record without memo text makes no memo; the import goes on.
@@ -253,6 +272,8 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CMemoTable* pTable, CDi
             CString strPrompt;
             strPrompt.LoadString(kIdsSplitPrompt);
             if (AfxMessageBox(FillNumber(strPrompt, nMemos), MB_OKCANCEL) != IDOK) {
+                outcome.m_bSplitDeclined = true;
+                outcome.m_nResult = ImpCancelled;
                 return ImpCancelled;
             }
             const CString strTemplate =
@@ -285,7 +306,8 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CMemoTable* pTable, CDi
         if (bFull) {
             break;
         }
-        walk.Next(pProgress, nProgressId, ++nCounter);
+        ++nCounter;
+        walk.Next(nCounter, nCounter);
     }
     if (bFull) {
         walk.ReportFull();

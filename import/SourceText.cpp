@@ -1,5 +1,6 @@
 #include "import/SourceText.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -15,6 +16,7 @@ CImportSource::~CImportSource() {
 }
 
 FILE* CImportSource::Open(const CString& strPath) {
+    m_strPath = strPath;
     unsigned char achMark[3] = {};
     size_t nMark = 0;
     {
@@ -66,6 +68,30 @@ FILE* CImportSource::Open(const CString& strPath) {
         m_nMark = SourceUtf8Mark;
     }
     return m_pFile;
+}
+
+bool CImportSource::PeekText(size_t nBytes, std::string& strText, bool& bComplete) const {
+    strText.clear();
+    if (m_nMark == SourceUtf16LEMark || m_nMark == SourceUtf16BEMark) {
+        strText.assign(m_strText, 0, std::min(nBytes, m_strText.size()));
+        bComplete = strText.size() == m_strText.size();
+        return true;
+    }
+    std::unique_ptr<FILE, int (*)(FILE*)> probe(fopen(m_strPath, "rb"), &fclose);
+    if (probe == nullptr) {
+        return false;
+    }
+    const size_t nSkip = m_nMark == SourceUtf8Mark ? 3 : 0;
+    strText.resize(nBytes + nSkip + 1);
+    const size_t nRead = fread(strText.data(), 1, strText.size(), probe.get());
+    if (ferror(probe.get())) {
+        strText.clear();
+        return false;
+    }
+    bComplete = nRead <= nBytes + nSkip;
+    strText.resize(std::min(nRead, nBytes + nSkip));
+    strText.erase(0, std::min(nSkip, strText.size()));
+    return true;
 }
 
 bool LooksLikeUtf8(const CObArray& records) {

@@ -39,11 +39,17 @@ public:
     // null when the file cannot be opened or read.
     FILE* Open(const CString& strPath);
     SourceMark GetMark() const { return m_nMark; }
+    // The first nBytes of the text that the stream gives (after a byte-order
+    // mark; a UTF-16 file as UTF-8), read beside the stream without moving
+    // it, into strText; bComplete is set when that is the whole text.
+    // Returns false when the file cannot be read again.
+    bool PeekText(size_t nBytes, std::string& strText, bool& bComplete) const;
 
 private:
     FILE* m_pFile = nullptr;
     SourceMark m_nMark = SourceNoMark;
     std::string m_strText;  // the UTF-8 text of a UTF-16 file
+    CString m_strPath;
 };
 
 // True when the loaded records hold at least one byte above 0x7F and every

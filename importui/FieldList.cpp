@@ -267,13 +267,7 @@ void CFieldList::OnLButtonUp(UINT nFlags, CPoint point) {
         const int nCount = GetCount();
         if (bHeld && nDropRow != nSource && nDropColumn == 1 && nDropRow >= 0 &&
             nDropRow < nCount && nSource >= 0 && nSource < nCount) {
-            // Each row keeps its place and takes the other's field.
-            DWORD_PTR dwSource = GetItemData(nSource);
-            DWORD_PTR dwDrop = GetItemData(nDropRow);
-            SetItemData(nSource, dwDrop);
-            SetItemData(nDropRow, dwSource);
-            RedrawRow(nSource);
-            RedrawRow(nDropRow);
+            ExchangeRows(nSource, nDropRow);
         }
         if (GetCapture() == this) {
             ::ReleaseCapture();
@@ -285,6 +279,39 @@ void CFieldList::OnLButtonUp(UINT nFlags, CPoint point) {
     if (CWnd* pParent = GetParent()) {
         pParent->SetFocus();
     }
+}
+
+BOOL CFieldList::ExchangeRows(int nRowA, int nRowB) {
+    const int nCount = GetCount();
+    if (nRowA < 0 || nRowA >= nCount || nRowB < 0 || nRowB >= nCount) {
+        return FALSE;
+    }
+    if (nRowA == nRowB) {
+        return TRUE;
+    }
+    // Each row keeps its place and takes the other's field.
+    const DWORD_PTR dwA = GetItemData(nRowA);
+    const DWORD_PTR dwB = GetItemData(nRowB);
+    SetItemData(nRowA, dwB);
+    SetItemData(nRowB, dwA);
+    RedrawRow(nRowA);
+    RedrawRow(nRowB);
+    return TRUE;
+}
+
+BOOL CFieldList::SetRowSkip(int nRow, int nSkip) {
+    if (nRow < 0 || nRow >= GetCount()) {
+        return FALSE;
+    }
+    auto* pField = reinterpret_cast<ImportFlds*>(GetItemData(nRow));
+    if (pField == nullptr) {
+        return FALSE;
+    }
+    if (pField->m_nSkip != nSkip) {
+        pField->m_nSkip = nSkip;
+        RedrawRow(nRow);
+    }
+    return TRUE;
 }
 
 BOOL CFieldList::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT nMessage) {

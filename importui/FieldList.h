@@ -50,6 +50,14 @@ public:
     // returns null and leaves rect as it was.
     ImportFlds* GetItemDataFromPoint(const CPoint& point, int& nRow, int& nColumn, CRect& rect);
 
+    // What a drag and a click do, for the dialogs and their hosts. Exchanges
+    // the fields (or empty rows) of rows nRowA and nRowB, each row keeping its
+    // place, and redraws both: TRUE, or FALSE when a row is out of range.
+    BOOL ExchangeRows(int nRowA, int nRowB);
+    // Sets the skip flag of the field in nRow (1: left out, 0: taken) and
+    // redraws the row: TRUE, or FALSE when the row is out of range or empty.
+    BOOL SetRowSkip(int nRow, int nSkip);
+
     void DrawItem(DRAWITEMSTRUCT* pDrawItemStruct) override;
     // The list is never sorted; every pair compares equal.
     int CompareItem(COMPAREITEMSTRUCT* pCompareItemStruct) override;

@@ -137,10 +137,10 @@ CString FieldOrderSection(AppID appId) {
     return appId == AppAddress ? CString("Address Book") : CString("Memo Pad");
 }
 
-void LoadSavedFieldOrder(CGetImportFields& engine, AppID appId) {
+BOOL LoadSavedFieldOrder(CGetImportFields& engine, AppID appId) {
     const int32_t nUser = QueryCurrentUser();
     if (nUser == 0) {
-        return;
+        return FALSE;
     }
     char buffer[261];
     buffer[0] = '\0';
@@ -149,9 +149,10 @@ void LoadSavedFieldOrder(CGetImportFields& engine, AppID appId) {
     ReadSettingString(FieldOrderSection(appId), FieldOrderKey(nUser), buffer, &dwSize, "");
     buffer[sizeof buffer - 1] = '\0';
     if (buffer[0] == '\0') {
-        return;
+        return FALSE;
     }
     ApplyFieldOrder(engine, CString(buffer));
+    return TRUE;
 }
 
 void SaveFieldOrder(const CGetImportFields& engine, AppID appId) {

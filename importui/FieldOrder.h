@@ -53,8 +53,9 @@ CString FieldOrderSection(AppID appId);
 
 // The import dialog's load: asks the host for the current user (none: does
 // nothing), reads that user's order for the table through ReadSettingString
-// into a buffer of 261 bytes, and applies it when it is not empty.
-void LoadSavedFieldOrder(CGetImportFields& engine, AppID appId);
+// into a buffer of 261 bytes, and applies it when it is not empty. Returns
+// TRUE when it applied one.
+BOOL LoadSavedFieldOrder(CGetImportFields& engine, AppID appId);
 // The import dialog's save: writes BuildFieldOrder for the current user and
 // table with WriteSettingString, changed or not. No current user: does nothing.
 void SaveFieldOrder(const CGetImportFields& engine, AppID appId);

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "catalogue/FileTypes.h"
 #include "host/AddressTable.h"
 #include "host/MemoTable.h"
 #include "import/CountryLabels.h"
 #include "import/DeviceMaps.h"
 #include "import/GetImportFields.h"
+#include "import/ReadingFields.h"
 #include "import/TableFieldLabels.h"
 #include "importui/FieldOrder.h"
 #include "importui/FieldPlacement.h"
@@ -27,29 +29,11 @@ namespace {
 // The data list's width limit when its text metrics give no character width.
 const int kDefaultWidthLimit = 255;
 
-// The number control of the progress window: it passes every text the writer
-// sets on to the sink, then lets the static control keep it.
-class CProgressNumber : public CWnd {
-public:
-    explicit CProgressNumber(IImportProgressSink* pSink) : m_pSink(pSink) {}
-
-protected:
-    LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
-        if (nMsg == WM_SETTEXT && m_pSink != nullptr) {
-            const char* pszText = reinterpret_cast<const char*>(lParam);
-            m_pSink->OnImportProgress(CString(pszText != nullptr ? pszText : ""));
-        }
-        return CWnd::WindowProc(nMsg, wParam, lParam);
-    }
-
-private:
-    IImportProgressSink* m_pSink;
-};
-
-// The modeless progress window of template 4017, shown while OK writes.
+// The modeless progress window of template 4017, shown while OK writes; the
+// writer puts the running number into its control 4033.
 class CImportProgress : public CDialog {
 public:
-    explicit CImportProgress(IImportProgressSink* pSink) : m_number(pSink) {}
+    CImportProgress() = default;
     ~CImportProgress() override {
         if (GetSafeHwnd() != nullptr) {
             DestroyWindow();
@@ -64,15 +48,11 @@ public:
         if (!Create(IDD_IMPORT_PROGRESS, nullptr)) {
             return FALSE;
         }
-        m_number.SubclassDlgItem(IDC_PROGRESS_NUMBER, this);
         CenterWindow();
         ShowWindow(SW_SHOW);
         UpdateWindow();
         return TRUE;
     }
-
-private:
-    CProgressNumber m_number;
 };
 
 // The length of the first at most nLimit bytes of s that does not split a
@@ -133,18 +113,31 @@ CImpFlds::CImpFlds(CWnd* pParent, int nFileType, CString* pstrTemplate, CString*
             ApplyTableFieldLabels(m_pImportFields, static_cast<CAddressTable*>(pTable));
         }
         if (bSavedOrder) {
-            LoadFieldOrder();
+            m_bOrderApplied = LoadSavedFieldOrder(*m_pImportFields, m_appId);
         }
     }
     if (appId == AppAddress) {
         ApplyCountryLabels(m_pImportFields, bHandle81);
     }
-    nResult = m_pImportFields->LoadImportData(nFileType, strFile);
+    m_nFileType = nFileType;
+    m_strImportFile = strFile;
     m_bTemplate = !strTemplate.IsEmpty();
     m_bSavedOrder = bSavedOrder;
-    if (nResult == ImpOK && m_pImportFields->m_bHeaderDetected) {
+    nResult = m_pImportFields->LoadImportData(nFileType, strFile);
+    ArrangeAfterLoad(nResult);
+
+    // The platform's separator takes the place of the backslash.
+    m_strFileLabel = "\"";
+    m_strFileLabel += strFile.Mid(strFile.ReverseFind('/') + 1);
+    m_strFileLabel += "\"";
+}
+
+void CImpFlds::ArrangeAfterLoad(ImpError nResult) {
+    if (nResult == ImpOK && m_pImportFields->IsHeaderDetected()) {
         UseHeaderRow(TRUE);
-    } else if (bSavedOrder && !m_bTemplate && SavedOrderHasHeader(appId)) {
+        return;
+    }
+    if (m_bSavedOrder && !m_bTemplate && SavedOrderHasHeader(m_appId)) {
         // An order made for another file's column names would scatter the
         // columns of a file without names: the table's order stands.
         for (int i = 0; i < m_pImportFields->GetFieldCount(); ++i) {
@@ -152,12 +145,28 @@ CImpFlds::CImpFlds(CWnd* pParent, int nFileType, CString* pstrTemplate, CString*
             pField->m_nSortPosition = i;
             pField->m_nSkip = 0;
         }
+        m_bOrderApplied = FALSE;
     }
+    if (nResult == ImpOK && !m_bTemplate && !m_bOrderApplied) {
+        // Nothing names the columns: the readings only where they are readings.
+        TickReadingFieldsByContent(*m_pImportFields);
+    }
+}
 
-    // The platform's separator takes the place of the backslash.
-    m_strFileLabel = "\"";
-    m_strFileLabel += strFile.Mid(strFile.ReverseFind('/') + 1);
-    m_strFileLabel += "\"";
+ImpError CImpFlds::ReadWithSeparator(char chSeparator) {
+    CGetImportFields& engine = *m_pImportFields;
+    if (m_nFileType != FmtCSV && m_nFileType != FmtTSV) {
+        return ImpOK;  // a text file has no separator
+    }
+    UseHeaderRow(FALSE);
+    engine.ForgetLoad();
+    engine.m_chForcedSeparator = chSeparator;
+    const ImpError nResult = engine.LoadImportData(m_nFileType, m_strImportFile);
+    ArrangeAfterLoad(nResult);
+    if (GetSafeHwnd() != nullptr) {
+        RefillLists();
+    }
+    return nResult;
 }
 
 CImpFlds::~CImpFlds() {
@@ -205,7 +214,8 @@ BOOL CImpFlds::OnInitDialog() {
 
     // A file that says it is UTF-8 (or UTF-16) shows so, in the box and in
     // the data list; the user may still choose another set.
-    const int nSource = m_pImportFields->m_nSourceCharSet;
+    const int nSource =
+        m_nChosenCharSet >= 0 ? m_nChosenCharSet : m_pImportFields->GetSourceCharSet();
     m_comboCharSet.SetCurSel(nSource >= 0 && nSource < m_comboCharSet.GetCount() ? nSource
                                                                                  : CharSetANSI);
     m_pCurRecord = nullptr;
@@ -240,18 +250,17 @@ BOOL CImpFlds::OnInitDialog() {
     m_btnNext.SizeToContent();
     m_btnPrev.EnableWindow(FALSE);
     m_btnNext.EnableWindow(m_pImportFields->GetRecordCount() > 1);
+    if (m_fnOnShown) {
+        // Once: a second run starts from what the user left.
+        std::function<void(CImpFlds&)> fn = std::move(m_fnOnShown);
+        m_fnOnShown = nullptr;
+        fn(*this);
+    }
     return TRUE;
 }
 
 int CImpFlds::GetRowBound() const {
-    int nWidest = 0;
-    for (int i = 0; i < m_pImportFields->m_records.GetSize(); ++i) {
-        const auto* pRecord = static_cast<const CStringArray*>(m_pImportFields->m_records[i]);
-        if (pRecord != nullptr) {
-            nWidest = std::max(nWidest, pRecord->GetSize());
-        }
-    }
-    return std::max(kFieldPlacementMaxRows, nWidest);
+    return std::max(kFieldPlacementMaxRows, m_pImportFields->GetWidestRecord());
 }
 
 void CImpFlds::FillFieldListBox() {
@@ -293,7 +302,7 @@ void CImpFlds::FillDataListBox() {
         return;
     }
     // A header row labels the rows: "Column name: value".
-    const CStringArray* pHeader = m_pImportFields->m_pHeader;
+    const CStringArray* pHeader = m_pImportFields->GetHeaderRow();
     for (int i = 0; i < m_pCurRecord->GetSize(); ++i) {
         CString strValue = m_pCurRecord->GetAt(i);
         if (pHeader != nullptr && i < pHeader->GetSize()) {
@@ -338,13 +347,27 @@ void CImpFlds::ShowRecordLabel() {
 }
 
 void CImpFlds::OnButtonNext() {
-    if (m_pImportFields->GetRecordCount() == 0) {
-        return;  // nothing to step through (both buttons are disabled)
+    StepRecord(1);
+}
+
+void CImpFlds::OnButtonPrev() {
+    StepRecord(-1);
+}
+
+BOOL CImpFlds::StepRecord(int nStep) {
+    if (GetSafeHwnd() == nullptr || m_pImportFields->GetRecordCount() == 0 ||
+        (nStep != 1 && nStep != -1)) {
+        return FALSE;  // nothing to step through (both buttons are disabled)
     }
     const int nTop = m_dataList.GetTopIndex();
+    const int nBefore = m_pImportFields->m_nRecordCursor;
     CStringArray* pRecord = nullptr;
-    m_pImportFields->FindNextRecord(pRecord);
-    // Past the last record the engine yields none; the shown record stays
+    if (nStep > 0) {
+        m_pImportFields->FindNextRecord(pRecord);
+    } else {
+        m_pImportFields->FindPrevRecord(pRecord);
+    }
+    // Past either end the engine yields none; the shown record stays
     // current, so Reset and the character set still have one to show.
     if (pRecord != nullptr) {
         m_pCurRecord = pRecord;
@@ -353,32 +376,21 @@ void CImpFlds::OnButtonNext() {
     }
     m_dataList.SetTopIndex(nTop);
     ShowRecordLabel();
-    if (m_pImportFields->m_nRecordCursor == m_pImportFields->GetRecordCount() - 1) {
-        m_btnNext.EnableWindow(FALSE);
-        m_btnPrev.SetFocus();
+    const int nCursor = m_pImportFields->m_nRecordCursor;
+    if (nStep > 0) {
+        if (nCursor == m_pImportFields->GetRecordCount() - 1) {
+            m_btnNext.EnableWindow(FALSE);
+            m_btnPrev.SetFocus();
+        }
+        m_btnPrev.EnableWindow(TRUE);
+    } else {
+        if (nCursor == 0) {
+            m_btnPrev.EnableWindow(FALSE);
+            m_btnNext.SetFocus();
+        }
+        m_btnNext.EnableWindow(TRUE);
     }
-    m_btnPrev.EnableWindow(TRUE);
-}
-
-void CImpFlds::OnButtonPrev() {
-    if (m_pImportFields->GetRecordCount() == 0) {
-        return;
-    }
-    const int nTop = m_dataList.GetTopIndex();
-    CStringArray* pRecord = nullptr;
-    m_pImportFields->FindPrevRecord(pRecord);
-    if (pRecord != nullptr) {
-        m_pCurRecord = pRecord;
-        FillDataListBox();
-        MatchListBoxes();
-    }
-    m_dataList.SetTopIndex(nTop);
-    ShowRecordLabel();
-    if (m_pImportFields->m_nRecordCursor == 0) {
-        m_btnPrev.EnableWindow(FALSE);
-        m_btnNext.SetFocus();
-    }
-    m_btnNext.EnableWindow(TRUE);
+    return pRecord != nullptr && nCursor != nBefore;
 }
 
 LRESULT CImpFlds::OnLeftArrow(WPARAM /*wParam*/, LPARAM /*lParam*/) {
@@ -392,6 +404,10 @@ LRESULT CImpFlds::OnRightArrow(WPARAM /*wParam*/, LPARAM /*lParam*/) {
 }
 
 void CImpFlds::OnResetOrder() {
+    ResetOrder();
+}
+
+void CImpFlds::ResetOrder() {
     CWaitCursor wait;
     for (int i = 0; i < m_pImportFields->GetFieldCount(); ++i) {
         if (ImportFlds* pField = m_pImportFields->GetField(i)) {
@@ -399,11 +415,72 @@ void CImpFlds::OnResetOrder() {
             pField->m_nSkip = 0;
         }
     }
+    if (GetSafeHwnd() == nullptr) {
+        return;
+    }
     FillFieldListBox();
     if (m_pCurRecord != nullptr) {
         FillDataListBox();
         MatchListBoxes();
     }
+}
+
+void CImpFlds::SetDuplicatePolicy(DupPolicy nPolicy) {
+    m_nDuplicatePolicy = nPolicy;
+    if (GetSafeHwnd() != nullptr) {
+        m_comboDuplicates.SetCurSel(nPolicy);
+    }
+}
+
+BOOL CImpFlds::ChooseCharSet(int nCharSet) {
+    if (nCharSet < CharSetANSI || nCharSet > CharSetUTF8) {
+        return FALSE;
+    }
+    if (GetSafeHwnd() == nullptr) {
+        m_nChosenCharSet = nCharSet;
+        return TRUE;
+    }
+    return m_comboCharSet.SetCurSel(nCharSet) != CB_ERR;
+}
+
+int CImpFlds::GetCharSet() const {
+    if (GetSafeHwnd() == nullptr) {
+        const int nSource =
+            m_nChosenCharSet >= 0 ? m_nChosenCharSet : m_pImportFields->GetSourceCharSet();
+        return nSource >= 0 ? nSource : CharSetANSI;
+    }
+    const int nCharSet = m_comboCharSet.GetCurSel();
+    return nCharSet < 0 ? CharSetANSI : nCharSet;
+}
+
+int CImpFlds::GetRowCount() const {
+    return GetSafeHwnd() != nullptr ? m_fieldList.GetCount() : 0;
+}
+
+const ImportFlds* CImpFlds::GetRowField(int nRow) const {
+    if (nRow < 0 || nRow >= GetRowCount()) {
+        return nullptr;
+    }
+    return reinterpret_cast<const ImportFlds*>(m_fieldList.GetItemData(nRow));
+}
+
+int CImpFlds::RowOfField(int nField) const {
+    const ImportFlds* pField = m_pImportFields->GetField(nField);
+    for (int i = 0; pField != nullptr && i < GetRowCount(); ++i) {
+        if (GetRowField(i) == pField) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+BOOL CImpFlds::ExchangeRows(int nRowA, int nRowB) {
+    return GetSafeHwnd() != nullptr && m_fieldList.ExchangeRows(nRowA, nRowB);
+}
+
+BOOL CImpFlds::SetFieldSkip(int nField, int nSkip) {
+    const int nRow = RowOfField(nField);
+    return nRow >= 0 && m_fieldList.SetRowSkip(nRow, nSkip != 0 ? 1 : 0);
 }
 
 void CImpFlds::SetColumnsFromRows() {
@@ -422,14 +499,14 @@ void CImpFlds::SetColumnsFromRows() {
 void CImpFlds::OnOK() {
     {
         CWaitCursor wait;
-        CImportProgress progress(m_pProgressSink);
-        CDialog* pProgress = progress.Open() ? &progress : nullptr;
+        CImportProgress progress;
+        CImportWriteContext context;
+        context.pProgressWindow = progress.Open() ? &progress : nullptr;
+        context.nProgressId = IDC_PROGRESS_NUMBER;
+        context.pProgress = m_pProgress;
 
         SetColumnsFromRows();
-        int nCharSet = m_comboCharSet.GetCurSel();
-        if (nCharSet < 0) {
-            nCharSet = CharSetANSI;
-        }
+        const int nCharSet = GetCharSet();
         if (m_appId == AppAddress) {
             const int nPolicy = m_comboDuplicates.GetCurSel();
             m_nDuplicatePolicy =
@@ -437,16 +514,21 @@ void CImpFlds::OnOK() {
             auto* pTable = static_cast<CAddressTable*>(m_pTable);
             m_pDuplicates = std::make_unique<CImportDuplicates>(m_nDuplicatePolicy);
             m_pDuplicates->Begin(pTable);
-            m_pImportFields->m_pDuplicates = m_pDuplicates.get();
-            m_nWriteResult =
-                m_pImportFields->WriteImportData(nCharSet, pTable, pProgress, IDC_PROGRESS_NUMBER);
-            m_pImportFields->m_pDuplicates = nullptr;
+            context.pDuplicates = m_pDuplicates.get();
+            m_pImportFields->WriteImportData(nCharSet, pTable, context, m_outcome);
         } else {
-            m_nWriteResult = m_pImportFields->WriteImportData(
-                nCharSet, static_cast<CMemoTable*>(m_pTable), pProgress, IDC_PROGRESS_NUMBER);
+            m_pImportFields->WriteImportData(nCharSet, static_cast<CMemoTable*>(m_pTable), context,
+                                             m_outcome);
         }
-        if (m_nWriteResult == ImpLabelTruncated) {
-            AfxMessageBox(IDS_LABEL_TRUNCATED, MB_OK);
+        if (m_outcome.m_nResult == ImpLabelTruncated) {
+            // The message names where the label came from: a template, or
+            // the file's own column names.
+            AfxMessageBox(
+                m_bTemplate || !HasHeaderRow() ? IDS_LABEL_TRUNCATED : IDS_HEADER_LABEL_TRUNCATED,
+                MB_OK);
+        }
+        if (m_pProgress != nullptr) {
+            m_pProgress->OnPhaseEnd(JobImporting);
         }
         SaveFieldOrder();
         // The progress window goes with its object, before the wait cursor.
@@ -464,7 +546,7 @@ void CImpFlds::LoadFieldOrder() {
 
 void CImpFlds::SaveFieldOrder() {
     ::SaveFieldOrder(*m_pImportFields, m_appId);
-    SaveOrderHeader(m_pImportFields->m_pHeader, m_appId);
+    SaveOrderHeader(m_pImportFields->GetHeaderRow(), m_appId);
 }
 
 int CImpFlds::HasHeaderRow() const {
@@ -485,11 +567,7 @@ void CImpFlds::UseHeaderRow(int bHeader) {
             pField->m_nSkip = m_beforeNames[i].nSkip;
             pField->m_strLabel = m_beforeNames[i].strLabel;
         }
-        for (int& nColumn : engine.m_rgnPhoneTypeColumn) {
-            nColumn = -1;
-        }
-        engine.m_bPhoneLabelsFromFields = 0;
-        engine.m_names = CNameArrangement();
+        engine.ClearNameArrangement();
         m_matches.clear();
     };
     if (bHeader) {
@@ -499,11 +577,11 @@ void CImpFlds::UseHeaderRow(int bHeader) {
             m_beforeNames.push_back({pField->m_nSortPosition, pField->m_nSkip, pField->m_strLabel});
         }
         engine.SetHeaderRow(TRUE);
-        if (!m_bTemplate && engine.m_pHeader != nullptr) {
+        if (!m_bTemplate && engine.GetHeaderRow() != nullptr) {
             m_matches = ArrangeByColumnNames(
-                engine, *engine.m_pHeader,
+                engine, *engine.GetHeaderRow(),
                 m_appId == AppAddress ? static_cast<CAddressTable*>(m_pTable) : nullptr,
-                engine.m_nSourceCharSet == CharSetUTF8);
+                engine.GetSourceCharSet() == CharSetUTF8);
             bool bMatched = false;
             for (const CColumnMatch& match : m_matches) {
                 bMatched = bMatched || match.nField >= 0;
@@ -512,7 +590,7 @@ void CImpFlds::UseHeaderRow(int bHeader) {
                 // Names of which none is known would leave every field
                 // unticked: the columns keep the arrangement they had.
                 RestoreArrangement();
-            } else if (m_bSavedOrder && SavedOrderIsForHeader(*engine.m_pHeader, m_appId)) {
+            } else if (m_bSavedOrder && SavedOrderIsForHeader(*engine.GetHeaderRow(), m_appId)) {
                 // The user's own order for these very columns wins over the names.
                 LoadFieldOrder();
             }
@@ -523,6 +601,7 @@ void CImpFlds::UseHeaderRow(int bHeader) {
     }
     if (GetSafeHwnd() != nullptr) {
         RefillLists();
+        CheckDlgButton(IDC_HEADER_ROW, HasHeaderRow() ? BST_CHECKED : BST_UNCHECKED);
     }
 }
 

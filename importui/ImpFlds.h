@@ -16,27 +16,36 @@
 // window, saves the field order and ends the dialog with IDOK. Cancel writes
 // and saves nothing.
 //
+// What the handlers do is also public, as operations a host may call before
+// or during the run (exchange two rows, tick a field, choose the character
+// set, step a record, reset, the header box, the duplicate policy); the
+// mouse and key handlers call the same ones. What OK did comes back as a
+// CImportOutcome; the messages it showed are shown all the same.
+//
 // The dialog owns its engine (and with it the fields and the loaded records)
 // from construction to destruction; the list rows borrow the engine's field
-// pointers. The table, the parent and a progress sink are borrowed and must
-// outlive the dialog's run. UI thread only.
+// pointers. The table, the parent and a progress listener are borrowed and
+// must outlive the dialog's run. UI thread only.
 #pragma once
 
 #include "platform/base/Export.h"
 FERRY_BEGIN_EXPORTS
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "host/KestrelUI.h"
 #include "import/ColumnNames.h"
 #include "import/ImportDuplicates.h"
+#include "import/ImportOutcome.h"
 #include "import/ImportTypes.h"
 #include "importui/ArrowButton.h"
 #include "importui/DataList.h"
 #include "importui/FieldList.h"
 #include "platform/base/CString.h"
 #include "platform/base/CStringArray.h"
+#include "platform/base/JobProgress.h"
 #include "platform/base/Types.h"
 #include "platform/ui/CStatic.h"
 #include "platform/ui/Controls.h"
@@ -46,15 +55,6 @@ class CBaseTable;
 class CDataExchange;
 class CGetImportFields;
 class CMemoTable;
-
-// Told the text of the progress window's number control (4033) each time the
-// writer changes it: the number of the record about to be imported. A host
-// without a window on screen shows the count through it.
-class IImportProgressSink {
-public:
-    virtual ~IImportProgressSink() = default;
-    virtual void OnImportProgress(const CString& strNumber) = 0;
-};
 
 class CImpFlds : public CBaseDialog {
 public:
@@ -79,16 +79,52 @@ public:
     // For the host, which must still tell the user what OK's writer met (a
     // declined memo split, ImpCancelled) after the dialog closed silently: the
     // result of the last write, ImpOK before any.
-    ImpError GetWriteResult() const { return m_nWriteResult; }
+    ImpError GetWriteResult() const { return m_outcome.m_nResult; }
+    // What the last OK's write did (added, cut and changed values, a full
+    // table, a declined split, a cut label); empty before any.
+    const CImportOutcome& GetOutcome() const { return m_outcome; }
     // The engine, for a host that checks what it will ask of the dialog
     // against the fields and the loaded records. Owned by the dialog.
     const CGetImportFields* GetImportFields() const { return m_pImportFields; }
-    // pSink (borrowed; null for none) hears the progress window's number
-    // during OK.
-    void SetProgressSink(IImportProgressSink* pSink) { m_pProgressSink = pSink; }
-    // The duplicates list's first choice (DupAdd unless set); the user may
-    // change it before OK.
-    void SetDuplicatePolicy(DupPolicy nPolicy) { m_nDuplicatePolicy = nPolicy; }
+    // pProgress (borrowed; null for none) is told the records written during
+    // OK (JobImporting), as the progress window counts them.
+    void SetProgress(IJobProgress* pProgress) { m_pProgress = pProgress; }
+
+    // ---- Operations (the handlers' own; a host may call them too) ----
+    // The duplicates list's choice (DupAdd unless set): before the run its
+    // first choice, during it the list's selection; the user may change it
+    // before OK.
+    void SetDuplicatePolicy(DupPolicy nPolicy);
+    // The character set (CharSetANSI, CharSetDOS, CharSetMac, CharSetUTF8):
+    // before the run it replaces the choice the file suggests, so the first
+    // record already shows in it; during the run it selects the combo box's
+    // item as the user would (the rows show it at the next step or Reset).
+    // Returns FALSE for a code the box does not offer.
+    BOOL ChooseCharSet(int nCharSet);
+    // The character set OK would use now.
+    int GetCharSet() const;
+    // The rows of the field list (0 when the dialog is not shown), the field
+    // in a row (null for an empty row or no such row), and the row of the
+    // field at nField of the engine's field array (-1 when not shown).
+    int GetRowCount() const;
+    const ImportFlds* GetRowField(int nRow) const;
+    int RowOfField(int nField) const;
+    // What a drag of one row's label onto another's does: the two rows trade
+    // their fields. FALSE when a row does not exist (or the dialog is not
+    // shown).
+    BOOL ExchangeRows(int nRowA, int nRowB);
+    // What a click in a field's check box does, as a setting: nSkip 1 leaves
+    // the field at nField out, 0 takes it. FALSE when the field has no row.
+    BOOL SetFieldSkip(int nField, int nSkip);
+    // Steps to the next record (nStep 1) or the previous one (-1), as the
+    // arrow buttons and keys do; the field list grows with a wider record.
+    // FALSE, changing nothing, past either end or when not shown.
+    BOOL StepRecord(int nStep);
+    // The Reset button: every field on its own row, ticked.
+    void ResetOrder();
+    // fn runs once at the end of OnInitDialog, when the lists are filled and
+    // before anything is drawn: where a host arranges the rows it was told.
+    void SetOnShown(std::function<void(CImpFlds&)> fn) { m_fnOnShown = std::move(fn); }
     // What the last OK of an address import found and did with duplicates,
     // with the values before of the records it merged into; null before any.
     // Owned by the dialog.
@@ -105,6 +141,11 @@ public:
     // first record looks like column names. Refills the lists when shown.
     void UseHeaderRow(int bHeader);
     int HasHeaderRow() const;
+    // Reads the file again with chSeparator (0: the one its first records
+    // use, for a comma-separated file) and arranges the fields afresh, as the
+    // constructor does. Returns the load's result (the dialog is as after a
+    // failed load when it fails).
+    ImpError ReadWithSeparator(char chSeparator);
     // How the columns were matched by their names, column by column; empty
     // when there is no header row or a template is in use.
     const std::vector<CColumnMatch>& GetColumnMatches() const { return m_matches; }
@@ -172,9 +213,11 @@ protected:
     AppID m_appId;
     int m_nCategory;
 
-    ImpError m_nWriteResult = ImpOK;
-    IImportProgressSink* m_pProgressSink = nullptr;
+    CImportOutcome m_outcome;
+    IJobProgress* m_pProgress = nullptr;
     DupPolicy m_nDuplicatePolicy = DupAdd;
+    int m_nChosenCharSet = -1;  // a host's choice before the run; -1: the file's
+    std::function<void(CImpFlds&)> m_fnOnShown;
     // Whether the dialog shows the duplicates list: only a form that writes
     // address records does.
     BOOL m_bOffersDuplicates = TRUE;
@@ -192,6 +235,10 @@ protected:
     std::vector<CColumnMatch> m_matches;
     int m_bTemplate = 0;
     int m_bSavedOrder = 0;
+    // Whether the user's saved order was applied at construction.
+    BOOL m_bOrderApplied = FALSE;
+    int m_nFileType = 0;
+    CString m_strImportFile;
 
     DECLARE_MESSAGE_MAP()
 
@@ -200,6 +247,10 @@ private:
     void ShowRecordLabel();
     // The check box's handler.
     void OnHeaderRow();
+    // After a load: the header row when the file has one, the table's order
+    // instead of an order saved for column names, and the reading fields of
+    // a file whose columns nothing names (import/ReadingFields.h).
+    void ArrangeAfterLoad(ImpError nResult);
     // Fills both lists afresh from the first record, as OnInitDialog does.
     void RefillLists();
 };

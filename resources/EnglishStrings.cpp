@@ -74,6 +74,15 @@ const CStringRow s_aStrings[] = {
     {IDS_LABEL_TRUNCATED,
      "One of the custom labels in the template file is longer\n"
      "than the maximum length and has been truncated."},
+    {IDS_HEADER_LABEL_TRUNCATED,
+     "One of the custom labels taken from the file's column names is longer\n"
+     "than the maximum length and has been truncated."},
+    {IDS_VCARD_LABEL_TRUNCATED,
+     "One of the custom labels in the vCard file is longer\n"
+     "than the maximum length and has been truncated."},
+    {IDS_LAST_READING_ENGLISH, "Last Name Reading"},
+    {IDS_FIRST_READING_ENGLISH, "First Name Reading"},
+    {IDS_COMPANY_READING_ENGLISH, "Company Reading"},
     {IDS_HEADER_ROW, "First record holds column names"},
     {IDS_DUPLICATES, "Duplicates:"},
     {IDS_PREFERENCES_SECTION, "Preferences"},

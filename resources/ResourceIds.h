@@ -53,6 +53,12 @@ constexpr UINT IDS_POST_CODE = 359;
 constexpr UINT IDS_LAST_NAME_READING = 450;
 constexpr UINT IDS_FIRST_NAME_READING = 451;
 constexpr UINT IDS_COMPANY_READING = 452;
+// The module's own English names of those three, used when no language
+// library names them: 4040 the last name's, 4041 the first name's, 4042 the
+// company's reading.
+constexpr UINT IDS_LAST_READING_ENGLISH = 4040;
+constexpr UINT IDS_FIRST_READING_ENGLISH = 4041;
+constexpr UINT IDS_COMPANY_READING_ENGLISH = 4042;
 
 // Strings: file-dialog filters of the built-in file types.
 constexpr UINT IDS_FILTER_CSV_IMPORT = 4001;
@@ -75,6 +81,10 @@ constexpr UINT IDS_IMPORT_ORDER_KEY = 4013;
 constexpr UINT IDS_MEMO_SPLIT_PROMPT = 4015;  // holds "%d": fill it with FillNumber
 constexpr UINT IDS_EXPORT_ERROR_PREFIX = 4016;
 constexpr UINT IDS_LABEL_TRUNCATED = 4017;
+// The same message for a custom label that came from a file's row of column
+// names, and from a vCard's label.
+constexpr UINT IDS_HEADER_LABEL_TRUNCATED = 4043;
+constexpr UINT IDS_VCARD_LABEL_TRUNCATED = 4044;
 constexpr UINT IDS_HEADER_ROW = 4018;  // the import dialog's header-row check box
 constexpr UINT IDS_DUPLICATES = 4019;  // the label of the import dialog's duplicates list
 constexpr UINT IDS_PREFERENCES_SECTION = 30022;

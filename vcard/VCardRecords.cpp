@@ -1,5 +1,6 @@
 #include "vcard/VCardRecords.h"
 
+#include "import/CategoryRule.h"
 #include "import/ImportText.h"
 #include "import/RecordKinds.h"
 #include "platform/base/AnsiFromUtf8.h"
@@ -177,7 +178,8 @@ CString CustomLabelOf(const CVCardContact& contact, int n, CVCardTextCounts& cou
 }
 
 bool RecordFromContact(const CVCardContact& contact, CAddressTable& table, int nCategory,
-                       CAddressRecord& record, CVCardTextCounts& counts) {
+                       CCategoryRule* pCategories, CAddressRecord& record,
+                       CVCardTextCounts& counts) {
     if (!record.IsBound()) {
         return false;
     }
@@ -286,6 +288,28 @@ bool RecordFromContact(const CVCardContact& contact, CAddressTable& table, int n
     for (const std::string& strLine : contact.m_extraLines) {
         addLine(strLine);
     }
+
+    record.SetPrivate(contact.m_bPrivate ? 1 : 0);
+    int nIndex = nCategory;
+    if (nCategory == RecCategoryCount) {
+        CVCardTextCounts nameCounts;  // a name only chooses; the note keeps it as text
+        std::vector<CString> names;
+        for (const std::string& strName : contact.m_categories) {
+            names.push_back(ContactTextToAnsi(strName, kMaxLength, nameCounts));
+        }
+        CCategoryRule rule(table.GetCategoryManager(), false);
+        CString strNoteLine;
+        nIndex = (pCategories != nullptr ? *pCategories : rule).Resolve(names, strNoteLine);
+        if (!strNoteLine.IsEmpty()) {
+            // The names as the card wrote them, not as the code page has them.
+            std::string strLine = kCategoriesNoteLabel;
+            for (size_t i = 0; i < contact.m_categories.size(); ++i) {
+                strLine += (i > 0 ? ", " : "") + contact.m_categories[i];
+            }
+            addLine(strLine);
+        }
+    }
+    record.SetCategoryId(nIndex);
     CString strAnsiNote = text(strNote, kNoteLength);
     // As the address import does: a note of a bare line break is no note.
     if (strAnsiNote == "\r\n" || strAnsiNote == "  ") {
@@ -293,20 +317,5 @@ bool RecordFromContact(const CVCardContact& contact, CAddressTable& table, int n
     }
     record.SetNote(strAnsiNote);
 
-    record.SetPrivate(contact.m_bPrivate ? 1 : 0);
-    int nIndex = RecCategoryUnfiled;
-    if (nCategory == RecCategoryCount) {
-        CVCardTextCounts nameCounts;
-        for (const std::string& strName : contact.m_categories) {
-            nIndex = CategoryIndexOf(ContactTextToAnsi(strName, kMaxLength, nameCounts),
-                                     table.GetCategoryManager());
-            if (nIndex != RecCategoryUnfiled) {
-                break;
-            }
-        }
-    } else {
-        nIndex = nCategory;
-    }
-    record.SetCategoryId(nIndex);
     return true;
 }

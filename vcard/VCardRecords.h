@@ -21,6 +21,8 @@
 #pragma once
 
 #include "host/RecTable.h"
+
+class CCategoryRule;
 #include "vcard/VCardContact.h"
 
 // How many values a conversion changed, for the user's report.
@@ -35,11 +37,14 @@ bool ContactFromRecord(const CAddressRecord& record, CAddressTable& table, CVCar
                        CVCardTextCounts& counts);
 
 // Writes contact into the record that record designates (just created, so
-// empty) on table, with category selection nCategory. Does not touch the
-// table's custom labels (see CustomLabelOf). Returns false when record
-// designates none.
+// empty) on table, with category selection nCategory: 16 files it by the
+// card's category names through pCategories (borrowed; null: a rule that
+// creates nothing), which may add the line that keeps the names to the
+// note; another index is taken as it is. Does not touch the table's custom
+// labels (see CustomLabelOf). Returns false when record designates none.
 bool RecordFromContact(const CVCardContact& contact, CAddressTable& table, int nCategory,
-                       CAddressRecord& record, CVCardTextCounts& counts);
+                       CCategoryRule* pCategories, CAddressRecord& record,
+                       CVCardTextCounts& counts);
 
 // The ANSI form of a custom label of contact, n from 1 to 4: empty when the
 // card gives none.

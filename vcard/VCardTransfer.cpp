@@ -5,6 +5,7 @@
 
 #include "host/RecTable.h"
 #include "host/Settings.h"
+#include "import/CategoryRule.h"
 #include "import/ImportDuplicates.h"
 #include "import/ImportText.h"
 #include "platform/base/FileReplacement.h"
@@ -24,14 +25,14 @@ constexpr int kProgressStep = 64;
 // The export writes in pieces of about this size.
 constexpr size_t kWriteChunk = 1 << 16;
 
-void TellProgress(IVCardProgress* pProgress, int nDone, int nTotal) {
+void TellProgress(IJobProgress* pProgress, JobPhase nPhase, int nDone, int nTotal) {
     if (pProgress != nullptr && (nDone % kProgressStep == 0 || nDone == nTotal)) {
-        pProgress->OnVCardProgress(nDone, nTotal);
+        pProgress->OnProgress(nPhase, nDone, nTotal);
     }
 }
 
 void OnFileRead(void* pContext, long long nRead, long long nSize) {
-    static_cast<IVCardProgress*>(pContext)->OnVCardReading(nRead, nSize);
+    static_cast<IJobProgress*>(pContext)->OnProgress(JobReading, nRead, nSize);
 }
 
 // The number in the file of the card contact i came from.
@@ -43,7 +44,7 @@ int CardNumberOf(const CVCardReader& reader, int i) {
 }  // namespace
 
 int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImportOptions& options,
-                    CVCardImportResult& result, IVCardProgress* pProgress) {
+                    CVCardImportResult& result, IJobProgress* pProgress) {
     result = CVCardImportResult();
     CVCardReadOptions readOptions;
     readOptions.m_bStrict = options.m_bStrict;
@@ -70,6 +71,7 @@ int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImpo
     }
 
     CVCardTextCounts counts;
+    CCategoryRule categories(pTable->GetCategoryManager(), options.m_bNewCategories);
     bool bLabelSet[RecCustomCount] = {};
     CAddressRecord record(pTable, 1);
     const int nTotal = static_cast<int>(contacts.size());
@@ -96,7 +98,7 @@ int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImpo
             }
             pTable->SetCustomLabel(n, strLabel);
         }
-        RecordFromContact(contact, *pTable, options.m_nCategory, record, counts);
+        RecordFromContact(contact, *pTable, options.m_nCategory, &categories, record, counts);
         const DupOutcome nOutcome =
             options.m_pDuplicates == nullptr
                 ? DupNew
@@ -108,10 +110,14 @@ int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImpo
         if (nOutcome == DupNew || nOutcome == DupAddedAgain) {
             ++result.m_nAdded;
         }
-        TellProgress(pProgress, i + 1, nTotal);
+        TellProgress(pProgress, JobImporting, i + 1, nTotal);
     }
     result.m_nChanged = counts.m_nChanged;
     result.m_nCut = counts.m_nCut;
+    for (const CString& strLine : categories.FormatReport()) {
+        result.m_categoryReport.emplace_back(strLine.GetString(), strLine.GetLength());
+    }
+    result.m_createdCategories = categories.GetCreated();
     if (result.m_bTableFull) {
         AfxMessageBox(kIdsTableFull, MB_OK);
     }
@@ -122,7 +128,7 @@ int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImpo
 }
 
 int ExportVCardFile(const char* pszPath, CAddressTable* pTable, int nVersion, bool bHidePrivate,
-                    CVCardExportResult& result, IVCardProgress* pProgress) {
+                    CVCardExportResult& result, IJobProgress* pProgress) {
     result = CVCardExportResult();
     if (nVersion != VCardVersion30 && nVersion != VCardVersion40) {
         return VCardUnsupported;
@@ -147,7 +153,7 @@ int ExportVCardFile(const char* pszPath, CAddressTable* pTable, int nVersion, bo
         CVCardContact contact;
         for (int nFound = iterator.FindFirst(record, 1); nFound == 0 && bWritten;
              nFound = iterator.FindNext(record, 1)) {
-            TellProgress(pProgress, ++nSeen, nTotal);
+            TellProgress(pProgress, JobExporting, ++nSeen, nTotal);
             if (record.IsDeleted() || record.IsArchived() || (record.IsPrivate() && bHidePrivate)) {
                 continue;
             }

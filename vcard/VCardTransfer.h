@@ -6,7 +6,9 @@
 // in last-name order and leaves out deleted, archived and, when asked,
 // private records (the export dialog's rule, ReadHidePrivatePreference).
 //
-// The table and the progress sink are borrowed. The results are plain values
+// The table and the progress listener are borrowed: an import tells it the
+// bytes read (JobReading), then the cards written (JobImporting); an export
+// the records walked (JobExporting). The results are plain values
 // for the caller's report. UI thread only.
 #pragma once
 
@@ -16,43 +18,31 @@ FERRY_BEGIN_EXPORTS
 #include <string>
 #include <vector>
 
+#include "import/ImportOutcome.h"
 #include "platform/base/CString.h"
+#include "platform/base/JobProgress.h"
 #include "vcard/VCardTypes.h"
 
 class CAddressTable;
 class CImportDuplicates;
 
-// Told how far a job has come: while an import reads its file, nRead bytes
-// of nSize (-1 when unknown); then nDone of nTotal records.
-class IVCardProgress {
-public:
-    virtual ~IVCardProgress() = default;
-    virtual void OnVCardReading(long long /*nRead*/, long long /*nSize*/) {}
-    virtual void OnVCardProgress(int nDone, int nTotal) = 0;
-};
-
 struct CVCardImportOptions {
     bool m_bStrict = false;  // the first bad card ends the import, with nothing added
     int m_nCategory = 16;    // 16: the cards' categories by name; else this index
+    // With m_nCategory 16: a category that the table lacks is created while
+    // the table has room (else the record is Unfiled and keeps the name in
+    // its note).
+    bool m_bNewCategories = false;
     // The duplicate policy (borrowed, Begin already called on the table; null:
     // every card is added): each record once written goes to its Resolve,
     // with the card's number in the file.
     CImportDuplicates* m_pDuplicates = nullptr;
 };
 
-struct CVCardImportResult {
-    int m_nCards = 0;    // cards met in the file
-    int m_nAdded = 0;    // records added (not the duplicates skipped or merged)
-    int m_nSkipped = 0;  // bad cards left out
-    int m_nChanged = 0;  // values with characters the ANSI code page lacks ('?' now)
-    int m_nCut = 0;      // values longer than their field, cut
-    bool m_bTableFull = false;
-    bool m_bLabelTruncated = false;
-    // The reader's messages ("Card 3 (line 17): no colon in the line."), in
-    // file order, and how many there were (some may be left out of the list).
-    std::vector<std::string> m_issues;
-    int m_nIssueCount = 0;
-};
+// What the import did: the cards met, added and skipped (with the reader's
+// messages, "Card 3 (line 17): no colon in the line.", in file order),
+// values changed or cut, a full table, a cut custom label.
+using CVCardImportResult = CImportOutcome;
 
 // Reads every card of the file at pszPath and adds one record per good card
 // to pTable. Returns VCardOK, also when cards were skipped or the table became
@@ -60,7 +50,7 @@ struct CVCardImportResult {
 // bad card, or the file is UTF-16), VCardReadFailed or VCardOutOfMemory, and
 // then nothing was added.
 int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImportOptions& options,
-                    CVCardImportResult& result, IVCardProgress* pProgress = nullptr);
+                    CVCardImportResult& result, IJobProgress* pProgress = nullptr);
 
 struct CVCardExportResult {
     int m_nWritten = 0;  // cards written
@@ -75,7 +65,7 @@ struct CVCardExportResult {
 // host could not read every record (CRecordTable::HasReadFailed), and then
 // pszPath is as it was.
 int ExportVCardFile(const char* pszPath, CAddressTable* pTable, int nVersion, bool bHidePrivate,
-                    CVCardExportResult& result, IVCardProgress* pProgress = nullptr);
+                    CVCardExportResult& result, IJobProgress* pProgress = nullptr);
 
 // The export dialog's rule: true when the host's Preferences/Private setting
 // is 0 (private records hidden); its default is 1.

@@ -16,16 +16,16 @@ CDesktop::~CDesktop() {
     }
 }
 
-bool CDesktop::IsWanted(const CCommandArgs& args) {
-    if (args.HasFlag("--no-gui")) {
+bool CDesktop::IsWanted(const CGlobalRequest& global) {
+    if (global.bNoGui) {
         return false;
     }
-    return (args.HasFlag("--gui") || isatty(STDIN_FILENO)) && CLiveDisplay::IsDisplayNamed();
+    return (global.bGui || isatty(STDIN_FILENO)) && CLiveDisplay::IsDisplayNamed();
 }
 
-int CDesktop::Open(const CCommandArgs& args) {
-    const bool bForced = args.HasFlag("--gui");
-    if (args.HasFlag("--no-gui") || (!bForced && !isatty(STDIN_FILENO))) {
+int CDesktop::Open(const CGlobalRequest& global) {
+    const bool bForced = global.bGui;
+    if (global.bNoGui || (!bForced && !isatty(STDIN_FILENO))) {
         return ExitOK;
     }
     if (!CLiveDisplay::IsDisplayNamed()) {
@@ -54,10 +54,5 @@ int CDesktop::Open(const CCommandArgs& args) {
 }
 
 int CDesktop::Show(const CString& strText, UINT nType) {
-    m_shown.push_back(strText);
     return m_pBoxes->Show(strText, nType);
-}
-
-BOOL CDesktop::WasShown(UINT nID) const {
-    return WasStringShown(m_shown, nID);
 }

@@ -4,9 +4,9 @@
 // decides, from --gui and --no-gui, whether standard input is a terminal and
 // whether a display is named, if the dialogs go on the desktop; when they do
 // it opens the live display (the modal runs then wait for the person) and
-// shows the module's messages as message-box windows, remembering their
-// texts. Otherwise nothing of the display is touched and the command drives
-// its dialogs itself, as headless. One thread.
+// shows the module's messages as message-box windows. Otherwise nothing of
+// the display is touched and the command drives its dialogs itself, as
+// headless. One thread.
 #pragma once
 
 #include <memory>
@@ -27,13 +27,10 @@ public:
     // Returns ExitOK, with IsActive telling whether the desktop is in use; or
     // ExitFailed when --gui was given and no display can be opened (the
     // reason is reported).
-    int Open(const CCommandArgs& args);
+    int Open(const CGlobalRequest& global);
     bool IsActive() const { return m_bActive; }
     // Whether Open would try the desktop for these options (touches nothing).
-    static bool IsWanted(const CCommandArgs& args);
-
-    // TRUE when a message box showed string nID.
-    BOOL WasShown(UINT nID) const;
+    static bool IsWanted(const CGlobalRequest& global);
 
     int Show(const CString& strText, UINT nType) override;
 
@@ -42,5 +39,4 @@ private:
     CLiveDisplay m_display;
     std::unique_ptr<CDialogMessageBox> m_pBoxes;
     CMessageBoxHandler* m_pPrevious = nullptr;
-    std::vector<CString> m_shown;
 };

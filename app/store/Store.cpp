@@ -13,10 +13,10 @@
 #include <ctime>
 
 #include "app/store/StoreColumns.h"
+#include "app/store/StoreFirstUse.h"
 #include "app/store/StoreNameKey.h"
 #include "app/store/StoreSchema.h"
 #include "app/store/StoreStatement.h"
-#include "app/terminal/Progress.h"
 #include "host/RecTable.h"
 #include "import/RecordKinds.h"
 
@@ -115,14 +115,17 @@ int CStore::OnBusy(void* pStore, int nCount) {
     if (nCount == 0) {
         pThis->m_nBusySinceMs = nNow;
     }
-    const long long nLimitMs = static_cast<long long>(pThis->m_nWaitSeconds) * 1000;
+    const long long nLimitMs = static_cast<long long>(pThis->EffectiveWaitSeconds()) * 1000;
     const long long nWaited = nNow - pThis->m_nBusySinceMs;
     if (nWaited >= nLimitMs) {
         return 0;  // give up: the statement fails with SQLITE_BUSY
     }
-    if (!s_bWaitSaid) {
+    // A moment's wait while opening is not worth a word.
+    if (!s_bWaitSaid && (!pThis->m_bOpening || nWaited >= 1000)) {
         s_bWaitSaid = true;
-        ClearProgressLine();
+        if (pThis->m_pProgress != nullptr) {
+            pThis->m_pProgress->OnMessage();
+        }
         fputs("ferry: waiting for another ferry command to finish\xE2\x80\xA6\n", stderr);
         fflush(stderr);
     }
@@ -138,14 +141,22 @@ int CStore::OnBusy(void* pStore, int nCount) {
 
 CString CStore::Reason(int nCode, const CString& strWhat) const {
     CString strReason;
+    if (nCode == SQLITE_BUSY_SNAPSHOT) {
+        // Not a wait: the snapshot this command read is older than the file.
+        strReason.Format(
+            "cannot %s %s: another ferry command saved since this one read it; nothing was "
+            "saved: run it again",
+            strWhat.GetString(), m_strPath.GetString());
+        return strReason;
+    }
     switch (nCode & 0xFF) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
             strReason.Format(
                 "cannot %s %s: another ferry command is still using it after %d s of waiting "
-                "(--wait SECONDS or the setting %s/%s give a longer wait)",
-                strWhat.GetString(), m_strPath.GetString(), m_nWaitSeconds, kStoreSettingsSection,
-                kWaitSecondsKey);
+                "(--wait SECONDS or 'ferry config set %s SECONDS' give a longer wait)",
+                strWhat.GetString(), m_strPath.GetString(), EffectiveWaitSeconds(),
+                kWaitSecondsName);
             break;
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB: {
@@ -186,8 +197,14 @@ StoreResult CStore::Open(const CString& strPath, bool bCreateFolders, CString& s
     // A database in memory stands in for one that does not exist yet, for a
     // job that must leave no file behind.
     const bool bMemory = !bExists && m_bMemoryWhenMissing;
-    if (!bExists && !bMemory && bCreateFolders && !CreateFolders(strPath, strError)) {
-        return StoreOpenFailed;
+    if (!bExists && !bMemory) {
+        // Made whole beside the path and linked into place; a command that
+        // started at the same time may have made it first, which is as good.
+        if ((bCreateFolders && !CreateFolders(strPath, strError)) ||
+            !CreateDatabaseFile(strPath, strError)) {
+            return StoreOpenFailed;
+        }
+        bExists = true;
     }
     // SQLite's count of its memory takes a lock on every allocation; no one
     // reads it. Before SQLite starts only, so once, and a refusal is harmless.
@@ -209,15 +226,13 @@ StoreResult CStore::Open(const CString& strPath, bool bCreateFolders, CString& s
     sqlite3_db_config(m_pDb, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(m_pDb, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
 
-    StoreResult nResult = Check(strError);
+    // A database that fails its check is left as it is: it may be another
+    // command's, or a person's to look into.
+    m_bOpening = true;
+    const StoreResult nResult = Check(strError);
+    m_bOpening = false;
     if (nResult != StoreOK) {
         Close();
-        if (!bExists && !bMemory) {
-            // The file was ours to create: leave nothing half made.
-            unlink(strPath);
-            unlink(strPath + "-wal");
-            unlink(strPath + "-shm");
-        }
     }
     return nResult;
 }
@@ -488,7 +503,9 @@ StoreResult CStore::ReadEveryPage(CString& strFindings) const {
             strFirst += strLine;
         }
     }
-    if (nStep != SQLITE_DONE) {
+    // The check may stop at a page it cannot read after it has found what
+    // is wrong: what it found is the report.
+    if (nStep != SQLITE_DONE && nFindings == 0) {
         return StoreFailed;
     }
     if (nFindings == 0) {
@@ -496,6 +513,10 @@ StoreResult CStore::ReadEveryPage(CString& strFindings) const {
     }
     strFindings.Format("%d finding%s: %s", nFindings, nFindings == 1 ? "" : "s",
                        strFirst.GetString());
+    if (nStep != SQLITE_DONE) {
+        strFindings += "; the check stopped there: ";
+        strFindings += LastError();
+    }
     return StoreCorrupt;
 }
 
@@ -530,6 +551,7 @@ StoreResult CStore::BeginRead(CString& strError) {
 }
 
 void CStore::EndRead() {
+    EndPasses();  // a statement still running would keep the snapshot past the ROLLBACK
     if (m_bInTransaction && m_pDb != nullptr) {
         // Ignored on purpose: a failed ROLLBACK leaves the log, which the
         // next opener rolls back.

@@ -31,15 +31,21 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "app/store/StoreFormat.h"
 #include "host/RecTableTypes.h"
 #include "host/RecordSource.h"
 #include "platform/base/CString.h"
+#include "platform/base/JobProgress.h"
 
 struct sqlite3;
-class CProgressBar;
+namespace store_detail {
+template <class TKind>
+class CStoredPrints;
+}
 class CAddressTable;
 class CMemoTable;
 
@@ -53,35 +59,10 @@ enum StoreResult {
     StoreFailed = 5,      // a statement failed (busy, disk full, ...)
 };
 
-// Orders (section, key) byte by byte. std::pair's own ordering must not be
-// used: under C++20 it compares through CString's conversion to a pointer,
-// that is by address.
-struct CSettingsKeyLess {
-    bool operator()(const std::pair<CString, CString>& a,
-                    const std::pair<CString, CString>& b) const {
-        const int nSection = a.first.Compare(b.first);
-        return nSection < 0 || (nSection == 0 && a.second.Compare(b.second) < 0);
-    }
-};
-
-// The settings, keyed by (section, key).
-typedef std::map<std::pair<CString, CString>, CString, CSettingsKeyLess> CSettingsMap;
-
-// Where the host keeps its own settings in the settings table.
-inline constexpr const char* kStoreSettingsSection = "Ferry";
-inline constexpr const char* kMaxRecordsKey = "MaxRecords";
-// A handheld holds about this many records per table.
-inline constexpr int kDefaultMaxRecords = 10000;
-// How long a command waits for another one's write lock, in seconds.
-inline constexpr const char* kWaitSecondsKey = "WaitSeconds";
-inline constexpr int kDefaultWaitSeconds = 60;
-
 class CStore {
 public:
-    // Marks our files in the SQLite header ("FrrY"), so a foreign database is
-    // told apart from ours before anything is read from it.
-    static constexpr int kApplicationId = 0x46727259;
-    static constexpr int kSchemaVersion = 5;
+    static constexpr int kApplicationId = kStoreApplicationId;
+    static constexpr int kSchemaVersion = kStoreSchemaVersion;
 
     CStore();
     ~CStore();
@@ -107,9 +88,11 @@ public:
     // Before Open: a database that does not exist is made in memory, not on
     // disk (for a preview, which must leave no file behind).
     void SetMemoryWhenMissing(bool bMemory) { m_bMemoryWhenMissing = bMemory; }
-    // Shows on pBar (not owned; null for none) the save of the records that
-    // waited in the tables; nothing else of the store takes long enough.
-    void SetProgress(CProgressBar* pBar) { m_pProgress = pBar; }
+    // Tells pProgress (not owned; null for none) how the save of the records
+    // that waited in the tables goes (JobSaving), and makes it take its line
+    // away before the waiting message; nothing else of the store takes long
+    // enough.
+    void SetProgress(IJobProgress* pProgress) { m_pProgress = pProgress; }
     void Close();
 
     // The longest wait for another command's write lock; 0 does not wait.
@@ -162,6 +145,12 @@ public:
     // and returns StoreFailed, so the file holds none of it.
     StoreResult SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
                             const CSettingsMap& changedSettings, CString& strError);
+
+    // While on, every pass over the stored address records remembers each
+    // record's fingerprint as it was read, so that a save that changes those
+    // records (a merge) can tell whether another command changed one
+    // meanwhile. For a job that holds the table (CHostSession's hold).
+    void KeepAddressPrints(bool bKeep) { m_bKeepPrints = bKeep; }
 
     // Whether a pass over the stored records failed part way (a damaged page,
     // a failed read). Returns StoreOK, or StoreFailed or StoreCorrupt with
@@ -235,6 +224,10 @@ private:
     // The reason for a failed statement whose code is nCode.
     CString Reason(int nCode, const CString& strWhat) const;
     static int OnBusy(void* pStore, int nCount);
+    // How long the current wait may last.
+    int EffectiveWaitSeconds() const {
+        return m_bOpening && m_nWaitSeconds < kOpenWaitSeconds ? kOpenWaitSeconds : m_nWaitSeconds;
+    }
     // The number of records of a record table and its highest id (0 when
     // empty). Returns false when the statements fail.
     bool CountRecords(const char* pszTable, long long& nCount, long long& nLastId);
@@ -242,6 +235,11 @@ private:
     void NoteReadFailure(int nCode);
     // Takes the write lock and opens the save's transaction, once.
     StoreResult BeginWrite(CString& strError);
+    // Ends the sources' passes, so that no statement keeps the read's snapshot.
+    void EndPasses();
+    template <class TKind>
+    bool StillAsRead(store_detail::CStoredPrints<TKind>& now, const typename TKind::Data& data,
+                     CString& strWhy);
     template <class TKind>
     StoreResult StreamInto(typename TKind::Table& table, int nExpected, CString& strError);
     void EndSave();
@@ -251,16 +249,24 @@ private:
     friend class CStoreSink;
 
     sqlite3* m_pDb = nullptr;
-    CProgressBar* m_pProgress = nullptr;
+    IJobProgress* m_pProgress = nullptr;
     CString m_strPath;
     bool m_bInTransaction = false;
     int m_nMaxRecords = kDefaultMaxRecords;
     int m_nWaitSeconds = kDefaultWaitSeconds;
-    bool m_bWaitGiven = false;       // SetWaitSeconds was called
-    long long m_nBusySinceMs = 0;    // when the current wait began
+    bool m_bWaitGiven = false;     // SetWaitSeconds was called
+    long long m_nBusySinceMs = 0;  // when the current wait began
+    // Inside Open: the locks met there (a log being recovered, a database
+    // being made or upgraded by another command) are held for moments, so
+    // they are waited for at least kOpenWaitSeconds whatever the limit.
+    bool m_bOpening = false;
+    static constexpr int kOpenWaitSeconds = 10;
     int m_nLoadedCount[2] = {0, 0};  // address, memo: the records the load saw
     CString m_strCustomLabels[4];    // as loaded, to tell which ones changed
-    int m_nReadFailure = 0;          // the first failed step of a pass
+    // The categories as loaded (address, memo; empty: no category), to tell
+    // which ones an import created.
+    CString m_strCategories[2][RecCategoryCount];
+    int m_nReadFailure = 0;  // the first failed step of a pass
     CString m_strReadFailure;
     std::unique_ptr<IRecordSource<AddressData>> m_pAddressSource;
     std::unique_ptr<IRecordSource<MemoData>> m_pMemoSource;
@@ -279,6 +285,9 @@ private:
     // The stored records the save's merges changed, each with its fingerprint
     // as the import left it (from the values bound for its update).
     std::vector<CLoggedRecord> m_merged;
+    bool m_bKeepPrints = false;
+    // Address id -> fingerprint as read, while m_bKeepPrints (see KeepAddressPrints).
+    std::unordered_map<long long, long long> m_readPrints;
     std::unique_ptr<IRecordSink<AddressData>> m_pAddressSink;
     std::unique_ptr<IRecordSink<MemoData>> m_pMemoSink;
 };

@@ -22,53 +22,6 @@ const char* RecordTable(bool bAddress) {
     return bAddress ? AddressKind::kStoreTable : MemoKind::kStoreTable;
 }
 
-// Fingerprints of the stored records of one table, read back at undo: the
-// columns the save binds (StoreColumns after the id, in its order), so that
-// they agree with those the save computed. One statement serves every
-// record: preparing it anew for each took 70% of the time.
-template <class TKind>
-class CStoredPrints {
-public:
-    explicit CStoredPrints(sqlite3* pDb) {
-        std::vector<StoreColumn<TKind>> columns = StoreColumns<TKind>();
-        columns.erase(columns.begin());  // the id, which finds the record
-        CString strSql = "SELECT ";
-        strSql += ColumnList(columns);
-        strSql += " FROM ";
-        strSql += TKind::kStoreTable;
-        strSql += " WHERE id = ?";
-        if (sqlite3_prepare_v2(pDb, strSql, -1, &m_pStmt, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(m_pStmt);
-            m_pStmt = nullptr;
-        }
-    }
-    ~CStoredPrints() { sqlite3_finalize(m_pStmt); }
-    CStoredPrints(const CStoredPrints&) = delete;
-    CStoredPrints& operator=(const CStoredPrints&) = delete;
-
-    // The fingerprint of record nId in nPrint; SQLITE_ROW when it is there,
-    // SQLITE_DONE when it is gone, or the error code of a failed read.
-    int Of(long long nId, long long& nPrint) {
-        if (m_pStmt == nullptr) {
-            return SQLITE_ERROR;
-        }
-        sqlite3_bind_int64(m_pStmt, 1, nId);
-        const int nStep = sqlite3_step(m_pStmt);
-        if (nStep == SQLITE_ROW) {
-            CRecordPrint print;
-            for (int c = 0; c < sqlite3_column_count(m_pStmt); ++c) {
-                print.AddColumn(m_pStmt, c);
-            }
-            nPrint = print.Value();
-        }
-        sqlite3_reset(m_pStmt);
-        return nStep;
-    }
-
-private:
-    sqlite3_stmt* m_pStmt = nullptr;
-};
-
 // Ends each custom label in the log's list of them; no label holds it.
 constexpr char kLabelEnd = '\x1F';
 

@@ -100,6 +100,9 @@ public:
         const int nStep = m_pSelect->Step();
         if (nStep == SQLITE_ROW) {
             ReadRecord<TKind>(*m_pSelect, m_columns, m_table, data);
+            if (TKind::kAppId == AppAddress && m_store.m_bKeepPrints) {
+                m_store.m_readPrints[data.m_nId] = RowPrint(m_pSelect->Handle());
+            }
             return 0;
         }
         if (nStep != SQLITE_DONE) {
@@ -108,6 +111,8 @@ public:
         m_pSelect.reset();
         return 1;
     }
+
+    void EndPass() override { m_pSelect.reset(); }
 
 private:
     CStore& m_store;
@@ -131,6 +136,15 @@ bool CStore::CountRecords(const char* pszTable, long long& nCount, long long& nL
     nCount = count.ColumnInt(0);
     nLastId = last.ColumnInt(0);
     return true;
+}
+
+void CStore::EndPasses() {
+    if (m_pAddressSource != nullptr) {
+        m_pAddressSource->EndPass();
+    }
+    if (m_pMemoSource != nullptr) {
+        m_pMemoSource->EndPass();
+    }
 }
 
 void CStore::NoteReadFailure(int nCode) {
@@ -162,6 +176,14 @@ StoreResult CStore::LoadRecords(typename TKind::Table& table, CString& strError)
         if (nStep != SQLITE_DONE) {
             strError = Reason(sqlite3_extended_errcode(m_pDb), "read the database");
             return StoreFailed;
+        }
+        CString* pLoaded = m_strCategories[TKind::kAppId == AppAddress ? 0 : 1];
+        for (int nIndex = 0; nIndex < RecCategoryCount; ++nIndex) {
+            CCategory* pCategory = nullptr;
+            pLoaded[nIndex] =
+                table.GetCategoryManager()->FindIndex(nIndex, pCategory) == CatOK && pCategory
+                    ? pCategory->GetName()
+                    : CString();
         }
     }
     long long nCount = 0;

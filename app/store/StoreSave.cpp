@@ -12,7 +12,6 @@
 #include "app/store/StoreSchema.h"
 #include "app/store/StoreStatement.h"
 #include "app/store/StoreText.h"
-#include "app/terminal/Progress.h"
 #include "host/RecTable.h"
 #include "import/RecordKinds.h"
 
@@ -184,6 +183,36 @@ private:
     CBoundTexts m_bound;
 };
 
+// Whether stored record data, which a merge changed, is in the file still as
+// the hold's pass read it. Returns true when it is, or when the pass kept no
+// fingerprint of it; false with the reason in strWhy when another command
+// changed or removed it meanwhile, or when it cannot be read.
+template <class TKind>
+bool CStore::StillAsRead(CStoredPrints<TKind>& now, const typename TKind::Data& data,
+                         CString& strWhy) {
+    const auto it = m_readPrints.find(data.m_nId);
+    if (it == m_readPrints.end()) {
+        return true;
+    }
+    long long nNow = 0;
+    const int nRead = now.Of(data.m_nId, nNow);
+    if (nRead == SQLITE_ROW && nNow == it->second) {
+        return true;
+    }
+    if (nRead != SQLITE_ROW && nRead != SQLITE_DONE) {
+        strWhy = LastError();
+        return false;
+    }
+    // The merge's values were worked out from the record as it was; saving
+    // them now would undo the other command's change.
+    strWhy.Format(
+        "another ferry command %s record %ld (%s, %s) while this import waited to save; "
+        "nothing was saved: run the import again to merge into the records as they are now",
+        nRead == SQLITE_DONE ? "removed" : "changed", static_cast<long>(data.m_nId),
+        data.m_strNameOnly.GetString(), data.m_strFirstOnly.GetString());
+    return false;
+}
+
 StoreResult CStore::BeginWrite(CString& strError) {
     if (m_pDb == nullptr) {
         strError = "the database is not open";
@@ -192,6 +221,10 @@ StoreResult CStore::BeginWrite(CString& strError) {
     if (m_bSaving) {
         return StoreOK;
     }
+    // A pass that never took its last step still holds the read's snapshot,
+    // and SQLite refuses the write lock to a snapshot older than the file
+    // (SQLITE_BUSY_SNAPSHOT) whenever another command saved meanwhile.
+    EndPasses();
     EndRead();
     if (Exec("BEGIN IMMEDIATE", strError) != StoreOK) {
         strError = Reason(sqlite3_extended_errcode(m_pDb), "save to the database");
@@ -297,6 +330,7 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
     // The records that waited in the tables are saved now; those handed on
     // as they were made showed in the import's own progress.
     long long nSaved = 0;
+    IJobProgress* pSaving = nullptr;  // the listener, when the save is worth showing
     if (m_pProgress != nullptr) {
         long long nHeld = 0;
         if (pAddress != nullptr) {
@@ -306,7 +340,8 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
             nHeld += pMemo->GetRecordCount() - pMemo->GetHeldStart();
         }
         if (nHeld > 1) {
-            m_pProgress->Begin("Saving", nHeld, "records");
+            pSaving = m_pProgress;
+            pSaving->OnProgress(JobSaving, 0, nHeld);
         }
     }
     // The records the tables still hold of those they made since the load.
@@ -360,11 +395,23 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
             }
         }
         CBoundTexts bound;
+        // The records a merge changes were read by the hold's pass, which
+        // kept their fingerprints: each must still be as it was read.
+        std::unique_ptr<CStoredPrints<AddressKind>> pNow;
+        if (TKind::kAppId == AppAddress && pUpdate != nullptr && !m_readPrints.empty()) {
+            pNow = std::make_unique<CStoredPrints<AddressKind>>(m_pDb);
+        }
         for (int i = table.GetHeldStart(); bOk && i < table.GetRecordCount(); ++i) {
             const typename TKind::Data* pData = table.GetRecordData(i);
             if (pData != nullptr && pData->m_bAdded) {
                 bOk = sink.Insert(*pData);
             } else if (pData != nullptr && pData->m_bChanged && pUpdate != nullptr) {
+                if constexpr (TKind::kAppId == AppAddress) {
+                    if (pNow != nullptr && !StillAsRead(*pNow, *pData, strWhy)) {
+                        bOk = false;
+                        break;
+                    }
+                }
                 CRecordPrint print;
                 BindRecord<TKind>(*pUpdate, columns, *pData, print, bound);
                 pUpdate->BindInt(1, pData->m_nId);  // the row to change, not a new id
@@ -375,8 +422,8 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
                 }
                 bOk = bOk && Stepped(*pUpdate);
             }
-            if (m_pProgress != nullptr) {
-                m_pProgress->Update(++nSaved);
+            if (pSaving != nullptr) {
+                pSaving->OnProgress(JobSaving, ++nSaved, 0);
             }
         }
     };
@@ -403,6 +450,31 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
     if (pMemo != nullptr) {
         SaveAdded(*pMemo, MemoKind());
     }
+    // The categories an import created. A plain insert: should another
+    // command have filled the same slot since the load, the save fails whole
+    // rather than give our records its category.
+    auto SaveCategories = [&](auto& table, auto kind) {
+        using TKind = decltype(kind);
+        const CString* pLoaded = m_strCategories[TKind::kAppId == AppAddress ? 0 : 1];
+        CStatement insert(m_pDb, "INSERT INTO category (record_table, idx, name) VALUES (?, ?, ?)");
+        for (int nIndex = 1; bOk && nIndex < RecCategoryCount; ++nIndex) {
+            CCategory* pCategory = nullptr;
+            if (table.GetCategoryManager()->FindIndex(nIndex, pCategory) != CatOK ||
+                pCategory == nullptr || !pLoaded[nIndex].IsEmpty()) {
+                continue;
+            }
+            insert.BindName(1, TKind::kName);
+            insert.BindInt(2, nIndex);
+            insert.BindText(3, pCategory->GetName());
+            bOk = Stepped(insert);
+        }
+    };
+    if (bOk && pAddress != nullptr) {
+        SaveCategories(*pAddress, AddressKind());
+    }
+    if (bOk && pMemo != nullptr) {
+        SaveCategories(*pMemo, MemoKind());
+    }
     if (bOk && m_bLogImport) {
         bOk = WriteImportLog(pAddress, strWhy);
     }
@@ -422,13 +494,14 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
             strWhy = LastError();
         }
     }
-    if (m_pProgress != nullptr) {
-        m_pProgress->End();
+    if (pSaving != nullptr) {
+        pSaving->OnPhaseEnd(JobSaving);
     }
     const CString strReason = strWhy;
     m_bLogImport = false;
     m_logged.clear();
     m_merged.clear();
+    m_readPrints.clear();
     EndSave();
     if (!bOk) {
         strError.Format("cannot save to the database %s: %s", m_strPath.GetString(),

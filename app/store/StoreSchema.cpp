@@ -4,8 +4,8 @@
 
 #include <iterator>
 
-#include "app/store/Store.h"
 #include "app/store/StoreColumns.h"
+#include "app/store/StoreFormat.h"
 #include "app/store/StoreStatement.h"
 #include "host/RecTable.h"
 #include "import/RecordKinds.h"
@@ -151,7 +151,7 @@ bool Stepped(sqlite3* pDb, CStatement& statement, CString& strError) {
 }  // namespace
 
 // The steps run one after another from version 1.
-static_assert(std::size(s_migrations) + 1 == CStore::kSchemaVersion);
+static_assert(std::size(s_migrations) + 1 == kStoreSchemaVersion);
 
 bool CreateVersionOne(sqlite3* pDb, CString& strError) {
     CString strSchema = CreateTableSql<AddressKind>();
@@ -217,12 +217,12 @@ bool CreateVersionOne(sqlite3* pDb, CString& strError) {
         return false;
     }
     CString strPragma;
-    strPragma.Format("PRAGMA application_id = %d; PRAGMA user_version = 1", CStore::kApplicationId);
+    strPragma.Format("PRAGMA application_id = %d; PRAGMA user_version = 1", kStoreApplicationId);
     return Exec(pDb, strPragma, strError);
 }
 
 bool Upgrade(sqlite3* pDb, int nVersion, CString& strError) {
-    const int nLatest = CStore::kSchemaVersion;
+    const int nLatest = kStoreSchemaVersion;
     if (nVersion >= nLatest) {
         return true;
     }

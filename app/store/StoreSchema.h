@@ -7,7 +7,7 @@
 // database too.
 //
 // Adding a step: append a row to s_migrations (app/store/StoreSchema.cpp) that
-// starts from the last version, and raise CStore::kSchemaVersion by one.
+// starts from the last version, and raise kStoreSchemaVersion (app/store/StoreFormat.h) by one.
 // Private to app/store/*.cpp. One thread.
 #pragma once
 
@@ -33,7 +33,7 @@ bool CreateVersionOne(sqlite3* pDb, CString& strError);
 // transaction. Returns true, or false with the reason in strError.
 bool ConvertLegacyTexts(sqlite3* pDb, CString& strError);
 
-// Runs every step from nVersion up to CStore::kSchemaVersion and sets
+// Runs every step from nVersion up to kStoreSchemaVersion and sets
 // user_version.
 // Runs inside the caller's write transaction. Returns true, or false with
 // the reason in strError (the caller rolls back).

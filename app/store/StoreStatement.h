@@ -80,13 +80,13 @@ public:
         const int n = sqlite3_column_bytes(m_pStmt, nIndex);
         return p != nullptr && n > 0 ? CString(static_cast<const char*>(p), n) : CString();
     }
-    sqlite3_stmt* Handle() const { return m_pStmt; }
     int ColumnType(int nIndex) const { return sqlite3_column_type(m_pStmt, nIndex); }
     long long ColumnInt(int nIndex) const { return sqlite3_column_int64(m_pStmt, nIndex); }
     // The bytes of a column, valid until the next step or reset; ask for the
     // blob before its length, as SQLite wants.
     const void* ColumnBlob(int nIndex) const { return sqlite3_column_blob(m_pStmt, nIndex); }
     int ColumnBytes(int nIndex) const { return sqlite3_column_bytes(m_pStmt, nIndex); }
+    sqlite3_stmt* Handle() const { return m_pStmt; }
 
 private:
     void BindStored(int nIndex, const CStoredText& text, sqlite3_destructor_type pfnKeep) {

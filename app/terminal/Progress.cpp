@@ -98,8 +98,49 @@ CProgressBar::~CProgressBar() {
     }
 }
 
+void CProgressBar::SetFileName(const CString& strPath) {
+    m_strFileName = strPath.Mid(strPath.ReverseFind('/') + 1);
+}
+
+void CProgressBar::OnProgress(JobPhase nPhase, long long nDone, long long nTotal) {
+    if (!m_bActive || m_nPhase != nPhase) {
+        CString strWhat;
+        const char* pszUnit = "records";
+        switch (nPhase) {
+            case JobReading:
+                strWhat.Format("Reading %s", m_strFileName.GetString());
+                pszUnit = "bytes";
+                break;
+            case JobImporting:
+                strWhat = "Importing";
+                break;
+            case JobExporting:
+                strWhat = "Exporting";
+                break;
+            case JobSaving:
+                strWhat = "Saving";
+                break;
+            case JobLoading:
+                strWhat = "Loading";
+                break;
+        }
+        Begin(strWhat, nTotal > 0 ? nTotal : 0, pszUnit);
+        m_nPhase = nPhase;
+    } else if (nTotal > 0) {
+        m_nTotal = nTotal;  // a total learnt on the way
+    }
+    Update(nDone);
+}
+
+void CProgressBar::OnPhaseEnd(JobPhase nPhase) {
+    if (m_nPhase == nPhase) {
+        End();
+    }
+}
+
 void CProgressBar::Begin(const char* pszWhat, long long nTotal, const char* pszUnit) {
     End();
+    m_nPhase = 0;
     m_strWhat = pszWhat;
     m_strUnit = pszUnit;
     m_nTotal = nTotal;

@@ -13,12 +13,15 @@
 // Update is meant to be called for every record: it reads a coarse clock and
 // returns unless a redraw is due. The bar that is drawn is known process-wide
 // (ClearProgressLine), so that a message shown in the middle of a phase first
-// takes the line away. One thread.
+// takes the line away. The bar listens to every job as an IJobProgress: a
+// report of another phase than the one shown begins that phase, named as the
+// phase says ("Reading NAME", "Importing", "Saving", "Exporting"). One thread.
 #pragma once
 
 #include <cstdio>
 
 #include "platform/base/CString.h"
+#include "platform/base/JobProgress.h"
 
 // What the command line says about output, for every command.
 struct COutputOptions {
@@ -35,13 +38,22 @@ void ReportNotice(const CString& strNotice);
 // can be written; the bar comes back with its next redraw.
 void ClearProgressLine();
 
-class CProgressBar {
+class CProgressBar : public IJobProgress {
 public:
     // pOut is not owned; with bTerminal -1 it is asked whether it is a terminal.
     explicit CProgressBar(FILE* pOut = stderr, int nTerminal = -1);
     ~CProgressBar();
     CProgressBar(const CProgressBar&) = delete;
     CProgressBar& operator=(const CProgressBar&) = delete;
+
+    // The file the reading phase names: "Reading NAME", its name alone (a
+    // long path would leave no room for the bar).
+    void SetFileName(const CString& strPath);
+
+    // IJobProgress.
+    void OnProgress(JobPhase nPhase, long long nDone, long long nTotal) override;
+    void OnPhaseEnd(JobPhase nPhase) override;
+    void OnMessage() override { ClearProgressLine(); }
 
     // TRUE when anything will be shown.
     bool IsShown() const { return m_bEnabled; }
@@ -66,6 +78,8 @@ private:
     void Draw(long long nDone, double dSeconds, bool bFinal);
 
     FILE* m_pOut;
+    CString m_strFileName;
+    int m_nPhase = 0;  // the JobPhase shown through OnProgress, 0 for none
     bool m_bEnabled;
     bool m_bTerminal;
     bool m_bActive = false;  // between Begin and End

@@ -39,23 +39,6 @@ CTerminalUi::~CTerminalUi() {
     SetMessageBoxHandler(m_pPrevious);
 }
 
-BOOL WasStringShown(const std::vector<CString>& shown, UINT nID) {
-    CString strText;
-    if (!strText.LoadString(nID)) {
-        return FALSE;
-    }
-    for (const CString& str : shown) {
-        if (str == strText) {
-            return TRUE;
-        }
-    }
-    return FALSE;
-}
-
-BOOL CTerminalUi::WasShown(UINT nID) const {
-    return WasStringShown(m_shown, nID);
-}
-
 int CTerminalUi::Show(const CString& strText, UINT nType) {
     m_shown.push_back(strText);
     int buttons[3] = {IDOK, 0, 0};

@@ -37,8 +37,6 @@ public:
 
     // Every text shown, first to last.
     const std::vector<CString>& GetShownTexts() const { return m_shown; }
-    // TRUE when one of the texts shown is string nID.
-    BOOL WasShown(UINT nID) const;
 
 private:
     int Ask(const int* pnButtons, int nButtons, int nDefault);
@@ -50,7 +48,3 @@ private:
     std::vector<CString> m_shown;
     CMessageBoxHandler* m_pPrevious;
 };
-
-// TRUE when one of the texts in shown is string nID (FALSE when the string
-// does not exist): which message a message-box handler has shown.
-BOOL WasStringShown(const std::vector<CString>& shown, UINT nID);

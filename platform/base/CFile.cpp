@@ -60,6 +60,28 @@ CFile::~CFile() {
     CFile::Abort();
 }
 
+namespace {
+
+// Removes the file a name stands for; through a symbolic link, the file the
+// link names (an open that created a file through a dangling link made it
+// there), leaving the link.
+void UnlinkNamedFile(const char* pszName) {
+    if (char* pszReal = realpath(pszName, nullptr)) {
+        unlink(pszReal);
+        free(pszReal);
+    }
+}
+
+}  // namespace
+
+void CFile::AbortRemovingCreated() {
+    const bool bCreated = IsOpen() && m_bCreated;
+    Abort();
+    if (bCreated) {
+        UnlinkNamedFile(m_strFileName);
+    }
+}
+
 void CFile::ResetState() {
     m_nLastCause = CFileException::none;
     m_lLastOsError = 0;
@@ -123,14 +145,34 @@ BOOL CFile::OpenDescriptor(const char* pszFileName, UINT nOpenFlags, bool bTrunc
     if (nOpenFlags & modeCreate) {
         nFlags |= O_CREAT;
     }
+    // A missing file is created by a second open, so that the object knows
+    // the file is its own (RemoveCreatedFile) and no failure below leaves one.
     int fd;
     do {
-        fd = open(pszFileName, nFlags, 0666);
+        fd = open(pszFileName, nFlags & ~O_CREAT, 0666);
     } while (fd < 0 && errno == EINTR);
+    bool bCreated = false;
+    if (fd < 0 && errno == ENOENT && (nFlags & O_CREAT)) {
+        do {
+            fd = open(pszFileName, nFlags, 0666);
+        } while (fd < 0 && errno == EINTR);
+        bCreated = fd >= 0;
+    }
     if (fd < 0) {
         FillOpenException(pError, errno, pszFileName);
         return FALSE;
     }
+    struct CCreatedGuard {
+        const char* pszName;
+        bool bArmed;
+        ~CCreatedGuard() {
+            if (bArmed) {
+                const int nErrno = errno;
+                UnlinkNamedFile(pszName);
+                errno = nErrno;
+            }
+        }
+    } created{pszFileName, bCreated};
     struct stat st;
     if (fstat(fd, &st) != 0) {
         CloseKeepingErrno(fd);
@@ -176,6 +218,8 @@ BOOL CFile::OpenDescriptor(const char* pszFileName, UINT nOpenFlags, bool bTrunc
     m_hFile = fd;
     m_strFileName = pszFileName;
     ResetState();
+    m_bCreated = bCreated;
+    created.bArmed = false;
     return TRUE;
 }
 

@@ -106,6 +106,12 @@ public:
     virtual BOOL Close();
     // Closes the file, ignoring every error. Safe on a closed object.
     virtual void Abort();
+    // Closes the file as Abort does and, when this object's Open created it
+    // (modeCreate on a missing file), removes it again: a test of whether a
+    // file can be written leaves nothing behind. Safe on a closed object.
+    void AbortRemovingCreated();
+    // Whether the last successful Open created the file.
+    BOOL WasCreated() const { return m_bCreated; }
 
     // Reads up to nCount bytes. Returns the number read: 0 at the end of the
     // file, and 0 with HadReadError() on a read error or a closed object.
@@ -154,6 +160,7 @@ protected:
     mutable LONG m_lLastOsError = 0;
     BOOL m_bReadError = FALSE;
     BOOL m_bWriteError = FALSE;
+    BOOL m_bCreated = FALSE;
 };
 
 // A file read and written as text through the platform's text-mode stream: CR

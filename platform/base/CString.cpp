@@ -19,7 +19,11 @@ static_assert(sizeof(CString) == sizeof(char*), "a CString is one pointer wide")
 namespace {
 
 int SafeLength(const char* psz) {
-    return psz == nullptr ? 0 : static_cast<int>(std::strlen(psz));
+    const size_t nLength = psz == nullptr ? 0 : std::strlen(psz);
+    if (nLength > static_cast<size_t>(CString::kMaxLength)) {
+        throw CStringTooLong();
+    }
+    return static_cast<int>(nLength);
 }
 
 int CompareBytes(const char* a, int na, const char* b, int nb) {
@@ -40,6 +44,9 @@ inline char FoldLower(char c) {
 // Running out of memory is fatal, as it is for every container of the
 // standard library.
 char* CString::AllocText(int nAlloc) {
+    if (nAlloc < 0 || nAlloc > kMaxLength) {
+        throw CStringTooLong();
+    }
     void* p = std::malloc(sizeof(Data) + static_cast<size_t>(nAlloc) + 1);
     if (p == nullptr) {
         throw std::bad_alloc();
@@ -78,22 +85,26 @@ void CString::SetLengthInPlace(int nLength) {
     m_pchData[nLength] = '\0';
 }
 
+const char* CStringTooLong::what() const noexcept {
+    return "a text longer than 2 GiB";
+}
+
 // Makes room for nLength text bytes in a buffer of the string's own, keeping
 // the text. bExact allocates just that much; otherwise the buffer grows by half
 // again so appends stay linear. A borrowed string always gets its own buffer.
-void CString::Reserve(int nLength, bool bExact) {
+// The length is checked before anything is allocated: a sum of two lengths
+// that passes an int arrives here as a long long, never wrapped.
+void CString::Reserve(long long nLength, bool bExact) {
+    if (nLength > kMaxLength) {
+        throw CStringTooLong();
+    }
     const int nOld = GetLength();
     const int nCapacity = IsBorrowed() ? nOld : Header()->AllocLength();
     if (nLength <= nCapacity && !IsBorrowed()) {
         return;
     }
-    int nAlloc = nLength < nOld ? nOld : nLength;
-    if (!bExact) {
-        long long nGrown = static_cast<long long>(nCapacity) * 3 / 2 + 16;
-        if (nGrown > nAlloc) {
-            nAlloc = nGrown > 0x7ffffff0LL ? 0x7ffffff0 : static_cast<int>(nGrown);
-        }
-    }
+    const int nNeeded = nLength < nOld ? nOld : static_cast<int>(nLength);
+    const int nAlloc = bExact ? nNeeded : GrownCapacity(nCapacity, nNeeded);
     char* pchNew = AllocText(nAlloc);
     if (nOld > 0) {
         std::memcpy(pchNew, Text(), static_cast<size_t>(nOld));
@@ -205,14 +216,14 @@ void CString::AppendSlow(const char* pch, int nLength) {
         Append(strCopy.m_pchData, nLength);
         return;
     }
-    Reserve(nOld + nLength, false);
+    Reserve(static_cast<long long>(nOld) + nLength, false);
     std::memcpy(m_pchData + nOld, pch, static_cast<size_t>(nLength));
     Header()->nDataLength = nOld + nLength;
     m_pchData[nOld + nLength] = '\0';
 }
 
 void CString::AppendCharSlow(char ch) {
-    Reserve(GetLength() + 1, false);
+    Reserve(static_cast<long long>(GetLength()) + 1, false);
     Data* p = Header();
     m_pchData[p->nDataLength++] = ch;
     m_pchData[p->nDataLength] = '\0';
@@ -235,7 +246,7 @@ CString& CString::operator+=(char ch) {
 
 CString operator+(const CString& a, const CString& b) {
     CString s;
-    s.Preallocate(a.GetLength() + b.GetLength());
+    s.Reserve(static_cast<long long>(a.GetLength()) + b.GetLength(), true);
     s += a;
     s += b;
     return s;

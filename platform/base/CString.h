@@ -28,10 +28,20 @@ FERRY_BEGIN_EXPORTS
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "platform/base/Types.h"
 
 class CString;
+
+// Thrown when a string would grow past CString::kMaxLength: nothing of the
+// string has changed. It is a bad_alloc, so every caller that survives
+// running out of memory survives this too; one that can say more (the
+// import's loader) catches it first.
+class FERRY_EXPORT CStringTooLong : public std::bad_alloc {
+public:
+    const char* what() const noexcept override;
+};
 
 // The shared buffer of every empty string: a header of zeros and a NUL. It is
 // constant-initialised, so a CString at namespace scope is valid before any
@@ -47,6 +57,18 @@ class CString {
 public:
     // The longest text a borrowed string can hold; longer ones own their buffer.
     static constexpr int kMaxBorrowedLength = 0x7fff;
+    // The longest text of any string, a little under 2 GiB: the length is an
+    // int, and a buffer also holds the header and the NUL. Growing past it
+    // throws CStringTooLong and leaves the string as it was.
+    static constexpr int kMaxLength = 0x7ffffff0;
+    // The capacity that makes room for nNeeded bytes in a buffer of
+    // nCapacity, growing by half again (so that appends stay linear) but
+    // never past kMaxLength. nNeeded must be at most kMaxLength.
+    static constexpr int GrownCapacity(int nCapacity, int nNeeded) {
+        const long long nGrown = static_cast<long long>(nCapacity) * 3 / 2 + 16;
+        const long long nCapped = nGrown > kMaxLength ? kMaxLength : nGrown;
+        return nCapped > nNeeded ? static_cast<int>(nCapped) : nNeeded;
+    }
 
     constexpr CString() noexcept : m_pchData(g_stringEmptyBuffer.chText) {}
     CString(const CString& other);
@@ -245,7 +267,8 @@ private:
     void AppendCharSlow(char ch);
     void AppendSlow(const char* pch, int nLength);
     char* GetBufferSetLengthSlow(int nNewLength);
-    void Reserve(int nLength, bool bExact);
+    // Throws CStringTooLong, changing nothing, when nLength passes kMaxLength.
+    void Reserve(long long nLength, bool bExact);
     void Release() noexcept;
 
     char* m_pchData;

@@ -1,6 +1,7 @@
 // End-to-end: "ferry export", and export/import round trips through the command.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -185,6 +186,50 @@ TEST_F(FerryExportTest, SelectedRecordsByCategoryOrNumber) {
         result = RunDb(args);
         EXPECT_EQ(result.nStatus, 2) << c.pszSaid;
         EXPECT_NE(result.strErr.find(c.pszSaid), std::string::npos) << result.strErr;
+    }
+}
+
+// A refused export once left an empty file where none had been: the test of
+// whether the file can be written created it before the arguments were
+// checked. A file that was there stays as it was.
+TEST_F(FerryExportTest, ARefusedExportLeavesNoFileBehind) {
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
+    const std::vector<std::vector<std::string>> refused = {
+        {"--selected", "999"},
+        {"--fields", "Nonexistent"},
+        {"--category", "NoSuchCategory"},
+    };
+    for (const std::vector<std::string>& c : refused) {
+        for (const char* pszName : {"new.csv", "new.tab", "new.vcf"}) {
+            std::vector<std::string> args = {"export", Path(pszName)};
+            args.insert(args.end(), c.begin(), c.end());
+            const CRunResult result = RunDb(args);
+            SCOPED_TRACE(std::string(pszName) + " " + c[0]);
+            EXPECT_NE(result.nStatus, 0);
+            EXPECT_FALSE(Exists(Path(pszName)));
+        }
+        const std::string strOld = WriteFile("old.csv", "keep me\r\n");
+        std::vector<std::string> args = {"export", strOld};
+        args.insert(args.end(), c.begin(), c.end());
+        EXPECT_NE(RunDb(args).nStatus, 0);
+        EXPECT_EQ(ReadFile(strOld), "keep me\r\n");
+    }
+}
+
+// A comma-separated export wrote through a link that named no file yet, a
+// vCard export replaced the link itself; every export writes through now.
+TEST_F(FerryExportTest, EveryExportWritesThroughADanglingLink) {
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
+    for (const char* pszExtension : {".csv", ".vcf"}) {
+        const std::string strLink = Path(std::string("link") + pszExtension);
+        const std::string strTarget = Path(std::string("target") + pszExtension);
+        ASSERT_EQ(0, symlink(strTarget.c_str(), strLink.c_str()));
+        const CRunResult result = RunDb({"export", strLink});
+        SCOPED_TRACE(pszExtension);
+        EXPECT_EQ(result.nStatus, 0) << result.strErr;
+        char szLink[4096] = "";
+        EXPECT_GT(readlink(strLink.c_str(), szLink, sizeof szLink - 1), 0) << "still a link";
+        EXPECT_FALSE(ReadFile(strTarget).empty());
     }
 }
 

@@ -129,12 +129,12 @@ CRunResult CFerryTest::Run(const std::vector<std::string>& args, const std::stri
 }
 
 pid_t CFerryTest::Start(const std::vector<std::string>& args,
-                        const std::map<std::string, std::string>& env) {
+                        const std::map<std::string, std::string>& env, const std::string& strTag) {
     return StartProgram(FERRY_BINARY_DIR "/ferry", false, args, CommandEnvironment(env),
-                        "/dev/null", Path(".stdout"), Path(".stderr"));
+                        "/dev/null", Path(".stdout" + strTag), Path(".stderr" + strTag));
 }
 
-CRunResult CFerryTest::Finish(pid_t pid, int nTimeoutMs) {
+CRunResult CFerryTest::Finish(pid_t pid, int nTimeoutMs, const std::string& strTag) {
     CRunResult result;
     int nWait = 0;
     pid_t nDone = 0;
@@ -148,8 +148,8 @@ CRunResult CFerryTest::Finish(pid_t pid, int nTimeoutMs) {
         usleep(10 * 1000);
     }
     result.nStatus = nDone == pid && WIFEXITED(nWait) ? WEXITSTATUS(nWait) : -1;
-    result.strOut = ReadFile(Path(".stdout"));
-    result.strErr = ReadFile(Path(".stderr"));
+    result.strOut = ReadFile(Path(".stdout" + strTag));
+    result.strErr = ReadFile(Path(".stderr" + strTag));
     return result;
 }
 

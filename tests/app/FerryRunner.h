@@ -39,12 +39,13 @@ protected:
     CRunResult Run(const std::vector<std::string>& args, const std::string& strStdin = "",
                    const std::map<std::string, std::string>& env = {});
     // Starts ferry as Run does, without waiting, stdin from /dev/null; returns
-    // its process id (-1 when it cannot be started).
+    // its process id (-1 when it cannot be started). Commands that run at
+    // the same time each need a tag of their own, which names their output.
     pid_t Start(const std::vector<std::string>& args,
-                const std::map<std::string, std::string>& env = {});
+                const std::map<std::string, std::string>& env = {}, const std::string& strTag = "");
     // Waits up to nTimeoutMs for a started ferry (then kills it and fails the
-    // test) and returns what it did.
-    CRunResult Finish(pid_t pid, int nTimeoutMs);
+    // test) and returns what it did; strTag as given to Start.
+    CRunResult Finish(pid_t pid, int nTimeoutMs, const std::string& strTag = "");
     // Runs a program found on PATH (argv[0]) with the test's environment
     // changed by env; stdout goes to *pOut when not null. Returns the exit
     // status, -1 when it did not exit normally, -2 when it cannot be started.

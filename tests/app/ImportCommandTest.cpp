@@ -173,12 +173,14 @@ TEST_F(FerryImportTest, SavedOrderOfAnEarlierImportIsUsedPerUser) {
     for (size_t r = 1; r < rows.size(); ++r) {
         if (rows[r][6] == "Smith" && rows[r][5] == "John" && rows[r][4].empty()) {
             ++nSwapped;
-        } else if (rows[r][4] == "Smith" && rows[r][5] == "John") {
+        } else if (rows[r][4] == "Smith" && rows[r][5].empty()) {
             ++nPlain;
         }
     }
     EXPECT_EQ(nSwapped, 3);  // the two --order imports and user 1's second one
-    EXPECT_EQ(nPlain, 2);    // user 2, and user 0 without --order
+    // User 2, and user 0 without --order: the table's order, with the reading
+    // field unticked (column 1 holds no reading).
+    EXPECT_EQ(nPlain, 2);
 }
 
 // An order that moves a field onto a column no record has would import an

@@ -384,7 +384,7 @@ using FerryCheckTest = CFerryTest;
 TEST_F(FerryCheckTest, CheckReportsADamagedPageAndExitsOne) {
     std::string bytes;
     for (int i = 0; i < 3000; ++i) {
-        bytes += "Last" + std::to_string(i) + ",First,,,555-" + std::to_string(i) + "\r\n";
+        bytes += "Last" + std::to_string(i) + ",,First,,555-" + std::to_string(i) + "\r\n";
     }
     const std::string strMany = WriteFile("many.csv", bytes);
     const struct {

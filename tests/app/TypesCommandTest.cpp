@@ -158,14 +158,14 @@ TEST_F(FerryTypesTest, TemplateFolderCasesWarnAndFail) {
         << result.strOut;
 }
 
-// The reading fields have no label without a language library; their
-// column names name them, in --fields and in its list of fields.
+// Without a language library the reading fields have the module's own
+// English labels; their labels and their column names name them in --fields.
 TEST_F(FerryTypesTest, EveryFieldCanBeNamedInFields) {
     ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
     CRunResult result = RunDb({"export", Path("x.csv"), "--fields", "Shoe Size"});
     EXPECT_EQ(result.nStatus, 2);
-    EXPECT_NE(result.strErr.find("the fields are: Last Name, last_name_reading, First Name, "
-                                 "first_name_reading, Title, Company, company_reading, Work"),
+    EXPECT_NE(result.strErr.find("the fields are: Last Name, Last Name Reading, First Name, "
+                                 "First Name Reading, Title, Company, Company Reading, Work"),
               std::string::npos)
         << result.strErr;
     result = RunDb({"export", Path("x.csv"), "--fields",

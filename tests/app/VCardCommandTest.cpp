@@ -145,6 +145,43 @@ TEST_F(FerryVCardTest, CategoriesAsTheDelimitedImportTakesThem) {
     EXPECT_NE(missing.strErr.find("the address table has no category 'Boats'"), std::string::npos);
 }
 
+// A name the table lacks is never dropped: by default the record is
+// Unfiled, the note keeps the names and stderr counts them; with
+// --new-categories the category is made and saved with the records.
+TEST_F(FerryVCardTest, MissingCategoriesGoToTheNoteOrBecomeNewCategories) {
+    const std::string strFile = WriteFile(
+        "friends.vcf",
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:One;Ann\r\nCATEGORIES:Friends,VIP\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Two;Bo\r\nCATEGORIES:Friends\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Three;Cy\r\nCATEGORIES:VIP,Business\r\nEND:VCARD\r\n");
+    const CRunResult plain = RunDb({"import", strFile});
+    ASSERT_EQ(plain.nStatus, 0) << plain.strErr;
+    EXPECT_NE(plain.strErr.find("ferry: 2 records went to Unfiled because the table has no "
+                                "category of their name: Friends (2), VIP (1); the names are kept "
+                                "in each record's note (--new-categories creates them)\n"),
+              std::string::npos)
+        << plain.strErr;
+    auto rows = ListTsv();
+    EXPECT_EQ(Cell(rows, "Last Name", "One", "Category"), "Unfiled");
+    EXPECT_EQ(Cell(rows, "Last Name", "One", "Note"), "Categories: Friends, VIP");
+    EXPECT_EQ(Cell(rows, "Last Name", "Two", "Note"), "Categories: Friends");
+    EXPECT_EQ(Cell(rows, "Last Name", "Three", "Category"), "Business");
+    EXPECT_EQ(Cell(rows, "Last Name", "Three", "Note"), "Categories: VIP, Business");
+
+    const std::string strDb = Path("new.db");
+    const CRunResult created = Run({"--db", strDb, "import", strFile, "--new-categories"});
+    ASSERT_EQ(created.nStatus, 0) << created.strErr;
+    EXPECT_NE(created.strErr.find("ferry: created the category Friends\n"), std::string::npos)
+        << created.strErr;
+    const CRunResult list = Run({"--db", strDb, "list", "--tsv"});
+    EXPECT_NE(list.strOut.find("\tFriends\t0\t0\tOne\t"), std::string::npos) << list.strOut;
+    EXPECT_NE(list.strOut.find("\tFriends\t0\t0\tTwo\t"), std::string::npos) << list.strOut;
+    // A second import finds the saved category.
+    const CRunResult again = Run({"--db", strDb, "import", strFile, "--new-categories"});
+    ASSERT_EQ(again.nStatus, 0) << again.strErr;
+    EXPECT_EQ(again.strErr.find("created"), std::string::npos) << again.strErr;
+}
+
 TEST_F(FerryVCardTest, AFullTableEndsTheImportAsTheDelimitedImportDoes) {
     ASSERT_EQ(RunDb({"config", "set", "max-records", "2"}).nStatus, 0);
     const CRunResult result = RunDb({"import", CorpusPath("phone-export-21.vcf")});

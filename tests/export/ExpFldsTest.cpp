@@ -1,6 +1,8 @@
 #include "export/ExpFlds.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <utility>
@@ -213,9 +215,20 @@ TEST_F(ExpFldsTest, CanOpenExportFile) {
     }
     EXPECT_FALSE(FileExists(m_strPath));
 
-    // A new name: an empty file is left behind.
+    // A new name: the test once left an empty file behind, which an export
+    // refused or cancelled afterwards never replaced.
     EXPECT_EQ(1, CExpFlds::CanOpenExportFile(FmtTSV, m_strPath, strError));
-    EXPECT_EQ("", ReadBytes(m_strPath));
+    EXPECT_FALSE(FileExists(m_strPath));
+    // Through a link that names no file yet: the link stays, and no file
+    // appears where it points.
+    const std::string strTarget = m_dir.Path("target.csv");
+    const std::string strLink = m_dir.Path("link.csv");
+    ASSERT_EQ(0, symlink(strTarget.c_str(), strLink.c_str()));
+    CString strLinkName = strLink.c_str();
+    EXPECT_EQ(1, CExpFlds::CanOpenExportFile(FmtCSV, strLinkName, strError));
+    EXPECT_FALSE(FileExists(strTarget.c_str()));
+    struct stat st;
+    EXPECT_EQ(0, lstat(strLink.c_str(), &st));
     // An existing file keeps its content.
     WriteBytes(m_strPath, "keep me\r\n");
     EXPECT_EQ(1, CExpFlds::CanOpenExportFile(FmtText, m_strPath, strError));

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -287,6 +288,31 @@ std::vector<std::string> NamesStartingWith(const std::string& strDir,
     return names;
 }
 
+// Whether process nPid has the new file of an export in strDir open: a hidden
+// ".out.csv." file there, or an unnamed one (which the process's descriptors
+// show as the folder's "#number (deleted)").
+bool IsWritingNewFile(pid_t nPid, const std::string& strDir) {
+    if (!NamesStartingWith(strDir, ".out.csv").empty()) {
+        return true;
+    }
+    const std::string strFds = "/proc/" + std::to_string(nPid) + "/fd";
+    bool bFound = false;
+    if (DIR* pDir = opendir(strFds.c_str())) {
+        while (const dirent* pEntry = readdir(pDir)) {
+            char szLink[4096];
+            const std::string strFd = strFds + "/" + pEntry->d_name;
+            const ssize_t n = readlink(strFd.c_str(), szLink, sizeof szLink - 1);
+            if (n > 0) {
+                const std::string strLink(szLink, static_cast<size_t>(n));
+                bFound = bFound || (strLink.rfind(strDir + "/#", 0) == 0 &&
+                                    strLink.find("(deleted)") != std::string::npos);
+            }
+        }
+        closedir(pDir);
+    }
+    return bFound;
+}
+
 class ExportReplaceTest : public testing::Test {
 protected:
     // A database with nCount addresses, each with a long note.
@@ -337,37 +363,41 @@ TEST_F(ExportReplaceTest, AMissingFolderIsRefusedBeforeAnythingIsWritten) {
     EXPECT_FALSE(faulttest::Exists(m_dir.Path("nowhere")));
 }
 
-// SIGINT while the new file is being written: the old file stays whole and
-// no new file is left behind.
-TEST_F(ExportReplaceTest, SigintDuringALargeExportLeavesTheOldFile) {
+// SIGINT, SIGTERM or SIGKILL while the new file is being written: the old
+// file stays whole and no new file is left behind. SIGKILL once left the
+// hidden new file (6.5 MB in 6 of 7 trials), and later exports kept it.
+TEST_F(ExportReplaceTest, ASignalDuringALargeExportLeavesTheOldFile) {
     Fill(9000);
-    faulttest::WriteBytes(m_strOut, m_strOld);
-    bool bInterrupted = false;
-    for (int nTry = 0; nTry < 5 && !bInterrupted; ++nTry) {
-        const pid_t nChild =
-            faulttest::StartFerry({"--db", m_strDb, "export", m_strOut}, m_dir.Dir());
-        ASSERT_GT(nChild, 0);
-        int nStatus = 0;
-        pid_t nDone = 0;
-        // Wait for the new file to appear, then interrupt.
-        while ((nDone = waitpid(nChild, &nStatus, WNOHANG)) == 0) {
-            if (!NamesStartingWith(m_dir.Dir(), ".out.csv").empty()) {
-                kill(nChild, SIGINT);
-                ASSERT_EQ(nChild, waitpid(nChild, &nStatus, 0));
-                bInterrupted = WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGINT;
-                break;
+    for (int nSignal : {SIGINT, SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(strsignal(nSignal));
+        faulttest::WriteBytes(m_strOut, m_strOld);
+        bool bInterrupted = false;
+        for (int nTry = 0; nTry < 5 && !bInterrupted; ++nTry) {
+            const pid_t nChild =
+                faulttest::StartFerry({"--db", m_strDb, "export", m_strOut}, m_dir.Dir());
+            ASSERT_GT(nChild, 0);
+            int nStatus = 0;
+            pid_t nDone = 0;
+            // Wait for the new file to be written, then interrupt.
+            while ((nDone = waitpid(nChild, &nStatus, WNOHANG)) == 0) {
+                if (IsWritingNewFile(nChild, m_dir.Dir())) {
+                    kill(nChild, nSignal);
+                    ASSERT_EQ(nChild, waitpid(nChild, &nStatus, 0));
+                    bInterrupted = WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == nSignal;
+                    break;
+                }
+                usleep(200);
             }
-            usleep(200);
+            if (!bInterrupted) {
+                faulttest::WriteBytes(m_strOut, m_strOld);  // it finished first: try again
+            }
         }
         if (!bInterrupted) {
-            faulttest::WriteBytes(m_strOut, m_strOld);  // it finished first: try again
+            GTEST_SKIP() << "the export always finished before it could be interrupted";
         }
+        EXPECT_EQ(m_strOld, faulttest::ReadBytes(m_strOut));
+        EXPECT_TRUE(NamesStartingWith(m_dir.Dir(), ".out.csv").empty());
     }
-    if (!bInterrupted) {
-        GTEST_SKIP() << "the export always finished before it could be interrupted";
-    }
-    EXPECT_EQ(m_strOld, faulttest::ReadBytes(m_strOut));
-    EXPECT_TRUE(NamesStartingWith(m_dir.Dir(), ".out.csv").empty());
 }
 
 }  // namespace

@@ -328,3 +328,32 @@ TEST_F(ImportFaultTest, AFileCutWhileReadIsNotLoadedAsIfWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// A plain-text file becomes one value; one past 2 GiB once crashed the
+// import (exit 139). The file is sparse: it costs no disk and is refused
+// before a byte of it is read, so the test takes no time.
+TEST_F(ImportFaultTest, ATextFilePastTwoGiBIsRefusedWithNothingStored) {
+    const std::string strDb = m_dir.Path("organiser.db");
+    const std::string strText = m_dir.Path("huge.txt");
+    faulttest::WriteBytes(strText, "A memo that goes on and on\n");
+    ASSERT_EQ(0, truncate(strText.c_str(), 2200LL * 1000 * 1000));
+    faulttest::CRun run = faulttest::RunFerry(
+        {"--db", strDb, "import", strText, "--table", "memo", "--yes"}, m_dir.Dir());
+    EXPECT_EQ(1, run.nStatus) << run.strOut << run.strErr;
+    EXPECT_NE(std::string::npos, run.strErr.find("longer than 2 GiB")) << run.strErr;
+    EXPECT_NE(std::string::npos, run.strErr.find("nothing was imported")) << run.strErr;
+    faulttest::CRun list =
+        faulttest::RunFerry({"--db", strDb, "list", "--table", "memo"}, m_dir.Dir());
+    EXPECT_EQ(0, list.nStatus) << list.strErr;
+    EXPECT_EQ(std::string::npos, list.strOut.find("on and on")) << list.strOut;
+
+    std::unique_ptr<CGetImportFields> pEngine =
+        std::make_unique<CGetImportFields>(AppMemo, FmtText, DeviceMPMap, CString(), CString(), 16);
+    EXPECT_EQ(ImpTooLarge, pEngine->LoadImportData(FmtText, C(strText)));
+    EXPECT_EQ(0, pEngine->GetRecordCount());
+    EXPECT_EQ(1, pEngine->m_nTooLargeRecord);
+}
+
+}  // namespace

@@ -49,11 +49,32 @@ TEST_F(GetImportFieldsTest, AddressFieldsWithAllCategories) {
     auto pEngine = MakeAddressEngine(kCSV);
     ASSERT_EQ(pEngine->GetFieldCount(), 24);
     const std::vector<std::string> expected = {
-        // The readings' labels exist only in a language library.
-        "Last Name", "",         "First Name", "",     "Title",   "Company",
-        "",          "Work",     "Home",       "Fax",  "E-Mail",  "Mobile",
-        "Address",   "City",     "State",      "Zip",  "Country", "Custom 1",
-        "Custom 2",  "Custom 3", "Custom 4",   "Note", "Private", "Category"};
+        // Without a language library the readings have the module's own
+        // English names.
+        "Last Name",
+        "Last Name Reading",
+        "First Name",
+        "First Name Reading",
+        "Title",
+        "Company",
+        "Company Reading",
+        "Work",
+        "Home",
+        "Fax",
+        "E-Mail",
+        "Mobile",
+        "Address",
+        "City",
+        "State",
+        "Zip",
+        "Country",
+        "Custom 1",
+        "Custom 2",
+        "Custom 3",
+        "Custom 4",
+        "Note",
+        "Private",
+        "Category"};
     EXPECT_EQ(Labels(*pEngine), expected);
     for (int i = 0; i < 24; ++i) {
         const ImportFlds* pField = pEngine->GetField(i);

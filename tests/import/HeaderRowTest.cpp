@@ -97,8 +97,8 @@ TEST(HeaderRowFileTest, RightOnEveryCorpusAndDataFile) {
         ASSERT_EQ(engine->LoadImportData(FmtCSV, CString(strFile.c_str())), ImpOK) << strFile;
         const bool bExpected = strFile.find("/contacts/") != std::string::npos &&
                                strFile.find("no-header") == std::string::npos;
-        EXPECT_EQ(engine->m_bHeaderDetected != 0, bExpected) << strFile;
-        nHeaders += engine->m_bHeaderDetected;
+        EXPECT_EQ(engine->IsHeaderDetected() != 0, bExpected) << strFile;
+        nHeaders += engine->IsHeaderDetected();
     }
     EXPECT_GE(nHeaders, 11);
 }

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int kCSV = 0;
-constexpr int kProgressId = 4033;
 // Columns of the default field order.
 constexpr int kLast = 0;
 constexpr int kFirst = 2;
@@ -140,11 +139,13 @@ protected:
     void Import(const std::string& csv, CImportDuplicates* pDups) {
         auto pEngine = MakeAddressEngine(kCSV);
         ASSERT_EQ(pEngine->LoadImportData(kCSV, m_dir.Write("in.csv", csv)), ImpOK);
+        CImportWriteContext context;
         if (pDups != nullptr) {
             pDups->Begin(&m_table);
-            pEngine->m_pDuplicates = pDups;
+            context.pDuplicates = pDups;
         }
-        ASSERT_EQ(pEngine->WriteImportData(0, &m_table, nullptr, kProgressId), ImpOK);
+        CImportOutcome outcome;
+        ASSERT_EQ(pEngine->WriteImportData(0, &m_table, context, outcome), ImpOK);
     }
 
     // The records as the store would see them: loaded, with no marks.

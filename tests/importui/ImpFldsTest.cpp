@@ -66,12 +66,15 @@ TEST_F(ImpFldsSessionTest, DragCityOntoRowZeroClearNoteThenOK) {
     const AddressData* pData = table.GetRecordData(0);
     EXPECT_EQ(pData->m_strCity, "0.0");
     EXPECT_EQ(pData->m_strNameOnly, "0.3") << "Last Name took City's row 13 then row 3";
-    EXPECT_EQ(pData->m_strFirstYomi, "0.13");
+    // The readings start unticked in a file whose columns nothing names, and
+    // a drag keeps a field's box as it was.
+    EXPECT_EQ(pData->m_strFirstYomi, "");
     EXPECT_EQ(pData->m_strTitle, "0.4");
     EXPECT_EQ(pData->m_strNote, "");
-    // Fields 0, 4 and 13 moved (two drags: 13 <-> 3, then 3 <-> 0); Note skipped.
+    // Fields 0, 4 and 13 moved (two drags: 13 <-> 3, then 3 <-> 0); Note and
+    // the three readings skipped.
     EXPECT_EQ(m_store.m_values["Address Book/1_ImportOrder"],
-              "3,0|1,0|2,0|13,0|4,0|5,0|6,0|7,0|8,0|9,0|10,0|11,0|12,0|0,0|14,0|15,0|16,0|17,0|"
+              "3,0|1,1|2,0|13,1|4,0|5,0|6,1|7,0|8,0|9,0|10,0|11,0|12,0|0,0|14,0|15,0|16,0|17,0|"
               "18,0|19,0|20,0|21,1|22,0|23,0");
 }
 
@@ -391,17 +394,18 @@ TEST_F(ImpFldsSessionTest, TruncatedCustomLabelIsReportedAndTheOrderStillSaved) 
     EXPECT_EQ(m_store.m_values.count("Address Book/1_ImportOrder"), 1u);
 }
 
-// Hears the progress window's number and looks at the window while it counts.
-class CProgressWatch : public IImportProgressSink {
+// Hears the records done and looks at the progress window while it counts.
+class CProgressWatch : public IJobProgress {
 public:
     explicit CProgressWatch(HWND hMain) : m_hMain(hMain) {}
-    void OnImportProgress(const CString& strNumber) override {
-        m_numbers.emplace_back(strNumber);
+    void OnProgress(JobPhase nPhase, long long nDone, long long nTotal) override {
+        m_numbers.push_back(std::to_string(nDone));
+        m_bPhasesRight = m_bPhasesRight && nPhase == JobImporting && nTotal == 5000;
         if (m_numbers.size() == 2500) {
             m_hWindow = FindProgressWindow();
             if (m_hWindow != nullptr) {
                 m_bVisible = ::IsWindowVisible(m_hWindow) != FALSE;
-                // The text arriving now is not set yet: the control shows the last one.
+                // The window shows the number of the record about to be written.
                 char szShown[32] = "";
                 ::GetDlgItemText(m_hWindow, IDC_PROGRESS_NUMBER, szShown, sizeof szShown);
                 m_strShown = szShown;
@@ -430,6 +434,9 @@ public:
     bool m_bVisible = false;
     bool m_bSaved = false;
     std::string m_strShown;
+    bool m_bPhasesRight = true;
+    bool m_bEnded = false;
+    void OnPhaseEnd(JobPhase nPhase) override { m_bEnded = nPhase == JobImporting; }
 };
 
 TEST_F(ImpFldsSessionTest, ProgressWindowCountsDuringOK) {
@@ -443,15 +450,17 @@ TEST_F(ImpFldsSessionTest, ProgressWindowCountsDuringOK) {
     ImpError nLoad = ImpBadFormat;
     CTestImpFlds dlg(nullptr, FmtCSV, nullptr, &strFile, &table, 16, nLoad);
     CProgressWatch watch(m_mainWnd.GetSafeHwnd());
-    dlg.SetProgressSink(&watch);
+    dlg.SetProgress(&watch);
     Run(dlg, {[&] { ClickButton(dlg, IDOK); }});
     ASSERT_EQ(watch.m_numbers.size(), 5000u);
-    EXPECT_EQ(watch.m_numbers.front(), "2");
-    EXPECT_EQ(watch.m_numbers.back(), "5001");
+    EXPECT_EQ(watch.m_numbers.front(), "1");
+    EXPECT_EQ(watch.m_numbers.back(), "5000");
+    EXPECT_TRUE(watch.m_bPhasesRight) << "every report is of the writing phase, of 5000";
+    EXPECT_TRUE(watch.m_bEnded);
     ASSERT_NE(watch.m_hWindow, nullptr) << "the progress window is open while OK writes";
     EXPECT_TRUE(watch.m_bVisible);
     EXPECT_TRUE(watch.m_bSaved);
-    EXPECT_EQ(watch.m_strShown, "2500");
+    EXPECT_EQ(watch.m_strShown, "2501");
     EXPECT_EQ(table.GetRecordCount(), 5000);
     EXPECT_FALSE(::IsWindow(watch.m_hWindow)) << "and destroyed afterwards";
 }

@@ -104,6 +104,15 @@ TEST_F(ResourcesTest, EveryStringHasItsExactText) {
          "than the maximum length and has been truncated."},
         {4018, "First record holds column names"},
         {4019, "Duplicates:"},
+        {4040, "Last Name Reading"},
+        {4041, "First Name Reading"},
+        {4042, "Company Reading"},
+        {4043,
+         "One of the custom labels taken from the file's column names is longer\x0A"
+         "than the maximum length and has been truncated."},
+        {4044,
+         "One of the custom labels in the vCard file is longer\x0A"
+         "than the maximum length and has been truncated."},
         {4050, "vCard File (*.vcf)|*.vcf|"},
         {4051, "vCal File (*.vcs)|*.vcs|"},
         {30022, "Preferences"},

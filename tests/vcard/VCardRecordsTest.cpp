@@ -19,7 +19,7 @@ protected:
     const AddressData& Import(const CVCardContact& contact, int nCategory = 16) {
         CAddressRecord record(&m_table, 1);
         EXPECT_EQ(m_table.CreateRecord(record), 0);
-        EXPECT_TRUE(RecordFromContact(contact, m_table, nCategory, record, m_counts));
+        EXPECT_TRUE(RecordFromContact(contact, m_table, nCategory, nullptr, record, m_counts));
         return *m_table.GetRecordData(record.GetRecordIndex());
     }
     // "slot: number label" for every filled slot, and the display phone.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -52,6 +53,44 @@ TEST(CStringTest, AppendGrowsAndKeepsTheText) {
     CString self("ab");
     self.Append(self.GetString(), self.GetLength());  // appending from its own buffer
     EXPECT_EQ(self, "abab");
+}
+
+// A value past 2 GiB (a CSV field, a plain-text memo file) once made the
+// length sum wrap and the capped allocation fall short of it: the append
+// wrote past its buffer. The string's buffer here is allocated and never
+// touched, so the test costs no real memory.
+TEST(CStringTest, ValuePastTwoGiBIsRefusedAndTheStringKept) {
+    const int nNearly = CString::kMaxLength - 8;
+    CString s;
+    s.GetBufferSetLength(nNearly);
+    const char chunk[16] = "0123456789abcde";
+    EXPECT_THROW(s.Append(chunk, 16), std::bad_alloc);  // the sum fits an int, not a string
+    EXPECT_EQ(s.GetLength(), nNearly);
+    // A sum that passes INT_MAX must not wrap into a small, "fitting" length;
+    // nothing is read from the source before the check.
+    volatile int nHuge = 0x7fffffff - 4;  // unknown to the compiler, as a file's length is
+    EXPECT_THROW(s.Append(chunk, nHuge), std::bad_alloc);
+    EXPECT_EQ(s.GetLength(), nNearly);
+    CString full;
+    full.GetBufferSetLength(CString::kMaxLength);
+    EXPECT_THROW(full.AppendChar('x'), std::bad_alloc);
+    EXPECT_EQ(full.GetLength(), CString::kMaxLength);
+}
+
+TEST(CStringTest, GrownCapacityCoversTheNeedWithinTheLimit) {
+    struct Case {
+        int nCapacity, nNeeded, nExpected;
+    };
+    const Case cases[] = {
+        {0, 1, 16},
+        {100, 101, 166},
+        {100, 1000, 1000},
+        {0x60000000, 0x60000001, CString::kMaxLength},  // half again would pass the limit
+        {CString::kMaxLength - 4, CString::kMaxLength, CString::kMaxLength},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CString::GrownCapacity(c.nCapacity, c.nNeeded), c.nExpected) << c.nCapacity;
+    }
 }
 
 TEST(CStringTest, SubstringsClampTheirArguments) {

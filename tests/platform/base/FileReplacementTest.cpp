@@ -25,7 +25,10 @@ namespace {
 
 class FileReplacementTest : public testing::Test {
 protected:
-    void TearDown() override { ClearTextStreamFaultForTesting(); }
+    void TearDown() override {
+        ClearTextStreamFaultForTesting();
+        SetUnnamedReplacementFilesForTesting(true);
+    }
 
     std::string Read(const std::string& strPath) {
         std::ifstream in(strPath, std::ios::binary);
@@ -61,20 +64,75 @@ protected:
 };
 
 TEST_F(FileReplacementTest, TheOldFileStaysUntilCommitThenTheNewOneTakesItsPlace) {
-    Write(m_strTarget, "old\r\n");
-    ASSERT_EQ(0, chmod(m_strTarget.c_str(), 0640));
-    CFileReplacement replacement;
-    FILE* pFile = replacement.Open(m_strTarget.c_str());
-    ASSERT_NE(nullptr, pFile);
-    fputs("new\n", pFile);
-    EXPECT_EQ("old\r\n", Read(m_strTarget));
-    EXPECT_EQ(2u, Names().size());  // the new file is beside the old one
-    EXPECT_TRUE(replacement.Commit());
-    EXPECT_EQ("new\r\n", Read(m_strTarget));
-    EXPECT_EQ(std::vector<std::string>{"out.csv"}, Names());
-    struct stat st;
-    ASSERT_EQ(0, stat(m_strTarget.c_str(), &st));
-    EXPECT_EQ(0640u, st.st_mode & 07777);
+    for (bool bUnnamed : {true, false}) {
+        SCOPED_TRACE(bUnnamed ? "unnamed new file" : "hidden new file");
+        SetUnnamedReplacementFilesForTesting(bUnnamed);
+        Write(m_strTarget, "old\r\n");
+        ASSERT_EQ(0, chmod(m_strTarget.c_str(), 0640));
+        CFileReplacement replacement;
+        FILE* pFile = replacement.Open(m_strTarget.c_str());
+        ASSERT_NE(nullptr, pFile);
+        fputs("new\n", pFile);
+        EXPECT_EQ("old\r\n", Read(m_strTarget));
+        // A hidden new file is beside the old one; an unnamed one is nowhere.
+        EXPECT_EQ(replacement.GetTempPath().empty() ? 1u : 2u, Names().size());
+        if (!bUnnamed) {
+            EXPECT_FALSE(replacement.GetTempPath().empty());
+        }
+        EXPECT_TRUE(replacement.Commit());
+        EXPECT_EQ("new\r\n", Read(m_strTarget));
+        EXPECT_EQ(std::vector<std::string>{"out.csv"}, Names());
+        struct stat st;
+        ASSERT_EQ(0, stat(m_strTarget.c_str(), &st));
+        EXPECT_EQ(0640u, st.st_mode & 07777);
+    }
+}
+
+// SIGKILL during an export once left its hidden new file for good. Where the
+// file system has unnamed files nothing is left at all; elsewhere the next
+// replacement of that file removes what no live process holds, and leaves
+// alone the new file of one still writing.
+TEST_F(FileReplacementTest, SigkillLeavesNoNewFileThatOutlivesTheNextExport) {
+    for (bool bUnnamed : {true, false}) {
+        SCOPED_TRACE(bUnnamed ? "unnamed new file" : "hidden new file");
+        Write(m_strTarget, "old\r\n");
+        int ready[2];
+        ASSERT_EQ(0, pipe(ready));
+        fflush(nullptr);
+        const pid_t nKilled = fork();
+        ASSERT_GE(nKilled, 0);
+        if (nKilled == 0) {
+            SetUnnamedReplacementFilesForTesting(bUnnamed);
+            CFileReplacement replacement;
+            FILE* pFile = replacement.Open(m_strTarget.c_str());
+            fputs("half an export\n", pFile);
+            fflush(pFile);
+            (void)!write(ready[1], "x", 1);
+            pause();
+            _exit(0);
+        }
+        char ch;
+        ASSERT_EQ(1, read(ready[0], &ch, 1));
+        close(ready[0]);
+        close(ready[1]);
+        kill(nKilled, SIGKILL);
+        int nStatus = 0;
+        ASSERT_EQ(nKilled, waitpid(nKilled, &nStatus, 0));
+        EXPECT_EQ(bUnnamed ? 1u : 2u, Names().size());  // the killed one's hidden file
+
+        // A live writer's file stays while the next export removes the dead one's.
+        SetUnnamedReplacementFilesForTesting(false);
+        CFileReplacement live;
+        ASSERT_NE(nullptr, live.Open(m_strTarget.c_str()));
+        EXPECT_EQ(2u, Names().size());
+        CFileReplacement next;
+        ASSERT_NE(nullptr, next.Open(m_strTarget.c_str()));
+        EXPECT_EQ(3u, Names().size());  // the old file and two live new ones
+        live.Abandon();
+        EXPECT_TRUE(next.Commit());
+        EXPECT_EQ(std::vector<std::string>{"out.csv"}, Names());
+        SetUnnamedReplacementFilesForTesting(true);
+    }
 }
 
 TEST_F(FileReplacementTest, ANewNameIsCreatedOnlyAtCommit) {
@@ -105,6 +163,7 @@ TEST_F(FileReplacementTest, AbandonAndDestructionLeaveTheOldFile) {
 // A process that must end at once (the display lost) removes the new files
 // first; the targets stay as they were.
 TEST_F(FileReplacementTest, PendingNewFilesCanBeRemovedBeforeAnAbruptEnd) {
+    SetUnnamedReplacementFilesForTesting(false);  // an unnamed one needs no removing
     Write(m_strTarget, "old\r\n");
     CFileReplacement replacement;
     fputs("half", replacement.Open(m_strTarget.c_str()));
@@ -176,6 +235,24 @@ TEST_F(FileReplacementTest, ALinkStaysALinkAndTheFileItNamesIsReplaced) {
     EXPECT_EQ("new\r\n", Read(strReal));
 }
 
+// A link that names no file yet once was replaced by the new file (the link
+// gone) while a link to a file was written through; both are written
+// through now, a relative link from the link's own folder.
+TEST_F(FileReplacementTest, ADanglingLinkIsWrittenThrough) {
+    ASSERT_EQ(0, mkdir(m_dir.Path("sub").c_str(), 0700));
+    const std::string strLink = m_dir.Path("sub/link.csv");
+    ASSERT_EQ(0, symlink("../made.csv", strLink.c_str()));
+    CFileReplacement replacement;
+    FILE* pFile = replacement.Open(strLink.c_str());
+    ASSERT_NE(nullptr, pFile);
+    fputs("new\n", pFile);
+    EXPECT_TRUE(replacement.Commit());
+    struct stat st;
+    ASSERT_EQ(0, lstat(strLink.c_str(), &st));
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ("new\r\n", Read(m_dir.Path("made.csv")));
+}
+
 TEST_F(FileReplacementTest, AReadOnlyFileIsNotReplaced) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "root may write any file";
@@ -192,13 +269,17 @@ TEST_F(FileReplacementTest, AReadOnlyFileIsNotReplaced) {
 // A child writes half an export and is ended by the signal: the signal still
 // ends it, the new file is gone and the old one untouched.
 TEST_F(FileReplacementTest, SigintAndSigtermRemoveTheNewFile) {
-    for (int nSignal : {SIGINT, SIGTERM}) {
+    for (int nSignal : {SIGINT, SIGTERM, SIGINT + 1000, SIGTERM + 1000}) {
+        // The signals plus 1000: the same with a hidden new file.
+        const bool bUnnamed = nSignal < 1000;
+        nSignal %= 1000;
         Write(m_strTarget, "old\r\n");
         fflush(nullptr);
         const pid_t nChild = fork();
         ASSERT_GE(nChild, 0);
         if (nChild == 0) {
             signal(nSignal, SIG_DFL);
+            SetUnnamedReplacementFilesForTesting(bUnnamed);
             CFileReplacement replacement;
             FILE* pFile = replacement.Open(m_strTarget.c_str());
             if (pFile == nullptr) {
@@ -224,6 +305,7 @@ TEST_F(FileReplacementTest, SigintAndSigtermRemoveTheNewFile) {
 
 // After the replacement the handlers are those of before.
 TEST_F(FileReplacementTest, TheSignalHandlersAreRestored) {
+    SetUnnamedReplacementFilesForTesting(false);  // an unnamed file needs no handler
     struct sigaction before;
     ASSERT_EQ(0, sigaction(SIGINT, nullptr, &before));
     {

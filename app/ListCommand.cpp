@@ -1,4 +1,5 @@
-// The list command, and what every command shares.
+// The list command: the records of one table, as a table for the terminal or
+// as tab-separated lines.
 
 #include "app/Commands.h"
 
@@ -9,25 +10,6 @@
 #include "app/terminal/TerminalText.h"
 #include "host/RecTable.h"
 #include "import/RecordKinds.h"
-
-void ReportError(const char* pszReason) {
-    CString strLine = MessageToTerminal(OneLine(CString(pszReason)));
-    fprintf(stderr, "ferry: %s\n", strLine.GetString());
-}
-
-CString FileExtension(const CString& strPath) {
-    const int nSlash = strPath.ReverseFind('/');
-    const CString strName = strPath.Mid(nSlash + 1);
-    const int nDot = strName.ReverseFind('.');
-    return nDot > 0 ? strName.Mid(nDot + 1) : CString();
-}
-
-const char* CountedNoun(bool bAddress, int nCount) {
-    if (bAddress) {
-        return nCount == 1 ? AddressKind::kNoun : AddressKind::kNouns;
-    }
-    return nCount == 1 ? MemoKind::kNoun : MemoKind::kNouns;
-}
 
 namespace {
 
@@ -325,19 +307,14 @@ void ListRecords(typename TKind::Table& table, bool bTsv) {
 
 }  // namespace
 
-int RunList(const CCommandArgs& args) {
-    bool bAddress = true;
-    if (args.HasValue("--table") && !ParseTableName(args.GetValue("--table"), bAddress)) {
-        ReportError("--table takes address or memo");
-        return ExitUsage;
-    }
+int RunList(const CListRequest& request) {
     CHostSession session;
-    const int nOpen = session.Open(args, false);
+    const int nOpen = session.Open(request.global, false);
     if (nOpen != ExitOK) {
         return nOpen;
     }
-    const bool bTsv = args.HasFlag("--tsv");
-    if (bAddress) {
+    const bool bTsv = request.bTsv;
+    if (request.bAddress) {
         ListRecords<AddressKind>(session.GetAddressTable(), bTsv);
     } else {
         ListRecords<MemoKind>(session.GetMemoTable(), bTsv);
