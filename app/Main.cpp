@@ -13,6 +13,7 @@
 #include "app/cli/Requests.h"
 #include "app/desktop/Desktop.h"
 #include "app/terminal/Progress.h"
+#include "platform/base/CodePage.h"
 
 // The build sets the version (cmake/Install.cmake).
 #ifndef FERRY_VERSION
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
     // Only the character type follows the user's locale (to print stored
     // text in the terminal's character set); numbers stay in the C locale.
     setlocale(LC_CTYPE, "");
+    // The host's text is UTF-8 unless FERRY_ANSI_CODEPAGE names another page.
+    SetDefaultAnsiCodePage(65001);
 
     const std::vector<std::string> words(argv + 1, argv + argc);
     CCommandLine line;

@@ -143,25 +143,85 @@ CString FilterTitle(const CString& strDesc) {
     return nBar >= 0 ? strDesc.Left(nBar) : strDesc;
 }
 
-BOOL ResolveFileType(const CString& strFile, bool bExport, CTypeChoice& choice, CString& strError) {
-    const char* pszTextOnly =
-        bExport ? "plain text can be exported only from the memo table (--table memo)"
-                : "plain text can be imported only into the memo table (--table memo)";
-    if (choice.nFormat >= 0) {
-        if (choice.nFormat == FmtText) {
-            if (choice.bTableGiven && choice.bAddress) {
-                strError = pszTextOnly;
-                return FALSE;
-            }
-            if (!choice.bTableGiven) {
-                choice.bAddress = false;
-                choice.strNotice = bExport ? "plain text: exporting the memo table"
-                                           : "plain text: importing into the memo table";
-            }
-        }
+namespace {
+
+// With --type given only the table may change: plain text goes to the memo
+// table. Returns FALSE with the reason when --table asks for the address table.
+BOOL SettleGivenType(bool bExport, CTypeChoice& choice, CString& strError) {
+    if (choice.nFormat != FmtText) {
         return TRUE;
     }
+    if (choice.bTableGiven && choice.bAddress) {
+        strError = bExport ? "plain text can be exported only from the memo table (--table memo)"
+                           : "plain text can be imported only into the memo table (--table memo)";
+        return FALSE;
+    }
+    if (!choice.bTableGiven) {
+        choice.bAddress = false;
+        choice.strNotice = bExport ? "plain text: exporting the memo table"
+                                   : "plain text: importing into the memo table";
+    }
+    return TRUE;
+}
 
+// The type the extension names for the table --table gives or, without it,
+// for the address table, else the memo table when only that one lists it.
+// Returns the format (-1 when it settles on none) and sets bAddress and strDesc.
+int SettleByExtension(const CTypeChoice& choice, const CExtensionMatch& address,
+                      const CExtensionMatch& memo, bool& bAddress, CString& strDesc) {
+    bAddress = choice.bAddress;
+    if (choice.bTableGiven) {
+        return SettledFormat(bAddress ? address : memo, strDesc);
+    }
+    bAddress = true;
+    int nFormat = SettledFormat(address, strDesc);
+    if (nFormat < 0 && address.formats.empty()) {
+        // A type that only the memo table knows takes the file there.
+        nFormat = SettledFormat(memo, strDesc);
+        bAddress = false;
+    }
+    return nFormat;
+}
+
+// Why the extension settles on no type: several list it, or none does.
+CString UnsettledReason(const CString& strFile, const CString& strExtension, bool bExport,
+                        const CTypeChoice& choice, const CExtensionMatch& memo, bool bAddress,
+                        const CExtensionMatch& match) {
+    const int nMask = bAddress ? AppMaskAddress : AppMaskMemo;
+    CString strError;
+    if (match.formats.empty() && (choice.bTableGiven || memo.formats.empty())) {
+        strError.Format(
+            "cannot tell the type of %s: no type of the %s table lists .%s; give "
+            "--type csv, --type tsv%s",
+            strFile.GetString(), bAddress ? "address" : "memo", strExtension.GetString(),
+            bAddress ? " or, for plain text into the memo table, --table memo --type text"
+                     : " or --type text");
+        return strError;
+    }
+    const CString strOptions = TypeOptions(match.formats, nMask, bExport);
+    strError.Format("cannot tell the type of %s: .%s is listed for more than one type",
+                    strFile.GetString(), strExtension.GetString());
+    if (!strOptions.IsEmpty()) {
+        strError += "; give ";
+        strError += strOptions;
+    }
+    CString strMemoDesc;
+    if (bAddress && !choice.bTableGiven && SettledFormat(memo, strMemoDesc) == FmtText) {
+        strError += strOptions.IsEmpty() ? "; give " : ", or ";
+        strError += "--table memo to ";
+        strError += Verb(bExport);
+        strError +=
+            bExport ? " the memo table as plain text" : " it as plain text into the memo table";
+    }
+    return strError;
+}
+
+}  // namespace
+
+BOOL ResolveFileType(const CString& strFile, bool bExport, CTypeChoice& choice, CString& strError) {
+    if (choice.nFormat >= 0) {
+        return SettleGivenType(bExport, choice, strError);
+    }
     const CString strExtension = FileExtension(strFile);
     if (strExtension.IsEmpty()) {
         strError.Format(
@@ -173,54 +233,14 @@ BOOL ResolveFileType(const CString& strFile, bool bExport, CTypeChoice& choice, 
     const CExtensionMatch address = MatchExtension(strExtension, true, bExport);
     const CExtensionMatch memo = MatchExtension(strExtension, false, bExport);
     CString strDesc;
-    int nFormat = -1;
-    bool bAddress = choice.bAddress;
-    if (choice.bTableGiven) {
-        nFormat = SettledFormat(bAddress ? address : memo, strDesc);
-    } else {
-        nFormat = SettledFormat(address, strDesc);
-        bAddress = true;
-        if (nFormat < 0 && address.formats.empty()) {
-            // A type that only the memo table knows takes the file there.
-            nFormat = SettledFormat(memo, strDesc);
-            bAddress = false;
-        }
-    }
-    const CExtensionMatch& match = bAddress ? address : memo;
-    const int nMask = bAddress ? AppMaskAddress : AppMaskMemo;
-    const char* pszTable = bAddress ? "address" : "memo";
-
+    bool bAddress = true;
+    const int nFormat = SettleByExtension(choice, address, memo, bAddress, strDesc);
     if (nFormat < 0) {
-        if (!match.formats.empty() || (!choice.bTableGiven && !memo.formats.empty())) {
-            // Several types list the extension.
-            const CString strOptions = TypeOptions(match.formats, nMask, bExport);
-            strError.Format("cannot tell the type of %s: .%s is listed for more than one type",
-                            strFile.GetString(), strExtension.GetString());
-            if (!strOptions.IsEmpty()) {
-                strError += "; give ";
-                strError += strOptions;
-            }
-            if (bAddress && !choice.bTableGiven) {
-                CString strMemoDesc;
-                if (SettledFormat(memo, strMemoDesc) == FmtText) {
-                    strError += strOptions.IsEmpty() ? "; give " : ", or ";
-                    strError += "--table memo to ";
-                    strError += Verb(bExport);
-                    strError += bExport ? " the memo table as plain text"
-                                        : " it as plain text into the memo table";
-                }
-            }
-            return FALSE;
-        }
-        strError.Format(
-            "cannot tell the type of %s: no type of the %s table lists .%s; give "
-            "--type csv, --type tsv%s",
-            strFile.GetString(), pszTable, strExtension.GetString(),
-            bAddress ? " or, for plain text into the memo table, --table memo --type text"
-                     : " or --type text");
+        strError = UnsettledReason(strFile, strExtension, bExport, choice, memo, bAddress,
+                                   bAddress ? address : memo);
         return FALSE;
     }
-    if (!HostHandlesFormat(nFormat, nMask, bExport)) {
+    if (!HostHandlesFormat(nFormat, bAddress ? AppMaskAddress : AppMaskMemo, bExport)) {
         strError.Format(
             "%s is a file of type %s, which ferry cannot %s; give --type csv or --type "
             "tsv if it is in fact comma- or tab-separated",

@@ -115,41 +115,38 @@ int CheckTemplateFiles(const CString& strDir, int& nFiles) {
     return nUnreadable;
 }
 
-}  // namespace
-
-int RunTypes(const CTypesRequest& request) {
-    const int nMask = request.nAppMask;
-    const bool bFolderGiven = request.bTemplatesGiven;
-    const CString strDir = request.strTemplates;
-    int nStatus = ExitOK;
-    bool bScan = !strDir.IsEmpty();
-    if (bFolderGiven) {
-        struct stat st;
-        CString strLine;
-        if (stat(strDir, &st) != 0) {
-            strLine.Format(
-                "the template folder %s cannot be used: %s; only the built-in types "
-                "are listed",
-                strDir.GetString(), strerror(errno));
-            ReportError(strLine);
-            nStatus = ExitFailed;
-            bScan = false;
-        } else if (!S_ISDIR(st.st_mode)) {
-            strLine.Format(
-                "the template folder %s is not a folder; only the built-in types are "
-                "listed",
-                strDir.GetString());
-            ReportError(strLine);
-            nStatus = ExitFailed;
-            bScan = false;
-        }
+// Whether the template folder can be scanned: TRUE when it can, or when
+// none was given (bScan then says whether there is one to scan); FALSE when
+// one was given that is missing or no folder, said on stderr.
+BOOL CanScanFolder(const CTypesRequest& request, bool& bScan) {
+    const CString& strDir = request.strTemplates;
+    bScan = !strDir.IsEmpty();
+    if (!request.bTemplatesGiven) {
+        return TRUE;
     }
+    struct stat st;
+    CString strLine;
+    if (stat(strDir, &st) != 0) {
+        strLine.Format(
+            "the template folder %s cannot be used: %s; only the built-in types "
+            "are listed",
+            strDir.GetString(), strerror(errno));
+    } else if (!S_ISDIR(st.st_mode)) {
+        strLine.Format(
+            "the template folder %s is not a folder; only the built-in types are "
+            "listed",
+            strDir.GetString());
+    } else {
+        return TRUE;
+    }
+    ReportError(strLine);
+    bScan = false;
+    return FALSE;
+}
 
-    ApplyStoredLanguageSetting(request.global);
-    CAllTemplates catalogue(nMask);
-    const bool bExport = request.bExport;
-    const int nResult = catalogue.ReadTemplates(bScan ? strDir : CString(), bScan ? "csv" : "",
-                                                bExport ? ReadExportTypes : ReadImportTypes);
+// Prints the catalogue's entries: those this host runs, then the others
+// under their heading. Returns ExitOK, or ExitFailed when stdout fails.
+int PrintCatalogue(CAllTemplates& catalogue, int nMask, bool bExport) {
     std::vector<int> others;
     CFileTypes* pType = nullptr;
     bool bHandled = false;
@@ -184,23 +181,46 @@ int RunTypes(const CTypesRequest& request) {
         ReportError("cannot write the list to standard output");
         return ExitFailed;
     }
+    return ExitOK;
+}
 
-    if (bScan) {
-        int nFiles = 0;
-        const int nUnreadable = CheckTemplateFiles(strDir, nFiles);
-        CString strLine;
-        if (nResult != TplOK || nUnreadable > 0) {
-            strLine.Format(
-                "the list of templates stops before the first template file in %s "
-                "that cannot be read",
-                strDir.GetString());
-            ReportError(strLine);
-            nStatus = ExitFailed;
-        } else if (nFiles == 0) {
-            strLine.Format("the template folder %s holds no template files (*.csv)",
-                           strDir.GetString());
-            ReportNotice(strLine);
-        }
+// After the list: why the scan stopped early (ExitFailed), or that the folder
+// holds no template files (a notice, ExitOK).
+int ReportScan(const CString& strDir, int nResult) {
+    int nFiles = 0;
+    const int nUnreadable = CheckTemplateFiles(strDir, nFiles);
+    CString strLine;
+    if (nResult != TplOK || nUnreadable > 0) {
+        strLine.Format(
+            "the list of templates stops before the first template file in %s "
+            "that cannot be read",
+            strDir.GetString());
+        ReportError(strLine);
+        return ExitFailed;
+    }
+    if (nFiles == 0) {
+        strLine.Format("the template folder %s holds no template files (*.csv)",
+                       strDir.GetString());
+        ReportNotice(strLine);
+    }
+    return ExitOK;
+}
+
+}  // namespace
+
+int RunTypes(const CTypesRequest& request) {
+    bool bScan = false;
+    int nStatus = CanScanFolder(request, bScan) ? ExitOK : ExitFailed;
+    ApplyStoredLanguageSetting(request.global);
+    CAllTemplates catalogue(request.nAppMask);
+    const CString strDir = bScan ? request.strTemplates : CString();
+    const int nResult = catalogue.ReadTemplates(
+        strDir, bScan ? "csv" : "", request.bExport ? ReadExportTypes : ReadImportTypes);
+    if (PrintCatalogue(catalogue, request.nAppMask, request.bExport) != ExitOK) {
+        return ExitFailed;
+    }
+    if (bScan && ReportScan(strDir, nResult) != ExitOK) {
+        nStatus = ExitFailed;
     }
     return nStatus;
 }

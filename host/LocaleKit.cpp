@@ -31,6 +31,11 @@ int ValidateNumberDec(const char* pszText, int nLimit) {
     }
     // A single-byte page cannot split a character: the cut is the shorter of
     // text and limit. Every imported field comes through here.
+    if (IsUtf8AnsiPage()) {
+        // A character of up to four bytes may cross the limit: look past it.
+        const int nSeen = static_cast<int>(strnlen(pszText, static_cast<size_t>(nLimit) + 4));
+        return AnsiCutLength(pszText, nSeen, nLimit);
+    }
     if (!IsDoubleByteAnsiPage()) {
         return static_cast<int>(strnlen(pszText, static_cast<size_t>(nLimit)));
     }

@@ -12,7 +12,9 @@ FERRY_BEGIN_EXPORTS
 // the text's length, and never a lead byte without its trail. A double-byte
 // character whose trail byte would pass the limit is dropped whole; so is a
 // lead byte that ends the text with no trail byte after it, as it is only half
-// a character. Returns 0 for a limit of 0 or less, a null text or an empty one.
+// a character. Under UTF-8 a character of two to four bytes that would pass
+// the limit is dropped whole, and a byte that opens no sequence counts as one
+// character. Returns 0 for a limit of 0 or less, a null text or an empty one.
 int ValidateNumberDec(const char* pszText, int nLimit);
 
 FERRY_END_EXPORTS

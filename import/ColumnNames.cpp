@@ -11,11 +11,16 @@
 #include "platform/base/AnsiFromUtf8.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/TextConvert.h"
+#include "platform/text/UnicodeCase.h"
 #include "textio/CharSet.h"
 
 namespace {
 
-std::string Normalise(const std::string& strUtf8) {
+std::string Normalise(const std::string& strText) {
+    // ICU folds the case and takes the accents off; what remains is kept
+    // to letters.
+    std::string strUtf8;
+    MatchingFormUtf8(strText.data(), strText.size(), strUtf8);
     std::string strOut;
     strOut.reserve(strUtf8.size());
     size_t i = 0;
@@ -66,6 +71,8 @@ std::string ToUtf8(const CString& strName, bool bUtf8) {
     const size_t nLength = static_cast<size_t>(strName.GetLength());
     std::string strUtf8;
     if (bUtf8) {
+        strUtf8.assign(pch, nLength);
+    } else if (IsUtf8AnsiPage()) {
         strUtf8.assign(pch, nLength);
     } else if (GetAnsiCodePage() == 932) {
         if (ConvertToUtf8("CP932", pch, nLength, strUtf8) != TextConvertOK) {
@@ -302,15 +309,15 @@ std::vector<CColumnMatch> ArrangeByColumnNames(CGetImportFields& engine, const C
         for (const CPhoneColumn& phone : chosen) {
             kinds.push_back(phone.nKind);
         }
-        int rgnSlotColumn[5];
+        int rgnSlotColumn[RecPhoneCount];
         PlacePhoneSlots(kinds, rgnSlotColumn);
-        for (int s = 0; s < 5; ++s) {
+        for (int s = 0; s < RecPhoneCount; ++s) {
             engine.m_rgnPhoneTypeColumn[s] = -1;
             if (rgnSlotColumn[s] < 0) {
                 continue;
             }
             const CPhoneColumn& phone = chosen[rgnSlotColumn[s]];
-            const int nField = 7 + s;
+            const int nField = kFirstPhoneField + s;
             Assign(nField, phone.nColumn, 0);
             if (ImportFlds* pField = engine.GetField(nField)) {
                 pField->m_strLabel = PhoneLabelText(pTable, phone.nKind);
@@ -324,15 +331,15 @@ std::vector<CColumnMatch> ArrangeByColumnNames(CGetImportFields& engine, const C
         // slot still carries the table's default label.
         int nSlot = 0;
         for (int c : customs) {
-            if (nSlot < 4) {
-                Assign(17 + nSlot++, c, 0);
+            if (nSlot < RecCustomCount) {
+                Assign(kFirstCustomField + nSlot++, c, 0);
             }
         }
         for (int c : labelledCustom) {
-            if (nSlot >= 4) {
+            if (nSlot >= RecCustomCount) {
                 break;
             }
-            const int nField = 17 + nSlot++;
+            const int nField = kFirstCustomField + nSlot++;
             Assign(nField, c, 0);
             ImportFlds* pField = engine.GetField(nField);
             CString strDefault;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/CodePage.h"
+#include "platform/text/UnicodeCase.h"
 
 namespace {
 
@@ -65,6 +66,13 @@ std::string_view Trimmed(const CString& strText) {
 
 void AppendFolded(std::string& out, const CString& strText) {
     const std::string_view text = Trimmed(strText);
+    if (IsUtf8AnsiPage()) {
+        // Every letter folds, and accents go, in any alphabet.
+        std::string strFolded;
+        MatchingFormUtf8(text.data(), text.size(), strFolded);
+        out += strFolded;
+        return;
+    }
     const bool b1252 = GetAnsiCodePage() == 1252;
     for (size_t i = 0; i < text.size(); ++i) {
         const unsigned char ch = static_cast<unsigned char>(text[i]);

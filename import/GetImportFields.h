@@ -172,6 +172,19 @@ public:
     int GetSourceCharSet() const { return m_nSourceCharSet; }
     // A SourceMark (import/SourceText.h).
     int GetSourceMark() const { return m_nSourceMark; }
+    // The set that CharSetNamed stands for: the one detected in a file that
+    // is not UTF-8 (GetSourceCharSet() is then CharSetNamed, and the dialog
+    // offers it as the combo box's fifth item), or one a host names with
+    // SetSourceCharSetName. Empty for none.
+    const CString& GetSourceCharSetName() const { return m_strSourceCharSetName; }
+    // The detector's confidence in that set, 0 to 100 (0 when a host named it).
+    int GetSourceConfidence() const { return m_nSourceConfidence; }
+    // Makes strName (a name ICU knows, checked by the caller) the set that
+    // CharSetNamed stands for.
+    void SetSourceCharSetName(const CString& strName) {
+        m_strSourceCharSetName = strName;
+        m_nSourceConfidence = 0;
+    }
     // 1 when the first record of a delimited file looks like a row of column
     // names (import/HeaderRow.h); it stays in the store until SetHeaderRow.
     int IsHeaderDetected() const { return m_bHeaderDetected; }
@@ -260,6 +273,8 @@ private:
 
     int m_nSourceCharSet = -1;
     int m_nSourceMark = 0;
+    CString m_strSourceCharSetName;
+    int m_nSourceConfidence = 0;
     int m_bHeaderDetected = 0;
     CStringArray* m_pHeader = nullptr;  // owned
     int m_nMapRows = 0;                 // rows of m_pDefaultMap before its end row

@@ -167,17 +167,18 @@ void CGetImportFields::PrepareValue(int nCharSet, const CString& strRaw, int nMa
     int nChanged = 0;
     if (nMaxLength < 0) {
         strOut = strRaw;
-        ConvertToANSICounting(nCharSet, strOut, &nChanged);
-    } else if (nCharSet == CharSetUTF8) {
+        ConvertFromCharSet(nCharSet, m_strSourceCharSetName, strOut, &nChanged);
+    } else if (!ConversionKeepsLength(nCharSet)) {
+        // The cut must see the stored bytes, and never split a character.
         strOut = strRaw;
-        ConvertToANSICounting(nCharSet, strOut, &nChanged);
+        ConvertFromCharSet(nCharSet, m_strSourceCharSetName, strOut, &nChanged);
         const int nLength = strOut.GetLength();
         strOut = CutToLength(strOut, nMaxLength);
         outcome.m_nCut += strOut.GetLength() < nLength ? 1 : 0;
     } else {
         strOut = CutToLength(strRaw, nMaxLength);
         outcome.m_nCut += strOut.GetLength() < strRaw.GetLength() ? 1 : 0;
-        ConvertToANSICounting(nCharSet, strOut, &nChanged);
+        ConvertFromCharSet(nCharSet, m_strSourceCharSetName, strOut, &nChanged);
     }
     if (nChanged > 0) {
         ++outcome.m_nChanged;

@@ -7,7 +7,9 @@
 #include "import/ImportText.h"
 #include "import/LoadedRecordWalk.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/TextConvert.h"
 #include "platform/base/TextTemplate.h"
+#include "platform/text/UnicodeCase.h"
 #include "platform/ui/MessageBox.h"
 #include "textio/CharSet.h"
 
@@ -39,6 +41,12 @@ int DecimalDigits(int nValue) {
 
 bool IsWordStart(const char* pch) {
     const unsigned char ch = static_cast<unsigned char>(*pch);
+    if (ch >= 0x80 && IsUtf8AnsiPage()) {
+        // Under UTF-8 a letter or digit of any script opens the words.
+        unsigned int nCode = 0;
+        const auto* p = reinterpret_cast<const unsigned char*>(pch);
+        return DecodeUtf8(p, p + strnlen(pch, 4), nCode) > 0 && IsLetterOrDigit(nCode);
+    }
     // Bytes above 127 that open no double-byte character do not count as
     // letters: in the host's code page they may be punctuation or symbols.
     return IsDBCSLeadByte(ch) || (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') ||
@@ -206,8 +214,14 @@ bool AddMemo(const CGetImportFields& engine, CMemoTable* pTable, CMemoRecord& re
             record.SetMemo(strMemo);
             continue;
         }
-        CString strText = CutToLength(loaded.GetAt(nColumn), pField->m_nMaxLength);
-        ConvertToANSI(nCharSet, strText);
+        CString strText = loaded.GetAt(nColumn);
+        if (ConversionKeepsLength(nCharSet)) {
+            strText = CutToLength(strText, pField->m_nMaxLength);
+            ConvertFromCharSet(nCharSet, engine.GetSourceCharSetName(), strText, nullptr);
+        } else {
+            ConvertFromCharSet(nCharSet, engine.GetSourceCharSetName(), strText, nullptr);
+            strText = CutToLength(strText, pField->m_nMaxLength);
+        }
         if (nPos == kPosPrivate) {
             record.SetPrivate(PrivateFlagOf(strText));
         } else if (nPos == kPosCategory) {

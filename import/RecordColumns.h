@@ -21,10 +21,12 @@ FERRY_BEGIN_EXPORTS
 
 #include "platform/base/CStringArray.h"
 
-// The address table's field indices that the plan covers.
+// The address table's field indices that the plan covers, and the first
+// custom field (import/RecordKinds.h holds them to the field table).
 constexpr int kFirstPhoneField = 7;     // Phone1 to Phone5: 7 to 11
 constexpr int kFirstAddressField = 12;  // Address, City, State, Zip, Country: 12 to 16
 constexpr int kPlannedFields = 10;      // 7 to 16
+constexpr int kFirstCustomField = 17;   // Custom1 to Custom4: 17 to 20
 
 struct CPhoneSource {
     int nColumn;
@@ -54,7 +56,7 @@ struct CPlanScratch {
     std::vector<int> columns;
 };
 
-// For one loaded record: rgnColumn[i] receives the column of field 7 + i (-1:
+// For one loaded record: rgnColumn[i] receives the column of field kFirstPhoneField + i (-1:
 // nothing), rgnKind[s] the label id of phone slot s + 1 (-1: the default).
 void PlanRecordColumns(const CNameArrangement& plan, const CStringArray& loaded, bool bUtf8,
                        int rgnColumn[kPlannedFields], int rgnKind[5], CPlanScratch& scratch);

@@ -35,6 +35,7 @@
 #include "host/Records.h"
 #include "import/DeviceMaps.h"
 #include "import/ImportTypes.h"
+#include "import/RecordColumns.h"
 #include "platform/base/CString.h"
 
 // What a field is, which decides how its value is read and set.
@@ -208,3 +209,7 @@ constexpr bool FieldTableIsSound() {
 }
 static_assert(FieldTableIsSound<AddressKind>());
 static_assert(FieldTableIsSound<MemoKind>());
+// The positions the rest of the module names (import/RecordColumns.h).
+static_assert(kFirstPhoneField == FirstFieldOf<AddressKind>(FieldPhone));
+static_assert(kFirstAddressField == FieldNamed<AddressKind>("Address").position);
+static_assert(kFirstCustomField == FirstFieldOf<AddressKind>(FieldCustom));

@@ -56,21 +56,9 @@ public:
 };
 
 // The length of the first at most nLimit bytes of s that does not split a
-// double-byte character.
+// character of the ANSI page.
 int CutLength(const CString& s, int nLimit) {
-    const int nLength = s.GetLength();
-    if (nLength <= nLimit) {
-        return nLength;
-    }
-    int i = 0;
-    while (i < nLimit) {
-        const int nStep = IsDBCSLeadByte(static_cast<BYTE>(s[i])) && i + 1 < nLength ? 2 : 1;
-        if (i + nStep > nLimit) {
-            break;
-        }
-        i += nStep;
-    }
-    return i;
+    return AnsiCutLength(s.GetString(), s.GetLength(), nLimit);
 }
 
 }  // namespace
@@ -311,7 +299,7 @@ void CImpFlds::FillDataListBox() {
         StripOutCRLFChars(strValue);
         // Cut before the conversion, so a long note costs only what shows.
         strValue = strValue.Left(CutLength(strValue, std::max(nLimit, 0)));
-        ConvertToANSI(nCharSet, strValue);
+        ConvertFromCharSet(nCharSet, m_pImportFields->GetSourceCharSetName(), strValue, nullptr);
         m_dataList.AddString(strValue);
     }
 }

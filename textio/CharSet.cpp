@@ -4,6 +4,9 @@
 #include <string>
 
 #include "platform/base/AnsiFromUtf8.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/TextConvert.h"
+#include "platform/text/Charsets.h"
 
 // Not a standard Macintosh mapping: this is the module's own table, and files
 // imported before depend on it as it is.
@@ -41,9 +44,72 @@ bool IsAsciiText(const CString& strText) {
     return true;
 }
 
+bool ConversionKeepsLength(int nCharSet) {
+    return !IsUtf8AnsiPage() &&
+           (nCharSet == CharSetANSI || nCharSet == CharSetDOS || nCharSet == CharSetMac);
+}
+
+namespace {
+
+// Text of a named set into the ANSI page, by way of UTF-8. Returns the
+// number of characters that did not come through as they were.
+int ConvertNamed(const char* pszName, CString& strText) {
+    std::string strUtf8;
+    int nChanged = ConvertCharsetToUtf8(pszName, strText.GetString(),
+                                        static_cast<size_t>(strText.GetLength()), strUtf8);
+    if (nChanged < 0) {
+        return 0;  // unknown: the caller checked the name; nothing to do
+    }
+    if (IsUtf8AnsiPage()) {
+        strText = CString(strUtf8.data(), static_cast<int>(strUtf8.size()));
+        return nChanged;
+    }
+    std::string strOut;
+    nChanged += Utf8ToAnsi(strUtf8.data(), strUtf8.size(), strOut);
+    strText = CString(strOut.data(), static_cast<int>(strOut.size()));
+    return nChanged;
+}
+
+}  // namespace
+
+int ConvertFromCharSet(int nCharSet, const char* pszName, CString& strText, int* pnChanged) {
+    if (pnChanged != nullptr) {
+        *pnChanged = 0;
+    }
+    if (nCharSet == CharSetNamed) {
+        if (pszName == nullptr || StandardCharsetName(pszName).empty()) {
+            return 1;
+        }
+        if (!IsAsciiText(strText)) {
+            const int nChanged = ConvertNamed(pszName, strText);
+            if (pnChanged != nullptr) {
+                *pnChanged = nChanged;
+            }
+        }
+        return 0;
+    }
+    return ConvertToANSICounting(nCharSet, strText, pnChanged);
+}
+
 int ConvertToANSICounting(int nCharSet, CString& strText, int* pnChanged) {
     if (pnChanged != nullptr) {
         *pnChanged = 0;
+    }
+    if (IsUtf8AnsiPage() && (nCharSet == CharSetANSI || nCharSet == CharSetMac)) {
+        // The combo box's sets name the file's bytes: Windows-1252 and Mac
+        // Roman, which under UTF-8 become their characters.
+        if (!IsAsciiText(strText)) {
+            std::string strOut;
+            if (nCharSet == CharSetANSI) {
+                Windows1252ToUtf8(strText.GetString(), static_cast<size_t>(strText.GetLength()),
+                                  strOut);
+            } else {
+                ConvertCharsetToUtf8("macintosh", strText.GetString(),
+                                     static_cast<size_t>(strText.GetLength()), strOut);
+            }
+            strText = CString(strOut.data(), static_cast<int>(strOut.size()));
+        }
+        return 0;
     }
     switch (nCharSet) {
         case CharSetUTF8: {

@@ -391,6 +391,13 @@ StoreResult CStore::Check(CString& strError) {
     if (Exec("PRAGMA synchronous = FULL", strError) != StoreOK) {
         return StoreFailed;
     }
+    // Each page is checked as it is read, so that a damaged cell is reported
+    // as damage instead of being read as a record of NULLs that a save
+    // would then write back (a cell pointer off the page went unseen by an
+    // import whose records happened not to need that cell).
+    if (Exec("PRAGMA cell_size_check = ON", strError) != StoreOK) {
+        return StoreFailed;
+    }
 
     // Every table must be there, with the columns we read: preparing the
     // statements proves it without reading a record.

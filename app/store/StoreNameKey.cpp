@@ -157,43 +157,48 @@ bool NameKeysCurrent(sqlite3* pDb, bool& bOrderDiffers) {
 }
 
 bool ComputeNameKeys(sqlite3* pDb, bool bAll, CString& strError) {
-    // Every row is read by rowid and changed as the scan goes, which the
-    // scan does not see; the few rows without a key are found through the
-    // index, whose column changes, so they are all read first.
+    // The keys are made for a batch of rows, read first, and then written:
+    // no statement reads a table while the same connection changes it.
+    // Every row goes by rowid, a batch at a time; the rows without a key
+    // are found through the index, in one batch (they are few).
+    constexpr int kBatch = 1024;
     CStatement select(pDb, bAll ? "SELECT id, last_name, first_name, company FROM address_record "
-                                  "NOT INDEXED"
+                                  "WHERE id > ? ORDER BY id LIMIT 1024"
                                 : "SELECT id, last_name, first_name, company FROM address_record "
                                   "WHERE name_key IS NULL");
     CStatement update(pDb, "UPDATE address_record SET name_key = ? WHERE id = ?");
-    auto Update = [&](long long nId, const std::vector<unsigned char>& key) {
-        update.BindBlob(1, key.data(), static_cast<int>(key.size()));
-        update.BindInt(2, nId);
-        const int nStep = update.Step();
-        update.Reset();
-        return nStep == SQLITE_DONE;
-    };
-    std::vector<std::pair<long long, std::vector<unsigned char>>> pending;
-    std::vector<unsigned char> key;
-    int nStep;
-    while ((nStep = select.Step()) == SQLITE_ROW) {
-        key.clear();
-        NameKeyOf(select.ColumnText(1), select.ColumnText(2), select.ColumnText(3), key);
-        if (!bAll) {
-            pending.emplace_back(select.ColumnInt(0), key);
-        } else if (!Update(select.ColumnInt(0), key)) {
+    std::vector<std::pair<long long, std::vector<unsigned char>>> batch;
+    long long nAfter = -1;
+    for (;;) {
+        batch.clear();
+        if (bAll) {
+            select.BindInt(1, nAfter);
+        }
+        int nStep;
+        while ((nStep = select.Step()) == SQLITE_ROW) {
+            batch.emplace_back(select.ColumnInt(0), std::vector<unsigned char>());
+            NameKeyOf(select.ColumnText(1), select.ColumnText(2), select.ColumnText(3),
+                      batch.back().second);
+        }
+        select.Reset();
+        if (nStep != SQLITE_DONE) {
             strError = sqlite3_errmsg(pDb);
             return false;
         }
-    }
-    if (nStep != SQLITE_DONE) {
-        strError = sqlite3_errmsg(pDb);
-        return false;
-    }
-    for (const auto& row : pending) {
-        if (!Update(row.first, row.second)) {
-            strError = sqlite3_errmsg(pDb);
-            return false;
+        for (const auto& row : batch) {
+            update.BindBlob(1, row.second.data(), static_cast<int>(row.second.size()));
+            update.BindInt(2, row.first);
+            const int nUpdate = update.Step();
+            update.Reset();
+            if (nUpdate != SQLITE_DONE) {
+                strError = sqlite3_errmsg(pDb);
+                return false;
+            }
         }
+        if (!bAll || static_cast<int>(batch.size()) < kBatch) {
+            break;
+        }
+        nAfter = batch.back().first;
     }
     if (!bAll) {
         return true;

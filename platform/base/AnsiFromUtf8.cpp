@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/base/AnsiText.h"
+#include "platform/base/CodePage.h"
 #include "platform/base/TextConvert.h"
 
 namespace {
@@ -127,6 +128,31 @@ int Utf8ToAnsi(const char* pch, size_t nLength, std::string& strOut) {
     strOut.clear();
     strOut.reserve(nLength);
     int nChanged = 0;
+    if (IsUtf8AnsiPage()) {
+        // The page holds every character: only bytes that are no UTF-8 change,
+        // each read as windows-1252.
+        if (IsValidUtf8(pch, nLength)) {
+            strOut.assign(pch, nLength);
+            return 0;
+        }
+        const auto* p = reinterpret_cast<const unsigned char*>(pch);
+        size_t i = 0;
+        while (i < nLength) {
+            unsigned int nCode = 0;
+            const size_t nBytes = DecodeUtf8(p + i, p + nLength, nCode);
+            if (nBytes == 0) {
+                std::string strByte;
+                Windows1252ToUtf8(pch + i, 1, strByte);
+                strOut += strByte;
+                ++nChanged;
+                ++i;
+            } else {
+                strOut.append(pch + i, nBytes);
+                i += nBytes;
+            }
+        }
+        return nChanged;
+    }
     size_t i = 0;
     while (i < nLength) {
         const unsigned char c = static_cast<unsigned char>(pch[i]);

@@ -20,11 +20,11 @@
 #include <string>
 
 // Converts the nLength bytes of UTF-8 at pch into the ANSI page, replacing
-// strOut. Bytes that are not well-formed UTF-8 are taken one by one as
-// characters of windows-1252 (a file that mixes both is best read so) and
-// count as changes only where the page lacks them. Returns the number of
-// characters that were replaced or dropped; 0 means strOut says exactly what
-// the input says.
+// strOut. Under UTF-8 (65001) well-formed text is copied as it is. Bytes that are not well-formed
+// UTF-8 are taken one by one as characters of windows-1252 (a file that mixes both is best read so)
+// and count as changes only where the page lacks them (under UTF-8 always: the file did not say
+// what it says now). Returns the number of characters that were replaced or dropped; 0 means strOut
+// says exactly what the input says.
 int Utf8ToAnsi(const char* pch, size_t nLength, std::string& strOut);
 
 // The closest ASCII text for code point nCode when there is a plain one (the

@@ -93,7 +93,39 @@ CDoubleByteConverter& FromCp932() {
 
 }  // namespace
 
+namespace {
+
+// UTF-8 into UTF-8: the well-formed text as it is, each byte that opens no
+// sequence as '?'. Returns true when there was none.
+bool CopyWellFormedUtf8(const char* pch, size_t nLength, std::string& strOut) {
+    strOut.clear();
+    if (IsValidUtf8(pch, nLength)) {
+        strOut.assign(pch, nLength);
+        return true;
+    }
+    strOut.reserve(nLength);
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(pch);
+    const unsigned char* pEnd = p + nLength;
+    while (p < pEnd) {
+        unsigned int nCode = 0;
+        const size_t nSequence = DecodeUtf8(p, pEnd, nCode);
+        if (nSequence == 0) {
+            strOut.push_back('?');
+            ++p;
+        } else {
+            strOut.append(reinterpret_cast<const char*>(p), nSequence);
+            p += nSequence;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 bool Utf8ToAnsiText(const char* pch, size_t nLength, std::string& strOut) {
+    if (IsUtf8AnsiPage()) {
+        return CopyWellFormedUtf8(pch, nLength, strOut);
+    }
     strOut.clear();
     strOut.reserve(nLength);
     const unsigned char* p = reinterpret_cast<const unsigned char*>(pch);
@@ -139,6 +171,10 @@ bool AppendAnsiCharacter(unsigned int nCode, std::string& strOut) {
         strOut.push_back(static_cast<char>(nCode));
         return true;
     }
+    if (IsUtf8AnsiPage()) {
+        AppendUtf8(strOut, nCode);
+        return true;
+    }
     if (GetAnsiCodePage() == 932) {
         std::string strChar;
         AppendUtf8(strChar, nCode);
@@ -153,6 +189,9 @@ bool AppendAnsiCharacter(unsigned int nCode, std::string& strOut) {
 }
 
 bool AnsiTextToUtf8(const char* pch, size_t nLength, std::string& strOut) {
+    if (IsUtf8AnsiPage()) {
+        return CopyWellFormedUtf8(pch, nLength, strOut);
+    }
     if (GetAnsiCodePage() != 932) {
         Windows1252ToUtf8(pch, nLength, strOut);
         return true;

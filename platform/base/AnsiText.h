@@ -2,7 +2,8 @@
 // that carry Unicode text (vCard): the host keeps its text in the ANSI page
 // (CodePage.h), the files in UTF-8.
 //
-// Windows-1252 goes through a table (its five undefined bytes stand for the
+// Under UTF-8 (65001) both ways copy the text, each byte that is no UTF-8
+// becoming '?'. Windows-1252 goes through a table (its five undefined bytes stand for the
 // control characters of the same number, as Windows1252ToUtf8 has them, so
 // every byte survives the way out and back); 932 goes through iconv. A
 // character the target lacks, or bytes that are not text in the source,

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "platform/base/CodePage.h"
 #include "platform/base/Resource.h"
@@ -488,9 +489,17 @@ BOOL CString::LoadString(UINT nID) {
 
 void CString::OemToAnsi() {
     int nLength = GetLength();
-    if (nLength > 0) {
-        OemToAnsiBuffer(Text(), nLength);
+    if (nLength <= 0) {
+        return;
     }
+    if (IsUtf8AnsiPage()) {
+        // A character of the OEM page takes one to three bytes of UTF-8.
+        std::string strOut;
+        OemToAnsiText(GetString(), nLength, strOut);
+        *this = CString(strOut.data(), static_cast<int>(strOut.size()));
+        return;
+    }
+    OemToAnsiBuffer(Text(), nLength);
 }
 
 char* CString::GetBuffer(int nMinBufLength) {

@@ -173,7 +173,8 @@ public:
     // TRUE; on failure the string is empty and FALSE is returned.
     BOOL LoadString(UINT nID);
 
-    // In place from the system OEM code page to its ANSI code page; same length.
+    // In place from the system OEM code page to its ANSI code page; same length,
+    // except under UTF-8, where a character above 127 takes two or three bytes.
     void OemToAnsi();
 
     // Direct access: a buffer of at least nMinBufLength bytes plus a NUL.

@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/base/TextConvert.h"
+#include "platform/text/Charsets.h"
+#include "platform/text/UnicodeCase.h"
+
 namespace {
 
 const UINT kDefaultAnsi = 1252;
@@ -15,14 +19,17 @@ const UINT kDefaultOem = 850;
 // own conversions do.
 const unsigned char kFallbackByte = '?';
 
+UINT s_nDefaultAnsi = kDefaultAnsi;
 bool s_bPairChosen = false;
 UINT s_nAnsi = kDefaultAnsi;
 UINT s_nOem = kDefaultOem;
 bool s_bTableBuilt = false;
 unsigned char s_achOemToAnsi[256];
 
+const UINT kUtf8 = 65001;
+
 bool IsSupportedAnsi(UINT n) {
-    return n == 1252 || n == 932;
+    return n == 1252 || n == 932 || n == kUtf8;
 }
 bool IsSupportedOem(UINT n) {
     return n == 850 || n == 932;
@@ -44,6 +51,8 @@ const char* IconvName(UINT nPage) {
             return "CP850";
         case 932:
             return "CP932";
+        case kUtf8:
+            return "UTF-8";
         default:
             return nullptr;
     }
@@ -72,7 +81,7 @@ void ChoosePair() {
     s_bPairChosen = true;
     UINT nAnsi = PageFromEnvironment("FERRY_ANSI_CODEPAGE");
     UINT nOem = PageFromEnvironment("FERRY_OEM_CODEPAGE");
-    s_nAnsi = IsSupportedAnsi(nAnsi) ? nAnsi : kDefaultAnsi;
+    s_nAnsi = IsSupportedAnsi(nAnsi) ? nAnsi : s_nDefaultAnsi;
     s_nOem = IsSupportedOem(nOem) ? nOem : kDefaultOem;
 }
 
@@ -138,7 +147,16 @@ BOOL SetCodePagePair(UINT nAnsi, UINT nOem) {
     return TRUE;
 }
 
+BOOL SetDefaultAnsiCodePage(UINT nAnsi) {
+    if (!IsSupportedAnsi(nAnsi)) {
+        return FALSE;
+    }
+    s_nDefaultAnsi = nAnsi;
+    return TRUE;
+}
+
 void ResetCodePagePairForTesting() {
+    s_nDefaultAnsi = kDefaultAnsi;
     s_bPairChosen = false;
     s_nAnsi = kDefaultAnsi;
     s_nOem = kDefaultOem;
@@ -158,6 +176,51 @@ UINT GetOemCodePage() {
 BOOL IsDBCSLeadByte(BYTE b) {
     ChoosePair();
     return IsLeadByteOf(s_nAnsi, b) ? TRUE : FALSE;
+}
+
+BOOL IsUtf8AnsiPage() {
+    ChoosePair();
+    return s_nAnsi == kUtf8 ? TRUE : FALSE;
+}
+
+int AnsiCharLength(const char* pch, int nLength) {
+    if (pch == nullptr || nLength <= 0) {
+        return 0;
+    }
+    const unsigned char c = static_cast<unsigned char>(pch[0]);
+    if (c < 0x80) {
+        return 1;
+    }
+    ChoosePair();
+    if (s_nAnsi == kUtf8) {
+        unsigned int nCode = 0;
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(pch);
+        const size_t n = DecodeUtf8(p, p + nLength, nCode);
+        return n == 0 ? 1 : static_cast<int>(n);
+    }
+    return IsLeadByteOf(s_nAnsi, c) && nLength >= 2 ? 2 : 1;
+}
+
+int AnsiCutLength(const char* pch, int nLength, int nLimit) {
+    if (pch == nullptr || nLimit <= 0 || nLength <= 0) {
+        return 0;
+    }
+    if (nLength <= nLimit) {
+        return nLength;
+    }
+    ChoosePair();
+    if (!IsDoubleBytePage(s_nAnsi) && s_nAnsi != kUtf8) {
+        return nLimit;
+    }
+    int nKeep = 0;
+    while (nKeep < nLimit) {
+        const int nStep = AnsiCharLength(pch + nKeep, nLength - nKeep);
+        if (nKeep + nStep > nLimit) {
+            break;
+        }
+        nKeep += nStep;
+    }
+    return nKeep;
 }
 
 void OemToAnsiBuffer(char* pch, int nLength) {
@@ -187,8 +250,25 @@ void OemToAnsiBuffer(char* pch, int nLength) {
     }
 }
 
+void OemToAnsiText(const char* pch, int nLength, std::string& strOut) {
+    strOut.clear();
+    if (pch == nullptr || nLength <= 0) {
+        return;
+    }
+    ChoosePair();
+    if (s_nAnsi != kUtf8) {
+        strOut.assign(pch, static_cast<size_t>(nLength));
+        OemToAnsiBuffer(strOut.data(), nLength);
+        return;
+    }
+    ConvertCharsetToUtf8(IconvName(s_nOem), pch, static_cast<size_t>(nLength), strOut);
+}
+
 int CompareNoCaseDBCS(const char* a, const char* b) {
     ChoosePair();
+    if (s_nAnsi == kUtf8) {
+        return CompareUtf8NoCase(a, b);
+    }
     const unsigned char* p = reinterpret_cast<const unsigned char*>(a != nullptr ? a : "");
     const unsigned char* q = reinterpret_cast<const unsigned char*>(b != nullptr ? b : "");
     const bool bDoubleByte = IsDoubleBytePage(s_nAnsi);

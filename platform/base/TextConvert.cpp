@@ -1,57 +1,13 @@
 #include "platform/base/TextConvert.h"
 
-#include <iconv.h>
-
-#include <cerrno>
 #include <cstring>
-#include <vector>
+
+#include "platform/text/Charsets.h"
 
 namespace {
 
 // Names longer than this are no character set anyone uses.
 constexpr size_t kMaxCharsetName = 40;
-// Open converters kept; a file rarely names more than one or two.
-constexpr size_t kCacheSize = 8;
-
-struct CConverter {
-    std::string m_strName;  // upper case
-    iconv_t m_cd;
-};
-
-class CConverterCache {
-public:
-    ~CConverterCache() {
-        for (CConverter& conv : m_converters) {
-            iconv_close(conv.m_cd);
-        }
-    }
-    // The converter from strName to UTF-8, or (iconv_t)-1 when there is none.
-    iconv_t Get(const std::string& strName) {
-        for (CConverter& conv : m_converters) {
-            if (conv.m_strName == strName) {
-                return conv.m_cd;
-            }
-        }
-        iconv_t cd = iconv_open("UTF-8", strName.c_str());
-        if (cd == reinterpret_cast<iconv_t>(-1)) {
-            return cd;
-        }
-        if (m_converters.size() == kCacheSize) {
-            iconv_close(m_converters.front().m_cd);
-            m_converters.erase(m_converters.begin());
-        }
-        m_converters.push_back({strName, cd});
-        return cd;
-    }
-
-private:
-    std::vector<CConverter> m_converters;
-};
-
-CConverterCache& Cache() {
-    static CConverterCache s_cache;
-    return s_cache;
-}
 
 bool NormaliseName(const char* pszCharset, std::string& strName) {
     strName.clear();
@@ -168,29 +124,12 @@ int ConvertToUtf8(const char* pszCharset, const char* pch, size_t nLength, std::
         Windows1252ToUtf8(pch, nLength, strOut);
         return TextConvertOK;
     }
-    iconv_t cd = Cache().Get(strName);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        return TextConvertUnknownCharset;
+    if (ConvertCharsetToUtf8(strName.c_str(), pch, nLength, strOut) != 0) {
+        // Unknown (-1), or bytes that are no text of that set.
+        const bool bKnown = !StandardCharsetName(strName.c_str()).empty();
+        strOut.clear();
+        return bKnown ? TextConvertBadBytes : TextConvertUnknownCharset;
     }
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
-    char* pIn = const_cast<char*>(pch);
-    size_t nIn = nLength;
-    char achBuffer[4096];
-    while (nIn > 0) {
-        char* pOut = achBuffer;
-        size_t nOut = sizeof achBuffer;
-        size_t r = iconv(cd, &pIn, &nIn, &pOut, &nOut);
-        strOut.append(achBuffer, sizeof achBuffer - nOut);
-        if (r == static_cast<size_t>(-1) && errno != E2BIG) {
-            strOut.clear();
-            return TextConvertBadBytes;  // EILSEQ, or EINVAL for a cut-off sequence
-        }
-    }
-    // A stateful input (ISO-2022) gets its final shift written by the flush.
-    char* pOut = achBuffer;
-    size_t nOut = sizeof achBuffer;
-    iconv(cd, nullptr, nullptr, &pOut, &nOut);
-    strOut.append(achBuffer, sizeof achBuffer - nOut);
     return TextConvertOK;
 }
 

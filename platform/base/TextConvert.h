@@ -1,10 +1,10 @@
 // Conversion of text in a named character set to UTF-8, and the UTF-8 check.
 //
-// The converter is the C library's iconv. Character-set names are the MIME
-// names that files carry ("ISO-8859-1", "windows-1252", "Shift_JIS"); a name
-// with characters outside letters, digits and "-_.:()" is refused, so that a
-// file cannot pass options to the converter. Open converters are kept in a
-// small process-wide cache, owned here and closed at exit. UI thread only.
+// The converter is ICU's (platform/text/Charsets.h). Character-set names are
+// the MIME names that files carry ("ISO-8859-1", "windows-1252", "Shift_JIS")
+// and every other name ICU knows; a name with characters outside letters,
+// digits and "-_.:()" is refused, so that a file cannot pass options to the
+// converter. UI thread only.
 #pragma once
 
 #include <cstddef>

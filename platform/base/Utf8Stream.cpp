@@ -25,6 +25,10 @@ bool WriteConverted(CUtf8Cookie* c, const char* pch, size_t nLength) {
 
 ssize_t Utf8Write(void* pvCookie, const char* pch, size_t nSize) {
     auto* c = static_cast<CUtf8Cookie*>(pvCookie);
+    if (IsUtf8AnsiPage()) {
+        // The text is UTF-8 already, and a character may span two writes.
+        return fwrite(pch, 1, nSize, c->m_pTarget) == nSize ? static_cast<ssize_t>(nSize) : 0;
+    }
     if (GetAnsiCodePage() != 932) {
         return WriteConverted(c, pch, nSize) ? static_cast<ssize_t>(nSize) : 0;
     }

@@ -111,6 +111,9 @@ std::vector<std::string> CFerryTest::CommandEnvironment(
     const std::map<std::string, std::string>& env) const {
     std::map<std::string, std::string> overrides = {
         {"HOME", Path("home")}, {"XDG_DATA_HOME", Path("xdg")}, {"LC_ALL", "C.UTF-8"}};
+    if (!m_strAnsiCodePage.empty()) {
+        overrides["FERRY_ANSI_CODEPAGE"] = m_strAnsiCodePage;
+    }
     for (const auto& [strName, strValue] : env) {
         overrides[strName] = strValue;
     }

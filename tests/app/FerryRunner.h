@@ -79,5 +79,11 @@ protected:
     std::vector<std::string> CommandEnvironment(
         const std::map<std::string, std::string>& env = {}) const;
 
+    // The ANSI code page every run of this test gets (FERRY_ANSI_CODEPAGE),
+    // for tests whose bytes are those of one page; empty: the command's own
+    // default, UTF-8. An env entry of a run wins.
+    void UseAnsiCodePage(const char* pszPage) { m_strAnsiCodePage = pszPage; }
+
     CTempDir m_dir;
+    std::string m_strAnsiCodePage;
 };

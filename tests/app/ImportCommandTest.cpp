@@ -328,6 +328,7 @@ TEST_F(FerryImportTest, NamedCategoryTakesTheImportedRecords) {
 
 TEST_F(FerryImportTest, DosCharacterSetIsConverted) {
     // 0x82 is e-acute in code page 850 and 0xE9 in 1252.
+    UseAnsiCodePage("1252");
     CRunResult result =
         RunDb({"import", WriteFile("dos.csv", "Caf\x82,,Ren\x82\n"), "--charset", "dos"});
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
@@ -335,6 +336,55 @@ TEST_F(FerryImportTest, DosCharacterSetIsConverted) {
     ASSERT_EQ(DataRows(rows), 1);
     EXPECT_EQ(rows[1][4], "Caf\xC3\xA9");
     EXPECT_EQ(rows[1][6], "Ren\xC3\xA9");
+}
+
+TEST_F(FerryImportTest, ALongJapaneseTitleIsCutAtACharacterBoundary) {
+    std::string strTitle;
+    for (int i = 0; i < 300; ++i) {
+        strTitle += "\xE5\xB1\xB1";  // a kanji, three bytes
+    }
+    const std::string strFile =
+        WriteFile("jp.csv",
+                  "Last Name,First Name,Job Title\r\n\xE5\xB1\xB1\xE7\x94\xB0,"
+                  "\xE5\xA4\xAA\xE9\x83\x8E," +
+                      strTitle + "\r\n");
+    const CRunResult result = RunDb({"import", strFile});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_NE((result.strOut + result.strErr).find("1 value was cut to its field's length."),
+              std::string::npos)
+        << result.strOut << result.strErr;
+    const auto rows = ListTsv();
+    ASSERT_EQ(DataRows(rows), 1);
+    const std::string strStored = Cell(rows, "Last Name", "\xE5\xB1\xB1\xE7\x94\xB0", "Title");
+    ASSERT_FALSE(strStored.empty());
+    EXPECT_LT(strStored.size(), strTitle.size());
+    EXPECT_EQ(strStored.size() % 3, 0u) << "cut inside a character";
+    EXPECT_EQ(strStored, strTitle.substr(0, strStored.size()));
+}
+
+TEST_F(FerryImportTest, EveryCharacterSetOfTheBoxIsTheFilesUnderUtf8) {
+    // The command's own page is UTF-8: each set names the file's bytes.
+    struct Case {
+        const char* pszCharSet;
+        std::string strFile;
+        std::string strStored;
+    };
+    const Case cases[] = {
+        {"dos", "Caf\x82\n", "Caf\xC3\xA9"},
+        {"ansi", "Caf\xE9 \x80\n", "Caf\xC3\xA9 \xE2\x82\xAC"},
+        {"mac", "Caf\x8E \x80\n", "Caf\xC3\xA9 \xC3\x84"},
+        {"utf-8", "Caf\xC3\xA9\n", "Caf\xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszCharSet);
+        const std::string strDb = Path(std::string(c.pszCharSet) + ".db");
+        CRunResult result = Run(
+            {"--db", strDb, "import", WriteFile("in.csv", c.strFile), "--charset", c.pszCharSet});
+        ASSERT_EQ(result.nStatus, 0) << result.strErr;
+        result = Run({"--db", strDb, "list", "--tsv"});
+        EXPECT_NE(result.strOut.find("\t" + c.strStored + "\t"), std::string::npos)
+            << result.strOut;
+    }
 }
 
 }  // namespace

@@ -101,6 +101,7 @@ TEST_F(FerryContactsTest, DryRunLeavesTheDatabaseFileAsItWas) {
 }
 
 TEST_F(FerryContactsTest, DryRunShowsTheMatchingTheRecordsAndTheCounts) {
+    UseAnsiCodePage("1252");  // the closest characters of that page
     const CRunResult result = RunDb({"import", Corpus("thunderbird-en.csv"), "--dry-run"});
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
     const char* const pszParts[] = {
@@ -162,6 +163,7 @@ TEST_F(FerryContactsTest, HeaderOptionDecidesAndSaysWhichItChose) {
 }
 
 TEST_F(FerryContactsTest, CharsetChoiceWinsOverTheFile) {
+    UseAnsiCodePage("1252");
     // Read as ANSI, the UTF-8 bytes of "Peña" are two characters each,
     // which the listing prints in UTF-8.
     ASSERT_EQ(RunDb({"import", Corpus("outlook-es.csv"), "--charset", "ansi"}).nStatus, 0);
@@ -177,6 +179,7 @@ namespace {
 // An export for today's programs (UTF-8, a byte-order mark, a header row)
 // imports back with no option into the same records.
 TEST_F(FerryContactsTest, ExportInUtf8WithHeaderImportsBackIntoTheSameRecords) {
+    UseAnsiCodePage("1252");
     ASSERT_EQ(RunDb({"import", Corpus("outlook-fr.csv")}).nStatus, 0);
     const std::string strFile = Path("today.csv");
     const CRunResult exported = RunDb({"export", strFile, "--charset", "utf-8", "--bom", "--header",

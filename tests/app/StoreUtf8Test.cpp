@@ -76,6 +76,7 @@ TEST_F(FerryUtf8StoreTest, ADatabaseOfVersionFourIsConvertedOnceAndShowsItsNames
 
     // The order of the Windows-1252 page is the one of before: bytes, with
     // ASCII letters folded, so the É (0xC9) comes after every ASCII name.
+    UseAnsiCodePage("1252");
     const auto rows = ListTsv();
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[1][4], "Bront\xC3\xAB");
@@ -86,6 +87,66 @@ TEST_F(FerryUtf8StoreTest, ADatabaseOfVersionFourIsConvertedOnceAndShowsItsNames
     // Opened again, nothing is converted twice.
     ASSERT_EQ(Run1252({"list"}).nStatus, 0);
     EXPECT_EQ(Query("SELECT hex(first_name) FROM address_record WHERE id = 1;"), "5A6FC3AB\n");
+}
+
+// Under UTF-8, the command's default, the same database lists the names in
+// the locale's collation: "Émile" with the E's. The keys follow the order
+// of whichever ferry opens the file.
+TEST_F(FerryUtf8StoreTest, UnderUtf8TheNamesSortAsPeopleSortThem) {
+    if (!HaveSqliteShell()) {
+        GTEST_SKIP() << "the sqlite3 shell is not installed";
+    }
+    CopyFixture();
+    const CRunResult list = RunDb({"list"});
+    ASSERT_EQ(list.nStatus, 0) << list.strErr;
+    EXPECT_NE(list.strOut.find("Bront\xC3\xAB     Zo\xC3\xAB"), std::string::npos) << list.strOut;
+    auto LastNames = [&]() {
+        std::vector<std::string> names;
+        for (const auto& row : ListTsv()) {
+            names.push_back(row[4]);
+        }
+        return names;
+    };
+    const std::vector<std::string> collated = {"Last Name", "Bront\xC3\xAB", "Dupr\xC3\xA9",
+                                               "\xC3\x89mile", "Emmerich"};
+    EXPECT_EQ(LastNames(), collated);
+    EXPECT_EQ(Query("SELECT collation LIKE 'icu %' FROM name_order;"), "1\n");
+    UseAnsiCodePage("1252");
+    const std::vector<std::string> bytes = {"Last Name", "Bront\xC3\xAB", "Dupr\xC3\xA9",
+                                            "Emmerich", "\xC3\x89mile"};
+    EXPECT_EQ(LastNames(), bytes);
+    EXPECT_EQ(Query("SELECT collation FROM name_order;"), "bytes 1252\n");
+}
+
+// The locale's collation (the root order under C.UTF-8, the tests' locale;
+// sv_SE would put Ö after Z): case aside, an accent only between names that
+// are otherwise the same, ß as ss; an empty last name still comes last.
+TEST_F(FerryUtf8StoreTest, TheCollationFoldsCaseAndSortsAccentsWithTheirLetters) {
+    const std::string strFile = WriteFile("names.csv",
+                                          "Last Name,First Name\n"
+                                          "zoe,a\n\xC3\x89mile,a\nemile,b\nEmma,a\n\xC3\x9F"
+                                          "chmidt,a\nSchmidt,a\nSchulz,a\n\xC3\x96sterberg,a\n"
+                                          "Otto,a\nZ,a\n,nobody\nEve,a\n");
+    ASSERT_EQ(RunDb({"import", strFile}).nStatus, 0);
+    std::vector<std::string> names;
+    for (const auto& row : ListTsv()) {
+        names.push_back(row[4] + "," + row[6]);
+    }
+    const std::vector<std::string> expected = {"Last Name,First Name",
+                                               "emile,b",
+                                               "\xC3\x89mile,a",
+                                               "Emma,a",
+                                               "Eve,a",
+                                               "\xC3\x96sterberg,a",
+                                               "Otto,a",
+                                               "Schmidt,a",
+                                               "Schulz,a",
+                                               "\xC3\x9F"
+                                               "chmidt,a",
+                                               "Z,a",
+                                               "zoe,a",
+                                               ",nobody"};
+    EXPECT_EQ(names, expected);
 }
 
 // The fingerprints of the import log were made from the Windows-1252 blobs;

@@ -38,6 +38,7 @@ std::vector<std::string> RecordsWithoutIds(const std::string& strListing) {
 }
 
 TEST_F(FerryVCardTest, EachCorpusFileImportsIntoTheRecordsBesideIt) {
+    UseAnsiCodePage("1252");  // the records beside the files are in that page
     for (const char* pszName : s_apszCorpus) {
         const std::string strDb = Path(std::string(pszName) + ".db");
         const CRunResult import =
@@ -196,6 +197,7 @@ TEST_F(FerryVCardTest, AFullTableEndsTheImportAsTheDelimitedImportDoes) {
 }
 
 TEST_F(FerryVCardTest, TheImportReportsConversionsAndProgress) {
+    UseAnsiCodePage("1252");  // the characters that page lacks
     const std::string strLong(300, 'x');
     const std::string strFile =
         WriteFile("report.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Doe;Jane\r\nTITLE:" + strLong +

@@ -73,6 +73,32 @@ TEST(LocaleKitTest, DoubleByteCharactersAreNeverSplit) {
     SetCodePagePair(1252, 850);
 }
 
+TEST(LocaleKitTest, Utf8CharactersAreNeverSplit) {
+    ASSERT_TRUE(SetCodePagePair(65001, 850));
+    // "\xC3\xA9" is e-acute, "\xE5\xB1\xB1" a kanji, "\xF0\x9F\x98\x80" an emoji.
+    const CutCase cases[] = {
+        {"\xC3\xA9\xC3\xA9", 1, 0},
+        {"\xC3\xA9\xC3\xA9", 3, 2},
+        {"\xC3\xA9\xC3\xA9", 4, 4},
+        {"a\xE5\xB1\xB1", 2, 1},
+        {"a\xE5\xB1\xB1", 3, 1},
+        {"a\xE5\xB1\xB1", 4, 4},
+        {"\xF0\x9F\x98\x80x", 3, 0},
+        {"\xF0\x9F\x98\x80x", 4, 4},
+        // A byte that opens no sequence is one character of its own.
+        {"\xE9\xE9\xE9", 2, 2},
+        {"\x80\xC3\xA9", 2, 1},
+        // A sequence that the text's end cuts short: its bytes count alone.
+        {"ab\xE5\xB1", 10, 4},
+        {"ab\xE5\xB1", 3, 3},
+    };
+    for (const CutCase& c : cases) {
+        EXPECT_EQ(ValidateNumberDec(c.pszText, c.nLimit), c.nExpected)
+            << testing::PrintToString(std::string(c.pszText)) << " / " << c.nLimit;
+    }
+    SetCodePagePair(1252, 850);
+}
+
 TEST(LocaleKitTest, TheCutNeverPassesTheLimitOrTheText) {
     ASSERT_TRUE(SetCodePagePair(932, 932));
     const char* pszText =

@@ -7,6 +7,9 @@
 
 #include <fstream>
 #include <map>
+// g++ 12 under the sanitizers warns of an uninitialised std::function deep in
+// <regex>'s automaton, a false alarm that -Werror would make fatal.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
 #include <set>
 #include <sstream>

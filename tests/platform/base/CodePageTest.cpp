@@ -190,3 +190,85 @@ TEST_F(CodePageTest, CompareNoCaseDBCS) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CodePageTest, Utf8IsAnAnsiPageWithoutLeadBytes) {
+    ASSERT_TRUE(SetCodePagePair(65001, 850));
+    EXPECT_TRUE(IsUtf8AnsiPage());
+    EXPECT_FALSE(IsDBCSLeadByte(0xC3));
+    EXPECT_FALSE(IsDBCSLeadByte(0x82));
+    struct LengthCase {
+        std::string strText;
+        int nLength;
+    };
+    const LengthCase cases[] = {
+        {"a", 1},    {"\xC3\xA9", 2}, {"\xE5\xB1\xB1", 3}, {"\xF0\x9F\x98\x80", 4}, {"\xC3", 1},
+        {"\x80", 1}, {"\xE5\xB1", 1}, {"\xC0\x80", 1},     {"\xED\xA0\x80", 1},  // a surrogate is
+                                                                                 // no character
+    };
+    for (const LengthCase& c : cases) {
+        EXPECT_EQ(AnsiCharLength(c.strText.data(), static_cast<int>(c.strText.size())), c.nLength)
+            << testing::PrintToString(c.strText);
+    }
+    EXPECT_EQ(AnsiCharLength("", 0), 0);
+    const std::string strKanji = "\xE5\xB1\xB1\xE7\x94\xB0";
+    EXPECT_EQ(AnsiCutLength(strKanji.data(), 6, 5), 3);
+    EXPECT_EQ(AnsiCutLength(strKanji.data(), 6, 2), 0);
+    EXPECT_EQ(AnsiCutLength(strKanji.data(), 6, 6), 6);
+}
+
+TEST_F(CodePageTest, TheCommandsDefaultGivesWayToTheEnvironment) {
+    SetEnv("FERRY_ANSI_CODEPAGE", std::nullopt);
+    ResetCodePagePairForTesting();
+    ASSERT_TRUE(SetDefaultAnsiCodePage(65001));
+    EXPECT_EQ(GetAnsiCodePage(), 65001u);
+    SetEnv("FERRY_ANSI_CODEPAGE", std::string("1252"));
+    ResetCodePagePairForTesting();
+    ASSERT_TRUE(SetDefaultAnsiCodePage(65001));
+    EXPECT_EQ(GetAnsiCodePage(), 1252u);
+    EXPECT_FALSE(SetDefaultAnsiCodePage(1251));
+    SetEnv("FERRY_ANSI_CODEPAGE", std::string("65001"));
+    ResetCodePagePairForTesting();
+    EXPECT_EQ(GetAnsiCodePage(), 65001u);
+}
+
+TEST_F(CodePageTest, Utf8ComparisonFoldsEveryLetter) {
+    ASSERT_TRUE(SetCodePagePair(65001, 850));
+    struct CompareCase {
+        const char* a;
+        const char* b;
+        int nSign;
+    };
+    const CompareCase cases[] = {
+        {"\xC3\x89mile", "\xC3\xA9MILE", 0},                          // Émile, éMILE
+        {"\xD0\x9E\xD0\xBB\xD1\x8F", "\xD0\xBE\xD0\x9B\xD0\xAF", 0},  // Оля, оЛЯ
+        {"\xCE\xA3\xCE\xAC\xCE\xBA", "\xCF\x83\xCE\xAC\xCE\xBA", 0},  // Σάκ, σάκ
+        {"Stra\xC3\x9F"
+         "e",
+         "STRASSE", 0},                 // full folding
+        {"Emile", "\xC3\x89mile", -1},  // an accent is still a difference
+        {"a", "b", -1},
+        {"b", "A", 1},
+        {"abc", "ab", 1},
+        {"ab\xE9", "AB\xE9", 0},  // a byte that is no UTF-8 compares as it is
+        {"ab\xE9", "ab\xC9", 1},
+        {nullptr, "", 0},
+    };
+    for (const CompareCase& c : cases) {
+        const int n = CompareNoCaseDBCS(c.a, c.b);
+        EXPECT_EQ((n > 0) - (n < 0), c.nSign) << (c.a ? c.a : "(null)") << " / " << c.b;
+    }
+}
+
+TEST_F(CodePageTest, DosTextBecomesUtf8UnderUtf8) {
+    ASSERT_TRUE(SetCodePagePair(65001, 850));
+    CString str("Caf\x82 \x9C\x81");  // é £ ü in 850
+    str.OemToAnsi();
+    EXPECT_STREQ(str.GetString(), "Caf\xC3\xA9 \xC2\xA3\xC3\xBC");
+    std::string strOut;
+    OemToAnsiText("\xB0", 1, strOut);  // a shade block
+    EXPECT_EQ(strOut, "\xE2\x96\x91");
+}
+
+}  // namespace
