@@ -32,7 +32,9 @@
 #include "app/terminal/TerminalUi.h"
 #include "catalogue/FileTypes.h"
 #include "host/RecTable.h"
+#include "import/ColumnNames.h"
 #include "import/GetImportFields.h"
+#include "import/RecordColumns.h"
 #include "import/RecordKinds.h"
 #include "import/SeparatorDetection.h"
 #include "importui/FieldOrder.h"
@@ -119,16 +121,58 @@ CString FieldLabel(const CGetImportFields& engine, int nField) {
     return AnsiToTerminal(strLabel);
 }
 
+// "column 3 \"Notes\"" for a value's column ("column 3" without a header
+// row), "" when it has none.
+CString ColumnText(const CGetImportFields& engine, int nColumn) {
+    if (nColumn < 0) {
+        return CString();
+    }
+    CString strText;
+    const CStringArray* pHeader = engine.GetHeaderRow();
+    if (pHeader != nullptr && nColumn < pHeader->GetSize()) {
+        const CString strRaw = OneLine(pHeader->GetAt(nColumn));
+        strText.Format("column %d \"%s\"", nColumn + 1,
+                       (engine.GetSourceCharSet() == CharSetUTF8 ? strRaw : AnsiToTerminal(strRaw))
+                           .GetString());
+    } else {
+        strText.Format("column %d", nColumn + 1);
+    }
+    return strText;
+}
+
 // What the write cut and which values had characters the code page lacks,
 // as lines to print ("" when nothing).
 CString ValueChangesText(const CGetImportFields& engine, const CImportOutcome& outcome) {
     CString strText;
     CString strLine;
     if (outcome.m_nCut > 0) {
-        strLine.Format("%d %s cut to %s field's length.\n", outcome.m_nCut,
+        strLine.Format("%d %s cut to %s field's length%s\n", outcome.m_nCut,
                        outcome.m_nCut == 1 ? "value was" : "values were",
-                       outcome.m_nCut == 1 ? "its" : "their");
+                       outcome.m_nCut == 1 ? "its" : "their",
+                       outcome.m_cutValues.empty() ? "." : ":");
         strText += strLine;
+        for (const CCutValue& cut : outcome.m_cutValues) {
+            const CString strColumn = ColumnText(engine, cut.nColumn);
+            strLine.Format("  record %d, %s%s%s: %d bytes kept of %d\n", cut.nRecord,
+                           strColumn.GetString(), strColumn.IsEmpty() ? "" : " -> ",
+                           FieldLabel(engine, cut.nField).GetString(), cut.nTo, cut.nFrom);
+            strText += strLine;
+        }
+    }
+    if (outcome.m_nNoteLeftOut > 0) {
+        strLine.Format(
+            "%d %s of columns no field takes did not fit into the note (%d bytes) and %s left "
+            "out%s\n",
+            outcome.m_nNoteLeftOut, outcome.m_nNoteLeftOut == 1 ? "value" : "values",
+            AddressKind::kFields[FieldNamed<AddressKind>("Note").position].maxLength,
+            outcome.m_nNoteLeftOut == 1 ? "was" : "were",
+            outcome.m_noteLeftOut.empty() ? "." : ":");
+        strText += strLine;
+        for (const CNoteLeftOut& left : outcome.m_noteLeftOut) {
+            strLine.Format("  record %d, %s\n", left.nRecord,
+                           ColumnText(engine, left.nColumn).GetString());
+            strText += strLine;
+        }
     }
     if (outcome.m_nChanged == 0) {
         return strText;
@@ -179,8 +223,33 @@ void PrintPreview(const CImpFlds& dialog, CHostSession& session, bool bAddress) 
             strName.Format(" \"%s\"",
                            (bUtf8 ? Utf8ToTerminal(strRaw) : AnsiToTerminal(strRaw)).GetString());
         }
-        printf("  column %d%s -> %s\n", c + 1, strName.GetString(),
-               strFields.IsEmpty() ? "(left out)" : strFields.GetString());
+        if (c == engine.m_names.nSplitNameColumn && engine.m_names.bKeepRest) {
+            strFields += " (split into Last Name and First Name)";
+        }
+        if (strFields.IsEmpty()) {
+            // Where the arrangement by names puts it record by record.
+            strFields = DescribeUnplacedColumn(engine.m_names, c);
+        }
+        if (strFields.IsEmpty()) {
+            const bool bKnown = pHeader != nullptr && c < pHeader->GetSize() &&
+                                LookUpColumnName(pHeader->GetAt(c), bUtf8).nTarget != ColUnknown;
+            CString strUnticked;
+            for (int i = 0; i < engine.GetFieldCount(); ++i) {
+                const ImportFlds* pField = engine.GetField(i);
+                if (pField->m_nSkip == 1 && pField->m_nSortPosition == c) {
+                    strUnticked += strUnticked.IsEmpty() ? "" : ", ";
+                    strUnticked += FieldLabel(engine, i);
+                }
+            }
+            if (bKnown) {
+                strFields = "(left out: a known column no field takes)";
+            } else if (!strUnticked.IsEmpty()) {
+                strFields.Format("(left out: %s is unticked)", strUnticked.GetString());
+            } else {
+                strFields = "(left out)";
+            }
+        }
+        printf("  column %d%s -> %s\n", c + 1, strName.GetString(), strFields.GetString());
     }
     CString strLeftOut;
     for (int i = 0; i < engine.GetFieldCount(); ++i) {
@@ -197,6 +266,9 @@ void PrintPreview(const CImpFlds& dialog, CHostSession& session, bool bAddress) 
            dialog.HasHeaderRow() ? ", and the header row, not imported" : "");
     printf("Values cut to their field's length: %d\n", outcome.m_nCut);
     printf("Values with changed characters: %d\n", outcome.m_nChanged);
+    if (engine.m_names.bKeepRest) {
+        printf("Values put into the note, labelled by their columns: %d\n", outcome.m_nNoteValues);
+    }
     fputs(ValueChangesText(engine, outcome), stdout);
 }
 

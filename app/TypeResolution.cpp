@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "app/Commands.h"
+#include "app/CommandSupport.h"
+#include "app/cli/OptionTable.h"
 
 namespace {
 
@@ -84,27 +85,25 @@ int SettledFormat(const CExtensionMatch& match, CString& strDesc) {
     return -1;
 }
 
-const char* TypeOption(int nFormat) {
-    switch (nFormat) {
-        case FmtCSV:
-            return "--type csv";
-        case FmtTSV:
-            return "--type tsv";
-        case FmtText:
-            return "--type text";
-        case FmtVCard:
-            return "--type vcard";
-        default:
-            return nullptr;
+// "--type csv" for the format, as the option table words it; empty for a
+// format --type cannot name.
+CString TypeOption(int nFormat, bool bExport) {
+    const COptionRow* pRow = FindOption("--type", FindCommand(bExport ? "export" : "import"));
+    for (const CValueWord& word : pRow != nullptr ? pRow->words : std::span<const CValueWord>()) {
+        if (word.nCode == nFormat && word.bListed) {
+            return CString("--type ") + word.pszWord;
+        }
     }
+    return CString();
 }
 
 // "--type csv or --type tsv" for the handled types among formats.
 CString TypeOptions(const std::vector<int>& formats, int nAppMask, bool bExport) {
-    std::vector<const char*> options;
+    std::vector<CString> options;
     for (int nFormat : formats) {
-        if (HostHandlesFormat(nFormat, nAppMask, bExport) && TypeOption(nFormat) != nullptr) {
-            options.push_back(TypeOption(nFormat));
+        const CString strOption = TypeOption(nFormat, bExport);
+        if (HostHandlesFormat(nFormat, nAppMask, bExport) && !strOption.IsEmpty()) {
+            options.push_back(strOption);
         }
     }
     CString str;

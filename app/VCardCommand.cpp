@@ -149,7 +149,7 @@ int RunVCardImport(const CImportRequest& request) {
             return ExitFailed;
         case VCardMalformed:
             strError.Format(options.m_bStrict
-                                ? "the import of %s stopped at the first bad card (--strict); "
+                                ? "the import of %s stopped at the first problem (--strict); "
                                   "nothing was imported"
                                 : "%s cannot be imported; nothing was imported",
                             strFile.GetString());
@@ -167,11 +167,18 @@ int RunVCardImport(const CImportRequest& request) {
             return ExitFailed;
     }
 
+    if (result.m_nCards == 0) {
+        strError.Format("no vCard found in %s", strFile.GetString());
+        ReportError(strError);
+        return ExitFailed;
+    }
+
     const int nAdded = table.GetAddedCount();
     if (bDryRun) {
         // The cards are in the table; only the save is left out.
         PrintFirstRecords(session, true, 5);
         printf("Cards in the file: %d, of them skipped: %d\n", result.m_nCards, result.m_nSkipped);
+        printf("Properties left out: %d\n", result.m_nPropertiesSkipped);
         printf("Values cut to their field's length: %d\n", result.m_nCut);
         printf("Values with changed characters: %d\n", result.m_nChanged);
         for (const std::string& strLine : result.m_categoryReport) {
@@ -189,6 +196,12 @@ int RunVCardImport(const CImportRequest& request) {
     if (result.m_nSkipped > 0) {
         strError.Format("%d of %d %s skipped", result.m_nSkipped, result.m_nCards,
                         result.m_nCards == 1 ? "card was" : "cards were");
+        ReportError(strError);
+    }
+    if (result.m_nPropertiesSkipped > 0) {
+        strError.Format("%d unreadable %s left out; %s kept the rest", result.m_nPropertiesSkipped,
+                        result.m_nPropertiesSkipped == 1 ? "property was" : "properties were",
+                        result.m_nPropertiesSkipped == 1 ? "its card" : "their cards");
         ReportError(strError);
     }
     ReportChanges(result.m_nChanged, result.m_nCut, true);

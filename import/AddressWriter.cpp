@@ -1,6 +1,8 @@
 // Writing the loaded records into the address table.
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "host/RecTable.h"
 #include "import/ColumnNames.h"
@@ -8,7 +10,9 @@
 #include "import/ImportDuplicates.h"
 #include "import/ImportText.h"
 #include "import/LoadedRecordWalk.h"
+#include "import/NameSplit.h"
 #include "import/RecordKinds.h"
+#include "import/RecordNote.h"
 #include "platform/base/CodePage.h"
 #include "textio/CharSet.h"
 
@@ -50,6 +54,11 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable,
     // up once, not per record.
     long rgnFieldLabel[RecPhoneCount] = {-1, -1, -1, -1, -1};
     CPlanScratch scratch;
+    // Values of named columns that no field takes go into the note.
+    const bool bKeepRest = m_names.bKeepRest && m_pHeader != nullptr;
+    CRecordNote note;
+    std::vector<std::pair<int, CString>> noteLines;
+    const AddressKind::Field& noteField = FieldNamed<AddressKind>("Note");
     if (bTemplate || m_bPhoneLabelsFromFields) {
         for (int nSlot = 1; nSlot <= RecPhoneCount; ++nSlot) {
             const ImportFlds* pPhone = GetField(kFirstPhoneField + nSlot - 1);
@@ -60,6 +69,11 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable,
     while (CStringArray* pLoaded = walk.Loaded()) {
         bool bCreated = false;
         bool bPhoneLabelSet[RecPhoneCount] = {};
+        CString strNote;  // the note as the Note field wrote it
+        const bool bSplitName = bKeepRest && SplitNameApplies(*pLoaded);
+        if (bKeepRest) {
+            note.Begin(m_pHeader->GetSize());
+        }
         int rgnPlanColumn[kPlannedFields];
         int rgnPlanKind[RecPhoneCount];
         if (bPlan) {
@@ -95,11 +109,23 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable,
             if (IsNoDate(nColumn, pLoaded->GetAt(nColumn))) {
                 continue;
             }
+            const AddressKind::Field& field = AddressKind::kFields[nPos];
+            if (bKeepRest) {
+                // A category of a name no category has stays in the note.
+                const bool bUnknownCategory =
+                    field.kind == FieldCategory && !pLoaded->GetAt(nColumn).IsEmpty() &&
+                    !IsCategoryName(pLoaded->GetAt(nColumn), pTable->GetCategoryManager());
+                if (!bUnknownCategory) {
+                    note.Take(nColumn, pLoaded->GetAt(nColumn));
+                }
+            }
+            if (nPos == 0 && bSplitName) {
+                continue;  // the whole name gives both names below
+            }
             CString strText;
             PrepareValue(nCharSet, pLoaded->GetAt(nColumn), pField->m_nMaxLength, nCounter, nPos,
-                         strText, outcome);
+                         strText, outcome, nColumn);
 
-            const AddressKind::Field& field = AddressKind::kFields[nPos];
             switch (field.kind) {
                 case FieldText:
                     record.SetText(field.pText, strText);
@@ -107,6 +133,7 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable,
                 case FieldNote:
                     StripOutCRLFChars(strText);
                     record.SetText(field.pText, strText);
+                    strNote = strText;
                     break;
                 case FieldPrivate:
                     record.SetPrivate(PrivateFlagOf(strText));
@@ -147,6 +174,17 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable,
         if (bFull) {
             break;
         }
+        if (bCreated && bKeepRest) {
+            if (bSplitName) {
+                SplitNameOf(*pLoaded, nCharSet, nCounter, record, outcome);
+            }
+            noteLines.clear();
+            note.Collect(m_names, *m_pHeader, *pLoaded, noteLines);
+            if (!noteLines.empty()) {
+                AddToNote(noteLines, nCharSet, nCounter, strNote, outcome);
+                record.SetText(noteField.pText, strNote);
+            }
+        }
         if (bCreated) {
             for (int nSlot = 1; nSlot <= RecPhoneCount; ++nSlot) {
                 if (!bPhoneLabelSet[nSlot - 1]) {
@@ -185,6 +223,61 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable,
     outcome.m_bLabelTruncated = nResult == ImpLabelTruncated;
     outcome.m_nResult = nResult;
     return nResult;
+}
+
+bool CGetImportFields::SplitNameApplies(const CStringArray& loaded) const {
+    const int nColumn = m_names.nSplitNameColumn;
+    const ImportFlds* pLast = GetField(0);
+    const ImportFlds* pFirst = GetField(2);
+    if (nColumn < 0 || nColumn >= loaded.GetSize() || pLast == nullptr || pFirst == nullptr ||
+        pLast->m_nSkip == 1 || pLast->m_nSortPosition != nColumn) {
+        return false;  // no whole name, or the user gave Last Name another column
+    }
+    // Unless the record gives its first name.
+    return pFirst->m_nSkip == 1 || pFirst->m_nSortPosition == nColumn ||
+           pFirst->m_nSortPosition >= loaded.GetSize() ||
+           loaded.GetAt(pFirst->m_nSortPosition).IsEmpty();
+}
+
+void CGetImportFields::SplitNameOf(const CStringArray& loaded, int nCharSet, int nRecord,
+                                   CAddressRecord& record, CImportOutcome& outcome) {
+    const int nColumn = m_names.nSplitNameColumn;
+    const ImportFlds* pLast = GetField(0);
+    const ImportFlds* pFirst = GetField(2);
+    CString strLast;
+    CString strFirst;
+    SplitWholeName(loaded.GetAt(nColumn), m_nSourceCharSet == CharSetUTF8, strLast, strFirst);
+    CString strText;
+    PrepareValue(nCharSet, strLast, pLast->m_nMaxLength, nRecord, 0, strText, outcome, nColumn);
+    record.SetText(FieldNamed<AddressKind>("NameOnly").pText, strText);
+    PrepareValue(nCharSet, strFirst, pFirst->m_nMaxLength, nRecord, 2, strText, outcome, nColumn);
+    record.SetText(FieldNamed<AddressKind>("FirstOnly").pText, strText);
+}
+
+void CGetImportFields::AddToNote(const std::vector<std::pair<int, CString>>& lines, int nCharSet,
+                                 int nRecord, CString& strNote, CImportOutcome& outcome) {
+    const int nNote = FieldNamed<AddressKind>("Note").position;
+    const ImportFlds* pField = GetField(nNote);
+    const int nLimit =
+        pField != nullptr ? pField->m_nMaxLength : AddressKind::kFields[nNote].maxLength;
+    CString strLine;
+    for (const auto& [nColumn, strRaw] : lines) {
+        PrepareValue(nCharSet, strRaw, -1, nRecord, nNote, strLine, outcome, nColumn);
+        const int nRoom = nLimit - strNote.GetLength() - (strNote.IsEmpty() ? 0 : 2);
+        if (strLine.GetLength() > nRoom) {
+            ++outcome.m_nNoteLeftOut;
+            if (static_cast<int>(outcome.m_noteLeftOut.size()) <
+                CImportOutcome::kMaxChangedReported) {
+                outcome.m_noteLeftOut.push_back({nRecord, nColumn});
+            }
+            continue;  // a shorter line after it may still fit
+        }
+        if (!strNote.IsEmpty()) {
+            strNote.Append("\r\n", 2);
+        }
+        strNote += strLine;
+        ++outcome.m_nNoteValues;
+    }
 }
 
 void CGetImportFields::ClearNameArrangement() {

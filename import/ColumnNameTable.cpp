@@ -32,6 +32,7 @@ const CNameRow kColumnNames[] = {
     {"Company Name", ColCompany, P, PhoneOther, 0},
     {"Business Phone", ColPhone, P, PhoneWork, 0}, {"Work Phone", ColPhone, P, PhoneWork, 0},
     {"Office Phone", ColPhone, P, PhoneWork, 0}, {"Work", ColPhone, P, PhoneWork, 0},
+    {"Office", ColPhone, P, PhoneWork, 1},
     {"Home Phone", ColPhone, P, PhoneHome, 0}, {"Home", ColPhone, P, PhoneHome, 0},
     {"Private Phone", ColPhone, P, PhoneHome, 0},
     {"Business Fax", ColPhone, P, PhoneFax, 0}, {"Home Fax", ColPhone, P, PhoneFax, 0},
@@ -103,7 +104,12 @@ const CNameRow kColumnNames[] = {
     {"Middle Name", ColKnownUnused, P, PhoneOther, 0}, {"Additional Name", ColKnownUnused, P, PhoneOther, 0},
     {"Suffix", ColKnownUnused, P, PhoneOther, 0}, {"Name Prefix", ColKnownUnused, P, PhoneOther, 0},
     {"Name Suffix", ColKnownUnused, P, PhoneOther, 0}, {"Nickname", ColKnownUnused, P, PhoneOther, 0},
-    {"Display Name", ColKnownUnused, P, PhoneOther, 0}, {"Name", ColKnownUnused, P, PhoneOther, 0},
+    {"Display Name", ColFullName, P, PhoneOther, 0}, {"Name", ColFullName, P, PhoneOther, 0},
+    {"Full Name", ColFullName, P, PhoneOther, 0}, {"Contact Name", ColFullName, P, PhoneOther, 0},
+    {"Email", ColEmail, P, PhoneEMail, 0}, {"Mail", ColEmail, P, PhoneEMail, 0},
+    {"Mobile Phone Number", ColPhone, P, PhoneMobile, 0}, {"Cell Number", ColPhone, P, PhoneMobile, 0},
+    {"Phone Number", ColPhone, P, PhoneOther, 0}, {"Tel", ColPhone, P, PhoneOther, 0},
+    {"Middle", ColKnownUnused, P, PhoneOther, 1}, {"Prefix", ColKnownUnused, P, PhoneOther, 0},
     {"Department", ColKnownUnused, P, PhoneOther, 0}, {"Screen Name", ColKnownUnused, P, PhoneOther, 0},
     {"E-mail Type", ColKnownUnused, P, PhoneOther, 0}, {"E-mail Display Name", ColKnownUnused, P, PhoneOther, 0},
     {"Anniversary", ColKnownUnused, P, PhoneOther, 0}, {"Birth Year", ColKnownUnused, P, PhoneOther, 0},
@@ -123,7 +129,9 @@ const CNameRow kColumnNames[] = {
     // ---- German ----
     {"Nachname", ColLastName, P, PhoneOther, 0}, {"Familienname", ColLastName, P, PhoneOther, 0},
     {"Vorname", ColFirstName, P, PhoneOther, 0},
-    {"Berufsbezeichnung", ColTitle, P, PhoneOther, 0}, {"Arbeitstitel", ColTitle, P, PhoneOther, 0},
+    {"Berufsbezeichnung", ColTitle, P, PhoneOther, 0}, {"Anzeigename", ColFullName, P, PhoneOther, 0},
+    {"Vollständiger Name", ColFullName, P, PhoneOther, 0}, {"Mobilnummer", ColPhone, P, PhoneMobile, 0},
+    {"E-Mail", ColEmail, P, PhoneEMail, 0}, {"Internet", ColWebPage, P, PhoneOther, 1}, {"Arbeitstitel", ColTitle, P, PhoneOther, 0},
     {"Firma", ColCompany, P, PhoneOther, 0}, {"Unternehmen", ColCompany, P, PhoneOther, 0},
     {"Organisation", ColCompany, P, PhoneOther, 0},
     {"Telefon geschäftlich", ColPhone, P, PhoneWork, 0}, {"Tel. dienstlich", ColPhone, P, PhoneWork, 0},
@@ -159,7 +167,8 @@ const CNameRow kColumnNames[] = {
     {"Bundesland", ColState, P, PhoneOther, 0}, {"PLZ", ColZip, P, PhoneOther, 0},
     {"Postleitzahl", ColZip, P, PhoneOther, 0}, {"Land", ColCountry, P, PhoneOther, 0},
     {"Notizen", ColNote, P, PhoneOther, 0}, {"Notiz", ColNote, P, PhoneOther, 0},
-    {"Anmerkungen", ColNote, P, PhoneOther, 1},
+    {"Anmerkungen", ColNote, P, PhoneOther, 1}, {"Bemerkung", ColNote, P, PhoneOther, 1},
+    {"Bemerkungen", ColNote, P, PhoneOther, 1},
     {"Kategorien", ColCategory, P, PhoneOther, 0}, {"Kategorie", ColCategory, P, PhoneOther, 0},
     {"Gruppen", ColCategory, P, PhoneOther, 1},
     {"Geburtstag", ColBirthday, P, PhoneOther, 0}, {"Geburtsdatum", ColBirthday, P, PhoneOther, 0},
@@ -167,7 +176,7 @@ const CNameRow kColumnNames[] = {
     {"Benutzerdef.", ColCustom, P, PhoneOther, 0}, {"Benutzerdefiniert", ColCustom, P, PhoneOther, 0},
     {"Benutzer", ColCustom, P, PhoneOther, 0},
     {"Anrede", ColKnownUnused, P, PhoneOther, 0}, {"Weitere Vornamen", ColKnownUnused, P, PhoneOther, 0},
-    {"Abteilung", ColKnownUnused, P, PhoneOther, 0}, {"Anzeigename", ColKnownUnused, P, PhoneOther, 0},
+    {"Abteilung", ColKnownUnused, P, PhoneOther, 0},
     {"Spitzname", ColKnownUnused, P, PhoneOther, 0}, {"Messenger-Name", ColKnownUnused, P, PhoneOther, 0},
     {"Geburtsjahr", ColKnownUnused, P, PhoneOther, 0}, {"Geburtsmonat", ColKnownUnused, P, PhoneOther, 0},
     {"E-Mail-Typ", ColKnownUnused, P, PhoneOther, 0}, {"E-Mail: Angezeigter Name", ColKnownUnused, P, PhoneOther, 0},
@@ -214,7 +223,8 @@ const CNameRow kColumnNames[] = {
     {"Personnalisé", ColCustom, P, PhoneOther, 0},
     {"Titre", ColKnownUnused, P, PhoneOther, 0}, {"Deuxième prénom", ColKnownUnused, P, PhoneOther, 0},
     {"Suffixe", ColKnownUnused, P, PhoneOther, 0}, {"Service", ColKnownUnused, P, PhoneOther, 0},
-    {"Surnom", ColKnownUnused, P, PhoneOther, 0}, {"Nom complet", ColKnownUnused, P, PhoneOther, 0},
+    {"Surnom", ColKnownUnused, P, PhoneOther, 0}, {"Nom complet", ColFullName, P, PhoneOther, 0},
+    {"Nom d'affichage", ColFullName, P, PhoneOther, 0},
 
     // ---- Spanish ----
     {"Apellidos", ColLastName, P, PhoneOther, 0}, {"Apellido", ColLastName, P, PhoneOther, 0},
@@ -249,7 +259,8 @@ const CNameRow kColumnNames[] = {
     {"Página web", ColWebPage, P, PhoneOther, 0}, {"Sitio web", ColWebPage, P, PhoneOther, 0},
     {"Segundo nombre", ColKnownUnused, P, PhoneOther, 0}, {"Sufijo", ColKnownUnused, P, PhoneOther, 0},
     {"Departamento", ColKnownUnused, P, PhoneOther, 0}, {"Apodo", ColKnownUnused, P, PhoneOther, 0},
-    {"Tratamiento", ColKnownUnused, P, PhoneOther, 0},
+    {"Tratamiento", ColKnownUnused, P, PhoneOther, 0}, {"Nombre completo", ColFullName, P, PhoneOther, 0},
+    {"Nombre para mostrar", ColFullName, P, PhoneOther, 0},
 
     // ---- Italian ----
     {"Cognome", ColLastName, P, PhoneOther, 0}, {"Nome", ColFirstName, P, PhoneOther, 0},
@@ -282,6 +293,7 @@ const CNameRow kColumnNames[] = {
     {"Pagina Web", ColWebPage, P, PhoneOther, 0}, {"Sito web", ColWebPage, P, PhoneOther, 0},
     {"Secondo nome", ColKnownUnused, P, PhoneOther, 0}, {"Suffisso", ColKnownUnused, P, PhoneOther, 0},
     {"Reparto", ColKnownUnused, P, PhoneOther, 0}, {"Titolo", ColKnownUnused, P, PhoneOther, 0},
+    {"Nome completo", ColFullName, P, PhoneOther, 0}, {"Nome visualizzato", ColFullName, P, PhoneOther, 0},
 
     // ---- Dutch ----
     {"Achternaam", ColLastName, P, PhoneOther, 0}, {"Voornaam", ColFirstName, P, PhoneOther, 0},
@@ -314,6 +326,7 @@ const CNameRow kColumnNames[] = {
     {"Webpagina", ColWebPage, P, PhoneOther, 0},
     {"Tussenvoegsel", ColKnownUnused, P, PhoneOther, 0}, {"Titel", ColKnownUnused, P, PhoneOther, 0},
     {"Achtervoegsel", ColKnownUnused, P, PhoneOther, 0}, {"Afdeling", ColKnownUnused, P, PhoneOther, 0},
+    {"Volledige naam", ColFullName, P, PhoneOther, 0}, {"Weergavenaam", ColFullName, P, PhoneOther, 0},
 
     // ---- Portuguese ----
     {"Sobrenome", ColLastName, P, PhoneOther, 0}, {"Apelido", ColLastName, P, PhoneOther, 0},
@@ -340,7 +353,8 @@ const CNameRow kColumnNames[] = {
     {"Observações", ColNote, P, PhoneOther, 0}, {"Categorias", ColCategory, P, PhoneOther, 0},
     {"Aniversário", ColBirthday, P, PhoneOther, 0}, {"Data de nascimento", ColBirthday, P, PhoneOther, 0},
     {"Página da Web", ColWebPage, P, PhoneOther, 0}, {"Site", ColWebPage, P, PhoneOther, 0},
-    {"Sufixo", ColKnownUnused, P, PhoneOther, 0},
+    {"Sufixo", ColKnownUnused, P, PhoneOther, 0}, {"Nome de exibição", ColFullName, P, PhoneOther, 0},
+    {"Telemóvel", ColPhone, P, PhoneMobile, 0},
 
     // ---- Japanese ----
     {"姓", ColLastName, P, PhoneOther, 0}, {"名", ColFirstName, P, PhoneOther, 0},
@@ -377,6 +391,12 @@ const CNameRow kColumnNames[] = {
     {"Web ページ", ColWebPage, P, PhoneOther, 0}, {"ホームページ", ColWebPage, P, PhoneOther, 0},
     {"敬称", ColKnownUnused, P, PhoneOther, 0}, {"ミドル ネーム", ColKnownUnused, P, PhoneOther, 0},
     {"部署", ColKnownUnused, P, PhoneOther, 0},
+    {"表示名", ColFullName, P, PhoneOther, 0}, {"氏名", ColFullName, P, PhoneOther, 0},
+    {"名前", ColFullName, P, PhoneOther, 0}, {"フルネーム", ColFullName, P, PhoneOther, 0},
+    {"市町村", ColCity, P, PhoneOther, 0}, {"電子メール", ColEmail, P, PhoneEMail, 0},
+    {"電子メール アドレス", ColEmail, P, PhoneEMail, 0}, {"勤務先 FAX", ColPhone, P, PhoneFax, 0},
+    {"その他の FAX", ColPhone, P, PhoneFax, 0}, {"ニックネーム", ColKnownUnused, P, PhoneOther, 0},
+    {"誕生日 (年)", ColKnownUnused, P, PhoneOther, 0},
 };
 // clang-format on
 

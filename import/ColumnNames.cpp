@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "host/AddressTable.h"
 #include "import/ColumnNameTable.h"
@@ -170,6 +171,185 @@ CString PhoneLabelText(CAddressTable* pTable, int nKind) {
     return strLabel.IsEmpty() ? CString(s_rgszKinds[nKind]) : strLabel;
 }
 
+// The words that name a kind of address or phone, in the normal form.
+struct CKindWord {
+    std::string strKey;
+    ColumnGroup nGroup;
+};
+
+const std::vector<CKindWord>& KindWords() {
+    static const std::vector<CKindWord> s_words = [] {
+        static const struct {
+            const char* pszWord;
+            ColumnGroup nGroup;
+        } s_rows[] = {
+            {"home", GroupHome},       {"private", GroupHome},       {"personal", GroupHome},
+            {"privat", GroupHome},     {"domicile", GroupHome},      {"casa", GroupHome},
+            {"particular", GroupHome}, {"abitazione", GroupHome},    {"ab.", GroupHome},
+            {"thuis", GroupHome},      {"privé", GroupHome},         {"residencial", GroupHome},
+            {"自宅", GroupHome},       {"work", GroupWork},          {"business", GroupWork},
+            {"office", GroupWork},     {"geschäftlich", GroupWork},  {"dienstlich", GroupWork},
+            {"bureau", GroupWork},     {"professionnel", GroupWork}, {"trabajo", GroupWork},
+            {"oficina", GroupWork},    {"ufficio", GroupWork},       {"uff.", GroupWork},
+            {"lavoro", GroupWork},     {"werk", GroupWork},          {"zakelijk", GroupWork},
+            {"comercial", GroupWork},  {"trabalho", GroupWork},      {"会社", GroupWork},
+            {"勤務先", GroupWork},     {"other", GroupOther},        {"weitere", GroupOther},
+            {"autre", GroupOther},     {"otro", GroupOther},         {"otra", GroupOther},
+            {"altro", GroupOther},     {"altra", GroupOther},        {"ander", GroupOther},
+            {"andere", GroupOther},    {"outro", GroupOther},        {"outra", GroupOther},
+            {"その他", GroupOther},
+        };
+        std::vector<CKindWord> words;
+        for (const auto& row : s_rows) {
+            words.push_back({Normalise(row.pszWord), row.nGroup});
+        }
+        // The longer word first: "ander" must not take "andere" apart.
+        std::stable_sort(words.begin(), words.end(), [](const CKindWord& a, const CKindWord& b) {
+            return a.strKey.size() > b.strKey.size();
+        });
+        return words;
+    }();
+    return s_words;
+}
+
+// The group a kind word names, or -1.
+int GroupOfWord(const std::string& strKey) {
+    for (const CKindWord& word : KindWords()) {
+        if (word.strKey == strKey) {
+            return word.nGroup;
+        }
+    }
+    return -1;
+}
+
+// A name's kind applied to what the rest of it means: an address part joins
+// that address; a phone of no particular kind becomes a home or work phone.
+void ApplyGroup(CColumnMeaning& meaning, ColumnGroup nGroup) {
+    if (IsAddressTarget(meaning.nTarget)) {
+        meaning.nGroup = nGroup;
+    } else if (meaning.nTarget == ColPhone && meaning.nPhoneKind == PhoneOther) {
+        meaning.nPhoneKind = nGroup == GroupHome   ? PhoneHome
+                             : nGroup == GroupWork ? PhoneWork
+                                                   : PhoneOther;
+    }
+}
+
+// strName without its bracketed parts (ASCII or full-width brackets), whose
+// text goes to strInside.
+std::string WithoutBrackets(const std::string& strName, std::string& strInside) {
+    std::string strOut;
+    size_t i = 0;
+    while (i < strName.size()) {
+        const bool bAscii = strName[i] == '(';
+        const bool bWide = strName.compare(i, 3, "\xEF\xBC\x88") == 0;  // U+FF08
+        if (!bAscii && !bWide) {
+            strOut.push_back(strName[i++]);
+            continue;
+        }
+        const size_t nOpen = bAscii ? 1 : 3;
+        size_t nClose = strName.find(bAscii ? ")" : "\xEF\xBC\x89", i + nOpen);
+        if (nClose == std::string::npos) {
+            strOut.append(strName, i, std::string::npos);
+            break;
+        }
+        strInside.append(strName, i + nOpen, nClose - i - nOpen);
+        i = nClose + (bAscii ? 1 : 3);
+    }
+    return strOut;
+}
+
+// "Website 1 - Value" names a custom field as "Website 1": the part that
+// says which value of a group it is says nothing on a record.
+CString CustomLabelOfColumn(const CString& strName) {
+    CString strLabel = strName;
+    const int nDash = strLabel.Find(" - ");
+    if (nDash > 0) {
+        CString strTail = strLabel.Mid(nDash + 3);
+        strTail.TrimLeft().TrimRight();
+        if (strTail.CompareNoCase("Value") == 0) {
+            strLabel = strLabel.Left(nDash);
+        }
+    }
+    strLabel.TrimLeft().TrimRight();
+    return strLabel;
+}
+
+// True when column nColumn names the kind of the value in the next column:
+// "E-mail 1 - Type" before "E-mail 1 - Value".
+bool IsKindOfNextValue(const CStringArray& header, int nColumn) {
+    if (nColumn < 0 || nColumn + 1 >= header.GetSize()) {
+        return false;
+    }
+    const CString& strName = header.GetAt(nColumn);
+    const CString& strNext = header.GetAt(nColumn + 1);
+    const int nDash = strName.Find(" - ");
+    if (nDash <= 0 || strNext.Left(nDash + 3) != strName.Left(nDash + 3)) {
+        return false;
+    }
+    CString strKind = strName.Mid(nDash + 3);
+    CString strValue = strNext.Mid(nDash + 3);
+    strKind.TrimLeft().TrimRight();
+    strValue.TrimLeft().TrimRight();
+    return (strKind.CompareNoCase("Type") == 0 || strKind.CompareNoCase("Label") == 0) &&
+           strValue.CompareNoCase("Value") == 0;
+}
+
+// When column nColumn is "P - Type" (or "- Label") and the columns after it
+// begin with "P - ", their range [nFrom, nTo); otherwise both stay -1.
+void GroupAfterKind(const CStringArray& header, int nColumn, int& nFrom, int& nTo) {
+    const CString& strName = header.GetAt(nColumn);
+    const int nDash = strName.Find(" - ");
+    if (nDash <= 0) {
+        return;
+    }
+    CString strKind = strName.Mid(nDash + 3);
+    strKind.TrimLeft().TrimRight();
+    if (strKind.CompareNoCase("Type") != 0 && strKind.CompareNoCase("Label") != 0) {
+        return;
+    }
+    const CString strPrefix = strName.Left(nDash + 3);
+    int c = nColumn + 1;
+    while (c < header.GetSize() && header.GetAt(c).Left(nDash + 3) == strPrefix) {
+        ++c;
+    }
+    if (c > nColumn + 1) {
+        nFrom = nColumn + 1;
+        nTo = c;
+    }
+}
+
+// Whether the file gives birthdays in parts ("Birth Year", "Birth Month",
+// "Birth Day"), so that "Birth Day" is a day of the month.
+bool HasBirthMonthColumn(const CStringArray& header, bool bUtf8) {
+    for (int c = 0; c < header.GetSize(); ++c) {
+        const std::string strKey = NormaliseColumnName(header.GetAt(c), bUtf8);
+        if (strKey == "birthmonth" || strKey == "geburtsmonat") {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The value of a column that says nothing, as programs fill the column for
+// every contact, lower case; empty when there is none.
+std::string DefaultValueOfColumn(const std::string& strKey) {
+    static const struct {
+        const char* pszKey;
+        const char* pszValue;
+    } s_defaults[] = {
+        {"sensitivity", "normal"},
+        {"priority", "normal"},
+        {"gender", "unspecified"},
+        {"private", "false"},
+    };
+    for (const auto& row : s_defaults) {
+        if (strKey == row.pszKey) {
+            return row.pszValue;
+        }
+    }
+    return std::string();
+}
+
 }  // namespace
 
 std::string ColumnTextToUtf8(const CString& strText, bool bUtf8) {
@@ -181,13 +361,68 @@ std::string NormaliseColumnName(const CString& strName, bool bUtf8) {
 }
 
 CColumnMeaning LookUpColumnName(const CString& strName, bool bUtf8) {
-    const std::string strKey = NormaliseColumnName(strName, bUtf8);
+    const std::string strUtf8 = ToUtf8(strName, bUtf8);
+    CColumnMeaning meaning = LookUpNormalisedName(Normalise(strUtf8));
+    if (meaning.nTarget != ColUnknown) {
+        return meaning;
+    }
+    // The kind in brackets, wherever it stands: "市町村 (自宅)", "国 (自宅)/地域".
+    std::string strInside;
+    const std::string strOutside = WithoutBrackets(strUtf8, strInside);
+    if (strInside.empty()) {
+        return meaning;
+    }
+    const std::string strInsideKey = Normalise(strInside);
+    const int nGroup = GroupOfWord(strInsideKey);
+    meaning = LookUpNormalisedName(Normalise(strOutside));
+    if (nGroup >= 0) {
+        ApplyGroup(meaning, static_cast<ColumnGroup>(nGroup));
+    } else if (meaning.nTarget == ColPhone && meaning.nPhoneKind == PhoneOther) {
+        // "Telefon (mobil)": the brackets name the phone's kind.
+        const CColumnMeaning inside = LookUpNormalisedName(strInsideKey);
+        if (inside.nTarget == ColPhone) {
+            meaning.nPhoneKind = inside.nPhoneKind;
+        }
+    }
+    return meaning;
+}
+
+CColumnMeaning LookUpNormalisedName(const std::string& strKey) {
     if (strKey.empty()) {
         return {};
     }
     const auto& table = NameTable();
     const auto it = table.find(strKey);
-    return it != table.end() ? it->second : CColumnMeaning();
+    if (it != table.end()) {
+        return it->second;
+    }
+    // A kind word before or after a known name: "emailhome", "homeemail".
+    for (const CKindWord& word : KindWords()) {
+        const size_t nWord = word.strKey.size();
+        if (strKey.size() <= nWord) {
+            continue;
+        }
+        std::string strRest;
+        if (strKey.compare(0, nWord, word.strKey) == 0) {
+            strRest = strKey.substr(nWord);
+        } else if (strKey.compare(strKey.size() - nWord, nWord, word.strKey) == 0) {
+            strRest = strKey.substr(0, strKey.size() - nWord);
+        } else {
+            continue;
+        }
+        const auto itRest = table.find(strRest);
+        if (itRest == table.end() || itRest->second.nGroup != GroupPlain) {
+            continue;
+        }
+        CColumnMeaning meaning = itRest->second;
+        if (meaning.nTarget != ColPhone && meaning.nTarget != ColEmail &&
+            !IsAddressTarget(meaning.nTarget)) {
+            continue;  // "Home" before "Page" is no kind of a home page
+        }
+        ApplyGroup(meaning, word.nGroup);
+        return meaning;
+    }
+    return {};
 }
 
 int PhoneKindOfTypeValue(const CString& strValue, bool bUtf8) {
@@ -270,6 +505,7 @@ std::vector<CColumnMatch> ArrangeByColumnNames(CGetImportFields& engine, const C
     std::vector<CPhoneColumn> phones;
     std::vector<int> customs;         // explicit custom columns
     std::vector<int> labelledCustom;  // birthday, web page
+    std::vector<int> fullNames;       // whole names, in file order
     for (int c = 0; c < nColumns; ++c) {
         const CColumnMeaning& m = meanings[c];
         if (bAddress) {
@@ -281,14 +517,26 @@ std::vector<CColumnMatch> ArrangeByColumnNames(CGetImportFields& engine, const C
                 phones.push_back({c, m.nTarget == ColEmail ? PhoneEMail : m.nPhoneKind, nType});
             } else if (m.nTarget == ColCustom) {
                 customs.push_back(c);
+            } else if (m.nTarget == ColBirthday && HasBirthMonthColumn(header, bUtf8)) {
+                continue;  // "Birth Day" beside "Birth Month": a part, for the note
             } else if (m.nTarget == ColBirthday || m.nTarget == ColWebPage) {
                 labelledCustom.push_back(c);
+            } else if (m.nTarget == ColFullName) {
+                fullNames.push_back(c);
             } else {
                 Assign(AddressFieldOf(m.nTarget), c, m.nRank);
             }
         } else {
             Assign(MemoFieldOf(m.nTarget), c, m.nRank);
         }
+    }
+
+    int nSplitName = -1;
+    if (bAddress && !fullNames.empty() && fieldColumn[0] < 0) {
+        // A whole name where no column gives the last name: beside a first
+        // name it is the last name ("Name;Vorname"); alone it is split.
+        Assign(0, fullNames[0], 0);
+        nSplitName = fieldColumn[2] < 0 ? fullNames[0] : -1;
     }
 
     if (bAddress) {
@@ -346,7 +594,7 @@ std::vector<CColumnMatch> ArrangeByColumnNames(CGetImportFields& engine, const C
             strDefault.Format("Custom %d", nSlot);
             if (pField != nullptr &&
                 (pField->m_strLabel.IsEmpty() || pField->m_strLabel == strDefault)) {
-                CString strLabel = header.GetAt(c);
+                CString strLabel = CustomLabelOfColumn(header.GetAt(c));
                 ConvertToANSI(bUtf8 ? CharSetUTF8 : CharSetANSI, strLabel);
                 pField->m_strLabel = strLabel;
             }
@@ -395,6 +643,29 @@ std::vector<CColumnMatch> ArrangeByColumnNames(CGetImportFields& engine, const C
         }
         for (int i = 0; i < kPlannedFields; ++i) {
             plan.rgnFieldColumn[i] = fieldColumn[kFirstPhoneField + i];
+        }
+        plan.nSplitNameColumn = nSplitName;
+        // Every other named column keeps its values in the note.
+        plan.bKeepRest = true;
+        for (int c = 0; c < nColumns; ++c) {
+            const CColumnMeaning& m = meanings[c];
+            const std::string strKey = NormaliseColumnName(header.GetAt(c), bUtf8);
+            if (strKey.empty() || m.nTarget == ColPhoneType || IsKindOfNextValue(header, c)) {
+                continue;  // no name, or the kind of the value beside it
+            }
+            int nType = -1;
+            if (m.nTarget == ColPhone || m.nTarget == ColEmail) {
+                nType = c > 0 && meanings[c - 1].nTarget == ColPhoneType ? c - 1 : -1;
+            }
+            if (nType < 0 && IsKindOfNextValue(header, c - 1)) {
+                nType = c - 1;
+            }
+            const bool bWhole = IsAddressTarget(m.nTarget) || m.nTarget == ColFullName ||
+                                m.nTarget == ColLastName || m.nTarget == ColFirstName;
+            CNoteSource source{c, nType, m.nTarget != ColUnknown, bWhole,
+                               DefaultValueOfColumn(strKey)};
+            GroupAfterKind(header, c, source.nGroupFrom, source.nGroupTo);
+            plan.notes.push_back(source);
         }
     }
 

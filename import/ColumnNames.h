@@ -54,6 +54,7 @@ enum ColumnTarget {
     ColPrivate,
     ColCategory,
     ColMemo,
+    ColFullName,  // the whole name ("Name", "Display Name"): split when no column gives its parts
 };
 
 // The address a column belongs to, where programs write several.
@@ -87,8 +88,16 @@ std::string NormaliseColumnName(const CString& strName, bool bUtf8);
 std::string ColumnTextToUtf8(const CString& strText, bool bUtf8);
 
 // What the table says of a column name; nTarget ColUnknown when it does not
-// know it.
+// know it. Beyond the names as programs spell them, two rules: a kind of
+// address or phone in brackets is read as such ("市町村 (自宅)", "Telefon
+// (privat)", "国 (自宅)/地域"), and so is one before or after the name of a
+// phone, an e-mail address or an address part ("Email Home", "Home Email",
+// "Phone Work", "Street Business").
 CColumnMeaning LookUpColumnName(const CString& strName, bool bUtf8);
+
+// What a normalised name (NormaliseColumnName) means by the table and those
+// two rules; for callers that normalise once.
+CColumnMeaning LookUpNormalisedName(const std::string& strKey);
 
 // The phone kind that a phone-type value names ("Mobile", "* Work", "Home
 // Fax", "Handy"), or -1 when it names none.

@@ -21,6 +21,7 @@
 FERRY_BEGIN_EXPORTS
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "import/CountryLabels.h"
@@ -34,6 +35,7 @@ FERRY_BEGIN_EXPORTS
 #include "platform/base/CStringArray.h"
 #include "platform/base/JobProgress.h"
 
+class CAddressRecord;
 class CAddressTable;
 class CImportDuplicates;
 class CMemoTable;
@@ -240,10 +242,22 @@ public:
     // so the cut counts the bytes that are stored and never splits a
     // character. A negative nMaxLength cuts nothing.
     void PrepareValue(int nCharSet, const CString& strRaw, int nMaxLength, int nRecord, int nField,
-                      CString& strOut, CImportOutcome& outcome);
+                      CString& strOut, CImportOutcome& outcome, int nColumn = -1);
     // The phone label id that record loaded names for phone slot nSlot in
     // its phone-type column, or -1 when it names none.
     long PhoneLabelOfRecord(const CStringArray& loaded, int nSlot, CAddressTable* pTable) const;
+    // Whether the record's only name is a whole one: CNameArrangement's
+    // nSplitNameColumn, while Last Name still takes it and the record gives
+    // no first name.
+    bool SplitNameApplies(const CStringArray& loaded) const;
+    // Such a record gets its last and first name from the whole one.
+    void SplitNameOf(const CStringArray& loaded, int nCharSet, int nRecord, CAddressRecord& record,
+                     CImportOutcome& outcome);
+    // Appends the lines (column, text in the file's bytes) to the note, each
+    // converted, one line break between them, up to the Note field's length;
+    // a line that does not fit is left out and counted with its record.
+    void AddToNote(const std::vector<std::pair<int, CString>>& lines, int nCharSet, int nRecord,
+                   CString& strNote, CImportOutcome& outcome);
     // The label id of a planned phone kind, or -1 for the slot's default.
     static long PlannedLabel(int nKind, CAddressTable* pTable);
     // True when the value in nColumn is a date column's "no date".

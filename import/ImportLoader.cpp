@@ -163,8 +163,10 @@ int CGetImportFields::GetWidestRecord() const {
 
 void CGetImportFields::PrepareValue(int nCharSet, const CString& strRaw, int nMaxLength,
                                     int nRecord, int nField, CString& strOut,
-                                    CImportOutcome& outcome) {
+                                    CImportOutcome& outcome, int nColumn) {
     int nChanged = 0;
+    int nFrom = 0;
+    int nTo = 0;
     if (nMaxLength < 0) {
         strOut = strRaw;
         ConvertFromCharSet(nCharSet, m_strSourceCharSetName, strOut, &nChanged);
@@ -172,13 +174,20 @@ void CGetImportFields::PrepareValue(int nCharSet, const CString& strRaw, int nMa
         // The cut must see the stored bytes, and never split a character.
         strOut = strRaw;
         ConvertFromCharSet(nCharSet, m_strSourceCharSetName, strOut, &nChanged);
-        const int nLength = strOut.GetLength();
+        nFrom = strOut.GetLength();
         strOut = CutToLength(strOut, nMaxLength);
-        outcome.m_nCut += strOut.GetLength() < nLength ? 1 : 0;
+        nTo = strOut.GetLength();
     } else {
         strOut = CutToLength(strRaw, nMaxLength);
-        outcome.m_nCut += strOut.GetLength() < strRaw.GetLength() ? 1 : 0;
+        nFrom = strRaw.GetLength();
+        nTo = strOut.GetLength();
         ConvertFromCharSet(nCharSet, m_strSourceCharSetName, strOut, &nChanged);
+    }
+    if (nTo < nFrom) {
+        ++outcome.m_nCut;
+        if (static_cast<int>(outcome.m_cutValues.size()) < CImportOutcome::kMaxChangedReported) {
+            outcome.m_cutValues.push_back({nRecord, nField, nColumn, nFrom, nTo});
+        }
     }
     if (nChanged > 0) {
         ++outcome.m_nChanged;

@@ -27,24 +27,51 @@ struct CChangedValue {
     CString strTo;
 };
 
+// A value cut to its field's length, as the write met it: the 1-based
+// number of its loaded record, the field's index, the column it came from
+// (-1: none) and its length in bytes before and after.
+struct CCutValue {
+    int nRecord;
+    int nField;
+    int nColumn;
+    int nFrom;
+    int nTo;
+};
+
+// A value of a named column that did not fit into the note: its record and
+// its column.
+struct CNoteLeftOut {
+    int nRecord;
+    int nColumn;
+};
+
 struct CImportOutcome {
     // How many values of m_changedValues keep their texts.
     static constexpr int kMaxChangedReported = 5;
 
     // The writer's result: ImpOK, ImpLabelTruncated or ImpCancelled.
     ImpError m_nResult = ImpOK;
-    int m_nCards = 0;    // records met in the file (cards of a vCard file)
-    int m_nAdded = 0;    // records added (not the duplicates skipped or merged)
-    int m_nSkipped = 0;  // records of the file left out as bad
-    int m_nChanged = 0;  // values with characters the ANSI code page lacks
-    int m_nCut = 0;      // values longer than their field, cut
+    int m_nCards = 0;              // records met in the file (cards of a vCard file)
+    int m_nAdded = 0;              // records added (not the duplicates skipped or merged)
+    int m_nSkipped = 0;            // records of the file left out as bad
+    int m_nPropertiesSkipped = 0;  // unreadable properties left out of the cards kept or skipped
+    int m_nChanged = 0;            // values with characters the ANSI code page lacks
+    int m_nCut = 0;                // values longer than their field, cut
     // The first kMaxChangedReported changed values, with their texts (the
     // delimited writers keep them; the vCard import counts only).
     std::vector<CChangedValue> m_changedValues;
+    std::vector<CCutValue> m_cutValues;  // the first kMaxChangedReported cuts
+    // Values of named columns that no field took and that went into the
+    // note, labelled by their columns; those that did not fit, and the first
+    // kMaxChangedReported of them.
+    int m_nNoteValues = 0;
+    int m_nNoteLeftOut = 0;
+    std::vector<CNoteLeftOut> m_noteLeftOut;
     bool m_bTableFull = false;       // records were left out: the table is full
     bool m_bSplitDeclined = false;   // the user refused to split a long memo
     bool m_bLabelTruncated = false;  // a custom label was cut to 15 bytes
-    // Why records were skipped ("Card 3 (line 17): no colon in the line."),
+    // Why records or their values were left out ("Card 3 (line 17): no colon
+    // in the line; the line is left out."),
     // in file order, and how many reasons there were (some may be left out).
     std::vector<std::string> m_issues;
     int m_nIssueCount = 0;

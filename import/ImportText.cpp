@@ -30,6 +30,12 @@ int CategoryIndexOf(const CString& strText, CCategoryMgr* pCategories) {
     return pCategory->GetIndex();
 }
 
+bool IsCategoryName(const CString& strText, CCategoryMgr* pCategories) {
+    CCategory* pCategory = nullptr;
+    return pCategories != nullptr && pCategories->FindName(strText, pCategory) == 0 &&
+           pCategory != nullptr;
+}
+
 void ShowProgress(CDialog* pProgress, int nControlId, int nCount) {
     if (pProgress == nullptr) {
         return;

@@ -16,5 +16,7 @@ int PrivateFlagOf(const CString& strText);
 // The index of the category named strText, or 0 ("Unfiled") for an empty
 // text or a name that no category has.
 int CategoryIndexOf(const CString& strText, CCategoryMgr* pCategories);
+// Whether a category of the name strText exists.
+bool IsCategoryName(const CString& strText, CCategoryMgr* pCategories);
 // Shows nCount in control nControlId of pProgress; does nothing when null.
 void ShowProgress(CDialog* pProgress, int nControlId, int nCount);

@@ -4,18 +4,15 @@
 
 void PlacePhoneSlots(const std::vector<int>& kinds, int rgnSlot[5]) {
     static const int s_rgnSlotKind[5] = {PhoneWork, PhoneHome, PhoneFax, PhoneEMail, PhoneMobile};
-    const int nSources = static_cast<int>(kinds.size()) < 5 ? static_cast<int>(kinds.size()) : 5;
-    bool placed[5] = {};
+    const int nSources = static_cast<int>(kinds.size());
+    std::vector<bool> placed(kinds.size(), false);
     for (int s = 0; s < 5; ++s) {
         rgnSlot[s] = -1;
     }
+    // The first phone of each kind that has a slot of its own, and the
+    // first e-mail address, take that slot.
     for (int i = 0; i < nSources; ++i) {
-        int nSameKind = 0;
-        for (int k = 0; k < nSources; ++k) {
-            nSameKind += kinds[k] == kinds[i] ? 1 : 0;
-        }
-        // Two of a kind keep their file order in the free slots instead.
-        for (int s = 0; s < 5 && nSameKind == 1; ++s) {
+        for (int s = 0; s < 5; ++s) {
             if (rgnSlot[s] < 0 && s_rgnSlotKind[s] == kinds[i]) {
                 rgnSlot[s] = i;
                 placed[i] = true;
@@ -23,7 +20,8 @@ void PlacePhoneSlots(const std::vector<int>& kinds, int rgnSlot[5]) {
             }
         }
     }
-    // The first slot is the one a list shows: a phone number where there is one.
+    // Then the other phones, then the further e-mail addresses, in the free
+    // slots in file order; what finds no slot is left for the note.
     for (int nPass = 0; nPass < 2; ++nPass) {
         for (int i = 0; i < nSources; ++i) {
             if (placed[i] || (kinds[i] == PhoneEMail) != (nPass == 1)) {
@@ -81,4 +79,45 @@ void PlanRecordColumns(const CNameArrangement& plan, const CStringArray& loaded,
             break;
         }
     }
+}
+
+const char* DescribeUnplacedColumn(const CNameArrangement& plan, int nColumn) {
+    for (const CPhoneSource& phone : plan.phones) {
+        if (phone.nTypeColumn == nColumn && plan.bActive) {
+            return "the label of the phone beside it";
+        }
+    }
+    for (const CNoteSource& source : plan.notes) {
+        if (source.nTypeColumn == nColumn && plan.bKeepRest) {
+            return "the kind of the value beside it, when that goes into the note";
+        }
+    }
+    for (const CPhoneSource& phone : plan.phones) {
+        if (phone.nColumn == nColumn && plan.bActive) {
+            return plan.bKeepRest ? "a free phone slot, record by record, else the note"
+                                  : "a free phone slot, record by record";
+        }
+    }
+    for (const std::array<int, 5>& address : plan.addresses) {
+        for (int c : address) {
+            if (c == nColumn && plan.bActive) {
+                return plan.bKeepRest ? "the address of a record without the first one, else "
+                                        "the note"
+                                      : "the address of a record without the first one";
+            }
+        }
+    }
+    if (!plan.bKeepRest) {
+        return "";
+    }
+    for (const CNoteSource& source : plan.notes) {
+        if (source.nColumn == nColumn) {
+            if (source.bWhole) {
+                return "the note, where the record's fields do not hold its words";
+            }
+            return source.bKnown ? "the note (a known column no field takes)"
+                                 : "the note (a column name this import does not know)";
+        }
+    }
+    return "";
 }

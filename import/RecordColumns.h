@@ -17,6 +17,7 @@
 FERRY_BEGIN_EXPORTS
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "platform/base/CStringArray.h"
@@ -34,8 +35,29 @@ struct CPhoneSource {
     int nTypeColumn;  // a column naming the kind record by record, or -1
 };
 
+// A column whose values go into the note when no field takes them.
+struct CNoteSource {
+    int nColumn;
+    int nTypeColumn;         // a column naming the value's kind ("Phone 3 - Type"), or -1
+    bool bKnown;             // the name is in the table of column names
+    bool bWhole;             // an address part, a name: left out when the record holds its words
+    std::string strDefault;  // a value that says nothing ("Normal"), lower case; may be empty
+    // The kind of a group of columns ("Address 1 - Type" before "Address 1 -
+    // Street"...): said only when a column of the group, nGroupFrom up to
+    // before nGroupTo, goes into the note too.
+    int nGroupFrom = -1;
+    int nGroupTo = -1;
+};
+
 struct CNameArrangement {
     bool bActive = false;
+    // Every value of a named column that no field takes goes into the note,
+    // labelled by the column's name (until the user resets the order).
+    bool bKeepRest = false;
+    std::vector<CNoteSource> notes;  // file order
+    // The column of a whole name that Last Name takes and that is split into
+    // first and last name, record by record (-1: none).
+    int nSplitNameColumn = -1;
     std::vector<CPhoneSource> phones;           // every phone and e-mail column, file order
     std::vector<std::array<int, 5>> addresses;  // street..country columns (-1: none), best first
     std::vector<int> dateColumns;               // where "0/0/00" (no date) reads as empty
@@ -43,12 +65,19 @@ struct CNameArrangement {
     std::array<int, kPlannedFields> rgnFieldColumn{};
 };
 
-// Puts phone sources into the five slots: a source of a kind whose slot's
-// default label is that kind (Work, Home, Fax, E-Mail, Mobile) takes that slot
-// when it is the only source of its kind, the rest take the free slots in
-// order, phones before e-mail addresses. rgnKinds holds each source's kind;
-// rgnSlot[s] receives the source's index or -1. Sources past five are left out.
+// Puts phone sources into the five slots: the first source of each kind
+// whose slot's default label is that kind (Work, Home, Fax, E-Mail, Mobile)
+// takes that slot, so the first e-mail address always has one; the rest take
+// the free slots in file order, the other phones before the further e-mail
+// addresses. kinds holds each source's kind; rgnSlot[s] receives the source's
+// index or -1. Sources that find no slot are left out (the writer puts them
+// into the note).
 void PlacePhoneSlots(const std::vector<int>& kinds, int rgnSlot[5]);
+
+// Where the values of column nColumn go when no field of the dialog takes
+// it, as the plan decides record by record: a text for the preview ("the
+// note"), or empty when they are left out.
+const char* DescribeUnplacedColumn(const CNameArrangement& plan, int nColumn);
 
 // Room that PlanRecordColumns reuses from record to record.
 struct CPlanScratch {

@@ -1,6 +1,7 @@
 #include "importui/ImpFlds.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "catalogue/FileTypes.h"
@@ -139,6 +140,43 @@ void CImpFlds::ArrangeAfterLoad(ImpError nResult) {
         // Nothing names the columns: the readings only where they are readings.
         TickReadingFieldsByContent(*m_pImportFields);
     }
+    if (nResult == ImpOK && m_bOrderApplied) {
+        FitSavedOrderToFile();
+    }
+}
+
+void CImpFlds::FitSavedOrderToFile() {
+    const int nWidest = m_pImportFields->GetWidestRecord();
+    if (nWidest <= 0) {
+        return;  // no record to measure the order against
+    }
+    const int nFields = m_pImportFields->GetFieldCount();
+    std::set<int> taken;
+    std::vector<ImportFlds*> misplaced;
+    for (int i = 0; i < nFields; ++i) {
+        ImportFlds* pField = m_pImportFields->GetField(i);
+        // Past the widest record, and not where the table's order puts it
+        // anyway (a column ordered there by an earlier, wider file). A
+        // negative column is a damaged order, which the placement mends.
+        if (pField->m_nSortPosition >= nWidest && pField->m_nSortPosition != i) {
+            misplaced.push_back(pField);
+        } else {
+            taken.insert(pField->m_nSortPosition);
+        }
+    }
+    for (int i = 0; i < nFields; ++i) {
+        ImportFlds* pField = m_pImportFields->GetField(i);
+        if (std::find(misplaced.begin(), misplaced.end(), pField) == misplaced.end()) {
+            continue;
+        }
+        int nColumn = i;
+        for (int nFree = 0; taken.count(nColumn) != 0; ++nFree) {
+            nColumn = nFree;
+        }
+        pField->m_nSortPosition = nColumn;
+        taken.insert(nColumn);
+        m_bOrderFellBack = m_bOrderFellBack || pField->m_nSkip == 0;
+    }
 }
 
 ImpError CImpFlds::ReadWithSeparator(char chSeparator) {
@@ -238,6 +276,11 @@ BOOL CImpFlds::OnInitDialog() {
     m_btnNext.SizeToContent();
     m_btnPrev.EnableWindow(FALSE);
     m_btnNext.EnableWindow(m_pImportFields->GetRecordCount() > 1);
+    if (m_bOrderFellBack && !m_bOrderFallBackSaid) {
+        // Said once, when the dialog is first shown, headless or not.
+        m_bOrderFallBackSaid = TRUE;
+        AfxMessageBox(IDS_ORDER_FELL_BACK, MB_OK | MB_ICONEXCLAMATION);
+    }
     if (m_fnOnShown) {
         // Once: a second run starts from what the user left.
         std::function<void(CImpFlds&)> fn = std::move(m_fnOnShown);
@@ -397,6 +440,10 @@ void CImpFlds::OnResetOrder() {
 
 void CImpFlds::ResetOrder() {
     CWaitCursor wait;
+    // The user takes the arrangement in hand: the columns the fields are
+    // given are all the import takes, as a template's or an order's.
+    m_pImportFields->m_names.bKeepRest = false;
+    m_pImportFields->m_names.nSplitNameColumn = -1;
     for (int i = 0; i < m_pImportFields->GetFieldCount(); ++i) {
         if (ImportFlds* pField = m_pImportFields->GetField(i)) {
             pField->m_nSortPosition = i;
@@ -546,6 +593,11 @@ void CImpFlds::UseHeaderRow(int bHeader) {
         return;
     }
     CGetImportFields& engine = *m_pImportFields;
+    if (GetSafeHwnd() != nullptr) {
+        // The rows are the arrangement while the dialog is open (the fields'
+        // columns are their own indices): the person's drags must be kept.
+        SetColumnsFromRows();
+    }
     // The arrangement as it was before the names, and back to it.
     auto RestoreArrangement = [&]() {
         for (int i = 0; i < engine.GetFieldCount() && i < static_cast<int>(m_beforeNames.size());

@@ -146,6 +146,10 @@ public:
     // constructor does. Returns the load's result (the dialog is as after a
     // failed load when it fails).
     ImpError ReadWithSeparator(char chSeparator);
+    // Whether the user's saved order put ticked fields on columns that no
+    // record of this file has (it was made on a wider file), so that those
+    // fields went back to the table's order; the dialog says so when shown.
+    BOOL DidSavedOrderFallBack() const { return m_bOrderFellBack; }
     // How the columns were matched by their names, column by column; empty
     // when there is no header row or a template is in use.
     const std::vector<CColumnMatch>& GetColumnMatches() const { return m_matches; }
@@ -237,6 +241,12 @@ protected:
     int m_bSavedOrder = 0;
     // Whether the user's saved order was applied at construction.
     BOOL m_bOrderApplied = FALSE;
+    BOOL m_bOrderFellBack = FALSE;  // DidSavedOrderFallBack
+    BOOL m_bOrderFallBackSaid = FALSE;
+    // Gives the fields that the saved order put past the file's widest record
+    // their place in the table's order (or the first free column when another
+    // field holds it). Sets m_bOrderFellBack when a ticked field moved.
+    void FitSavedOrderToFile();
     int m_nFileType = 0;
     CString m_strImportFile;
 

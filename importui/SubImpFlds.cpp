@@ -31,6 +31,17 @@ CSubImpFlds::~CSubImpFlds() = default;
 void CSubImpFlds::InitFieldOrder(const CString* pstrTemplate, const CString& strFieldOrder) {
     m_strFieldOrder = strFieldOrder;
     if (pstrTemplate == nullptr || pstrTemplate->IsEmpty()) {
+        // The string is the arrangement. What the load made of the file (a
+        // header row taken out and the fields arranged by its names, the
+        // readings unticked) is not in it, and the caller reads back only
+        // the string: the file's rows all stay records and the fields start
+        // in the table's order before the string applies.
+        UseHeaderRow(FALSE);
+        for (int i = 0; i < m_pImportFields->GetFieldCount(); ++i) {
+            ImportFlds* pField = m_pImportFields->GetField(i);
+            pField->m_nSortPosition = i;
+            pField->m_nSkip = 0;
+        }
         LoadFieldOrder();
     }
 }

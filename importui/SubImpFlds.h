@@ -22,7 +22,9 @@ class CSubImpFlds : public CImpFlds {
 public:
     // The seven arguments of CImpFlds, then the field-order string, copied.
     // Without a template the string's columns and skip flags are applied (an
-    // empty string leaves the table order); with one it is not applied.
+    // empty string leaves the table order, also on a file with a header row,
+    // which stays a record: the string cannot say it was taken out); with
+    // one it is not applied.
     CSubImpFlds(CWnd* pParent, int nFileType, CString* pstrTemplate, CString* pstrImportFile,
                 CAddressTable* pTable, int nCategory, ImpError& nResult, CString& strFieldOrder);
     CSubImpFlds(CWnd* pParent, int nFileType, CString* pstrTemplate, CString* pstrImportFile,

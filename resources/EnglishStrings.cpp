@@ -85,6 +85,10 @@ const CStringRow s_aStrings[] = {
     {IDS_COMPANY_READING_ENGLISH, "Company Reading"},
     {IDS_HEADER_ROW, "First record holds column names"},
     {IDS_DUPLICATES, "Duplicates:"},
+    {IDS_ORDER_FELL_BACK,
+     "Your saved field order was made for a file with more columns than this one.\n"
+     "The fields it placed on columns that this file does not have are back in\n"
+     "the table's order."},
     {IDS_PREFERENCES_SECTION, "Preferences"},
     {IDS_PRIVATE_KEY, "Private"},
 };

@@ -87,6 +87,8 @@ constexpr UINT IDS_HEADER_LABEL_TRUNCATED = 4043;
 constexpr UINT IDS_VCARD_LABEL_TRUNCATED = 4044;
 constexpr UINT IDS_HEADER_ROW = 4018;  // the import dialog's header-row check box
 constexpr UINT IDS_DUPLICATES = 4019;  // the label of the import dialog's duplicates list
+// The saved field order was made on a file with more columns than this one.
+constexpr UINT IDS_ORDER_FELL_BACK = 4070;
 constexpr UINT IDS_PREFERENCES_SECTION = 30022;
 constexpr UINT IDS_PRIVATE_KEY = 30023;
 

@@ -31,6 +31,7 @@ struct CCardLines {
     bool m_bBad = false;
     size_t m_nBadLine = 0;
     std::string m_strError;
+    size_t m_nSkippedProperties = 0;  // properties left out, each reported
 
     void MarkBad(size_t nLine, std::string strError) {
         if (m_bBad) {
@@ -71,13 +72,92 @@ bool EndsWithSoftBreak(const std::string& str) {
     return !str.empty() && str.back() == '=';
 }
 
+// A value that ends in a backslash escaping nothing: some phones continue a
+// 2.1 value on the next line that way, without folding it.
+bool EndsWithLoneBackslash(const std::string& str) {
+    size_t nCount = 0;
+    for (size_t i = str.size(); i > 0 && str[i - 1] == '\\'; --i) {
+        ++nCount;
+    }
+    return nCount % 2 == 1;
+}
+
+bool IsNameByte(char ch) {
+    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
+           ch == '-' || ch == '_';
+}
+
+// The name (upper case, without its group) that strLine starts with when it
+// starts as a property does: [group.]name followed by ':' or by ';' with a
+// colon later on (unless !bColon: a line known to be a property, cut short).
+// Empty otherwise.
+std::string PropertyNameOf(const std::string& strLine, bool bColon = true) {
+    size_t nStart = 0;
+    size_t i = 0;
+    while (i < strLine.size() && (IsNameByte(strLine[i]) || strLine[i] == '.')) {
+        if (strLine[i] == '.') {
+            nStart = i + 1;
+        }
+        ++i;
+    }
+    if (i == nStart || i == strLine.size() || (strLine[i] != ':' && strLine[i] != ';') ||
+        (bColon && strLine[i] == ';' && strLine.find(':', i) == std::string::npos)) {
+        return std::string();
+    }
+    std::string strName = strLine.substr(nStart, i - nStart);
+    for (char& ch : strName) {
+        if (ch >= 'a' && ch <= 'z') {
+            ch = static_cast<char>(ch - 'a' + 'A');
+        }
+    }
+    return strName;
+}
+
+// True when a text value says something: more than blanks and separators.
+bool HasContent(const CVCardProperty& prop) {
+    if (prop.m_bBinary) {
+        return !prop.m_strValue.empty();
+    }
+    for (char ch : prop.m_strValue) {
+        if (ch != ' ' && ch != '\t' && ch != ';' && ch != ',' && ch != '\\' && ch != '\n') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A card holds a person while it has a name, an organisation, a phone, an
+// e-mail address or a postal address.
+bool HoldsAPerson(const CVCard& card) {
+    for (const CVCardProperty& prop : card.m_properties) {
+        const std::string& strName = prop.m_strName;
+        if ((strName == "N" || strName == "FN" || strName == "ORG" || strName == "TEL" ||
+             strName == "EMAIL" || strName == "ADR") &&
+            HasContent(prop)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HoldsAnything(const CVCard& card) {
+    for (const CVCardProperty& prop : card.m_properties) {
+        const std::string& strName = prop.m_strName;
+        if (strName != "VERSION" && strName != "PRODID" && strName != "REV" && strName != "UID" &&
+            HasContent(prop)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 // One read: the state of both passes over one input.
 class CVCardReadRun {
 public:
     CVCardReadRun(CVCardReader& reader, CVCardLineSource& source,
-                  std::function<void(CVCard&&)> deliver)
+                  std::function<bool(CVCard&&)> deliver)
         : m_reader(reader), m_source(source), m_deliver(std::move(deliver)) {}
 
     // Returns VCardOK, VCardMalformed (strict mode or UTF-16) or VCardReadFailed.
@@ -93,10 +173,20 @@ private:
     bool ParseCard(CCardLines& card, CVCard& out);
     void DecideNested(bool bNested, size_t nLine);
     bool LogicalIsQuotedPrintable();
+    // Reports a property (the one strText starts, if any) that is left out
+    // of card, and counts it; in strict mode the read ends here.
+    void SkipProperty(CCardLines& card, size_t nLine, const std::string& strText,
+                      const std::string& strWhy);
+    // Reports a card that ended without END:VCARD (at a BEGIN on line nLine,
+    // or, for 0, at the end of the input); in strict mode the read ends here.
+    void ReportNoEnd(const CCardLines& card, size_t nLine);
+    // Drops the property being gathered as unreadable, with its folded lines.
+    void SkipLogical(const std::string& strWhy);
+    void OnPhysicalLine(std::string& strLine, bool bCut, size_t nLine);
 
     CVCardReader& m_reader;
     CVCardLineSource& m_source;
-    std::function<void(CVCard&&)> m_deliver;
+    std::function<bool(CVCard&&)> m_deliver;
     bool m_bStop = false;  // strict mode met a bad card
 
     bool m_bInCard = false;
@@ -105,6 +195,7 @@ private:
     size_t m_nLogicalLine = 0;
     size_t m_nFolds = 0;
     int m_nQuotedPrintable = -1;  // of m_strLogical: -1 not yet known, 0 no, 1 yes
+    bool m_bSkipFolds = false;    // the folded lines that follow belong to a property left out
 
     // A card that a BEGIN interrupted, kept until it is known whether the
     // card begun there was inside it (its END is followed by another END).
@@ -142,7 +233,43 @@ void CVCardReadRun::StartCard(size_t nLine) {
     m_card.m_nLine = nLine;
     m_strLogical.clear();
     m_nQuotedPrintable = -1;
+    m_bSkipFolds = false;
     m_bJunkReported = false;
+}
+
+void CVCardReadRun::SkipProperty(CCardLines& card, size_t nLine, const std::string& strText,
+                                 const std::string& strWhy) {
+    const std::string strName = PropertyNameOf(strText, false);
+    AddIssue(
+        card.m_nNumber, nLine,
+        strWhy + (strName.empty() ? "; the line is left out" : "; " + strName + " is left out"));
+    ++card.m_nSkippedProperties;
+    ++m_reader.m_nSkippedProperties;
+    if (m_reader.m_options.m_bStrict) {
+        m_bStop = true;
+    }
+}
+
+void CVCardReadRun::SkipLogical(const std::string& strWhy) {
+    if (!m_strLogical.empty()) {
+        SkipProperty(m_card, m_nLogicalLine, m_strLogical, strWhy);
+    }
+    m_strLogical.clear();
+    m_nQuotedPrintable = -1;
+    m_bSkipFolds = true;
+}
+
+void CVCardReadRun::ReportNoEnd(const CCardLines& card, size_t nLine) {
+    if (card.m_bBad || m_bStop) {
+        return;  // said already
+    }
+    AddIssue(card.m_nNumber, card.m_nLine,
+             nLine == 0 ? "the card has no END:VCARD; it is read to the end of the file"
+                        : "the card has no END:VCARD; it is read up to the BEGIN:VCARD on line " +
+                              std::to_string(nLine));
+    if (m_reader.m_options.m_bStrict) {
+        m_bStop = true;
+    }
 }
 
 void CVCardReadRun::EndLogical() {
@@ -181,9 +308,14 @@ bool CVCardReadRun::ParseCard(CCardLines& card, CVCard& out) {
     std::string strError;
     for (CLogicalLine& line : card.m_lines) {
         CVCardProperty prop;
+        // The line is taken apart by the parse; its start names the property.
+        const std::string strHead = line.m_strText.substr(0, 80);
         if (!ParseVCardLine(line.m_strText, out.m_nVersion, prop, strError)) {
-            card.MarkBad(line.m_nLine, strError);
-            return false;
+            SkipProperty(card, line.m_nLine, strHead, strError);
+            if (m_bStop) {
+                return false;
+            }
+            continue;
         }
         prop.m_nLine = line.m_nLine;
         out.m_properties.push_back(std::move(prop));
@@ -197,7 +329,20 @@ void CVCardReadRun::Finish(CCardLines& card) {
     }
     CVCard out;
     if (!card.m_bBad && ParseCard(card, out)) {
-        m_deliver(std::move(out));
+        // A card without a person is kept while nothing of it was lost (a
+        // note alone, say), unless what it says makes an empty contact.
+        const bool bKeep =
+            HoldsAPerson(out) || (card.m_nSkippedProperties == 0 && HoldsAnything(out));
+        if (bKeep && m_deliver(std::move(out))) {
+            return;
+        }
+        card.MarkBad(card.m_nLine,
+                     card.m_nSkippedProperties > 0
+                         ? "nothing of a person is left (no name, organisation, phone, e-mail or "
+                           "address); the card is skipped"
+                         : "the card is empty; it is skipped");
+    }
+    if (m_bStop) {
         return;
     }
     AddIssue(card.m_nNumber, card.m_nBadLine, card.m_strError);
@@ -217,6 +362,7 @@ void CVCardReadRun::DecideNested(bool bNested, size_t nLine) {
         Finish(m_pending);
         ++m_reader.m_nSkippedCount;  // the inner card goes with it
     } else {
+        ReportNoEnd(m_pending, m_nPendingBegin);
         Finish(m_pending);
         Finish(m_ended);
     }
@@ -237,47 +383,69 @@ void CVCardReadRun::OnCardLine(std::string& strLine, bool bCut, size_t nLine) {
     const bool bContinuation = !strLine.empty() && (strLine[0] == ' ' || strLine[0] == '\t');
     const bool bBegin = !bContinuation && IsMarker(strLine, "BEGIN:VCARD");
     const bool bEnd = !bContinuation && IsMarker(strLine, "END:VCARD");
-    if (bCut) {
-        m_card.MarkBad(nLine,
-                       "a line longer than " + std::to_string(kVCardMaxPropertyBytes) + " bytes");
-    } else if (std::memchr(strLine.data(), '\0', strLine.size()) != nullptr) {
-        m_card.MarkBad(nLine, "a NUL byte in the line");
-    }
+    const bool bBad = bCut || std::memchr(strLine.data(), '\0', strLine.size()) != nullptr;
+    const char* pszBad = bCut ? nullptr : "a NUL byte in the line";
+    const std::string strCut =
+        "a line longer than " + std::to_string(kVCardMaxPropertyBytes) + " bytes";
     if (m_card.m_bBad) {
         m_strLogical.clear();
-    } else if (!bBegin && !bEnd && EndsWithSoftBreak(m_strLogical) && LogicalIsQuotedPrintable()) {
+    } else if (!bBegin && !bEnd && !m_strLogical.empty() && EndsWithSoftBreak(m_strLogical) &&
+               LogicalIsQuotedPrintable()) {
         // A quoted-printable soft break: the value goes on at the start of
         // this line, blanks and all.
-        m_strLogical.pop_back();
-        m_strLogical += strLine;
-        ++m_nFolds;
+        if (bBad) {
+            SkipLogical(pszBad != nullptr ? pszBad : strCut);
+        } else {
+            m_strLogical.pop_back();
+            m_strLogical += strLine;
+            ++m_nFolds;
+        }
     } else if (bContinuation && !m_strLogical.empty()) {
-        m_strLogical.append(strLine, 1, std::string::npos);
-        ++m_nFolds;
+        if (bBad) {
+            SkipLogical(pszBad != nullptr ? pszBad : strCut);
+        } else {
+            m_strLogical.append(strLine, 1, std::string::npos);
+            ++m_nFolds;
+        }
+    } else if (bContinuation && m_bSkipFolds) {
+        // The rest of a property left out.
     } else if (bContinuation && !IsBlankLine(strLine)) {
-        m_card.MarkBad(nLine, "a folded line with no property before it");
-        m_strLogical.clear();
+        std::string strEmpty;
+        SkipProperty(m_card, nLine, strEmpty, "a folded line with no property before it");
+    } else if (!bBegin && !bEnd && !m_strLogical.empty() && EndsWithLoneBackslash(m_strLogical) &&
+               !IsBlankLine(strLine) && PropertyNameOf(strLine).empty()) {
+        // A value continued after a backslash: the backslash stood for the
+        // line break.
+        if (bBad) {
+            SkipLogical(pszBad != nullptr ? pszBad : strCut);
+        } else {
+            m_strLogical.back() = '\n';
+            m_strLogical += strLine;
+            ++m_nFolds;
+        }
     } else {
         EndLogical();
+        m_bSkipFolds = false;
         if (!bEnd && !bBegin && !IsBlankLine(strLine)) {
             m_strLogical.swap(strLine);
             m_nLogicalLine = nLine;
             m_nFolds = 0;
             m_nQuotedPrintable = -1;
+            if (bBad) {
+                SkipLogical(pszBad != nullptr ? pszBad : strCut);
+            }
         }
     }
     if (!m_card.m_bBad && !m_strLogical.empty()) {
         if (m_strLogical.size() > kVCardMaxPropertyBytes) {
-            m_card.MarkBad(m_nLogicalLine, "a property longer than " +
-                                               std::to_string(kVCardMaxPropertyBytes) + " bytes");
+            SkipLogical("a property longer than " + std::to_string(kVCardMaxPropertyBytes) +
+                        " bytes");
         } else if (m_nFolds >= kVCardMaxPropertyLines) {
-            m_card.MarkBad(m_nLogicalLine, "a property folded over more than " +
-                                               std::to_string(kVCardMaxPropertyLines) + " lines");
+            SkipLogical("a property folded over more than " +
+                        std::to_string(kVCardMaxPropertyLines) + " lines");
         } else if (m_card.m_nBytes + m_strLogical.size() > kVCardMaxCardBytes) {
             m_card.MarkBad(m_nLogicalLine,
                            "a card longer than " + std::to_string(kVCardMaxCardBytes) + " bytes");
-        }
-        if (m_card.m_bBad) {
             m_strLogical.clear();
         }
     }
@@ -292,6 +460,7 @@ void CVCardReadRun::OnCardLine(std::string& strLine, bool bCut, size_t nLine) {
     } else if (bBegin) {
         if (m_bHavePending) {
             // Two cards deep: the oldest simply had no END.
+            ReportNoEnd(m_pending, m_nPendingBegin);
             Finish(m_pending);
         }
         m_pending = std::move(m_card);
@@ -333,6 +502,31 @@ void CVCardReadRun::OnLine(std::string& strLine, bool bCut, size_t nLine) {
     }
 }
 
+// A line with a lone CR in it, from a file whose lines end with LF: a CR
+// that a property (or BEGIN or END) follows ended a line, as in a file whose
+// line ends were mixed; any other CR is a line break inside a value.
+void CVCardReadRun::OnPhysicalLine(std::string& strLine, bool bCut, size_t nLine) {
+    if (bCut || std::memchr(strLine.data(), '\r', strLine.size()) == nullptr) {
+        OnLine(strLine, bCut, nLine);
+        return;
+    }
+    size_t nStart = 0;
+    for (size_t nCR = strLine.find('\r'); nCR != std::string::npos && !m_bStop;
+         nCR = strLine.find('\r', nCR + 1)) {
+        const std::string strRest = strLine.substr(nCR + 1, 80);
+        if (PropertyNameOf(strRest).empty()) {
+            continue;
+        }
+        std::string strPart = strLine.substr(nStart, nCR - nStart);
+        OnLine(strPart, false, nLine);
+        nStart = nCR + 1;
+    }
+    if (!m_bStop) {
+        std::string strPart = strLine.substr(nStart);
+        OnLine(strPart, false, nLine);
+    }
+}
+
 int CVCardReadRun::Run() {
     std::string strLine;
     bool bCut = false;
@@ -341,25 +535,22 @@ int CVCardReadRun::Run() {
         const size_t nLine = m_source.GetLineNumber();
         if (bFirst) {
             bFirst = false;
-            if (strLine.size() >= 2 && ((strLine[0] == '\xFF' && strLine[1] == '\xFE') ||
-                                        (strLine[0] == '\xFE' && strLine[1] == '\xFF'))) {
-                AddIssue(0, 1, "the file is UTF-16 text; only UTF-8 and 8-bit files are read");
-                return VCardMalformed;
-            }
             if (strLine.compare(0, 3, "\xEF\xBB\xBF") == 0) {
                 strLine.erase(0, 3);
             }
         }
-        OnLine(strLine, bCut, nLine);
+        OnPhysicalLine(strLine, bCut, nLine);
     }
     if (!m_bStop) {
         if (m_bInCard) {
             EndLogical();
             m_bInCard = false;
             if (m_bHavePending) {
+                ReportNoEnd(m_pending, m_nPendingBegin);
                 Finish(m_pending);
                 m_bHavePending = false;
             }
+            ReportNoEnd(m_card, 0);
             Finish(m_card);
         } else if (m_bHaveEnded) {
             DecideNested(false, m_source.GetLineNumber());
@@ -373,11 +564,12 @@ int CVCardReadRun::Run() {
 
 CVCardReader::CVCardReader(const CVCardReadOptions& options) : m_options(options) {}
 
-int CVCardReader::Run(CVCardLineSource& source, const std::function<void(CVCard&&)>& deliver) {
+int CVCardReader::Run(CVCardLineSource& source, const std::function<bool(CVCard&&)>& deliver) {
     m_issues.clear();
     m_nIssueCount = 0;
     m_nCardCount = 0;
     m_nSkippedCount = 0;
+    m_nSkippedProperties = 0;
     try {
         CVCardReadRun run(*this, source, deliver);
         return run.Run();
@@ -394,7 +586,12 @@ int CVCardReader::ReadContacts(CVCardLineSource& source, std::vector<CVCardConta
     int nResult = Run(source, [this, &contacts](CVCard&& card) {
         contacts.emplace_back();
         ContactFromCard(card, contacts.back());
+        if (contacts.back() == CVCardContact()) {
+            contacts.pop_back();  // nothing the model keeps: an empty card
+            return false;
+        }
         m_contactCards.push_back(card.m_nNumber);
+        return true;
     });
     if (nResult == VCardMalformed || nResult == VCardOutOfMemory) {
         contacts.resize(nBefore);
@@ -405,7 +602,10 @@ int CVCardReader::ReadContacts(CVCardLineSource& source, std::vector<CVCardConta
 
 int CVCardReader::ReadCards(CVCardLineSource& source, std::vector<CVCard>& cards) {
     const size_t nBefore = cards.size();
-    int nResult = Run(source, [&cards](CVCard&& card) { cards.push_back(std::move(card)); });
+    int nResult = Run(source, [&cards](CVCard&& card) {
+        cards.push_back(std::move(card));
+        return true;
+    });
     if (nResult == VCardMalformed || nResult == VCardOutOfMemory) {
         cards.resize(nBefore);
     }

@@ -57,6 +57,7 @@ int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImpo
     const int nRead = reader.ReadFile(pszPath, contacts);
     result.m_nCards = static_cast<int>(reader.GetCardCount());
     result.m_nSkipped = static_cast<int>(reader.GetSkippedCount());
+    result.m_nPropertiesSkipped = static_cast<int>(reader.GetSkippedPropertyCount());
     result.m_nIssueCount = static_cast<int>(reader.GetIssueCount());
     for (const CVCardIssue& issue : reader.GetIssues()) {
         result.m_issues.push_back(issue.m_strMessage);

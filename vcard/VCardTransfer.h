@@ -27,7 +27,7 @@ class CAddressTable;
 class CImportDuplicates;
 
 struct CVCardImportOptions {
-    bool m_bStrict = false;  // the first bad card ends the import, with nothing added
+    bool m_bStrict = false;  // the first problem ends the import, with nothing added
     int m_nCategory = 16;    // 16: the cards' categories by name; else this index
     // With m_nCategory 16: a category that the table lacks is created while
     // the table has room (else the record is Unfiled and keeps the name in
@@ -45,10 +45,10 @@ struct CVCardImportOptions {
 using CVCardImportResult = CImportOutcome;
 
 // Reads every card of the file at pszPath and adds one record per good card
-// to pTable. Returns VCardOK, also when cards were skipped or the table became
-// full (see the result); VCardOpenFailed, VCardMalformed (strict mode met a
-// bad card, or the file is UTF-16), VCardReadFailed or VCardOutOfMemory, and
-// then nothing was added.
+// to pTable. Returns VCardOK, also when cards or properties were left out,
+// no card was found (m_nCards 0) or the table became full (see the result);
+// VCardOpenFailed, VCardMalformed (strict mode met a problem),
+// VCardReadFailed or VCardOutOfMemory, and then nothing was added.
 int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImportOptions& options,
                     CVCardImportResult& result, IJobProgress* pProgress = nullptr);
 

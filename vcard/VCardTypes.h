@@ -12,7 +12,7 @@
 enum VCardError {
     VCardOK = 0,
     VCardOpenFailed = 1,   // the file cannot be opened
-    VCardMalformed = 2,    // strict reading met a bad card (or the file is UTF-16)
+    VCardMalformed = 2,    // strict reading met a problem
     VCardReadFailed = 3,   // the stream reported an error while reading
     VCardWriteFailed = 4,  // writing or closing the file failed
     VCardUnsupported = 5,  // the writer was asked for a version it does not write
@@ -39,7 +39,8 @@ enum VCardPhoneKind {
     VCardKindEmail = 7,
 };
 
-// Limits of the reader. A card that passes one is reported and skipped;
+// Limits of the reader. A property that passes one is reported and left out,
+// a card that passes the last two is skipped;
 // together they bound the memory one card can take (about two cards are held
 // at a time) and keep every step linear in the input.
 //

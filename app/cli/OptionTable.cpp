@@ -110,8 +110,9 @@ const COptionRow s_options[] = {
      "--yes, --no"},
     {"--no", kImport, ValueNone, nullptr, {}, false, nullptr},
     {"--strict", kImport, ValueNone, nullptr, {}, false,
-     "a vCard file: the first bad card ends the import;\n"
-     "nothing is imported"},
+     "a vCard file: the first problem (an unreadable\n"
+     "property, a card without END or an empty card) ends\n"
+     "the import; nothing is imported"},
     {"--new-categories", kImport, ValueNone, nullptr, {}, false,
      "with --category all, a category name that the table\n"
      "lacks becomes a new category while the table has room\n"
@@ -216,8 +217,10 @@ const CCommandRow s_commands[] = {
      "A vCard file (2.1, 3.0 or 4.0) goes into the address table without the\n"
      "dialog, one record per card, the phones into the slots their types name;\n"
      "what no field holds is added to the note. --template, --order, --charset\n"
-     "and --header do not apply; --dry-run does. A bad card is reported with its\n"
-     "number and line and left out, and the count of skipped cards is said.\n"},
+     "and --header do not apply; --dry-run does. A property that cannot be read\n"
+     "is reported (card, line, property, why) and left out, the card kept; a\n"
+     "card goes only when nothing of a person is left, and the counts are said.\n"
+     "A file with no card fails (exit status 1).\n"},
     {CmdExport, "export", "export a table to a comma-separated, tab-separated, text or vCard file",
      1, 1, true, 18,
      "Usage: ferry export FILE [--table address|memo] [--type csv|tsv|text|vcard]\n"

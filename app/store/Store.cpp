@@ -77,6 +77,44 @@ CString CStore::DefaultPath() {
     return strBase + "/ferry/organiser.db";
 }
 
+namespace {
+
+// Whether the database at strPath is in a folder this process cannot write,
+// with no log beside it that holds anything and no log index: SQLite would
+// have to create the index, which fails, so the file could not even be read.
+bool IsReadOnlyWithoutLog(const CString& strPath) {
+    const int nSlash = strPath.ReverseFind('/');
+    const CString strFolder = nSlash < 0    ? CString(".")
+                              : nSlash == 0 ? CString("/")
+                                            : strPath.Left(nSlash);
+    if (access(strFolder, W_OK) == 0) {
+        return false;
+    }
+    struct stat st;
+    const bool bLogEmpty = stat(strPath + "-wal", &st) != 0 || st.st_size == 0;
+    return bLogEmpty && stat(strPath + "-shm", &st) != 0;
+}
+
+// A read-only "immutable" URI for the file at strPath (percent-escaping what
+// a URI path cannot hold as it is).
+CString ReadOnlyUri(const CString& strPath) {
+    CString strUri = "file:";
+    for (int i = 0; i < strPath.GetLength(); ++i) {
+        const unsigned char ch = static_cast<unsigned char>(strPath[i]);
+        if (ch == '?' || ch == '#' || ch == '%' || ch <= ' ' || ch >= 0x7F) {
+            char sz[4];
+            snprintf(sz, sizeof sz, "%%%02X", ch);
+            strUri += sz;
+        } else {
+            strUri += static_cast<char>(ch);
+        }
+    }
+    strUri += "?mode=ro&immutable=1";
+    return strUri;
+}
+
+}  // namespace
+
 void CStore::Close() {
     m_pAddressSink.reset();
     m_pMemoSink.reset();
@@ -109,6 +147,10 @@ void CStore::SetWaitSeconds(int nSeconds) {
     m_bWaitGiven = true;
 }
 
+bool CStore::IsWaitWorthAWord(bool bAwaitingWriteLock, bool bOpening, long long nWaitedMs) {
+    return (bAwaitingWriteLock && !bOpening) || nWaitedMs >= 1000;
+}
+
 int CStore::OnBusy(void* pStore, int nCount) {
     CStore* pThis = static_cast<CStore*>(pStore);
     const long long nNow = NowMs();
@@ -120,8 +162,7 @@ int CStore::OnBusy(void* pStore, int nCount) {
     if (nWaited >= nLimitMs) {
         return 0;  // give up: the statement fails with SQLITE_BUSY
     }
-    // A moment's wait while opening is not worth a word.
-    if (!s_bWaitSaid && (!pThis->m_bOpening || nWaited >= 1000)) {
+    if (!s_bWaitSaid && IsWaitWorthAWord(pThis->m_bAwaitingWriteLock, pThis->m_bOpening, nWaited)) {
         s_bWaitSaid = true;
         if (pThis->m_pProgress != nullptr) {
             pThis->m_pProgress->OnMessage();
@@ -211,10 +252,16 @@ StoreResult CStore::Open(const CString& strPath, bool bCreateFolders, CString& s
     static const int s_nMemStatus = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     (void)s_nMemStatus;
     // One thread uses the connection, so SQLite's own mutex buys nothing.
-    const int nFlags =
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (bExists ? 0 : SQLITE_OPEN_CREATE);
-    if (sqlite3_open_v2(bMemory ? ":memory:" : strPath.GetString(), &m_pDb, nFlags, nullptr) !=
-        SQLITE_OK) {
+    int nFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (bExists ? 0 : SQLITE_OPEN_CREATE);
+    CString strOpen = bMemory ? CString(":memory:") : strPath;
+    if (!bMemory && IsReadOnlyWithoutLog(strPath)) {
+        // The log's index cannot be made beside the file, and no log holds
+        // anything, so nobody can be writing it: it is read as it is, and a
+        // save fails with "attempt to write a readonly database".
+        strOpen = ReadOnlyUri(strPath);
+        nFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
+    }
+    if (sqlite3_open_v2(strOpen, &m_pDb, nFlags, nullptr) != SQLITE_OK) {
         strError.Format("cannot open the database %s: %s", strPath.GetString(),
                         LastError().GetString());
         Close();
@@ -319,7 +366,10 @@ StoreResult CStore::Check(CString& strError) {
                     return StoreFailed;
                 }
             }
-            if (Exec("BEGIN IMMEDIATE", strError) != StoreOK) {
+            m_bAwaitingWriteLock = true;
+            const StoreResult nBegin = Exec("BEGIN IMMEDIATE", strError);
+            m_bAwaitingWriteLock = false;
+            if (nBegin != StoreOK) {
                 strError = Reason(sqlite3_extended_errcode(m_pDb),
                                   bEmpty ? "create the database" : "upgrade the database");
                 if (!strCopy.IsEmpty()) {
@@ -397,6 +447,13 @@ StoreResult CStore::Check(CString& strError) {
     // import whose records happened not to need that cell).
     if (Exec("PRAGMA cell_size_check = ON", strError) != StoreOK) {
         return StoreFailed;
+    }
+
+    // A log that still holds saved records (its command was killed after its
+    // commit, or its checkpoint found the disk full) goes into the file now.
+    struct stat stLog;
+    if (stat(m_strPath + "-wal", &stLog) == 0 && stLog.st_size > 0) {
+        Checkpoint();
     }
 
     // Every table must be there, with the columns we read: preparing the
@@ -555,6 +612,20 @@ StoreResult CStore::BeginRead(CString& strError) {
     }
     m_bInTransaction = true;
     return StoreOK;
+}
+
+void CStore::Checkpoint() {
+    if (m_pDb == nullptr || m_bInTransaction || sqlite3_db_readonly(m_pDb, "main") == 1) {
+        return;
+    }
+    // No busy handler: a checkpoint that would wait is left to the next command.
+    sqlite3_busy_handler(m_pDb, nullptr, nullptr);
+    int nLog = 0;
+    int nDone = 0;
+    // Ignored on purpose: a failed checkpoint leaves the log whole, and the
+    // log is what the next opener reads, and checkpoints again.
+    (void)sqlite3_wal_checkpoint_v2(m_pDb, "main", SQLITE_CHECKPOINT_TRUNCATE, &nLog, &nDone);
+    sqlite3_busy_handler(m_pDb, &CStore::OnBusy, this);
 }
 
 void CStore::EndRead() {

@@ -45,7 +45,8 @@ struct sqlite3;
 namespace store_detail {
 template <class TKind>
 class CStoredPrints;
-}
+class CStatement;
+}  // namespace store_detail
 class CAddressTable;
 class CMemoTable;
 
@@ -94,6 +95,14 @@ public:
     // enough.
     void SetProgress(IJobProgress* pProgress) { m_pProgress = pProgress; }
     void Close();
+
+    // Whether a command that has waited nWaitedMs for the file says so: at
+    // once when it waits for another command's save to take the write lock
+    // (not while opening); otherwise only after a second. A moment's wait
+    // while opening, or of a reader held up while another command empties
+    // the log, is not worth a word, so a list or an export, which never
+    // waits for a save, says nothing of it.
+    static bool IsWaitWorthAWord(bool bAwaitingWriteLock, bool bOpening, long long nWaitedMs);
 
     // The longest wait for another command's write lock; 0 does not wait.
     // The default is kDefaultWaitSeconds; LoadSettings takes the setting
@@ -195,10 +204,41 @@ public:
     StoreResult UndoImport(long long nId, CImportEntry& entry, CString& strError);
 
 private:
+    // The steps of SaveChanges (StoreSave.cpp), in its transaction: each
+    // returns true, or false with the reason in m_strSaveFailure.
+    bool StepSave(store_detail::CStatement& statement);
+    IJobProgress* BeginSavingProgress(const CAddressTable* pAddress, const CMemoTable* pMemo);
+    template <class TKind>
+    bool HasRoomFor(typename TKind::Table& table, bool bStreamed);
+    template <class TKind>
+    bool SaveHeldRecords(typename TKind::Table& table, bool bStreamed, IJobProgress* pSaving,
+                         long long& nSaved);
+    bool SaveAddressExtras(CAddressTable& table);
+    template <class TKind>
+    bool SaveNewCategories(typename TKind::Table& table);
+    bool SaveSettings(const CSettingsMap& changedSettings);
+    // Ends the save's transaction, committed (bOk) or rolled back, and
+    // forgets what the save held.
+    StoreResult FinishSave(bool bOk, CString& strError);
+    // The steps of UndoImport, in its transaction: each returns true, or
+    // false with the reason in strWhy.
+    bool FindImportToUndo(long long nId, CImportEntry& entry, CString& strWhy);
+    bool CheckImportedRecords(const CImportEntry& entry, bool bAddress, std::vector<long long>& ids,
+                              CString& strWhy);
+    bool CheckMergedRecords(const CImportEntry& entry, std::vector<long long>& merged,
+                            CString& strWhy);
+    bool RestoreMergedRecords(long long nImport, const std::vector<long long>& merged,
+                              CString& strWhy);
+    bool RemoveImportedRecords(bool bAddress, const std::vector<long long>& ids, CString& strWhy);
+    bool RestoreCustomLabels(long long nImport, CString& strWhy);
     // Writes the import log of the save; inside its transaction.
     // pAddress: the address table the save writes, whose custom labels the
     // import may have named (null for none).
     bool WriteImportLog(const CAddressTable* pAddress, CString& strWhy);
+    // Its parts: the records the save inserted, with their fingerprints, and
+    // the rows its merges changed. Each returns true, or false with the reason.
+    bool WriteLoggedRecords(long long nImport, CString& strWhy);
+    bool WriteMergedRecords(long long nImport, CString& strWhy);
     // Adds a record the save inserted, and its fingerprint, to the log.
     void LogRecord(long long nId, long long nPrint);
     // Loads the kind's categories and records into the empty table, and
@@ -235,6 +275,13 @@ private:
     void NoteReadFailure(int nCode);
     // Takes the write lock and opens the save's transaction, once.
     StoreResult BeginWrite(CString& strError);
+    // Copies what the log holds into the database file and empties the log
+    // (a TRUNCATE checkpoint), without waiting: after each save, so that the
+    // file alone holds every saved record as soon as possible, and at Open,
+    // for a log left full by a command that was killed after its commit or
+    // whose checkpoint found no disk space. When a reader or a writer is
+    // busy, or the disk is full, the log stays for the next command.
+    void Checkpoint();
     // Ends the sources' passes, so that no statement keeps the read's snapshot.
     void EndPasses();
     template <class TKind>
@@ -260,6 +307,7 @@ private:
     // being made or upgraded by another command) are held for moments, so
     // they are waited for at least kOpenWaitSeconds whatever the limit.
     bool m_bOpening = false;
+    bool m_bAwaitingWriteLock = false;  // a BEGIN IMMEDIATE is waiting for another's save
     static constexpr int kOpenWaitSeconds = 10;
     int m_nLoadedCount[2] = {0, 0};  // address, memo: the records the load saw
     CString m_strCustomLabels[4];    // as loaded, to tell which ones changed

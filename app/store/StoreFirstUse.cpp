@@ -39,16 +39,6 @@ bool MakeTemporaryFile(const CString& strPath, CString& strTemp, CString& strErr
     return true;
 }
 
-bool Run(sqlite3* pDb, const char* pszSql, CString& strError) {
-    char* pszMessage = nullptr;
-    if (sqlite3_exec(pDb, pszSql, nullptr, nullptr, &pszMessage) != SQLITE_OK) {
-        strError = pszMessage != nullptr ? pszMessage : sqlite3_errmsg(pDb);
-        sqlite3_free(pszMessage);
-        return false;
-    }
-    return true;
-}
-
 // Makes the database in the empty file strTemp, which no other command knows
 // of, and closes it: its log is checkpointed into it and removed.
 bool FillNewFile(const CString& strTemp, CString& strError) {
@@ -62,11 +52,11 @@ bool FillNewFile(const CString& strTemp, CString& strError) {
     sqlite3_extended_result_codes(pDb, 1);
     sqlite3_db_config(pDb, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     // The whole file is synced before it is linked into place.
-    bool bOk = Run(pDb, "PRAGMA synchronous = FULL; BEGIN IMMEDIATE", strError);
+    bool bOk = Exec(pDb, "PRAGMA synchronous = FULL; BEGIN IMMEDIATE", strError);
     bOk = bOk && CreateVersionOne(pDb, strError) && Upgrade(pDb, 1, strError) &&
-          Run(pDb, "COMMIT", strError);
+          Exec(pDb, "COMMIT", strError);
     // The mode is kept in the file, so every command that opens it logs.
-    bOk = bOk && Run(pDb, "PRAGMA journal_mode = WAL", strError);
+    bOk = bOk && Exec(pDb, "PRAGMA journal_mode = WAL", strError);
     if (sqlite3_close(pDb) != SQLITE_OK && bOk) {
         strError = "cannot close it";
         bOk = false;

@@ -94,6 +94,11 @@ bool CStore::WriteImportLog(const CAddressTable* pAddress, CString& strWhy) {
         return false;
     }
     const long long nImport = sqlite3_last_insert_rowid(m_pDb);
+    return WriteLoggedRecords(nImport, strWhy) && WriteMergedRecords(nImport, strWhy) &&
+           !sqlite3_get_autocommit(m_pDb);
+}
+
+bool CStore::WriteLoggedRecords(long long nImport, CString& strWhy) {
     // The records go in parts of kLogPart, each a JSON array of [record
     // id, fingerprint] pairs: one row per record, even without a rowid, cost
     // a tenth of a large import, and one row for all of them a second copy
@@ -129,6 +134,10 @@ bool CStore::WriteImportLog(const CAddressTable* pAddress, CString& strWhy) {
             return false;
         }
     }
+    return true;
+}
+
+bool CStore::WriteMergedRecords(long long nImport, CString& strWhy) {
     // The rows the merges changed were kept as they were before; they get
     // this import and a fingerprint of what the import left, from the values
     // bound for the update.
@@ -146,7 +155,7 @@ bool CStore::WriteImportLog(const CAddressTable* pAddress, CString& strWhy) {
             return false;
         }
     }
-    return !sqlite3_get_autocommit(m_pDb);
+    return true;
 }
 
 namespace {
@@ -183,130 +192,156 @@ StoreResult CStore::ListImports(std::vector<CImportEntry>& entries, CString& str
     return StoreOK;
 }
 
-StoreResult CStore::UndoImport(long long nId, CImportEntry& entry, CString& strError) {
-    const StoreResult nBegin = BeginWrite(strError);
-    if (nBegin != StoreOK) {
-        return nBegin;
-    }
-    auto Refuse = [&](const CString& strWhy) {
-        strError = strWhy;
-        EndSave();
-        EndRead();  // rolls back: nothing changed
-        return StoreFailed;
-    };
+// Each step of an undo returns true, or false with the reason in strWhy;
+// all of them run in the undo's one write transaction.
+
+bool CStore::FindImportToUndo(long long nId, CImportEntry& entry, CString& strWhy) {
     CString strSql = kEntryColumns;
     strSql += nId > 0 ? " WHERE id = ?" : " WHERE undone_at IS NULL ORDER BY id DESC LIMIT 1";
-    {
-        CStatement select(m_pDb, strSql);
-        if (nId > 0) {
-            select.BindInt(1, nId);
-        }
-        const int nStep = select.Step();
-        if (nStep != SQLITE_ROW) {
-            CString strWhy;
-            if (nStep != SQLITE_DONE) {
-                strWhy = Reason(sqlite3_extended_errcode(m_pDb), "read the database");
-            } else if (nId > 0) {
-                strWhy.Format("there is no import %lld (see 'ferry imports')", nId);
-            } else {
-                strWhy = "there is no import to undo (see 'ferry imports')";
-            }
-            return Refuse(strWhy);
-        }
-        entry = EntryOf(select);
+    CStatement select(m_pDb, strSql);
+    if (nId > 0) {
+        select.BindInt(1, nId);
     }
+    const int nStep = select.Step();
+    if (nStep != SQLITE_ROW) {
+        if (nStep != SQLITE_DONE) {
+            strWhy = Reason(sqlite3_extended_errcode(m_pDb), "read the database");
+        } else if (nId > 0) {
+            strWhy.Format("there is no import %lld (see 'ferry imports')", nId);
+        } else {
+            strWhy = "there is no import to undo (see 'ferry imports')";
+        }
+        return false;
+    }
+    entry = EntryOf(select);
     if (!entry.strUndone.IsEmpty()) {
-        CString strWhy;
         strWhy.Format("import %lld was undone already, at %s UTC", entry.nId,
                       entry.strUndone.GetString());
-        return Refuse(strWhy);
+        return false;
     }
-    const bool bAddress = entry.strTable == AddressKind::kName;
-    std::vector<long long> ids;
-    {
-        CStatement records(m_pDb,
-                           "SELECT json_extract(value, '$[0]'), json_extract(value, '$[1]') "
-                           "FROM import_record, json_each(records) WHERE import_id = ? "
-                           "ORDER BY 1");
-        records.BindInt(1, entry.nId);
-        CStoredPrints<AddressKind> addressPrints(m_pDb);
-        CStoredPrints<MemoKind> memoPrints(m_pDb);
-        int nStep;
-        while ((nStep = records.Step()) == SQLITE_ROW) {
-            const long long nRecord = records.ColumnInt(0);
-            long long nPrint = 0;
-            const int nRead =
-                bAddress ? addressPrints.Of(nRecord, nPrint) : memoPrints.Of(nRecord, nPrint);
-            if (nRead != SQLITE_ROW && nRead != SQLITE_DONE) {
-                return Refuse(Reason(sqlite3_extended_errcode(m_pDb), "read the database"));
-            }
-            if (nRead == SQLITE_DONE || nPrint != records.ColumnInt(1)) {
-                CString strWhy;
-                strWhy.Format(
-                    "cannot undo import %lld: record %lld of the %s table has %s since; nothing "
-                    "was removed",
-                    entry.nId, nRecord, entry.strTable.GetString(),
-                    nRead == SQLITE_DONE ? "been deleted" : "changed");
-                return Refuse(strWhy);
-            }
-            ids.push_back(nRecord);
+    return true;
+}
+
+namespace {
+
+// How rows of (record id, fingerprint) compare with the records now.
+struct CPrintCheck {
+    bool bOk = true;
+    bool bReadFailed = false;  // a statement failed; the connection has the code
+    long long nRecord = 0;     // the first record that differs
+    bool bDeleted = false;     // it is gone
+};
+
+// Holds each record the rows name to its fingerprint, as now(nRecord,
+// nPrint) reads it (SQLITE_ROW, or SQLITE_DONE for a record that is gone).
+// The records that match go to ids.
+template <class FNow>
+CPrintCheck CheckPrints(CStatement& rows, FNow now, std::vector<long long>& ids) {
+    CPrintCheck check;
+    int nStep;
+    while ((nStep = rows.Step()) == SQLITE_ROW) {
+        const long long nRecord = rows.ColumnInt(0);
+        long long nPrint = 0;
+        const int nRead = now(nRecord, nPrint);
+        if (nRead != SQLITE_ROW && nRead != SQLITE_DONE) {
+            break;
         }
+        if (nRead == SQLITE_DONE || nPrint != rows.ColumnInt(1)) {
+            check.bOk = false;
+            check.nRecord = nRecord;
+            check.bDeleted = nRead == SQLITE_DONE;
+            return check;
+        }
+        ids.push_back(nRecord);
+    }
+    check.bOk = nStep == SQLITE_DONE;
+    check.bReadFailed = !check.bOk;
+    return check;
+}
+
+}  // namespace
+
+bool CStore::CheckImportedRecords(const CImportEntry& entry, bool bAddress,
+                                  std::vector<long long>& ids, CString& strWhy) {
+    CStatement records(m_pDb,
+                       "SELECT json_extract(value, '$[0]'), json_extract(value, '$[1]') "
+                       "FROM import_record, json_each(records) WHERE import_id = ? "
+                       "ORDER BY 1");
+    records.BindInt(1, entry.nId);
+    CStoredPrints<AddressKind> addressPrints(m_pDb);
+    CStoredPrints<MemoKind> memoPrints(m_pDb);
+    const CPrintCheck check = CheckPrints(
+        records,
+        [&](long long nRecord, long long& nPrint) {
+            return bAddress ? addressPrints.Of(nRecord, nPrint) : memoPrints.Of(nRecord, nPrint);
+        },
+        ids);
+    if (check.bReadFailed) {
+        strWhy = Reason(sqlite3_extended_errcode(m_pDb), "read the database");
+    } else if (!check.bOk) {
+        strWhy.Format(
+            "cannot undo import %lld: record %lld of the %s table has %s since; nothing "
+            "was removed",
+            entry.nId, check.nRecord, entry.strTable.GetString(),
+            check.bDeleted ? "been deleted" : "changed");
+    }
+    return check.bOk;
+}
+
+bool CStore::CheckMergedRecords(const CImportEntry& entry, std::vector<long long>& merged,
+                                CString& strWhy) {
+    CStatement records(m_pDb,
+                       "SELECT id, fingerprint FROM import_merge WHERE import_id = ? "
+                       "ORDER BY id");
+    records.BindInt(1, entry.nId);
+    CStoredPrints<AddressKind> mergedPrints(m_pDb);
+    const CPrintCheck check = CheckPrints(
+        records,
+        [&](long long nRecord, long long& nPrint) { return mergedPrints.Of(nRecord, nPrint); },
+        merged);
+    if (check.bReadFailed) {
+        strWhy = Reason(sqlite3_extended_errcode(m_pDb), "read the database");
+    } else if (!check.bOk) {
+        strWhy.Format(
+            "cannot undo import %lld: record %lld of the address table, which it merged "
+            "into, has %s since; nothing was changed",
+            entry.nId, check.nRecord, check.bDeleted ? "been deleted" : "changed");
+    }
+    return check.bOk;
+}
+
+bool CStore::RestoreMergedRecords(long long nImport, const std::vector<long long>& merged,
+                                  CString& strWhy) {
+    if (merged.empty()) {
+        return true;
+    }
+    const CString strColumns = ColumnList(StoreColumns<AddressKind>());
+    CString strRestore = "REPLACE INTO ";
+    strRestore += AddressKind::kStoreTable;
+    strRestore += " (" + strColumns + ") SELECT " + strColumns +
+                  " FROM import_merge WHERE import_id = ? AND id = ?";
+    CStatement restore(m_pDb, strRestore);
+    for (long long nRecord : merged) {
+        restore.BindInt(1, nImport);
+        restore.BindInt(2, nRecord);
+        const int nStep = restore.Step();
+        restore.Reset();
         if (nStep != SQLITE_DONE) {
-            return Refuse(Reason(sqlite3_extended_errcode(m_pDb), "read the database"));
+            strWhy = Reason(sqlite3_extended_errcode(m_pDb), "save to the database");
+            return false;
         }
     }
-    // The records a merge of the import changed must be as it left them.
-    std::vector<long long> merged;
-    if (bAddress) {
-        CStatement records(m_pDb,
-                           "SELECT id, fingerprint FROM import_merge WHERE import_id = ? "
-                           "ORDER BY id");
-        records.BindInt(1, entry.nId);
-        CStoredPrints<AddressKind> mergedPrints(m_pDb);
-        int nStep;
-        while ((nStep = records.Step()) == SQLITE_ROW) {
-            const long long nRecord = records.ColumnInt(0);
-            long long nPrint = 0;
-            const int nRead = mergedPrints.Of(nRecord, nPrint);
-            if (nRead != SQLITE_ROW && nRead != SQLITE_DONE) {
-                return Refuse(Reason(sqlite3_extended_errcode(m_pDb), "read the database"));
-            }
-            if (nRead == SQLITE_DONE || nPrint != records.ColumnInt(1)) {
-                CString strWhy;
-                strWhy.Format(
-                    "cannot undo import %lld: record %lld of the address table, which it merged "
-                    "into, has %s since; nothing was changed",
-                    entry.nId, nRecord, nRead == SQLITE_DONE ? "been deleted" : "changed");
-                return Refuse(strWhy);
-            }
-            merged.push_back(nRecord);
-        }
-        if (nStep != SQLITE_DONE) {
-            return Refuse(Reason(sqlite3_extended_errcode(m_pDb), "read the database"));
-        }
+    // The rows put back have no name key yet.
+    CString strIgnored;
+    if (!ComputeNameKeys(m_pDb, false, strIgnored)) {
+        strWhy = Reason(sqlite3_extended_errcode(m_pDb), "save to the database");
+        return false;
     }
-    if (!merged.empty()) {
-        const CString strColumns = ColumnList(StoreColumns<AddressKind>());
-        CString strRestore = "REPLACE INTO ";
-        strRestore += AddressKind::kStoreTable;
-        strRestore += " (" + strColumns + ") SELECT " + strColumns +
-                      " FROM import_merge WHERE import_id = ? AND id = ?";
-        CStatement restore(m_pDb, strRestore);
-        for (long long nRecord : merged) {
-            restore.BindInt(1, entry.nId);
-            restore.BindInt(2, nRecord);
-            const int nStep = restore.Step();
-            restore.Reset();
-            if (nStep != SQLITE_DONE) {
-                return Refuse(Reason(sqlite3_extended_errcode(m_pDb), "save to the database"));
-            }
-        }
-        // The rows put back have no name key yet.
-        CString strWhy;
-        if (!ComputeNameKeys(m_pDb, false, strWhy)) {
-            return Refuse(Reason(sqlite3_extended_errcode(m_pDb), "save to the database"));
-        }
-    }
+    return true;
+}
+
+bool CStore::RemoveImportedRecords(bool bAddress, const std::vector<long long>& ids,
+                                   CString& strWhy) {
     CString strDelete = "DELETE FROM ";
     strDelete += RecordTable(bAddress);
     strDelete += " WHERE id = ?";
@@ -316,48 +351,79 @@ StoreResult CStore::UndoImport(long long nId, CImportEntry& entry, CString& strE
         const int nStep = remove.Step();
         remove.Reset();
         if (nStep != SQLITE_DONE) {
-            return Refuse(Reason(sqlite3_extended_errcode(m_pDb), "save to the database"));
+            strWhy = Reason(sqlite3_extended_errcode(m_pDb), "save to the database");
+            return false;
         }
     }
-    // The custom labels the import named go back, unless they were changed since.
-    {
-        CStatement labels(m_pDb, "SELECT labels_before, labels_after FROM import_log WHERE id = ?");
-        labels.BindInt(1, entry.nId);
-        if (bAddress && labels.Step() == SQLITE_ROW) {
-            const CString strBefore = labels.ColumnText(0);
-            const CString strAfter = labels.ColumnText(1);
-            if (!strAfter.IsEmpty() && strAfter != strBefore &&
-                StoredCustomLabels(m_pDb) == strAfter) {
-                CStatement put(m_pDb,
-                               "INSERT OR REPLACE INTO custom_label (n, label) VALUES (?, ?)");
-                int nStart = 0;
-                for (int n = 1; n <= RecCustomCount; ++n) {
-                    const int nEnd = strBefore.Find(kLabelEnd, nStart);
-                    if (nEnd < 0) {
-                        break;
-                    }
-                    put.BindInt(1, n);
-                    put.BindText(2, strBefore.Mid(nStart, nEnd - nStart));
-                    const int nStep = put.Step();
-                    put.Reset();
-                    if (nStep != SQLITE_DONE) {
-                        return Refuse(
-                            Reason(sqlite3_extended_errcode(m_pDb), "save to the database"));
-                    }
-                    nStart = nEnd + 1;
-                }
-            }
-        }
+    return true;
+}
+
+bool CStore::RestoreCustomLabels(long long nImport, CString& strWhy) {
+    CStatement labels(m_pDb, "SELECT labels_before, labels_after FROM import_log WHERE id = ?");
+    labels.BindInt(1, nImport);
+    if (labels.Step() != SQLITE_ROW) {
+        return true;
     }
-    CStatement mark(m_pDb, "UPDATE import_log SET undone_at = ? WHERE id = ?");
-    mark.BindSettingText(1, Now());
-    mark.BindInt(2, entry.nId);
+    const CString strBefore = labels.ColumnText(0);
+    const CString strAfter = labels.ColumnText(1);
+    if (strAfter.IsEmpty() || strAfter == strBefore || StoredCustomLabels(m_pDb) != strAfter) {
+        return true;  // the import named none, or they were changed since
+    }
+    CStatement put(m_pDb, "INSERT OR REPLACE INTO custom_label (n, label) VALUES (?, ?)");
+    int nStart = 0;
+    for (int n = 1; n <= RecCustomCount; ++n) {
+        const int nEnd = strBefore.Find(kLabelEnd, nStart);
+        if (nEnd < 0) {
+            break;
+        }
+        put.BindInt(1, n);
+        put.BindText(2, strBefore.Mid(nStart, nEnd - nStart));
+        const int nStep = put.Step();
+        put.Reset();
+        if (nStep != SQLITE_DONE) {
+            strWhy = Reason(sqlite3_extended_errcode(m_pDb), "save to the database");
+            return false;
+        }
+        nStart = nEnd + 1;
+    }
+    return true;
+}
+
+StoreResult CStore::UndoImport(long long nId, CImportEntry& entry, CString& strError) {
+    const StoreResult nBegin = BeginWrite(strError);
+    if (nBegin != StoreOK) {
+        return nBegin;
+    }
+    std::vector<long long> ids;
+    std::vector<long long> merged;  // the records a merge of the import changed
     CString strWhy;
-    if (mark.Step() != SQLITE_DONE || Exec("COMMIT", strWhy) != StoreOK) {
-        return Refuse(Reason(sqlite3_extended_errcode(m_pDb), "save to the database"));
+    bool bOk = FindImportToUndo(nId, entry, strWhy);
+    const bool bAddress = entry.strTable == AddressKind::kName;
+    bOk = bOk && CheckImportedRecords(entry, bAddress, ids, strWhy) &&
+          (!bAddress || CheckMergedRecords(entry, merged, strWhy)) &&
+          RestoreMergedRecords(entry.nId, merged, strWhy) &&
+          RemoveImportedRecords(bAddress, ids, strWhy) &&
+          // The custom labels the import named go back, unless changed since.
+          (!bAddress || RestoreCustomLabels(entry.nId, strWhy));
+    if (bOk) {
+        CStatement mark(m_pDb, "UPDATE import_log SET undone_at = ? WHERE id = ?");
+        mark.BindSettingText(1, Now());
+        mark.BindInt(2, entry.nId);
+        CString strIgnored;
+        bOk = mark.Step() == SQLITE_DONE && Exec("COMMIT", strIgnored) == StoreOK;
+        if (!bOk) {
+            strWhy = Reason(sqlite3_extended_errcode(m_pDb), "save to the database");
+        }
+    }
+    if (!bOk) {
+        strError = strWhy;
+        EndSave();
+        EndRead();  // rolls back: nothing changed
+        return StoreFailed;
     }
     m_bInTransaction = false;
     EndSave();
+    Checkpoint();
     entry.nRecords = static_cast<int>(ids.size());
     entry.nMerged = static_cast<int>(merged.size());
     return StoreOK;

@@ -226,7 +226,10 @@ StoreResult CStore::BeginWrite(CString& strError) {
     // (SQLITE_BUSY_SNAPSHOT) whenever another command saved meanwhile.
     EndPasses();
     EndRead();
-    if (Exec("BEGIN IMMEDIATE", strError) != StoreOK) {
+    m_bAwaitingWriteLock = true;
+    const StoreResult nBegin = Exec("BEGIN IMMEDIATE", strError);
+    m_bAwaitingWriteLock = false;
+    if (nBegin != StoreOK) {
         strError = Reason(sqlite3_extended_errcode(m_pDb), "save to the database");
         return StoreFailed;
     }
@@ -308,6 +311,197 @@ void CStore::EndSave() {
     m_bIndexDropped = false;
 }
 
+// The steps of SaveChanges. Each returns true, or false with the first
+// failure's reason kept in m_strSaveFailure: SQLite's message belongs to the
+// last call on the connection, and preparing the next statement clears it.
+
+bool CStore::StepSave(CStatement& statement) {
+    const bool bDone = statement.Step() == SQLITE_DONE;
+    if (!bDone && m_strSaveFailure.IsEmpty()) {
+        m_strSaveFailure = LastError();
+    }
+    statement.Reset();
+    return bDone;
+}
+
+IJobProgress* CStore::BeginSavingProgress(const CAddressTable* pAddress, const CMemoTable* pMemo) {
+    if (m_pProgress == nullptr) {
+        return nullptr;
+    }
+    long long nHeld = 0;
+    if (pAddress != nullptr) {
+        nHeld += pAddress->GetRecordCount() - pAddress->GetHeldStart();
+    }
+    if (pMemo != nullptr) {
+        nHeld += pMemo->GetRecordCount() - pMemo->GetHeldStart();
+    }
+    if (nHeld <= 1) {
+        return nullptr;  // not worth showing
+    }
+    m_pProgress->OnProgress(JobSaving, 0, nHeld);
+    return m_pProgress;
+}
+
+template <class TKind>
+bool CStore::HasRoomFor(typename TKind::Table& table, bool bStreamed) {
+    // Another command may have added records since the load: the limit
+    // holds for what the table holds now. A streamed save counted under
+    // the lock already.
+    const int nLoaded = m_nLoadedCount[TKind::kAppId == AppAddress ? 0 : 1];
+    const int nAdded = table.GetAddedCount();
+    if (bStreamed || nAdded == 0 || table.GetMaxRecords() < 0) {
+        return true;
+    }
+    CString strCount = "SELECT count(*) FROM ";
+    strCount += TKind::kStoreTable;
+    CStatement count(m_pDb, strCount);
+    if (count.Step() != SQLITE_ROW) {
+        m_strSaveFailure = LastError();
+        return false;
+    }
+    const long long nNow = count.ColumnInt(0);
+    if (nNow != nLoaded && nNow + nAdded > table.GetMaxRecords()) {
+        m_strSaveFailure.Format(
+            "another command added records to the %s table meanwhile, and these would "
+            "take it past its limit of %d records",
+            TKind::kName, table.GetMaxRecords());
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Copies a row as it was into the import's merge log, for undo;
+// WriteImportLog gives it its import.
+template <class TKind>
+CString KeepRowSql(const std::vector<StoreColumn<TKind>>& columns) {
+    CString strKeep = "INSERT INTO import_merge (import_id, fingerprint, ";
+    strKeep += ColumnList(columns);
+    strKeep += ") SELECT 0, 0, ";
+    strKeep += ColumnList(columns);
+    strKeep += " FROM ";
+    strKeep += TKind::kStoreTable;
+    strKeep += " WHERE id = ?";
+    return strKeep;
+}
+
+}  // namespace
+
+template <class TKind>
+bool CStore::SaveHeldRecords(typename TKind::Table& table, bool bStreamed, IJobProgress* pSaving,
+                             long long& nSaved) {
+    if (!HasRoomFor<TKind>(table, bStreamed)) {
+        return false;
+    }
+    CStoreSink<TKind> sink(*this);
+    // The held records a merging import changed replace their rows.
+    const std::vector<StoreColumn<TKind>> columns = StoreColumns<TKind>();
+    std::unique_ptr<CStatement> pUpdate;
+    std::unique_ptr<CStatement> pKeep;
+    if (table.GetChangedCount() > 0) {
+        pUpdate = std::make_unique<CStatement>(m_pDb, UpdateSql<TKind>(columns));
+        if (m_bLogImport && TKind::kAppId == AppAddress) {
+            pKeep = std::make_unique<CStatement>(m_pDb, KeepRowSql<TKind>(columns));
+        }
+    }
+    // The records a merge changes were read by the hold's pass, which
+    // kept their fingerprints: each must still be as it was read.
+    std::unique_ptr<CStoredPrints<AddressKind>> pNow;
+    if (TKind::kAppId == AppAddress && pUpdate != nullptr && !m_readPrints.empty()) {
+        pNow = std::make_unique<CStoredPrints<AddressKind>>(m_pDb);
+    }
+    bool bOk = true;
+    CBoundTexts bound;
+    for (int i = table.GetHeldStart(); bOk && i < table.GetRecordCount(); ++i) {
+        const typename TKind::Data* pData = table.GetRecordData(i);
+        if (pData != nullptr && pData->m_bAdded) {
+            bOk = sink.Insert(*pData);
+        } else if (pData != nullptr && pData->m_bChanged && pUpdate != nullptr) {
+            if constexpr (TKind::kAppId == AppAddress) {
+                if (pNow != nullptr && !StillAsRead(*pNow, *pData, m_strSaveFailure)) {
+                    return false;
+                }
+            }
+            CRecordPrint print;
+            BindRecord<TKind>(*pUpdate, columns, *pData, print, bound);
+            pUpdate->BindInt(1, pData->m_nId);  // the row to change, not a new id
+            if (pKeep != nullptr) {
+                pKeep->BindInt(1, pData->m_nId);
+                bOk = StepSave(*pKeep);
+                m_merged.push_back({pData->m_nId, print.Value()});
+            }
+            bOk = bOk && StepSave(*pUpdate);
+        }
+        if (pSaving != nullptr) {
+            pSaving->OnProgress(JobSaving, ++nSaved, 0);
+        }
+    }
+    return bOk;
+}
+
+bool CStore::SaveAddressExtras(CAddressTable& table) {
+    if (m_bIndexDropped) {
+        // The build's sort may use helper threads: 0.52 s alone, 0.42 s
+        // with four, for an index of 480,000 records (8 MB more).
+        CString strIgnored;
+        Exec("PRAGMA threads = 4", strIgnored);  // a speed-up only; the build works without
+        if (Exec(kNameIndexSql, m_strSaveFailure) != StoreOK) {
+            return false;
+        }
+    }
+    CStatement label(m_pDb, "INSERT OR REPLACE INTO custom_label (n, label) VALUES (?, ?)");
+    for (int n = 1; n <= RecCustomCount; ++n) {
+        const CString strLabel = table.GetCustomLabel(n);
+        if (strLabel == m_strCustomLabels[n - 1]) {
+            continue;
+        }
+        label.BindInt(1, n);
+        label.BindText(2, strLabel);
+        if (!StepSave(label)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The categories an import created. A plain insert: should another command
+// have filled the same slot since the load, the save fails whole rather than
+// give our records its category.
+template <class TKind>
+bool CStore::SaveNewCategories(typename TKind::Table& table) {
+    const CString* pLoaded = m_strCategories[TKind::kAppId == AppAddress ? 0 : 1];
+    CStatement insert(m_pDb, "INSERT INTO category (record_table, idx, name) VALUES (?, ?, ?)");
+    for (int nIndex = 1; nIndex < RecCategoryCount; ++nIndex) {
+        CCategory* pCategory = nullptr;
+        if (table.GetCategoryManager()->FindIndex(nIndex, pCategory) != CatOK ||
+            pCategory == nullptr || !pLoaded[nIndex].IsEmpty()) {
+            continue;
+        }
+        insert.BindName(1, TKind::kName);
+        insert.BindInt(2, nIndex);
+        insert.BindText(3, pCategory->GetName());
+        if (!StepSave(insert)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CStore::SaveSettings(const CSettingsMap& changedSettings) {
+    CStatement upsert(m_pDb,
+                      "INSERT OR REPLACE INTO setting (section, key, value) VALUES (?, ?, ?)");
+    for (const auto& [key, strValue] : changedSettings) {
+        upsert.BindSettingText(1, key.first);
+        upsert.BindSettingText(2, key.second);
+        upsert.BindSettingText(3, strValue);
+        if (!StepSave(upsert)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
                                 const CSettingsMap& changedSettings, CString& strError) {
     const bool bStreamed = m_bSaving;
@@ -315,194 +509,46 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
     if (nBegin != StoreOK) {
         return nBegin;
     }
-    // SQLite's message belongs to the last call on the connection, and
-    // preparing the next statement clears it: keep the first failure's.
-    CString& strWhy = m_strSaveFailure;
-    bool bOk = strWhy.IsEmpty();
-    auto Stepped = [&](CStatement& statement) {
-        const bool bDone = statement.Step() == SQLITE_DONE;
-        if (!bDone && strWhy.IsEmpty()) {
-            strWhy = LastError();
-        }
-        statement.Reset();
-        return bDone;
-    };
+    // A record handed on as it was made may have failed already.
+    bool bOk = m_strSaveFailure.IsEmpty();
     // The records that waited in the tables are saved now; those handed on
     // as they were made showed in the import's own progress.
+    IJobProgress* pSaving = BeginSavingProgress(pAddress, pMemo);
     long long nSaved = 0;
-    IJobProgress* pSaving = nullptr;  // the listener, when the save is worth showing
-    if (m_pProgress != nullptr) {
-        long long nHeld = 0;
-        if (pAddress != nullptr) {
-            nHeld += pAddress->GetRecordCount() - pAddress->GetHeldStart();
-        }
-        if (pMemo != nullptr) {
-            nHeld += pMemo->GetRecordCount() - pMemo->GetHeldStart();
-        }
-        if (nHeld > 1) {
-            pSaving = m_pProgress;
-            pSaving->OnProgress(JobSaving, 0, nHeld);
-        }
-    }
-    // The records the tables still hold of those they made since the load.
-    auto SaveAdded = [&](auto& table, auto kind) {
-        using TKind = decltype(kind);
-        table.SetSink(nullptr);
-        if (!bOk) {
-            return;
-        }
-        // Another command may have added records since the load: the limit
-        // holds for what the table holds now. A streamed save counted under
-        // the lock already.
-        const int nLoaded = m_nLoadedCount[TKind::kAppId == AppAddress ? 0 : 1];
-        const int nAdded = table.GetAddedCount();
-        if (!bStreamed && nAdded > 0 && table.GetMaxRecords() >= 0) {
-            CString strCount = "SELECT count(*) FROM ";
-            strCount += TKind::kStoreTable;
-            CStatement count(m_pDb, strCount);
-            if (count.Step() != SQLITE_ROW) {
-                bOk = false;
-                strWhy = LastError();
-                return;
-            }
-            const long long nNow = count.ColumnInt(0);
-            if (nNow != nLoaded && nNow + nAdded > table.GetMaxRecords()) {
-                bOk = false;
-                strWhy.Format(
-                    "another command added records to the %s table meanwhile, and these would "
-                    "take it past its limit of %d records",
-                    TKind::kName, table.GetMaxRecords());
-                return;
-            }
-        }
-        CStoreSink<TKind> sink(*this);
-        // The held records a merging import changed replace their rows.
-        const std::vector<StoreColumn<TKind>> columns = StoreColumns<TKind>();
-        std::unique_ptr<CStatement> pUpdate;
-        std::unique_ptr<CStatement> pKeep;
-        if (table.GetChangedCount() > 0) {
-            pUpdate = std::make_unique<CStatement>(m_pDb, UpdateSql<TKind>(columns));
-            if (m_bLogImport && TKind::kAppId == AppAddress) {
-                // The row as it was, for undo; WriteImportLog gives it its import.
-                CString strKeep = "INSERT INTO import_merge (import_id, fingerprint, ";
-                strKeep += ColumnList(columns);
-                strKeep += ") SELECT 0, 0, ";
-                strKeep += ColumnList(columns);
-                strKeep += " FROM ";
-                strKeep += TKind::kStoreTable;
-                strKeep += " WHERE id = ?";
-                pKeep = std::make_unique<CStatement>(m_pDb, strKeep);
-            }
-        }
-        CBoundTexts bound;
-        // The records a merge changes were read by the hold's pass, which
-        // kept their fingerprints: each must still be as it was read.
-        std::unique_ptr<CStoredPrints<AddressKind>> pNow;
-        if (TKind::kAppId == AppAddress && pUpdate != nullptr && !m_readPrints.empty()) {
-            pNow = std::make_unique<CStoredPrints<AddressKind>>(m_pDb);
-        }
-        for (int i = table.GetHeldStart(); bOk && i < table.GetRecordCount(); ++i) {
-            const typename TKind::Data* pData = table.GetRecordData(i);
-            if (pData != nullptr && pData->m_bAdded) {
-                bOk = sink.Insert(*pData);
-            } else if (pData != nullptr && pData->m_bChanged && pUpdate != nullptr) {
-                if constexpr (TKind::kAppId == AppAddress) {
-                    if (pNow != nullptr && !StillAsRead(*pNow, *pData, strWhy)) {
-                        bOk = false;
-                        break;
-                    }
-                }
-                CRecordPrint print;
-                BindRecord<TKind>(*pUpdate, columns, *pData, print, bound);
-                pUpdate->BindInt(1, pData->m_nId);  // the row to change, not a new id
-                if (pKeep != nullptr) {
-                    pKeep->BindInt(1, pData->m_nId);
-                    bOk = Stepped(*pKeep);
-                    m_merged.push_back({pData->m_nId, print.Value()});
-                }
-                bOk = bOk && Stepped(*pUpdate);
-            }
-            if (pSaving != nullptr) {
-                pSaving->OnProgress(JobSaving, ++nSaved, 0);
-            }
-        }
-    };
     if (pAddress != nullptr) {
-        SaveAdded(*pAddress, AddressKind());
-        if (bOk && m_bIndexDropped) {
-            // The build's sort may use helper threads: 0.52 s alone, 0.42 s
-            // with four, for an index of 480,000 records (8 MB more).
-            CString strIgnored;
-            Exec("PRAGMA threads = 4", strIgnored);  // a speed-up only; the build works without
-            bOk = Exec(kNameIndexSql, strWhy) == StoreOK;
-        }
-        CStatement label(m_pDb, "INSERT OR REPLACE INTO custom_label (n, label) VALUES (?, ?)");
-        for (int n = 1; bOk && n <= RecCustomCount; ++n) {
-            const CString strLabel = pAddress->GetCustomLabel(n);
-            if (strLabel == m_strCustomLabels[n - 1]) {
-                continue;
-            }
-            label.BindInt(1, n);
-            label.BindText(2, strLabel);
-            bOk = Stepped(label);
-        }
+        pAddress->SetSink(nullptr);
+        bOk = bOk && SaveHeldRecords<AddressKind>(*pAddress, bStreamed, pSaving, nSaved) &&
+              SaveAddressExtras(*pAddress);
     }
     if (pMemo != nullptr) {
-        SaveAdded(*pMemo, MemoKind());
+        pMemo->SetSink(nullptr);
+        bOk = bOk && SaveHeldRecords<MemoKind>(*pMemo, bStreamed, pSaving, nSaved);
     }
-    // The categories an import created. A plain insert: should another
-    // command have filled the same slot since the load, the save fails whole
-    // rather than give our records its category.
-    auto SaveCategories = [&](auto& table, auto kind) {
-        using TKind = decltype(kind);
-        const CString* pLoaded = m_strCategories[TKind::kAppId == AppAddress ? 0 : 1];
-        CStatement insert(m_pDb, "INSERT INTO category (record_table, idx, name) VALUES (?, ?, ?)");
-        for (int nIndex = 1; bOk && nIndex < RecCategoryCount; ++nIndex) {
-            CCategory* pCategory = nullptr;
-            if (table.GetCategoryManager()->FindIndex(nIndex, pCategory) != CatOK ||
-                pCategory == nullptr || !pLoaded[nIndex].IsEmpty()) {
-                continue;
-            }
-            insert.BindName(1, TKind::kName);
-            insert.BindInt(2, nIndex);
-            insert.BindText(3, pCategory->GetName());
-            bOk = Stepped(insert);
-        }
-    };
-    if (bOk && pAddress != nullptr) {
-        SaveCategories(*pAddress, AddressKind());
-    }
-    if (bOk && pMemo != nullptr) {
-        SaveCategories(*pMemo, MemoKind());
-    }
-    if (bOk && m_bLogImport) {
-        bOk = WriteImportLog(pAddress, strWhy);
-    }
-    if (bOk) {
-        CStatement upsert(m_pDb,
-                          "INSERT OR REPLACE INTO setting (section, key, value) VALUES (?, ?, ?)");
-        for (auto it = changedSettings.begin(); bOk && it != changedSettings.end(); ++it) {
-            upsert.BindSettingText(1, it->first.first);
-            upsert.BindSettingText(2, it->first.second);
-            upsert.BindSettingText(3, it->second);
-            bOk = Stepped(upsert);
-        }
-    }
-    if (bOk) {
-        bOk = sqlite3_exec(m_pDb, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-        if (!bOk) {
-            strWhy = LastError();
-        }
+    bOk = bOk && (pAddress == nullptr || SaveNewCategories<AddressKind>(*pAddress)) &&
+          (pMemo == nullptr || SaveNewCategories<MemoKind>(*pMemo)) &&
+          (!m_bLogImport || WriteImportLog(pAddress, m_strSaveFailure)) &&
+          SaveSettings(changedSettings);
+    if (bOk && sqlite3_exec(m_pDb, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        m_strSaveFailure = LastError();
+        bOk = false;
     }
     if (pSaving != nullptr) {
         pSaving->OnPhaseEnd(JobSaving);
     }
-    const CString strReason = strWhy;
+    return FinishSave(bOk, strError);
+}
+
+StoreResult CStore::FinishSave(bool bOk, CString& strError) {
+    const CString strReason = m_strSaveFailure;
     m_bLogImport = false;
     m_logged.clear();
     m_merged.clear();
     m_readPrints.clear();
     EndSave();
+    if (bOk) {
+        m_bInTransaction = false;
+        Checkpoint();
+    }
     if (!bOk) {
         strError.Format("cannot save to the database %s: %s", m_strPath.GetString(),
                         strReason.GetString());

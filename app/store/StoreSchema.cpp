@@ -129,16 +129,6 @@ constexpr Migration s_migrations[] = {
 const char* const s_pszAddressCategories[] = {"Business", "Personal", "QuickList"};
 const char* const s_pszMemoCategories[] = {"Business", "Personal"};
 
-bool Exec(sqlite3* pDb, const char* pszSql, CString& strError) {
-    char* pszMessage = nullptr;
-    if (sqlite3_exec(pDb, pszSql, nullptr, nullptr, &pszMessage) != SQLITE_OK) {
-        strError = pszMessage != nullptr ? pszMessage : sqlite3_errmsg(pDb);
-        sqlite3_free(pszMessage);
-        return false;
-    }
-    return true;
-}
-
 bool Stepped(sqlite3* pDb, CStatement& statement, CString& strError) {
     if (statement.Step() != SQLITE_DONE) {
         strError = sqlite3_errmsg(pDb);
@@ -150,19 +140,24 @@ bool Stepped(sqlite3* pDb, CStatement& statement, CString& strError) {
 
 }  // namespace
 
+bool Exec(sqlite3* pDb, const char* pszSql, CString& strError) {
+    char* pszMessage = nullptr;
+    if (sqlite3_exec(pDb, pszSql, nullptr, nullptr, &pszMessage) != SQLITE_OK) {
+        strError = pszMessage != nullptr ? pszMessage : sqlite3_errmsg(pDb);
+        sqlite3_free(pszMessage);
+        return false;
+    }
+    return true;
+}
+
 // The steps run one after another from version 1.
 static_assert(std::size(s_migrations) + 1 == kStoreSchemaVersion);
 
-bool CreateVersionOne(sqlite3* pDb, CString& strError) {
-    CString strSchema = CreateTableSql<AddressKind>();
-    strSchema += CreateTableSql<MemoKind>();
-    strSchema += s_pszVersionOneSchema;
-    if (!Exec(pDb, strSchema, strError)) {
-        return false;
-    }
-    // The defaults come from the record-table library, so a new database and
-    // a new table agree.
-    CAddressTable defaults;
+namespace {
+
+// The labels of a new database: the record-table library's defaults, so that
+// a new database and a new table agree.
+bool InsertDefaultLabels(sqlite3* pDb, CAddressTable& defaults, CString& strError) {
     CStatement label(pDb, "INSERT INTO phone_label (id, label) VALUES (?, ?)");
     for (int i = 0; i < defaults.GetPhoneLabelCount(); ++i) {
         label.BindInt(1, i);
@@ -187,6 +182,12 @@ bool CreateVersionOne(sqlite3* pDb, CString& strError) {
             return false;
         }
     }
+    return true;
+}
+
+// The categories of a new database: Unfiled, as the library names it, and
+// the few every table starts with.
+bool InsertDefaultCategories(sqlite3* pDb, CAddressTable& defaults, CString& strError) {
     CStatement category(pDb, "INSERT INTO category (record_table, idx, name) VALUES (?, ?, ?)");
     CCategory* pUnfiled = nullptr;
     defaults.GetCategoryManager()->FindIndex(RecCategoryUnfiled, pUnfiled);
@@ -206,6 +207,20 @@ bool CreateVersionOne(sqlite3* pDb, CString& strError) {
                 return false;
             }
         }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CreateVersionOne(sqlite3* pDb, CString& strError) {
+    CString strSchema = CreateTableSql<AddressKind>();
+    strSchema += CreateTableSql<MemoKind>();
+    strSchema += s_pszVersionOneSchema;
+    CAddressTable defaults;
+    if (!Exec(pDb, strSchema, strError) || !InsertDefaultLabels(pDb, defaults, strError) ||
+        !InsertDefaultCategories(pDb, defaults, strError)) {
+        return false;
     }
     CStatement setting(pDb, "INSERT INTO setting (section, key, value) VALUES (?, ?, ?)");
     CString strLimit;

@@ -18,6 +18,10 @@ struct sqlite3;
 
 namespace store_detail {
 
+// Runs the statements of pszSql. Returns true, or false with SQLite's
+// reason in strError.
+bool Exec(sqlite3* pDb, const char* pszSql, CString& strError);
+
 // Makes the tables of schema version 1 in an empty database, with the
 // default labels, categories and record limit, and sets the application id
 // and user_version 1. Runs inside the caller's write transaction. Returns

@@ -314,6 +314,9 @@ protected:
                 std::to_string(window.y + pt.y)};
     }
     void Click(const CShownWindow& window, CPoint pt) {
+        // A synchronous move onto the point the pointer is at already waits
+        // for a motion that never comes: the pointer starts off the target.
+        Xdo({"mousemove", "0", "0"});
         std::vector<std::string> args = At(window, pt);
         args.insert(args.end(), {"click", "1"});
         Xdo(args);
@@ -350,8 +353,8 @@ protected:
     }
 
     // Saves the whole screen as FERRY_BINARY_DIR/desktop-NAME.png, after the
-    // command has had a moment to repaint.
-    void Screenshot(const std::string& strName) {
+    // command has had a moment to repaint; pImage, when not null, receives it.
+    void Screenshot(const std::string& strName, CSurface* pImage = nullptr) {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         std::string strXwd;
         ASSERT_EQ(RunTool({"xwd", "-root", "-silent"}, &strXwd, {{"DISPLAY", m_strDisplay}}), 0)
@@ -386,6 +389,22 @@ protected:
         CString strReason;
         const std::string strPath = FERRY_BINARY_DIR "/desktop-" + strName + ".png";
         EXPECT_TRUE(SaveSurfacePng(image, strPath.c_str(), strReason)) << strReason;
+        if (pImage != nullptr) {
+            *pImage = std::move(image);
+        }
+    }
+
+    // The pixels of the rectangle rc of the window's client area in a
+    // screenshot, row by row.
+    static std::vector<COLORREF> Pixels(const CSurface& image, const CShownWindow& window,
+                                        const CRect& rc) {
+        std::vector<COLORREF> pixels;
+        for (int y = rc.top; y < rc.bottom; ++y) {
+            for (int x = rc.left; x < rc.right; ++x) {
+                pixels.push_back(image.GetPixel(window.x + x, window.y + y));
+            }
+        }
+        return pixels;
     }
 
     // "ferry list --tsv" of a database.
@@ -564,6 +583,83 @@ TEST_F(DesktopTest, TheCharacterSetListIsAWindowOfItsOwn) {
     const std::string strList = ListOf(Db());
     EXPECT_EQ(strList, ListOf(strHeadless));
     EXPECT_NE(strList.find("\tM\xC3\xBCller\t"), std::string::npos) << strList;
+}
+
+// --charset, on the desktop, is the character set the dialog opens with: a
+// DOS file's first record shows in the data list as the same names in a
+// UTF-8 file show (which the dialog reads as UTF-8 by itself), and not as
+// the Windows set shows them; the records are those of the headless import
+// with the same option.
+TEST_F(DesktopTest, TheCharsetOptionIsTheDialogsFirstChoice) {
+    const std::string strDos = WriteFile("dos.csv", "\"M\x81ller\",\"\",\"J\x94rg\"\r\n");
+    const std::string strUtf8 = WriteFile("utf8.csv", "\"M\xC3\xBCller\",\"\",\"J\xC3\xB6rg\"\r\n");
+    // The first rows of the data list, where the record's values stand.
+    CRect rcRows = ControlRect(IDD_IMPORT_FIELDS, IDC_DATA_LIST);
+    rcRows.DeflateRect(2, 2);
+    rcRows.bottom = rcRows.top + 3 * kRowHeight;
+    std::vector<COLORREF> shown[3];
+    const std::vector<std::string> runs[3] = {
+        {"import", strDos, "--charset", "dos"}, {"import", strUtf8}, {"import", strDos}};
+    for (int i = 0; i < 3; ++i) {
+        const pid_t pid = StartGui(runs[i]);
+        const CShownWindow dialog = WaitForWindow("Specify Import Fields");
+        CSurface image(1, 1);
+        Screenshot(i == 0   ? "import-charset-dos"
+                   : i == 1 ? "import-charset-utf8"
+                            : "import-charset-ansi",
+                   &image);
+        shown[i] = Pixels(image, dialog, rcRows);
+        Click(dialog, Centre(IDD_IMPORT_FIELDS, i == 0 ? IDOK : IDCANCEL));
+        const CRunResult result = Finish(pid, 20000);
+        ASSERT_EQ(result.nStatus, i == 0 ? 0 : 1) << result.strErr;
+    }
+    EXPECT_TRUE(shown[0] == shown[1]) << "the DOS file previews as the UTF-8 one";
+    EXPECT_FALSE(shown[0] == shown[2]) << "and not as the Windows set would show it";
+
+    const std::string strHeadless = Path("headless.db");
+    const CRunResult preview =
+        Run({"--no-gui", "--db", strHeadless, "import", strDos, "--charset", "dos", "--dry-run"});
+    ASSERT_EQ(preview.nStatus, 0) << preview.strErr;
+    EXPECT_NE(preview.strOut.find("M\xC3\xBCller"), std::string::npos) << preview.strOut;
+    ASSERT_EQ(Run({"--no-gui", "--db", strHeadless, "import", strDos, "--charset", "dos"}).nStatus,
+              0);
+    EXPECT_EQ(ListOf(Db()), ListOf(strHeadless));
+}
+
+// --order on the desktop arranges the rows before the person sees them and
+// says so; OK then imports what the same --order imports headless.
+TEST_F(DesktopTest, TheOrderOptionArrangesTheRowsFirst) {
+    const char* pszOrder = "2,0|1,1|0,0|3,1|4,1|5,0|6,1";
+    const pid_t pid = StartGui({"import", Sample("contacts.csv"), "--order", pszOrder});
+    const CShownWindow dialog = WaitForWindow("Specify Import Fields");
+    Screenshot("import-order-option");
+    Click(dialog, Centre(IDD_IMPORT_FIELDS, IDOK));
+    const CRunResult result = Finish(pid, 20000);
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_NE(result.strErr.find("as --order arranged them"), std::string::npos) << result.strErr;
+
+    const std::string strHeadless = Path("headless.db");
+    ASSERT_EQ(Run({"--no-gui", "--db", strHeadless, "import", Sample("contacts.csv"), "--order",
+                   pszOrder})
+                  .nStatus,
+              0);
+    EXPECT_EQ(ListOf(Db()), ListOf(strHeadless));
+}
+
+// A dry run on the desktop whose table fills ends as the headless one does:
+// exit status 3, after the message says the table is full.
+TEST_F(DesktopTest, ADryRunThatFillsTheTableExitsThree) {
+    ASSERT_EQ(Run({"--db", Db(), "config", "set", "max-records", "3"}).nStatus, 0);
+    const pid_t pid = StartGui({"import", Sample("contacts.csv"), "--dry-run"});
+    const CShownWindow dialog = WaitForWindow("Specify Import Fields");
+    Click(dialog, Centre(IDD_IMPORT_FIELDS, IDOK));
+    AnswerMessageBox("import-dry-run-table-full");
+    const CRunResult result = Finish(pid, 20000);
+    EXPECT_EQ(result.nStatus, 3) << result.strErr;
+    const CRunResult headless =
+        Run({"--no-gui", "--db", Db(), "import", Sample("contacts.csv"), "--dry-run"});
+    EXPECT_EQ(headless.nStatus, 3) << headless.strErr;
+    EXPECT_EQ(result.strOut, headless.strOut);
 }
 
 // Without FILE the host's Import dialog (template 4030) asks for it: the

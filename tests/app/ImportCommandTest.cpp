@@ -185,6 +185,28 @@ TEST_F(FerryImportTest, SavedOrderOfAnEarlierImportIsUsedPerUser) {
 
 // An order that moves a field onto a column no record has would import an
 // empty value and, saved, empty that field in every later import.
+// A saved order made on a 6-column file once gave "1 record added" and an
+// empty record (or 0 memos) on a 3-column file: its fields stood on columns
+// the file does not have. Those fields take the table's order, and the
+// import says so.
+TEST_F(FerryImportTest, ASavedOrderFromAWiderFileFallsBackToTheTableOrder) {
+    const std::string strWide = WriteFile("wide.csv", "x,x,x,x,0,A memo from the sixth column\n");
+    CRunResult result = RunDb({"import", strWide, "--table", "memo", "--order", "5,0|4,0|3,1"});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strErr.find("more columns"), std::string::npos) << result.strErr;
+
+    const std::string strNarrow = WriteFile("narrow.csv", "A memo of its own,0,Business\n");
+    result = RunDb({"import", strNarrow, "--table", "memo"});
+    EXPECT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strOut, "1 memo added to the memo table.\n");
+    EXPECT_NE(result.strErr.find("saved field order was made for a file with more columns"),
+              std::string::npos)
+        << result.strErr;
+    const auto memos = ListTsv("memo");
+    ASSERT_EQ(DataRows(memos), 2);
+    EXPECT_NE(memos[2][4].find("A memo of its own"), std::string::npos) << memos[2][4];
+}
+
 TEST_F(FerryImportTest, OrderOntoAColumnNoRecordHasIsRefused) {
     const std::string strFile = WriteFile("two.csv", "Smith,John\n");
     CRunResult result = RunDb({"import", strFile, "--order", "2,0|1,0|0,0"});
@@ -350,7 +372,9 @@ TEST_F(FerryImportTest, ALongJapaneseTitleIsCutAtACharacterBoundary) {
                       strTitle + "\r\n");
     const CRunResult result = RunDb({"import", strFile});
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
-    EXPECT_NE((result.strOut + result.strErr).find("1 value was cut to its field's length."),
+    EXPECT_NE((result.strOut + result.strErr)
+                  .find("1 value was cut to its field's length:\n  record 1, column 3 \"Job "
+                        "Title\" -> Title: "),
               std::string::npos)
         << result.strOut << result.strErr;
     const auto rows = ListTsv();

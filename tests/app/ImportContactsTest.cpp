@@ -41,6 +41,15 @@ const CorpusFile kFiles[] = {
     {"outlook-pt", "1252", "found in the file"},
     {"thunderbird-de", "1252", "found in the file"},
     {"thunderbird-en", "1252", "found in the file"},
+    {"address-book-tab", "1252", "found in the file"},
+    {"desktop-book-de", "1252", "found in the file"},
+    {"headerless-other-program", "1252", ""},
+    {"mail-client-ja-variants", "932", "found in the file"},
+    {"name-only", "932", "found in the file"},
+    {"phone-list-pipe", "1252", "found in the file"},
+    {"spreadsheet-semicolon-de", "1252", "found in the file"},
+    {"thirteen-phones", "1252", "found in the file"},
+    {"webmail-four-emails", "1252", "found in the file"},
 };
 
 // The records file as the listing prints them: through the code page the
@@ -108,7 +117,8 @@ TEST_F(FerryContactsTest, DryRunShowsTheMatchingTheRecordsAndTheCounts) {
         "The first record holds column names (found in the file); it is not imported.\n",
         "  column 1 \"First Name\" -> First Name\n",
         "  column 2 \"Last Name\" -> Last Name\n",
-        "  column 3 \"Display Name\" -> (left out)\n",
+        "  column 3 \"Display Name\" -> the note, where the record's fields do not hold its "
+        "words\n",
         "    Last Name: Walesa\n",
         "Records in the file: 2, and the header row, not imported\n",
         "Values cut to their field's length: 0\n",
@@ -226,14 +236,18 @@ TEST_F(FerryContactsTest, ValuesCutToTheirFieldsLengthAreReportedOnEveryImport) 
     CRunResult result = RunDb({"import", strPlain});
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
     EXPECT_EQ(result.strOut,
-              "1 record added to the address table.\n1 value was cut to its field's length.\n");
+              "1 record added to the address table.\n1 value was cut to its field's length:\n"
+              "  record 1, column 1 -> Last Name: 255 bytes kept of 300\n");
     EXPECT_EQ(Cell(ListTsv(), "First Name", "Ann", "Last Name"), std::string(255, 'x'));
 
     const std::string strNamed =
         WriteFile("named.csv", "First Name,Last Name,Notes\nBo," + strLong + "," + strLong + "\n");
     result = RunDb({"import", strNamed});
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
-    EXPECT_NE(result.strOut.find("1 value was cut to its field's length.\n"), std::string::npos)
+    EXPECT_NE(result.strOut.find("1 value was cut to its field's length:\n"
+                                 "  record 1, column 2 \"Last Name\" -> Last Name: 255 bytes "
+                                 "kept of 300\n"),
+              std::string::npos)
         << result.strOut;
 }
 

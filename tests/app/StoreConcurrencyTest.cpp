@@ -293,4 +293,36 @@ TEST_F(FerryConcurrencyTest, AWaitForTheWriteLockSaysSoAndEndsAtItsLimit) {
     EXPECT_EQ(Count("address_record"), nAddresses + 3);
 }
 
+// Under load some lists and exports said "waiting for another ferry
+// command to finish" though they never wait for a save: a reader held up
+// for a moment (here by a connection that locks the file whole for a short
+// while) waits without a word; only a wait of a second or more is said.
+TEST_F(FerryConcurrencyTest, AReaderHeldUpForAMomentSaysNothing) {
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
+    const std::string strHeld = Path("held.txt");
+    FILE* pHolder = popen(("sqlite3 '" + Db() + "' > '" + strHeld + "' 2>&1").c_str(), "w");
+    ASSERT_NE(pHolder, nullptr);
+    fputs(
+        "PRAGMA locking_mode = EXCLUSIVE;\nBEGIN EXCLUSIVE;\n"
+        "UPDATE setting SET value = value WHERE key = 'MaxRecords';\n.print held\n",
+        pHolder);
+    fflush(pHolder);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ReadFile(strHeld).find("held") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_NE(ReadFile(strHeld).find("held"), std::string::npos) << ReadFile(strHeld);
+    const pid_t list = StartTagged({"list", "--tsv"}, 1);
+    const pid_t exported = StartTagged({"export", Path("out.csv")}, 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    fputs("COMMIT;\n.quit\n", pHolder);
+    pclose(pHolder);
+    EXPECT_EQ(Wait(list), 0) << ReadFile(ErrPath(1));
+    EXPECT_EQ(Wait(exported), 0) << ReadFile(ErrPath(2));
+    EXPECT_EQ(ReadFile(ErrPath(1)), "");
+    EXPECT_EQ(ReadFile(ErrPath(2)).find("waiting"), std::string::npos) << ReadFile(ErrPath(2));
+    EXPECT_NE(ReadFile(OutPath(1)).find("Abernathy"), std::string::npos);
+}
+
 }  // namespace

@@ -55,17 +55,27 @@ TEST_F(FerryVCardTest, EachCorpusFileImportsIntoTheRecordsBesideIt) {
     }
 }
 
-TEST_F(FerryVCardTest, BadCardsAreNamedByNumberAndLineAndCounted) {
+// A property that cannot be read is left out and named (card, line,
+// property, why); a card goes only when it is broken as a whole; the import
+// still succeeds and says how many. --strict makes the first problem fail it.
+TEST_F(FerryVCardTest, BadPropertiesAndCardsAreNamedByNumberAndLineAndCounted) {
     const CRunResult result = RunDb({"import", CorpusPath("damaged-mixed.vcf")});
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
-    EXPECT_EQ(result.strOut, "3 records added to the address table.\n");
+    EXPECT_EQ(result.strOut, "8 records added to the address table.\n");
     for (const char* pszLine : {
-             "ferry: Card 2 (line 9): no colon in the line \"TEL;HOME 555 0002\".\n",
-             "ferry: Card 3 (line 14): broken quoted-printable in the value of NOTE.\n",
-             "ferry: Card 4 (line 19): unknown encoding \"ROT13\".\n",
-             "ferry: Card 5 (line 24): a NUL byte in the line.\n",
-             "ferry: Card 9 (line 42): broken base64 in the value of PHOTO.\n",
-             "ferry: 7 of 10 cards were skipped\n",
+             "ferry: Card 2 (line 9): no colon in the line \"TEL;HOME 555 0002\"; TEL is left "
+             "out.\n",
+             "ferry: Card 3 (line 14): broken quoted-printable in the value of NOTE; NOTE is left "
+             "out.\n",
+             "ferry: Card 4 (line 19): unknown encoding \"ROT13\"; NOTE is left out.\n",
+             "ferry: Card 5 (line 24): a NUL byte in the line; NOTE is left out.\n",
+             "ferry: Card 7 (line 34): a card inside the card, from line 34 to line 38 (both are "
+             "skipped).\n",
+             "ferry: Card 9 (line 42): broken base64 in the value of PHOTO; PHOTO is left out.\n",
+             "ferry: Card 10 (line 44): the card has no END:VCARD; it is read to the end of the "
+             "file.\n",
+             "ferry: 2 of 10 cards were skipped\n",
+             "ferry: 5 unreadable properties were left out; their cards kept the rest\n",
          }) {
         EXPECT_NE(result.strErr.find(pszLine), std::string::npos) << pszLine << result.strErr;
     }
@@ -74,11 +84,24 @@ TEST_F(FerryVCardTest, BadCardsAreNamedByNumberAndLineAndCounted) {
     EXPECT_EQ(strict.nStatus, 1);
     EXPECT_NE(strict.strErr.find("Card 2 (line 9)"), std::string::npos) << strict.strErr;
     EXPECT_EQ(strict.strErr.find("Card 3"), std::string::npos) << strict.strErr;
-    EXPECT_NE(strict.strErr.find("stopped at the first bad card (--strict); nothing was imported"),
+    EXPECT_NE(strict.strErr.find("stopped at the first problem (--strict); nothing was imported"),
               std::string::npos)
         << strict.strErr;
     EXPECT_EQ(strict.strOut, "");
-    EXPECT_EQ(ListTsv().size(), 4u);  // the header and the first import's three
+    EXPECT_EQ(ListTsv().size(), 9u);  // the header and the first import's eight
+}
+
+// A file without a single card is a failure, not an import of nothing.
+TEST_F(FerryVCardTest, AFileWithoutACardFails) {
+    for (const char* pszBytes : {"", "not a vCard at all\r\n", "END:VCARD\r\n"}) {
+        const std::string strFile = WriteFile("none.vcf", pszBytes);
+        const CRunResult result = RunDb({"import", strFile});
+        EXPECT_EQ(result.nStatus, 1) << pszBytes;
+        EXPECT_NE(result.strErr.find("ferry: no vCard found in " + strFile + "\n"),
+                  std::string::npos)
+            << result.strErr;
+        EXPECT_EQ(result.strOut, "");
+    }
 }
 
 // export -> import -> export of every sample through the command, in both

@@ -96,7 +96,8 @@ TEST(HeaderRowFileTest, RightOnEveryCorpusAndDataFile) {
         const auto engine = MakeAddressEngine(FmtCSV);
         ASSERT_EQ(engine->LoadImportData(FmtCSV, CString(strFile.c_str())), ImpOK) << strFile;
         const bool bExpected = strFile.find("/contacts/") != std::string::npos &&
-                               strFile.find("no-header") == std::string::npos;
+                               strFile.find("no-header") == std::string::npos &&
+                               strFile.find("headerless") == std::string::npos;
         EXPECT_EQ(engine->IsHeaderDetected() != 0, bExpected) << strFile;
         nHeaders += engine->IsHeaderDetected();
     }

@@ -71,12 +71,27 @@ struct CorpusCase {
 };
 
 const CorpusCase kCorpus[] = {
-    {"google-en", 1252, true, true},      {"no-header", 1252, false, false},
-    {"outlook-de", 1252, true, true},     {"outlook-en", 1252, true, false},
-    {"outlook-es", 1252, true, true},     {"outlook-fr", 1252, true, true},
-    {"outlook-it", 1252, true, true},     {"outlook-ja", 932, true, true},
-    {"outlook-nl", 1252, true, true},     {"outlook-pt", 1252, true, true},
-    {"thunderbird-de", 1252, true, true}, {"thunderbird-en", 1252, true, true},
+    {"google-en", 1252, true, true},
+    {"no-header", 1252, false, false},
+    {"outlook-de", 1252, true, true},
+    {"outlook-en", 1252, true, false},
+    {"outlook-es", 1252, true, true},
+    {"outlook-fr", 1252, true, true},
+    {"outlook-it", 1252, true, true},
+    {"outlook-ja", 932, true, true},
+    {"outlook-nl", 1252, true, true},
+    {"outlook-pt", 1252, true, true},
+    {"thunderbird-de", 1252, true, true},
+    {"thunderbird-en", 1252, true, true},
+    {"address-book-tab", 1252, true, true},
+    {"desktop-book-de", 1252, true, true},
+    {"headerless-other-program", 1252, false, false},
+    {"mail-client-ja-variants", 932, true, true},
+    {"name-only", 932, true, true},
+    {"phone-list-pipe", 1252, true, false},
+    {"spreadsheet-semicolon-de", 1252, true, false},
+    {"thirteen-phones", 1252, true, false},
+    {"webmail-four-emails", 1252, true, false},
 };
 
 // With no choice but OK, each file gives exactly the records of its records
@@ -86,6 +101,12 @@ TEST_F(ImpFldsHeaderTest, EveryCorpusFileGivesItsRecordsWithOKAlone) {
         SCOPED_TRACE(c.pszFile);
         ASSERT_TRUE(SetCodePagePair(c.nAnsi, c.nAnsi == 932 ? 932 : 850));
         CAddressTable table;
+        // The categories of a new store, as the records files were made with;
+        // a category the table lacks stays in the note.
+        int nIndex = 1;
+        for (const char* pszName : {"Business", "Personal", "QuickList"}) {
+            table.GetCategoryManager()->SetCategory(nIndex++, pszName);
+        }
         CString strFile(Corpus(std::string(c.pszFile) + ".csv").c_str());
         ImpError nLoad = ImpBadFormat;
         CTestImpFlds dlg(nullptr, FmtCSV, nullptr, &strFile, &table, 16, nLoad);
@@ -146,6 +167,33 @@ TEST_F(ImpFldsHeaderTest, ClearingTheBoxPutsTheRowBackAndTheArrangementToo) {
                   ClickButton(dlg, IDOK);
               }});
     EXPECT_EQ(table.GetRecordCount(), 2);
+}
+
+// Clearing the box, dragging, ticking it and clearing it again once gave back
+// the first arrangement: the drags were lost.
+TEST_F(ImpFldsHeaderTest, TickingTheBoxAgainKeepsTheDragsMadeWithoutIt) {
+    CAddressTable table;
+    CString strFile(Corpus("thunderbird-en.csv").c_str());
+    ImpError nLoad = ImpBadFormat;
+    CTestImpFlds dlg(nullptr, FmtCSV, nullptr, &strFile, &table, 16, nLoad);
+    ASSERT_EQ(nLoad, ImpOK);
+    std::vector<std::string> dragged;
+    Run(dlg, {[&] { ClickButton(dlg, IDC_HEADER_ROW); },
+              [&] {
+                  EXPECT_EQ(FieldRows(dlg)[0], "Last Name");
+                  EXPECT_TRUE(dlg.ExchangeRows(0, 2));
+                  dragged = FieldRows(dlg);
+                  EXPECT_NE(dragged[0], "Last Name");
+                  ClickButton(dlg, IDC_HEADER_ROW);
+              },
+              [&] {
+                  EXPECT_EQ(FieldRows(dlg)[0], "First Name") << "arranged by the names";
+                  ClickButton(dlg, IDC_HEADER_ROW);
+              },
+              [&] {
+                  EXPECT_EQ(FieldRows(dlg), dragged);
+                  ClickButton(dlg, IDCANCEL);
+              }});
 }
 
 TEST_F(ImpFldsHeaderTest, TheSavedOrderWinsOnlyForTheSameHeaderRow) {

@@ -377,6 +377,27 @@ TEST_F(ImpFldsSessionTest, CorruptSavedOrderStillShowsEveryFieldOnce) {
     EXPECT_EQ(m_store.m_values["Memo Pad/1_ImportOrder"], "0,0|1,0|2,0");
 }
 
+// A saved order made on a wider file once put the memo text on a column
+// this file does not have, and the import made an empty memo without a word.
+TEST_F(ImpFldsSessionTest, ASavedOrderFromAWiderFileFallsBackAndSaysSo) {
+    CMemoTable table;
+    m_store.m_values["Memo Pad/1_ImportOrder"] = "5,0|4,0|3,1";
+    CString strFile = WriteFile("m.csv", "text,1,Business\n");
+    ImpError nLoad = ImpBadFormat;
+    CTestImpFlds dlg(nullptr, FmtCSV, nullptr, &strFile, &table, 16, nLoad);
+    EXPECT_TRUE(dlg.DidSavedOrderFallBack());
+    Run(dlg, {[&] {
+            ASSERT_EQ(m_boxes.GetShownCount(), 1);
+            EXPECT_EQ(std::string(m_boxes.GetText(0)).rfind("Your saved field order was made", 0),
+                      0u);
+            EXPECT_EQ(FieldRows(dlg), (std::vector<std::string>{"Memo", "Private", "Category"}));
+            ClickButton(dlg, IDOK);
+        }});
+    ASSERT_EQ(table.GetRecordCount(), 1);
+    EXPECT_EQ(table.GetRecordData(0)->m_strMemo, "text");
+    EXPECT_TRUE(table.GetRecordData(0)->m_bPrivate);
+}
+
 TEST_F(ImpFldsSessionTest, TruncatedCustomLabelIsReportedAndTheOrderStillSaved) {
     CAddressTable table;
     CString strTemplate = WriteFile("t.csv", "CSV,Custom\n0,0\n22,1\n23,A label of twenty bytes\n");

@@ -45,6 +45,30 @@ TEST_F(SubImpFldsTest, EmptyStringAndOKGiveTheTableOrder) {
     EXPECT_EQ(m_store.m_values["Memo Pad/1_ImportOrder"], "2,1|1,0|0,0");
 }
 
+// On a file with a header row an empty string once gave most fields skipped
+// (the arrangement by the row's names) and took the row out of the records,
+// neither of which the string says.
+TEST_F(SubImpFldsTest, AHeaderRowDoesNotChangeWhatAnEmptyStringGives) {
+    CAddressTable table;
+    CString strFile = WriteFile("h.csv",
+                                "First Name,Last Name,E-mail Address\n"
+                                "Ann,Adams,ann@example.com\n"
+                                "Bo,Baker,bo@example.com\n");
+    CString strOrder;
+    ImpError nLoad = ImpBadFormat;
+    CTestSubImpFlds dlg(nullptr, FmtCSV, nullptr, &strFile, &table, 16, nLoad, strOrder);
+    ASSERT_EQ(nLoad, ImpOK);
+    EXPECT_EQ(dlg.m_pImportFields->GetRecordCount(), 3) << "the header row is a record";
+    EXPECT_EQ(Run(dlg, {[&] { ClickButton(dlg, IDOK); }}), IDOK);
+    CString strResult;
+    dlg.GetFieldOrder(strResult);
+    std::string strTableOrder;
+    for (int i = 0; i < dlg.m_pImportFields->GetFieldCount(); ++i) {
+        strTableOrder += (i > 0 ? "|" : "") + std::to_string(i) + ",0";
+    }
+    EXPECT_EQ(std::string(strResult.GetString()), strTableOrder);
+}
+
 TEST_F(SubImpFldsTest, OKReturnsTheArrangementOnScreen) {
     CMemoTable table;
     CString strFile = WriteFile("m.csv", "0,text,Business\n");

@@ -114,6 +114,10 @@ TEST_F(ResourcesTest, EveryStringHasItsExactText) {
          "One of the custom labels in the vCard file is longer\x0A"
          "than the maximum length and has been truncated."},
         {4050, "vCard File (*.vcf)|*.vcf|"},
+        {4070,
+         "Your saved field order was made for a file with more columns than this one.\x0A"
+         "The fields it placed on columns that this file does not have are back in\x0A"
+         "the table's order."},
         {4051, "vCal File (*.vcs)|*.vcs|"},
         {30022, "Preferences"},
         {30023, "Private"},

@@ -59,10 +59,10 @@ const CFileCase kFiles[] = {
       "pager: 555 0198\n"
       "category: Family\n"
       "category: Friends\n",
-      // The last card has no END: the end of the file ends it.
+      // The last card has no END: the end of the file ends it, said so.
       "name: Lee | Pat\n"
       "other: 555 0177\n"},
-     {}},
+     {"Card 3 (line 24): the card has no END:VCARD; it is read to the end of the file."}},
     {"web-export-30.vcf",
      {"name: Lovelace | Ada\n"
       "title: Programmer\n"
@@ -125,7 +125,11 @@ TEST(VCardReaderTest, EachCorpusFileGivesItsContacts) {
         std::vector<CVCardContact> contacts;
         ASSERT_EQ(VCardOK, reader.ReadFile(vcardtest::DataPath(file.pszFile).c_str(), contacts));
         EXPECT_EQ(file.contacts, DescribeAll(contacts));
-        EXPECT_EQ(0u, reader.GetIssueCount()) << reader.FormatIssues();
+        std::vector<std::string> issues;
+        for (const CVCardIssue& issue : reader.GetIssues()) {
+            issues.push_back(issue.m_strMessage);
+        }
+        EXPECT_EQ(file.issues, issues);
         EXPECT_EQ(file.contacts.size(), reader.GetCardCount());
     }
 }
@@ -219,9 +223,6 @@ const CCase kCases[] = {
     {"several notes",
      "BEGIN:VCARD\nVERSION:3.0\nNOTE:one\nNOTE:\nNOTE:two\nEND:VCARD\n",
      {"note: one\\ntwo\n"}},
-    {"a card ends at the next BEGIN",
-     "BEGIN:VCARD\nVERSION:3.0\nN:A;B\nBEGIN:VCARD\nN:C;D\n",
-     {"name: A | B\n", "name: C | D\n"}},
     {"blank lines in and between cards",
      "\n\nBEGIN:VCARD\n\nN:A;B\n\nEND:VCARD\n\n\nBEGIN:VCARD\nN:C;D\nEND:VCARD",
      {"name: A | B\n", "name: C | D\n"}},
@@ -239,7 +240,6 @@ const CCase kCases[] = {
     {"text not in UTF-8 without a character set is windows-1252",
      "BEGIN:VCARD\nVERSION:2.1\nN:M\xFCller;\x80uro\nEND:VCARD\n",
      {"name: Müller | €uro\n"}},
-    {"an empty card", "BEGIN:VCARD\nEND:VCARD\n", {""}},
     {"LABEL without an ADR is kept",
      "BEGIN:VCARD\nVERSION:2.1\nLABEL;HOME:1 Elm St\nEND:VCARD\n",
      {"extra: Address label (home): 1 Elm St\n"}},
@@ -255,76 +255,143 @@ TEST(VCardReaderTest, ReadsEachShapeOfTheFormat) {
     }
 }
 
-// Each bad card is reported with its number and line and skipped; the good
-// card after it is still read.
-struct CBadCase {
+// A property that cannot be read is reported with the card's number, its
+// line and its name, and left out; the card keeps everything else.
+struct CPropertyCase {
     const char* pszName;
-    std::string strCard;  // a whole card, its BEGIN on line 1
+    std::string strLine;  // the bad property, on line 3 of its card
     std::string strIssue;
+    int nVersion = 30;
 };
 
 const std::string kGoodCard = "BEGIN:VCARD\nVERSION:3.0\nN:Good;Card\nEND:VCARD\n";
 
-const CBadCase kBadCases[] = {
-    {"no colon", "BEGIN:VCARD\nVERSION:3.0\nGARBAGE\nEND:VCARD\n",
-     "Card 1 (line 3): no colon in the line \"GARBAGE\"."},
-    {"unknown encoding", "BEGIN:VCARD\nVERSION:2.1\nNOTE;ENCODING=UUENCODE:x\nEND:VCARD\n",
-     "Card 1 (line 3): unknown encoding \"UUENCODE\"."},
-    {"unknown character set", "BEGIN:VCARD\nVERSION:2.1\nNOTE;CHARSET=X-NONE:x\nEND:VCARD\n",
-     "Card 1 (line 3): unknown character set \"X-NONE\"."},
-    {"a character set that tries to pass converter options",
-     "BEGIN:VCARD\nVERSION:2.1\nNOTE;CHARSET=UTF-8//IGNORE:x\nEND:VCARD\n",
-     "Card 1 (line 3): unknown character set \"UTF-8//IGNORE\"."},
+const CPropertyCase kPropertyCases[] = {
+    {"no colon", "GARBAGE",
+     "Card 1 (line 3): no colon in the line \"GARBAGE\"; the line is left out."},
+    {"unknown encoding", "NOTE;ENCODING=UUENCODE:x",
+     "Card 1 (line 3): unknown encoding \"UUENCODE\"; NOTE is left out.", 21},
+    {"unknown character set", "NOTE;CHARSET=X-NONE:x",
+     "Card 1 (line 3): unknown character set \"X-NONE\"; NOTE is left out.", 21},
+    {"a character set that tries to pass converter options", "NOTE;CHARSET=UTF-8//IGNORE:x",
+     "Card 1 (line 3): unknown character set \"UTF-8//IGNORE\"; NOTE is left out.", 21},
     {"bytes that are not text in the character set",
-     "BEGIN:VCARD\nVERSION:2.1\nN;CHARSET=UTF-8;QUOTED-PRINTABLE:=FF=FE\nEND:VCARD\n",
-     "Card 1 (line 3): the value of N is not text in UTF-8."},
-    {"broken quoted-printable",
-     "BEGIN:VCARD\nVERSION:2.1\nNOTE;ENCODING=QUOTED-PRINTABLE:a=ZZ\nEND:VCARD\n",
-     "Card 1 (line 3): broken quoted-printable in the value of NOTE."},
-    {"broken base64", "BEGIN:VCARD\nVERSION:3.0\nPHOTO;ENCODING=b:iVBO*w0K\nEND:VCARD\n",
-     "Card 1 (line 3): broken base64 in the value of PHOTO."},
-    {"base64 cut to one character",
-     "BEGIN:VCARD\nVERSION:3.0\nKEY;ENCODING=b:QUJD\n Q\nEND:VCARD\n",
-     "Card 1 (line 3): broken base64 in the value of KEY."},
-    {"a NUL byte", std::string("BEGIN:VCARD\nVERSION:3.0\nN:A\0B;C\nEND:VCARD\n", 42),
-     "Card 1 (line 3): a NUL byte in the line."},
-    {"a NUL byte from quoted-printable",
-     "BEGIN:VCARD\nVERSION:2.1\nNOTE;QUOTED-PRINTABLE:a=00b\nEND:VCARD\n",
-     "Card 1 (line 3): the value of NOTE holds a NUL byte."},
-    {"a card inside a card",
-     "BEGIN:VCARD\nVERSION:2.1\nAGENT:\nBEGIN:VCARD\nN:Inner;Card\nEND:VCARD\nEND:VCARD\n",
-     "Card 1 (line 4): a card inside the card, from line 4 to line 7 (both are skipped)."},
-    {"an unknown version", "BEGIN:VCARD\nVERSION:5.0\nN:A;B\nEND:VCARD\n",
-     "Card 1 (line 2): the version is not 2.1, 3.0 or 4.0."},
-    {"a bad property name", "BEGIN:VCARD\nVERSION:3.0\nT@L:1\nEND:VCARD\n",
-     "Card 1 (line 3): the property name \"T@L\" is not valid."},
-    {"a quote left open", "BEGIN:VCARD\nVERSION:3.0\nTEL;TYPE=\"work:1\nEND:VCARD\n",
-     "Card 1 (line 3): a quote in the parameters is not closed."},
-    {"a folded line first", "BEGIN:VCARD\n VERSION:3.0\nN:A;B\nEND:VCARD\n",
-     "Card 1 (line 2): a folded line with no property before it."},
-    {"a bad parameter name", "BEGIN:VCARD\nVERSION:3.0\nTEL;TY PE=work:1\nEND:VCARD\n",
-     "Card 1 (line 3): the parameter name \"TY PE\" is not valid."},
+     "ORG;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=FF=FE",
+     "Card 1 (line 3): the value of ORG is not text in UTF-8; ORG is left out.", 21},
+    {"broken quoted-printable", "NOTE;ENCODING=QUOTED-PRINTABLE:a=ZZ",
+     "Card 1 (line 3): broken quoted-printable in the value of NOTE; NOTE is left out.", 21},
+    {"broken base64", "PHOTO;ENCODING=b:iVBO*w0K",
+     "Card 1 (line 3): broken base64 in the value of PHOTO; PHOTO is left out."},
+    {"base64 cut to one character", "KEY;ENCODING=b:QUJD\n Q",
+     "Card 1 (line 3): broken base64 in the value of KEY; KEY is left out."},
+    {"a NUL byte", std::string("NOTE:A\0B", 8),
+     "Card 1 (line 3): a NUL byte in the line; NOTE is left out."},
+    {"a NUL byte in a folded line", std::string("NOTE:A\n B\0C", 11),
+     "Card 1 (line 3): a NUL byte in the line; NOTE is left out."},
+    {"a NUL byte from quoted-printable", "NOTE;QUOTED-PRINTABLE:a=00b",
+     "Card 1 (line 3): the value of NOTE holds a NUL byte; NOTE is left out.", 21},
+    {"a bad property name", "T@L:1",
+     "Card 1 (line 3): the property name \"T@L\" is not valid; the line is left out."},
+    {"a quote left open", "TEL;TYPE=\"work:1",
+     "Card 1 (line 3): a quote in the parameters is not closed; TEL is left out."},
+    {"a folded line after a blank one", "\n ORPHAN",
+     "Card 1 (line 4): a folded line with no property before it; the line is left out."},
+    {"a bad parameter name", "TEL;TY PE=work:1",
+     "Card 1 (line 3): the parameter name \"TY PE\" is not valid; TEL is left out."},
 };
 
-TEST(VCardReaderTest, BadCardsAreReportedAndSkipped) {
+TEST(VCardReaderTest, AnUnreadablePropertyIsLeftOutAndTheCardKept) {
+    for (const CPropertyCase& test : kPropertyCases) {
+        SCOPED_TRACE(test.pszName);
+        const std::string strCard = std::string("BEGIN:VCARD\nVERSION:") +
+                                    (test.nVersion == 21 ? "2.1" : "3.0") + "\n" + test.strLine +
+                                    "\nN:Kept;Card\nTEL:555 0100\nEND:VCARD\n";
+        CVCardReader reader;
+        std::vector<CVCardContact> contacts;
+        const std::string strInput = strCard + kGoodCard;
+        EXPECT_EQ(VCardOK, reader.ReadBuffer(strInput.data(), strInput.size(), contacts));
+        EXPECT_EQ((std::vector<std::string>{"name: Kept | Card\nother: 555 0100\n",
+                                            "name: Good | Card\n"}),
+                  DescribeAll(contacts));
+        ASSERT_EQ(1u, reader.GetIssues().size());
+        EXPECT_EQ(test.strIssue, reader.GetIssues()[0].m_strMessage);
+        EXPECT_EQ(0u, reader.GetSkippedCount());
+        EXPECT_EQ(1u, reader.GetSkippedPropertyCount());
+    }
+}
+
+// A card goes only when nothing of a person is left, or it was broken as a
+// whole; either is said.
+struct CBadCase {
+    const char* pszName;
+    std::string strCard;  // a whole card, its BEGIN on line 1
+    std::vector<std::string> issues;
+};
+
+const CBadCase kBadCases[] = {
+    {"nothing of a person left",
+     "BEGIN:VCARD\nVERSION:3.0\nGARBAGE\nNOTE:a note\nEND:VCARD\n",
+     {"Card 1 (line 3): no colon in the line \"GARBAGE\"; the line is left out.",
+      "Card 1 (line 1): nothing of a person is left (no name, organisation, phone, e-mail or "
+      "address); the card is skipped."}},
+    {"an empty card",
+     "BEGIN:VCARD\nEND:VCARD\n",
+     {"Card 1 (line 1): the card is empty; it is skipped."}},
+    {"a card of a version and blanks",
+     "BEGIN:VCARD\nVERSION:3.0\nN:;;;;\nEMAIL: \nEND:VCARD\n",
+     {"Card 1 (line 1): the card is empty; it is skipped."}},
+    {"a card inside a card",
+     "BEGIN:VCARD\nVERSION:2.1\nAGENT:\nBEGIN:VCARD\nN:Inner;Card\nEND:VCARD\nEND:VCARD\n",
+     {"Card 1 (line 4): a card inside the card, from line 4 to line 7 (both are skipped)."}},
+    {"an unknown version",
+     "BEGIN:VCARD\nVERSION:5.0\nN:A;B\nEND:VCARD\n",
+     {"Card 1 (line 2): the version is not 2.1, 3.0 or 4.0."}},
+};
+
+TEST(VCardReaderTest, ACardWithoutAPersonIsReportedAndSkipped) {
     for (const CBadCase& test : kBadCases) {
         SCOPED_TRACE(test.pszName);
         CReadResult result = Read(test.strCard + kGoodCard);
         EXPECT_EQ(VCardOK, result.nResult);
         EXPECT_EQ(std::vector<std::string>{"name: Good | Card\n"}, result.contacts);
-        EXPECT_EQ(std::vector<std::string>{test.strIssue}, result.issues);
+        EXPECT_EQ(test.issues, result.issues);
         EXPECT_EQ(result.nCards, result.nSkipped + 1);
     }
 }
 
-TEST(VCardReaderTest, StrictModeEndsAtTheFirstBadCardAndReturnsNothing) {
+TEST(VCardReaderTest, ACardWithoutEndIsReadAndSaidSo) {
+    CReadResult result = Read("BEGIN:VCARD\nVERSION:3.0\nN:A;B\nBEGIN:VCARD\nN:C;D\n");
+    EXPECT_EQ(VCardOK, result.nResult);
+    EXPECT_EQ((std::vector<std::string>{"name: A | B\n", "name: C | D\n"}), result.contacts);
+    EXPECT_EQ(
+        (std::vector<std::string>{
+            "Card 1 (line 1): the card has no END:VCARD; it is read up to the BEGIN:VCARD on line "
+            "4.",
+            "Card 2 (line 4): the card has no END:VCARD; it is read to the end of the file."}),
+        result.issues);
+    EXPECT_EQ(0u, result.nSkipped);
+}
+
+// Strict mode ends at the first problem of any kind, a property, a card
+// without END or an empty card included, and returns nothing.
+TEST(VCardReaderTest, StrictModeEndsAtTheFirstProblemAndReturnsNothing) {
+    std::vector<std::string> bad;
+    for (const CPropertyCase& test : kPropertyCases) {
+        bad.push_back(std::string("BEGIN:VCARD\nVERSION:") + (test.nVersion == 21 ? "2.1" : "3.0") +
+                      "\n" + test.strLine + "\nN:Kept;Card\nEND:VCARD\n");
+    }
     for (const CBadCase& test : kBadCases) {
-        SCOPED_TRACE(test.pszName);
+        bad.push_back(test.strCard);
+    }
+    bad.push_back("BEGIN:VCARD\nVERSION:3.0\nN:No;End\n");
+    bad.push_back("BEGIN:VCARD\nVERSION:3.0\nN:No;End\n" + kGoodCard);
+    for (const std::string& strCard : bad) {
+        SCOPED_TRACE(strCard);
         CVCardReadOptions options;
         options.m_bStrict = true;
         CVCardReader reader(options);
         std::vector<CVCardContact> contacts(1);  // already there: kept, nothing added
-        std::string strInput = kGoodCard + test.strCard + kGoodCard;
+        std::string strInput = kGoodCard + strCard + kGoodCard;
         EXPECT_EQ(VCardMalformed, reader.ReadBuffer(strInput.data(), strInput.size(), contacts));
         EXPECT_EQ(1u, contacts.size());
         ASSERT_EQ(1u, reader.GetIssues().size());
@@ -332,7 +399,7 @@ TEST(VCardReaderTest, StrictModeEndsAtTheFirstBadCardAndReturnsNothing) {
     }
 }
 
-TEST(VCardReaderTest, LimitsSkipTheCardAndReadingGoesOn) {
+TEST(VCardReaderTest, LimitsLeaveOutThePropertyOrTheCardAndReadingGoesOn) {
     const std::string strBegin = "BEGIN:VCARD\nVERSION:3.0\n";
     struct CLimitCase {
         const char* pszName;
@@ -356,24 +423,35 @@ TEST(VCardReaderTest, LimitsSkipTheCardAndReadingGoesOn) {
     strMany += "END:VCARD\n";
     const CLimitCase cases[] = {
         {"a 10 MB line", strBegin + "NOTE:" + std::string(10 << 20, 'x') + "\nEND:VCARD\n",
-         "Card 1 (line 3): a line longer than 4194304 bytes."},
+         "Card 1 (line 3): a line longer than 4194304 bytes; NOTE is left out."},
         {"a 10 MB folded property", strFolded,
-         "Card 1 (line 3): a property longer than 4194304 bytes."},
+         "Card 1 (line 3): a property longer than 4194304 bytes; NOTE is left out."},
         {"a property over 100,000 lines", strManyFolds,
-         "Card 1 (line 3): a property folded over more than 100000 lines."},
+         "Card 1 (line 3): a property folded over more than 100000 lines; NOTE is left out."},
         {"too many properties", strMany,
          "Card 1 (line 10002): more than 10000 properties in the card."},
     };
+    const std::string strNoPerson =
+        "Card 1 (line 1): nothing of a person is left (no name, organisation, phone, e-mail or "
+        "address); the card is skipped.";
     for (const CLimitCase& test : cases) {
         SCOPED_TRACE(test.pszName);
         CReadResult result = Read(test.strCard + kGoodCard);
         EXPECT_EQ(std::vector<std::string>{"name: Good | Card\n"}, result.contacts);
-        EXPECT_EQ(std::vector<std::string>{test.strIssue}, result.issues);
+        std::vector<std::string> issues = {test.strIssue};
+        if (test.strIssue.find("left out") != std::string::npos) {
+            issues.push_back(strNoPerson);  // the note was all the card had
+        }
+        EXPECT_EQ(issues, result.issues);
         EXPECT_EQ(1u, result.nSkipped);
     }
+    // A card with a person keeps it past a property over the limits.
+    CReadResult kept = Read("BEGIN:VCARD\nVERSION:3.0\nN:Big;Photo\nPHOTO;ENCODING=b:" +
+                            std::string(5 << 20, 'A') + "\nTEL:1\nEND:VCARD\n");
+    EXPECT_EQ(std::vector<std::string>{"name: Big | Photo\nother: 1\n"}, kept.contacts);
 }
 
-TEST(VCardReaderTest, TooManyParametersSkipTheCard) {
+TEST(VCardReaderTest, TooManyParametersLeaveThePropertyOut) {
     std::string strParams;
     for (int i = 0; i < 1000; ++i) {
         strParams += ";X-P=1";
@@ -382,13 +460,14 @@ TEST(VCardReaderTest, TooManyParametersSkipTheCard) {
     for (int i = 0; i < 1000; ++i) {
         strValues += ",a";
     }
-    CReadResult result = Read("BEGIN:VCARD\nTEL" + strParams + ":1\nEND:VCARD\n" +
-                              "BEGIN:VCARD\nTEL" + strValues + ":1\nEND:VCARD\n" + kGoodCard);
-    EXPECT_EQ(std::vector<std::string>{"name: Good | Card\n"}, result.contacts);
-    EXPECT_EQ(
-        (std::vector<std::string>{"Card 1 (line 2): more than 1000 parameters.",
-                                  "Card 2 (line 5): more than 1000 values in one parameter."}),
-        result.issues);
+    CReadResult result = Read("BEGIN:VCARD\nN:A\nTEL" + strParams + ":1\nEND:VCARD\n" +
+                              "BEGIN:VCARD\nN:B\nTEL" + strValues + ":1\nEND:VCARD\n" + kGoodCard);
+    EXPECT_EQ((std::vector<std::string>{"name: A | \n", "name: B | \n", "name: Good | Card\n"}),
+              result.contacts);
+    EXPECT_EQ((std::vector<std::string>{
+                  "Card 1 (line 3): more than 1000 parameters; TEL is left out.",
+                  "Card 2 (line 7): more than 1000 values in one parameter; TEL is left out."}),
+              result.issues);
 }
 
 // Values shaped to make many small pieces: each step must stay linear, and
@@ -449,21 +528,41 @@ TEST(VCardReaderTest, IssuesBeyondTheLimitAreCountedNotKept) {
     std::vector<CVCardContact> contacts;
     EXPECT_EQ(VCardOK, reader.ReadBuffer(strInput.data(), strInput.size(), contacts));
     EXPECT_EQ(kVCardMaxIssues, reader.GetIssues().size());
-    EXPECT_EQ(1500u, reader.GetIssueCount());
+    EXPECT_EQ(3000u, reader.GetIssueCount());  // the line, then the card left with nothing
     EXPECT_EQ(1500u, reader.GetSkippedCount());
-    EXPECT_NE(std::string::npos, reader.FormatIssues().find("500 more problems are not listed."));
+    EXPECT_NE(std::string::npos, reader.FormatIssues().find("2000 more problems are not listed."));
 }
 
-TEST(VCardReaderTest, Utf16IsRefusedWithAReason) {
-    const std::string strInput(
-        "\xFF\xFE"
-        "B\0E\0",
-        6);
-    CReadResult result = Read(strInput);
-    EXPECT_EQ(VCardMalformed, result.nResult);
-    EXPECT_TRUE(result.contacts.empty());
-    ASSERT_EQ(1u, result.issues.size());
-    EXPECT_NE(std::string::npos, result.issues[0].find("UTF-16"));
+// UTF-16 in either byte order, with or without a mark, as some address
+// books save it.
+TEST(VCardReaderTest, Utf16IsReadInEitherByteOrder) {
+    const std::string strCard =
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Gr\xC3\xBCn;Ren\xC3\xA9"
+        "e\r\n"
+        "TEL:555\r\nEND:VCARD\r\n";
+    auto utf16 = [&strCard](bool bBig, bool bMark) {
+        std::string strOut = bMark ? (bBig ? "\xFE\xFF" : "\xFF\xFE") : "";
+        for (size_t i = 0; i < strCard.size(); ++i) {
+            unsigned nCode = static_cast<unsigned char>(strCard[i]);
+            if (nCode >= 0xC0) {  // the two-byte sequences of ü and é
+                nCode = ((nCode & 0x1F) << 6) | (static_cast<unsigned char>(strCard[++i]) & 0x3F);
+            }
+            const char chHigh = static_cast<char>(nCode >> 8);
+            const char chLow = static_cast<char>(nCode & 0xFF);
+            strOut += bBig ? std::string{chHigh, chLow} : std::string{chLow, chHigh};
+        }
+        return strOut;
+    };
+    for (bool bBig : {false, true}) {
+        for (bool bMark : {false, true}) {
+            SCOPED_TRACE(std::to_string(bBig) + std::to_string(bMark));
+            CReadResult result = Read(utf16(bBig, bMark));
+            EXPECT_EQ(VCardOK, result.nResult);
+            EXPECT_EQ(std::vector<std::string>{"name: Grün | Renée\nother: 555\n"},
+                      result.contacts);
+            EXPECT_TRUE(result.issues.empty()) << result.issues.front();
+        }
+    }
 }
 
 TEST(VCardReaderTest, AMissingFileFailsToOpen) {

@@ -20,7 +20,8 @@ namespace {
 const char kTwoGoodOneBad[] =
     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Able;Ann\r\n"
     "X-FERRY-CUSTOM2;X-LABEL=Spouse:Bob\r\nEND:VCARD\r\n"
-    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Baker;Bea\r\nthis line has no colon\r\nEND:VCARD\r\n"
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nN;CHARSET=X-NONE:Baker;Bea\r\nthis line has no colon\r\n"
+    "END:VCARD\r\n"
     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Cole;Cy\r\n"
     "X-FERRY-CUSTOM2;X-LABEL=Partner:Di\r\nEND:VCARD\r\n";
 
@@ -51,8 +52,12 @@ TEST_F(VCardTransferTest, ABadCardIsNamedAndSkippedAndTheRestArrive) {
     EXPECT_EQ(m_result.m_nCards, 3);
     EXPECT_EQ(m_result.m_nAdded, 2);
     EXPECT_EQ(m_result.m_nSkipped, 1);
-    ASSERT_EQ(m_result.m_issues.size(), 1u);
-    EXPECT_EQ(m_result.m_issues[0].rfind("Card 2 (line 9): ", 0), 0u) << m_result.m_issues[0];
+    ASSERT_EQ(m_result.m_issues.size(), 3u);
+    EXPECT_EQ(m_result.m_issues[0].rfind("Card 2 (line 8): ", 0), 0u) << m_result.m_issues[0];
+    EXPECT_EQ(m_result.m_issues[1].rfind("Card 2 (line 9): ", 0), 0u) << m_result.m_issues[1];
+    EXPECT_EQ(m_result.m_issues[2].rfind("Card 2 (line 6): nothing of a person is left", 0), 0u)
+        << m_result.m_issues[2];
+    EXPECT_EQ(m_result.m_nPropertiesSkipped, 2);
     // The first card that labels a custom field names it for the table.
     EXPECT_EQ(Bytes(m_table.GetCustomLabel(2)), "Spouse");
     EXPECT_EQ(Bytes(m_table.GetRecordData(1)->m_strCustom[1]), "Di");
@@ -96,12 +101,14 @@ TEST_F(VCardTransferTest, AFileThatCannotBeReadAddsNothing) {
     EXPECT_EQ(ImportVCardFile(m_dir.Path("missing.vcf").c_str(), &m_table, CVCardImportOptions(),
                               m_result),
               VCardOpenFailed);
+    // A file of no card is read, and says it found none.
     const std::string strUtf16(
         "\xFF\xFE"
         "B\0E\0",
         6);
     EXPECT_EQ(ImportVCardFile(File(strUtf16).c_str(), &m_table, CVCardImportOptions(), m_result),
-              VCardMalformed);
+              VCardOK);
+    EXPECT_EQ(m_result.m_nCards, 0);
     EXPECT_EQ(m_table.GetRecordCount(), 0);
 }
 

@@ -153,4 +153,26 @@ TEST_F(StoreSnapshotTest, AMergeIntoARecordChangedMeanwhileSavesNothingAndSaysSo
     }
 }
 
+// Under load 8 of 918 lists and 5 of 918 exports said they were waiting for
+// another command, though they never wait for a save: a reader's moment of
+// waiting once was said at once.
+TEST(StoreWaitWordTest, OnlyAWaitForASaveIsSaidAtOnce) {
+    const struct {
+        bool bAwaitingWriteLock, bOpening;
+        long long nWaitedMs;
+        bool bSaid;
+    } cases[] = {
+        {true, false, 0, true},      // an import waiting for another's save
+        {false, false, 0, false},    // a reader held up for a moment
+        {false, false, 999, false},  //
+        {false, false, 1000, true},  // a reader held up for a second
+        {true, true, 0, false},      // opening (an upgrade waits for the first user)
+        {true, true, 1000, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CStore::IsWaitWorthAWord(c.bAwaitingWriteLock, c.bOpening, c.nWaitedMs), c.bSaid)
+            << c.bAwaitingWriteLock << c.bOpening << " " << c.nWaitedMs;
+    }
+}
+
 }  // namespace
