@@ -113,7 +113,7 @@ int RunVCardImport(const CImportRequest& request) {
     if (!FindImportCategory(request.strCategory, table, AddressKind::kName, options.m_nCategory,
                             strError)) {
         ReportError(strError);
-        return ExitFailed;
+        return ExitUsage;  // a name the command line got wrong, as for export
     }
 
     // A merge changes records anywhere in the table: the table holds them all.

@@ -233,6 +233,30 @@ TEST_F(FerryExportTest, EveryExportWritesThroughADanglingLink) {
     }
 }
 
+// An unknown --category name once ended an import with status 1 and an
+// export with 2: the same mistake of the command line gives 2 everywhere.
+TEST_F(FerryExportTest, AnUnknownCategoryIsAWrongCommandLineForEveryCommand) {
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
+    const size_t nBefore = ListTsv().size();
+    const std::string strCsv = WriteFile("in.csv", "Ng,,Anh\n");
+    const std::string strVcf =
+        WriteFile("in.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ng;Anh\r\nFN:Anh Ng\r\nEND:VCARD\r\n");
+    const std::vector<std::vector<std::string>> commands = {
+        {"import", strCsv, "--category", "Nope"},
+        {"import", strCsv, "--table", "memo", "--type", "csv", "--category", "Nope"},
+        {"import", strVcf, "--category", "Nope"},
+        {"export", Path("out.csv"), "--category", "Nope"},
+        {"export", Path("out.vcf"), "--category", "Nope"},
+    };
+    for (const std::vector<std::string>& args : commands) {
+        SCOPED_TRACE(args[0] + " " + args[1]);
+        const CRunResult result = RunDb(args);
+        EXPECT_EQ(result.nStatus, 2) << result.strErr;
+        EXPECT_NE(result.strErr.find("'Nope'"), std::string::npos) << result.strErr;
+    }
+    EXPECT_EQ(ListTsv().size(), nBefore) << "nothing was imported";
+}
+
 // Everything but the record ids, which the tables give out themselves.
 std::vector<std::vector<std::string>> WithoutIds(std::vector<std::vector<std::string>> rows) {
     for (auto& row : rows) {

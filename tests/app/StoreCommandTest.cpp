@@ -93,7 +93,7 @@ TEST_F(FerryStoreTest, BadInputIsRefusedAndTheDatabaseStaysAsItWas) {
          "is not a template"},
         {"unknown category",
          {"import", strGood, "--category", "Hobbies"},
-         1,
+         2,
          "the address table has no category 'Hobbies'"},
         {"bad charset",
          {"import", strGood, "--charset", "ebcdic"},

@@ -32,7 +32,7 @@ TEST_F(FerryTerminalTest, EscapeSequencesInValuesAndFileNamesPrintAsVisibleEscap
         WriteFile("in\x1B[31mred.csv",
                   "Last Name,First Name,Company,Phone\r\n"
                   "Smith\x1B[2J,Zo\xEB\x9D,Acme\x1B]0;owned\x1B\\,555 0100\r\n");
-    const CRunResult import = Run1252({"import", strFile});
+    const CRunResult import = Run1252({"import", strFile, "--charset", "ansi"});
     ASSERT_EQ(import.nStatus, 0) << import.strErr;
     EXPECT_FALSE(HasRawEscape(import.strOut + import.strErr));
 
@@ -50,7 +50,8 @@ TEST_F(FerryTerminalTest, EscapeSequencesInValuesAndFileNamesPrintAsVisibleEscap
               std::string::npos)
         << tsv.strOut;
 
-    const CRunResult again = Run1252({"import", strFile, "--duplicates", "skip"});
+    const CRunResult again =
+        Run1252({"import", strFile, "--charset", "ansi", "--duplicates", "skip"});
     ASSERT_EQ(again.nStatus, 0) << again.strErr;
     EXPECT_FALSE(HasRawEscape(again.strOut));
     EXPECT_NE(

@@ -165,7 +165,7 @@ TEST_F(FerryVCardTest, CategoriesAsTheDelimitedImportTakesThem) {
 
     const CRunResult missing =
         RunDb({"import", CorpusPath("ferry-export-30.vcf"), "--category", "Boats"});
-    EXPECT_EQ(missing.nStatus, 1);
+    EXPECT_EQ(missing.nStatus, 2) << "a wrong command line, as for every import and export";
     EXPECT_NE(missing.strErr.find("the address table has no category 'Boats'"), std::string::npos);
 }
 
