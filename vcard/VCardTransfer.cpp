@@ -77,7 +77,8 @@ int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImpo
     CAddressRecord record(pTable, 1);
     const int nTotal = static_cast<int>(contacts.size());
     for (int i = 0; i < nTotal; ++i) {
-        const CVCardContact& contact = contacts[i];
+        CVCardContact& contact = contacts[i];
+        PlaceLabelledValues(contact, *pTable);
         // A full table still lets a duplicate be skipped or merged.
         if (pTable->CreateRecord(record) != 0 &&
             (options.m_pDuplicates == nullptr ||
