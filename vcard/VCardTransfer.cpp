@@ -18,7 +18,8 @@
 namespace {
 
 constexpr UINT kIdsTableFull = 4010;
-constexpr UINT kIdsLabelTruncated = 4017;
+// The custom-label message that names a vCard file as the label's source.
+constexpr UINT kIdsLabelTruncated = 4044;
 constexpr int kCustomLabelLength = 15;
 // Progress is told at most this often (in records), and at the end.
 constexpr int kProgressStep = 64;
