@@ -322,7 +322,7 @@ int CExportRun::Report() {
     const int nRecords = m_pExport->GetOutcome().m_nRecords;
     if (!OutputOptions().bQuiet) {
         printf("%d %s written to %s.\n", nRecords, CountedNoun(m_bAddress, nRecords),
-               m_strFile.GetString());
+               FileNameToTerminal(m_strFile).GetString());
     }
     ReportCharSetChanges(m_pExport->GetCharsetChanges(), m_request.strCharSetName);
     return fflush(stdout) != 0 ? ExitFailed : ExitOK;

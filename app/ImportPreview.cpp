@@ -146,7 +146,7 @@ CString ValueChangesText(const CGetImportFields& engine, const CImportOutcome& o
         // The file's text is shown as it came, the stored one through the page.
         // (Under UTF-8 through the page too, which shows a stray byte as '?'.)
         const CString strFrom = engine.GetSourceCharSet() == CharSetUTF8 && !IsUtf8AnsiPage()
-                                    ? OneLine(change.strFrom)
+                                    ? Utf8ToTerminal(OneLine(change.strFrom))
                                     : AnsiToTerminal(OneLine(change.strFrom));
         strLine.Format("  record %d, %s: \"%s\" stored as \"%s\"\n", change.nRecord,
                        FieldLabel(engine, change.nField).GetString(), strFrom.GetString(),
@@ -182,6 +182,8 @@ CString ColumnLine(const CImpFlds& dialog, int c) {
             ConvertFromCharSet(dialog.GetCharSet(), engine.GetSourceCharSetName(), strShown,
                                nullptr);
             strShown = AnsiToTerminal(strShown);
+        } else {
+            strShown = Utf8ToTerminal(strShown);
         }
         strName.Format(" \"%s\"", strShown.GetString());
     }

@@ -12,6 +12,7 @@
 #include "app/TypeResolution.h"
 #include "app/VCardImportJob.h"
 #include "app/terminal/Progress.h"
+#include "app/terminal/TerminalText.h"
 #include "app/terminal/TerminalUi.h"
 #include "catalogue/FileTypes.h"
 #include "host/RecTable.h"
@@ -110,7 +111,7 @@ int ReportVCardExport(int nResult, int nErrno, const CString& strFile,
     }
     if (!OutputOptions().bQuiet) {
         printf("%d %s written to %s.\n", result.m_nWritten, CountedNoun(true, result.m_nWritten),
-               strFile.GetString());
+               FileNameToTerminal(strFile).GetString());
     }
     if (fflush(stdout) != 0) {
         return ExitFailed;
