@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/base/AnsiFromUtf8.h"
+#include "platform/base/AnsiText.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/TextConvert.h"
 #include "tests/app/FerryRunner.h"
@@ -123,6 +124,10 @@ std::string AsListed(std::string strValue, bool bUtf8) {
         Utf8ToAnsi(strValue.data(), strValue.size(), strAnsi);
         strValue = strAnsi;
     }
+    // The listing prints what the page kept, in UTF-8.
+    std::string strListed;
+    AnsiTextToUtf8(strValue.data(), strValue.size(), strListed);
+    strValue = strListed;
     std::string strOut;
     for (size_t i = 0; i < strValue.size(); ++i) {
         const char ch = strValue[i];
@@ -183,6 +188,38 @@ bool IsKept(const std::vector<std::string>& listed, const std::string& strNote,
     if (strNote.find(strColumn) != std::string::npos &&
         strNote.find(": " + strValue) != std::string::npos) {
         return true;  // "Column: value" or "Column (kind): value"
+    }
+    // A category column's names: the record's category, or kept in the
+    // note by the category rule ("* myContacts" says nothing and is left out).
+    std::vector<std::string> names;
+    for (std::string strPart : SplitAt(strValue, ';')) {
+        for (size_t nAt = strPart.find(":::"); nAt != std::string::npos;
+             nAt = strPart.find(":::")) {
+            names.push_back(strPart.substr(0, nAt));
+            strPart.erase(0, nAt + 3);
+        }
+        names.push_back(strPart);
+    }
+    bool bNamesHeld = true;
+    for (std::string strName : names) {
+        while (!strName.empty() && strName.front() == ' ') {
+            strName.erase(0, 1);
+        }
+        while (!strName.empty() && strName.back() == ' ') {
+            strName.pop_back();
+        }
+        if (strName == "* myContacts") {
+            continue;
+        }
+        if (strName.compare(0, 2, "* ") == 0) {
+            strName.erase(0, 2);
+        }
+        const bool bInNote = strNote.find("Categories: ") != std::string::npos &&
+                             strNote.find(strName) != std::string::npos;
+        bNamesHeld = bNamesHeld && (listed[1] == strName || bInNote);
+    }
+    if (bNamesHeld) {
+        return true;
     }
     // The record holds every word of it: a display name made of the first
     // and last name, a formatted address, a whole name split in two.
