@@ -477,6 +477,7 @@ int RunImport(const CImportRequest& request) {
         return ExitFailed;
     }
     const CGetImportFields& engine = *pDialog->GetImportFields();
+    ReportSourceRepairs(engine, strFile);
     const int nFields = engine.GetFieldCount();
     std::vector<CFieldPlacementWish> wishes;
     if (bOrder) {

@@ -9,7 +9,13 @@
 #include "platform/base/CString.h"
 
 class CBaseTable;
+class CGetImportFields;
 class CHostSession;
+
+// Says on stderr what the load repaired in a UTF-16 file: an odd last byte
+// (half a character, left out) and the unpaired surrogates that became
+// U+FFFD. Nothing when there was nothing to repair.
+void ReportSourceRepairs(const CGetImportFields& engine, const CString& strFile);
 
 // A file the import will read: it must exist and be a readable regular file.
 // Returns TRUE; otherwise FALSE with the reason in strError (pszWhat names

@@ -199,6 +199,10 @@ public:
     // After a load that returned ImpTooLarge: the 1-based record of the file
     // whose value was too long.
     int m_nTooLargeRecord = 0;
+    // A UTF-16 file's repairs at the load: 1 when it ended in an odd byte
+    // (half a character, left out); the unpaired surrogates made U+FFFD.
+    int m_bSourceOddByte = 0;
+    int m_nSourceUnpaired = 0;
     // The separator the delimited file is read with: 0 until a load decides
     // (the type's own, ',' or TAB), and how it was decided (a
     // SeparatorSource, import/SeparatorDetection.h). A comma-separated file

@@ -104,6 +104,8 @@ ImpError CGetImportFields::LoadSVData(const CString& strPath) {
         return nResult;
     }
     m_nSourceMark = source.GetMark();
+    m_bSourceOddByte = source.HasOddLastByte() ? 1 : 0;
+    m_nSourceUnpaired = source.GetUnpairedSurrogates();
     if (m_nSourceMark != SourceNoMark || LooksLikeUtf8(m_records)) {
         m_nSourceCharSet = CharSetUTF8;
     }
