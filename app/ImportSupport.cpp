@@ -64,6 +64,14 @@ void ReportSourceRepairs(const CGetImportFields& engine, const CString& strFile)
             strFile.GetString());
         ReportNotice(strNotice);
     }
+    if (engine.m_nUnclosedQuoteRecord > 0) {
+        strNotice.Format(
+            "%s: the quote that opens column %d of record %d is never closed, so that value "
+            "holds the rest of the file (%d bytes)",
+            strFile.GetString(), engine.m_nUnclosedQuoteColumn, engine.m_nUnclosedQuoteRecord,
+            engine.m_nUnclosedQuoteBytes);
+        ReportNotice(strNotice);
+    }
     if (engine.m_nSourceUnpaired > 0) {
         strNotice.Format("%s holds %d unpaired UTF-16 surrogate%s, each read as U+FFFD",
                          strFile.GetString(), engine.m_nSourceUnpaired,

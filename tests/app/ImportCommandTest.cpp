@@ -221,6 +221,20 @@ TEST_F(FerryImportTest, AnOddLastByteOfAUtf16FileIsReported) {
     EXPECT_EQ(whole.strErr.find("odd byte"), std::string::npos) << whole.strErr;
 }
 
+// A quote that is never closed swallowed the rest of the file into one cut
+// value without a word; the import now says where the quote opened.
+TEST_F(FerryImportTest, AnUnclosedQuoteIsReportedWhereItOpened) {
+    const std::string strFile =
+        WriteFile("unclosed.csv", "Ng,Anh\nLe,\"Binh,555-0101\nTran,Chi\nPham,Dung\n");
+    const CRunResult result = RunDb({"import", strFile});
+    EXPECT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_NE(result.strErr.find("the quote that opens column 2 of record 2 is never closed"),
+              std::string::npos)
+        << result.strErr;
+    const CRunResult whole = RunDb({"import", Sample("contacts.csv")});
+    EXPECT_EQ(whole.strErr.find("never closed"), std::string::npos) << whole.strErr;
+}
+
 TEST_F(FerryImportTest, OrderOntoAColumnNoRecordHasIsRefused) {
     const std::string strFile = WriteFile("two.csv", "Smith,John\n");
     CRunResult result = RunDb({"import", strFile, "--order", "2,0|1,0|0,0"});
