@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/Commands.h"
@@ -21,6 +22,7 @@
 #include "host/Iterators.h"
 #include "host/RecTable.h"
 #include "import/RecordKinds.h"
+#include "platform/base/AnsiText.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -70,6 +72,30 @@ void OnIterationProgress(void* pContext, int nPosition, int /*nCount*/) {
     static_cast<IJobProgress*>(pContext)->OnProgress(JobExporting, nPosition, 0);
 }
 
+// What the file's character set lacked, said even with --quiet: the file
+// does not hold what the table holds.
+void ReportCharSetChanges(const CCharsetChanges& changes, const CString& strCharSet) {
+    if (changes.m_nCharacters == 0) {
+        return;
+    }
+    CString strText;
+    strText.Format("%d %s that %s lacks %s written as the closest %s it has, or '?'",
+                   changes.m_nCharacters, changes.m_nCharacters == 1 ? "character" : "characters",
+                   strCharSet.GetString(), changes.m_nCharacters == 1 ? "was" : "were",
+                   changes.m_nCharacters == 1 ? "one" : "ones");
+    for (size_t i = 0; i < changes.m_examples.size(); ++i) {
+        const auto& [strFrom, strTo] = changes.m_examples[i];
+        std::string strFromAnsi;
+        std::string strToAnsi;
+        Utf8ToAnsiText(strFrom.data(), strFrom.size(), strFromAnsi);
+        Utf8ToAnsiText(strTo.data(), strTo.size(), strToAnsi);
+        strText += i == 0 ? ": \"" : ", \"";
+        strText += AnsiToTerminal(CString(strFromAnsi.c_str())) + "\" as \"" +
+                   AnsiToTerminal(CString(strToAnsi.c_str())) + "\"";
+    }
+    ReportNotice(strText);
+}
+
 }  // namespace
 
 int RunExport(const CExportRequest& request) {
@@ -86,13 +112,15 @@ int RunExport(const CExportRequest& request) {
     CString strError;
     bool bAddress = request.bAddress;
 
-    // The defaults write as ever: ANSI, no byte-order mark, no header row.
+    // The defaults write the stored text as it is (UTF-8 unless
+    // FERRY_ANSI_CODEPAGE says otherwise), no byte-order mark, no header row.
     const bool bUtf8 = request.bUtf8;
     const bool bByteOrderMark = request.bByteOrderMark;
     if (bByteOrderMark && !bUtf8) {
         ReportError("--bom marks a UTF-8 file: give --charset utf-8 with it");
         return ExitUsage;
     }
+    const CString strCharSet = request.strCharSetName;
     const bool bHeader = request.bHeader;
 
     CTypeChoice choice;
@@ -194,6 +222,7 @@ int RunExport(const CExportRequest& request) {
                                              bAll ? &session.GetMemoTable() : &selectedMemos);
     }
     pExport->SetFileOptions(bUtf8, bByteOrderMark, bHeader);
+    pExport->SetFileCharset(strCharSet);
     const CString strFields = request.strFields;
     bool bBadFields = false;
     // The writer walks the table once; the walk's place is the progress.
@@ -237,6 +266,7 @@ int RunExport(const CExportRequest& request) {
         printf("%d %s written to %s.\n", nRecords, CountedNoun(bAddress, nRecords),
                strFile.GetString());
     }
+    ReportCharSetChanges(pExport->GetCharsetChanges(), strCharSet);
     if (fflush(stdout) != 0) {
         return ExitFailed;
     }

@@ -41,6 +41,7 @@
 #include "importui/FieldPlacement.h"
 #include "importui/ImpFlds.h"
 #include "module/ModuleEntry.h"
+#include "platform/base/CodePage.h"
 #include "platform/base/TextStream.h"
 #include "platform/ui/CFileDialog.h"
 #include "resources/ResourceIds.h"
@@ -98,6 +99,23 @@ void ReportSeparator(const CGetImportFields& engine, bool bAlways) {
                                                             : "the file type's");
 }
 
+// The character set found in a file that is not UTF-8, and how sure; said
+// whenever one was found, as the user may know better (--charset).
+void ReportCharSet(const CImpFlds& dialog, bool bGiven) {
+    const CGetImportFields& engine = *dialog.GetImportFields();
+    if (engine.GetSourceCharSet() != CharSetNamed || engine.GetSourceConfidence() <= 0) {
+        return;
+    }
+    const CString& strFound = engine.GetSourceCharSetName();  // an ASCII name
+    if (!bGiven) {
+        printf("Character set: %s (found in the file, %d%% sure).\n", strFound.GetString(),
+               engine.GetSourceConfidence());
+    } else {
+        printf("Character set: as --charset says; the file looks like %s (%d%% sure).\n",
+               strFound.GetString(), engine.GetSourceConfidence());
+    }
+}
+
 // The header-row choice, said on every import of a delimited file.
 void ReportHeaderChoice(const CImpFlds& dialog, int nHeader) {
     const CGetImportFields& engine = *dialog.GetImportFields();
@@ -142,7 +160,8 @@ CString ColumnText(const CGetImportFields& engine, int nColumn) {
 
 // What the write cut and which values had characters the code page lacks,
 // as lines to print ("" when nothing).
-CString ValueChangesText(const CGetImportFields& engine, const CImportOutcome& outcome) {
+CString ValueChangesText(const CGetImportFields& engine, const CImportOutcome& outcome,
+                         int nCharSet) {
     CString strText;
     CString strLine;
     if (outcome.m_nCut > 0) {
@@ -177,15 +196,23 @@ CString ValueChangesText(const CGetImportFields& engine, const CImportOutcome& o
     if (outcome.m_nChanged == 0) {
         return strText;
     }
-    strLine.Format(
-        "%d %s characters that the code page lacks, replaced by the closest ones or "
-        "'?'%s\n",
-        outcome.m_nChanged, outcome.m_nChanged == 1 ? "value had" : "values had",
-        outcome.m_changedValues.empty() ? "." : ":");
+    if (nCharSet == CharSetUTF8 && IsUtf8AnsiPage()) {
+        // Nothing is lacking under UTF-8: these bytes were no UTF-8 at all.
+        strLine.Format("%d %s not valid UTF-8; each stray byte was read as Windows-1252%s\n",
+                       outcome.m_nChanged, outcome.m_nChanged == 1 ? "value was" : "values were",
+                       outcome.m_changedValues.empty() ? "." : ":");
+    } else {
+        strLine.Format(
+            "%d %s characters that the code page lacks, replaced by the closest ones or "
+            "'?'%s\n",
+            outcome.m_nChanged, outcome.m_nChanged == 1 ? "value had" : "values had",
+            outcome.m_changedValues.empty() ? "." : ":");
+    }
     strText += strLine;
     for (const CChangedValue& change : outcome.m_changedValues) {
         // The file's text is shown as it came, the stored one through the page.
-        const CString strFrom = engine.GetSourceCharSet() == CharSetUTF8
+        // (Under UTF-8 through the page too, which shows a stray byte as '?'.)
+        const CString strFrom = engine.GetSourceCharSet() == CharSetUTF8 && !IsUtf8AnsiPage()
                                     ? OneLine(change.strFrom)
                                     : AnsiToTerminal(OneLine(change.strFrom));
         strLine.Format("  record %d, %s: \"%s\" stored as \"%s\"\n", change.nRecord,
@@ -220,7 +247,14 @@ void PrintPreview(const CImpFlds& dialog, CHostSession& session, bool bAddress) 
         CString strName;
         if (pHeader != nullptr && c < pHeader->GetSize()) {
             const CString strRaw = OneLine(pHeader->GetAt(c));
-            strName.Format(" \"%s\"", (bUtf8 ? strRaw : AnsiToTerminal(strRaw)).GetString());
+            CString strShown = strRaw;
+            if (!bUtf8 || IsUtf8AnsiPage()) {
+                // The file's bytes, read in the set the import used.
+                ConvertFromCharSet(dialog.GetCharSet(), engine.GetSourceCharSetName(), strShown,
+                                   nullptr);
+                strShown = AnsiToTerminal(strShown);
+            }
+            strName.Format(" \"%s\"", strShown.GetString());
         }
         if (c == engine.m_names.nSplitNameColumn && engine.m_names.bKeepRest) {
             strFields += " (split into Last Name and First Name)";
@@ -268,7 +302,7 @@ void PrintPreview(const CImpFlds& dialog, CHostSession& session, bool bAddress) 
     if (engine.m_names.bKeepRest) {
         printf("Values put into the note, labelled by their columns: %d\n", outcome.m_nNoteValues);
     }
-    fputs(ValueChangesText(engine, outcome), stdout);
+    fputs(ValueChangesText(engine, outcome, dialog.GetCharSet()), stdout);
 }
 
 // The host's Import dialog (template 4030): the types of the catalogue that
@@ -534,6 +568,7 @@ int RunImport(const CImportRequest& request) {
     choices.bArrange = bOrder;
     choices.wishes = std::move(wishes);
     choices.nCharSet = nCharSet;
+    choices.strCharSetName = request.strCharSetName;
     choices.nHeader = nHeader;
     // --duplicates is the list's first choice; on a desktop the person may change it.
     choices.nDuplicatePolicy = bAddress ? nDuplicates : -1;
@@ -554,6 +589,7 @@ int RunImport(const CImportRequest& request) {
     const int nAdded = table.GetAddedCount();
     if (!OutputOptions().bQuiet || bDryRun) {
         ReportSeparator(*pDialog->GetImportFields(), bDryRun);
+        ReportCharSet(*pDialog, request.bCharSetGiven);
         ReportHeaderChoice(*pDialog, nHeader);
     }
     if (bDryRun) {
@@ -566,7 +602,8 @@ int RunImport(const CImportRequest& request) {
         PrintDryRunEnd(bAddress, nAdded);
         return outcome.StoppedEarly() ? ExitPartial : ExitOK;
     }
-    const CString strChanges = ValueChangesText(*pDialog->GetImportFields(), outcome);
+    const CString strChanges =
+        ValueChangesText(*pDialog->GetImportFields(), outcome, pDialog->GetCharSet());
     const bool bTableFull = outcome.m_bTableFull;
     const bool bSplitDeclined = outcome.m_bSplitDeclined;
     // What the import found of duplicates outlives the dialog, for the report.

@@ -8,6 +8,7 @@
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowApi.h"
+#include "textio/CharSet.h"
 
 CImportDialogInput::CImportDialogInput(CImpFlds& dialog, CImportDialogChoices choices,
                                        bool bPressOK)
@@ -15,7 +16,9 @@ CImportDialogInput::CImportDialogInput(CImpFlds& dialog, CImportDialogChoices ch
     if (m_choices.nHeader >= 0) {
         dialog.UseHeaderRow(m_choices.nHeader);
     }
-    if (m_choices.nCharSet >= 0) {
+    if (m_choices.nCharSet == CharSetNamed) {
+        dialog.ChooseNamedCharSet(m_choices.strCharSetName);
+    } else if (m_choices.nCharSet >= 0) {
         dialog.ChooseCharSet(m_choices.nCharSet);
     }
     if (m_choices.nDuplicatePolicy >= 0) {

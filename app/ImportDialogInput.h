@@ -34,8 +34,10 @@ struct CImportDialogChoices {
     bool bArrange = false;
     std::vector<CFieldPlacementWish> wishes;
     // The character set to choose (CharSetANSI, CharSetDOS, CharSetMac,
-    // CharSetUTF8); -1 leaves the dialog's own choice (from the file).
+    // CharSetUTF8, or CharSetNamed for the set strCharSetName names); -1
+    // leaves the dialog's own choice (from the file).
     int nCharSet = -1;
+    CString strCharSetName;
     // 1 ticks, 0 clears the header box; -1 leaves it as the dialog found
     // the file.
     int nHeader = -1;

@@ -19,7 +19,7 @@ set_target_properties(ferry PROPERTIES VERSION ${FERRY_VERSION} SOVERSION 0)
 # no SDL type, is part of the public header, as a host opens the desktop too.
 install(TARGETS ferry LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES include/ferry/ferry.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ferry)
-foreach(layer platform/base platform/ui host module catalogue textio import importui export
+foreach(layer platform/base platform/text platform/ui host module catalogue textio import importui export
         vcard resources)
   install(DIRECTORY ${layer}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ferry/${layer}
           FILES_MATCHING PATTERN "*.h"

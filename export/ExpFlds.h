@@ -34,6 +34,7 @@ FERRY_BEGIN_EXPORTS
 #include "platform/base/CString.h"
 #include "platform/base/FileReplacement.h"
 #include "platform/base/Types.h"
+#include "platform/base/Utf8Stream.h"
 
 class CAddressTable;
 class CBaseTable;
@@ -91,6 +92,15 @@ public:
         m_bByteOrderMark = bByteOrderMark;
         m_bHeaderRow = bHeader;
     }
+    // The character set the file is written in, converted from the host's
+    // text: empty (the default) writes the text as it is stored (plus the
+    // byte-order mark of SetFileOptions when asked); "UTF-8" is as
+    // SetFileOptions' bUtf8; any other name ICU knows writes the closest
+    // characters that set has and counts what changed (GetCharsetChanges).
+    void SetFileCharset(const CString& strCharset) { m_strCharset = strCharset; }
+    // What the last export's character set lacked (nothing for UTF-8 and for
+    // the text as it is stored).
+    const CCharsetChanges& GetCharsetChanges() const { return m_charsetChanges; }
 
     // The number of record lines the last WriteExportData wrote: 0 for an
     // unsupported format, and 0 when the export failed.
@@ -168,6 +178,8 @@ protected:
     FILE* m_pFile = nullptr;
     FILE* m_pFileBelow = nullptr;  // the replacement's stream under a UTF-8 one
     int m_bUtf8 = 0;
+    CString m_strCharset;  // empty: the text as stored, or with m_bUtf8 UTF-8
+    CCharsetChanges m_charsetChanges;
     int m_bByteOrderMark = 0;
     int m_bHeaderRow = 0;
     BOOL m_bWriteFailed = FALSE;     // a write of this export failed

@@ -24,6 +24,7 @@
 #include "host/Records.h"
 #include "import/GetImportFields.h"
 #include "import/RecordKinds.h"
+#include "platform/base/CodePage.h"
 #include "platform/base/TextStream.h"
 #include "platform/base/UnlockedWrite.h"
 #include "platform/base/Utf8Stream.h"
@@ -134,8 +135,20 @@ ImpError CExpFlds::OpenExportFile() {
     // The export goes to a new file beside the old one, which it replaces
     // only once the whole of it is on disk.
     m_pFile = m_replacement.Open(m_strFileName);
-    if (m_pFile == nullptr || !m_bUtf8) {
+    m_charsetChanges = CCharsetChanges();
+    // The stored text, when it is already what the file wants, goes as it is.
+    const bool bConvert = !m_strCharset.IsEmpty() || (m_bUtf8 && !IsUtf8AnsiPage());
+    if (m_pFile == nullptr || (!bConvert && !m_bByteOrderMark)) {
         return m_pFile ? ImpOK : ImpOpenFailed;
+    }
+    if (!bConvert) {
+        if (fputs("\xEF\xBB\xBF", m_pFile) == EOF) {
+            m_nFailErrno = errno;
+            m_pFile = nullptr;
+            m_replacement.Abandon();
+            return ImpOpenFailed;
+        }
+        return ImpOK;
     }
     m_pFileBelow = m_pFile;
     if (m_bByteOrderMark && fputs("\xEF\xBB\xBF", m_pFileBelow) == EOF) {
@@ -144,7 +157,9 @@ ImpError CExpFlds::OpenExportFile() {
         m_replacement.Abandon();
         return ImpOpenFailed;
     }
-    m_pFile = OpenUtf8WriteStream(m_pFileBelow);
+    m_pFile = OpenCharsetWriteStream(m_pFileBelow,
+                                     m_strCharset.IsEmpty() ? "UTF-8" : m_strCharset.GetString(),
+                                     &m_charsetChanges);
     if (m_pFile == nullptr) {
         m_nFailErrno = errno;
         m_pFileBelow = nullptr;

@@ -50,6 +50,9 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable,
     const bool bTemplate = m_nTemplateLength != 0;
     const bool bPlan = NamesPlanApplies();
     const bool bUtf8 = m_nSourceCharSet == CharSetUTF8;
+    // Phone-type values are read in the set the file was found to be in.
+    const CColumnNameCharset names(m_nSourceCharSet == CharSetNamed ? m_strSourceCharSetName
+                                                                    : CString());
     // The phone fields' labels name the same label for every record: looked
     // up once, not per record.
     long rgnFieldLabel[RecPhoneCount] = {-1, -1, -1, -1, -1};

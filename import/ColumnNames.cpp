@@ -12,6 +12,7 @@
 #include "platform/base/AnsiFromUtf8.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/TextConvert.h"
+#include "platform/text/Charsets.h"
 #include "platform/text/UnicodeCase.h"
 #include "textio/CharSet.h"
 
@@ -67,14 +68,23 @@ std::string Normalise(const std::string& strText) {
     return strOut;
 }
 
+// The set of a file's text that is not UTF-8, while a CColumnNameCharset
+// lives; empty for the ANSI page's.
+std::string s_strNameCharset;
+
 std::string ToUtf8(const CString& strName, bool bUtf8) {
     const char* pch = strName.GetString();
     const size_t nLength = static_cast<size_t>(strName.GetLength());
     std::string strUtf8;
     if (bUtf8) {
         strUtf8.assign(pch, nLength);
+    } else if (!s_strNameCharset.empty()) {
+        if (ConvertCharsetToUtf8(s_strNameCharset.c_str(), pch, nLength, strUtf8) < 0) {
+            Windows1252ToUtf8(pch, nLength, strUtf8);
+        }
     } else if (IsUtf8AnsiPage()) {
-        strUtf8.assign(pch, nLength);
+        // The file's set is then the box's "Windows (ANSI)": Windows-1252.
+        Windows1252ToUtf8(pch, nLength, strUtf8);
     } else if (GetAnsiCodePage() == 932) {
         if (ConvertToUtf8("CP932", pch, nLength, strUtf8) != TextConvertOK) {
             strUtf8.assign(pch, nLength);
@@ -352,6 +362,14 @@ std::string DefaultValueOfColumn(const std::string& strKey) {
 
 }  // namespace
 
+CColumnNameCharset::CColumnNameCharset(const CString& strCharset) : m_strBefore(s_strNameCharset) {
+    s_strNameCharset.assign(strCharset.GetString(), static_cast<size_t>(strCharset.GetLength()));
+}
+
+CColumnNameCharset::~CColumnNameCharset() {
+    s_strNameCharset = m_strBefore;
+}
+
 std::string ColumnTextToUtf8(const CString& strText, bool bUtf8) {
     return ToUtf8(strText, bUtf8);
 }
@@ -595,7 +613,10 @@ std::vector<CColumnMatch> ArrangeByColumnNames(CGetImportFields& engine, const C
             if (pField != nullptr &&
                 (pField->m_strLabel.IsEmpty() || pField->m_strLabel == strDefault)) {
                 CString strLabel = CustomLabelOfColumn(header.GetAt(c));
-                ConvertToANSI(bUtf8 ? CharSetUTF8 : CharSetANSI, strLabel);
+                const int nSet = engine.GetSourceCharSet() == CharSetNamed ? CharSetNamed
+                                 : bUtf8                                   ? CharSetUTF8
+                                                                           : CharSetANSI;
+                ConvertFromCharSet(nSet, engine.GetSourceCharSetName(), strLabel, nullptr);
                 pField->m_strLabel = strLabel;
             }
         }

@@ -79,6 +79,21 @@ struct CColumnMeaning {
     int nRank = 0;  // of two columns for one field, the lower rank wins
 };
 
+// While one lives, the functions below read a text that is not UTF-8
+// (bUtf8 false) in the set called strCharset (a name ICU knows: the one
+// detected in the file) instead of the ANSI page's; an empty name keeps the
+// ANSI page. Scopes nest. UI thread only.
+class CColumnNameCharset {
+public:
+    explicit CColumnNameCharset(const CString& strCharset);
+    ~CColumnNameCharset();
+    CColumnNameCharset(const CColumnNameCharset&) = delete;
+    CColumnNameCharset& operator=(const CColumnNameCharset&) = delete;
+
+private:
+    std::string m_strBefore;
+};
+
 // The normal form of a name given as UTF-8 (bUtf8) or in the ANSI page:
 // lower-case ASCII letters and the non-Latin characters as UTF-8, without
 // accents, digits, spaces or punctuation.

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "catalogue/FileTypes.h"
+#include "import/ColumnNames.h"
 #include "import/GetImportFields.h"
 #include "import/HeaderRow.h"
 #include "import/ImportText.h"
@@ -16,6 +17,7 @@
 #include "import/SourceText.h"
 #include "platform/base/CFile.h"
 #include "platform/base/TextStream.h"
+#include "platform/text/CharsetDetect.h"
 #include "textio/ByteScan.h"
 #include "textio/CharSet.h"
 #include "textio/FieldReader.h"
@@ -69,6 +71,13 @@ ImpError CGetImportFields::LoadImportData(int nType, const CString& strPath) {
     return nType == FmtText ? LoadTXTData(strPath) : LoadSVData(strPath);
 }
 
+namespace {
+
+// Enough text for the detector to be sure; reading more costs time for nothing.
+constexpr size_t kCharsetSampleBytes = 256 * 1024;
+
+}  // namespace
+
 ImpError CGetImportFields::LoadSVData(const CString& strPath) {
     CImportSource source;
     FILE* pFile = nullptr;
@@ -108,8 +117,20 @@ ImpError CGetImportFields::LoadSVData(const CString& strPath) {
     m_nSourceUnpaired = source.GetUnpairedSurrogates();
     if (m_nSourceMark != SourceNoMark || LooksLikeUtf8(m_records)) {
         m_nSourceCharSet = CharSetUTF8;
+    } else if (nBefore == 0) {
+        // Neither marked nor UTF-8: a file in another code page than
+        // Windows-1252 is told by its letters.
+        const std::string strSample = NonAsciiSample(m_records, kCharsetSampleBytes);
+        CDetectedCharset detected;
+        if (!strSample.empty() && DetectCharset(strSample.data(), strSample.size(), detected)) {
+            m_nSourceCharSet = CharSetNamed;
+            m_strSourceCharSetName = detected.m_strName.c_str();
+            m_nSourceConfidence = detected.m_nConfidence;
+        }
     }
     // A template names columns by number; its files have no header row.
+    const CColumnNameCharset names(m_nSourceCharSet == CharSetNamed ? m_strSourceCharSetName
+                                                                    : CString());
     m_bHeaderDetected = m_nTemplateLength == 0 && nBefore == 0 &&
                         LooksLikeHeaderRow(m_records, m_nSourceCharSet == CharSetUTF8);
     return nResult;

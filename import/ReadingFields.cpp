@@ -64,6 +64,8 @@ void TickReadingFieldsByContent(CGetImportFields& engine) {
         return;
     }
     const bool bUtf8 = engine.GetSourceCharSet() == CharSetUTF8;
+    const CColumnNameCharset names(
+        engine.GetSourceCharSet() == CharSetNamed ? engine.GetSourceCharSetName() : CString());
     for (int nField : kReadingFields) {
         if (ImportFlds* pField = engine.GetField(nField)) {
             pField->m_nSkip =

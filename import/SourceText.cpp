@@ -98,6 +98,20 @@ bool CImportSource::PeekText(size_t nBytes, std::string& strText, bool& bComplet
     return true;
 }
 
+namespace {
+
+bool IsAsciiValue(const CString& strValue) {
+    const char* pch = strValue.GetString();
+    for (int n = 0; n < strValue.GetLength(); ++n) {
+        if (static_cast<unsigned char>(pch[n]) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 bool LooksLikeUtf8(const CObArray& records) {
     bool bHigh = false;
     for (int i = 0; i < records.GetSize(); ++i) {
@@ -123,4 +137,22 @@ bool LooksLikeUtf8(const CObArray& records) {
         }
     }
     return bHigh;
+}
+
+std::string NonAsciiSample(const CObArray& records, size_t nMaxBytes) {
+    std::string strSample;
+    for (int i = 0; i < records.GetSize() && strSample.size() < nMaxBytes; ++i) {
+        const auto* pRecord = static_cast<const CStringArray*>(records.GetAt(i));
+        if (pRecord == nullptr) {
+            continue;
+        }
+        for (int k = 0; k < pRecord->GetSize(); ++k) {
+            const CString& strValue = pRecord->GetAt(k);
+            if (!IsAsciiValue(strValue)) {
+                strSample.append(strValue.GetString(), static_cast<size_t>(strValue.GetLength()));
+                strSample.push_back('\n');
+            }
+        }
+    }
+    return strSample;
 }

@@ -63,3 +63,7 @@ private:
 // code page almost never passes, since its accented letters stand alone
 // where UTF-8 would need a lead byte and trail bytes.
 bool LooksLikeUtf8(const CObArray& records);
+
+// The values of the loaded records that hold bytes above 127, one a line,
+// up to about nMaxBytes: what a charset detector is to judge.
+std::string NonAsciiSample(const CObArray& records, size_t nMaxBytes);

@@ -7,6 +7,7 @@
 #include "catalogue/FileTypes.h"
 #include "host/AddressTable.h"
 #include "host/MemoTable.h"
+#include "import/ColumnNames.h"
 #include "import/CountryLabels.h"
 #include "import/DeviceMaps.h"
 #include "import/GetImportFields.h"
@@ -240,6 +241,10 @@ BOOL CImpFlds::OnInitDialog() {
 
     // A file that says it is UTF-8 (or UTF-16) shows so, in the box and in
     // the data list; the user may still choose another set.
+    // A set detected in the file, or named by the host, is the fifth item.
+    if (!m_pImportFields->GetSourceCharSetName().IsEmpty()) {
+        m_comboCharSet.AddString(m_pImportFields->GetSourceCharSetName());
+    }
     const int nSource =
         m_nChosenCharSet >= 0 ? m_nChosenCharSet : m_pImportFields->GetSourceCharSet();
     m_comboCharSet.SetCurSel(nSource >= 0 && nSource < m_comboCharSet.GetCount() ? nSource
@@ -468,7 +473,9 @@ void CImpFlds::SetDuplicatePolicy(DupPolicy nPolicy) {
 }
 
 BOOL CImpFlds::ChooseCharSet(int nCharSet) {
-    if (nCharSet < CharSetANSI || nCharSet > CharSetUTF8) {
+    const int nLast =
+        m_pImportFields->GetSourceCharSetName().IsEmpty() ? CharSetUTF8 : CharSetNamed;
+    if (nCharSet < CharSetANSI || nCharSet > nLast) {
         return FALSE;
     }
     if (GetSafeHwnd() == nullptr) {
@@ -476,6 +483,21 @@ BOOL CImpFlds::ChooseCharSet(int nCharSet) {
         return TRUE;
     }
     return m_comboCharSet.SetCurSel(nCharSet) != CB_ERR;
+}
+
+BOOL CImpFlds::ChooseNamedCharSet(const CString& strName) {
+    if (strName.IsEmpty()) {
+        return FALSE;
+    }
+    m_pImportFields->SetSourceCharSetName(strName);
+    if (GetSafeHwnd() != nullptr) {
+        // The fifth item names the set: replaced when the file brought one.
+        if (m_comboCharSet.GetCount() > CharSetNamed) {
+            m_comboCharSet.DeleteString(CharSetNamed);
+        }
+        m_comboCharSet.InsertString(CharSetNamed, strName);
+    }
+    return ChooseCharSet(CharSetNamed);
 }
 
 int CImpFlds::GetCharSet() const {
@@ -542,6 +564,7 @@ void CImpFlds::OnOK() {
 
         SetColumnsFromRows();
         const int nCharSet = GetCharSet();
+        m_nChosenCharSet = nCharSet;  // what the write used, for the host to read after
         if (m_appId == AppAddress) {
             const int nPolicy = m_comboDuplicates.GetCurSel();
             m_nDuplicatePolicy =
@@ -618,6 +641,9 @@ void CImpFlds::UseHeaderRow(int bHeader) {
         }
         engine.SetHeaderRow(TRUE);
         if (!m_bTemplate && engine.GetHeaderRow() != nullptr) {
+            const CColumnNameCharset names(engine.GetSourceCharSet() == CharSetNamed
+                                               ? engine.GetSourceCharSetName()
+                                               : CString());
             m_matches = ArrangeByColumnNames(
                 engine, *engine.GetHeaderRow(),
                 m_appId == AppAddress ? static_cast<CAddressTable*>(m_pTable) : nullptr,

@@ -101,6 +101,10 @@ public:
     // item as the user would (the rows show it at the next step or Reset).
     // Returns FALSE for a code the box does not offer.
     BOOL ChooseCharSet(int nCharSet);
+    // Chooses the set called strName (a name ICU knows, checked by the
+    // caller) as the combo box's fifth item, CharSetNamed, in place of one
+    // the file brought. Returns FALSE for an empty name.
+    BOOL ChooseNamedCharSet(const CString& strName);
     // The character set OK would use now.
     int GetCharSet() const;
     // The rows of the field list (0 when the dialog is not shown), the field

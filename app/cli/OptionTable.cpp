@@ -30,6 +30,7 @@ constexpr CValueWord s_importCharSetWords[] = {{"ansi", CharSetANSI},
                                                {"utf8", CharSetUTF8, false}};
 constexpr CValueWord s_exportCharSetWords[] = {
     {"ansi", CharSetANSI}, {"utf-8", CharSetUTF8}, {"utf8", CharSetUTF8, false}};
+// Beside the words, --charset takes any character set ICU knows by name.
 // -1: by the file's look.
 constexpr CValueWord s_headerWords[] = {{"auto", -1}, {"yes", 1}, {"no", 0}};
 constexpr CValueWord s_duplicateWords[] = {{"add", DupAdd}, {"skip", DupSkip}, {"merge", DupMerge}};
@@ -65,12 +66,16 @@ const COptionRow s_options[] = {
     {"--template", kImport, ValueFile, "FILE", {}, false,
      "a template that maps the file's columns to fields; its\n"
      "arrangement replaces the saved order"},
-    {"--charset", kImport, ValueWord, "SET", s_importCharSetWords, true,
-     "the file's character set: ansi, dos, mac or utf-8;\n"
+    {"--charset", kImport, ValueWordOr, "SET", s_importCharSetWords, true,
+     "the file's character set: ansi (Windows-1252), dos\n"
+     "(850), mac (Mac Roman), utf-8, or any other by its\n"
+     "name (windows-1251, shift_jis, gb18030, iso-8859-2);\n"
      "without it a file with a UTF-8 or UTF-16 byte-order\n"
-     "mark, or of valid UTF-8 text, is read as UTF-8, any\n"
-     "other as ansi. Characters the code page lacks become\n"
-     "the closest ones (or '?'), and the import says which"},
+     "mark, or of valid UTF-8 text, is read as UTF-8, one\n"
+     "whose letters show another code page in that page\n"
+     "(the import says which and how sure), any other as\n"
+     "ansi. Characters the code page lacks become the\n"
+     "closest ones (or '?'), and the import says which"},
     {"--header", kImport, ValueWord, "WHEN", s_headerWords, false,
      "auto (default): a first record of column names (found\n"
      "by its look) is not imported, and without a template\n"
@@ -140,11 +145,15 @@ const COptionRow s_options[] = {
      "vCard 3.0 (default) or 4.0, for an address export to a\n"
      "vCard file (.vcf, or --type vcard): every field, the\n"
      "phone labels and slots, UTF-8; --fields does not apply"},
-    {"--charset", kExport, ValueWord, "SET", s_exportCharSetWords, true,
-     "ansi (default: the code page, as ever) or utf-8, for\n"
-     "today's programs"},
+    {"--charset", kExport, ValueWordOr, "SET", s_exportCharSetWords, true,
+     "the file's character set: by default the text as it\n"
+     "is stored (UTF-8; FERRY_ANSI_CODEPAGE=1252: that\n"
+     "page); utf-8; ansi or windows-1252 for the old bytes;\n"
+     "or any other by its name (windows-1251, shift_jis).\n"
+     "Characters the set lacks become the closest ones it\n"
+     "has (or '?'), and the export says how many"},
     {"--bom", kExport, ValueNone, nullptr, {}, false,
-     "with utf-8: begin the file with a byte-order mark"},
+     "with a UTF-8 file: begin it with a byte-order mark"},
     {"--header", kExport, ValueNone, nullptr, {}, false,
      "a csv or tsv file begins with a row of the fields' labels"},
 

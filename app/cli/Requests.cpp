@@ -9,6 +9,8 @@
 #include "host/RecTableTypes.h"
 #include "importui/FieldOrder.h"
 #include "importui/FieldPlacement.h"
+#include "platform/base/CodePage.h"
+#include "platform/text/Charsets.h"
 #include "textio/CharSet.h"
 #include "vcard/VCardTypes.h"
 
@@ -36,6 +38,52 @@ BOOL TakeWord(const CCommandLine& line, const char* pszName, int& nCode, bool* p
         strError += ", not '" + strValue + "'";
     }
     return FALSE;
+}
+
+// --charset: one of the row's words, or any set ICU knows by name, which
+// stands for a word where it is that word's set. nCharSet gets the code
+// (CharSetNamed for another set, its standard name in strName).
+BOOL TakeCharSet(const CCommandLine& line, int& nCharSet, CString& strName, bool& bGiven,
+                 CString& strError) {
+    bGiven = line.HasValue("--charset");
+    if (!bGiven) {
+        return TRUE;
+    }
+    const COptionRow* pRow = FindOption("--charset", line.pCommand);
+    const CString strValue = line.GetValue("--charset");
+    if (pRow != nullptr && FindWord(*pRow, strValue, nCharSet)) {
+        return TRUE;
+    }
+    const std::string strStandard = StandardCharsetName(strValue);
+    if (strStandard.empty()) {
+        strError = pRow != nullptr ? TakesWords(*pRow) : CString("--charset");
+        strError += " or a character set's name, not '" + strValue + "'";  // one ICU knows
+        return FALSE;
+    }
+    struct CSetWord {
+        const char* pszStandard;
+        int nCharSet;
+    };
+    static const CSetWord s_sets[] = {{"windows-1252", CharSetANSI},
+                                      {"IBM850", CharSetDOS},
+                                      {"macintosh", CharSetMac},
+                                      {"UTF-8", CharSetUTF8}};
+    for (const CSetWord& set : s_sets) {
+        if (strStandard == set.pszStandard) {
+            int nWord = -1;
+            // Only where the command takes that word (export has no dos).
+            for (const CValueWord& word : pRow->words) {
+                nWord = word.nCode == set.nCharSet ? word.nCode : nWord;
+            }
+            if (nWord >= 0) {
+                nCharSet = nWord;
+                return TRUE;
+            }
+        }
+    }
+    nCharSet = CharSetNamed;
+    strName = strStandard.c_str();
+    return TRUE;
 }
 
 BOOL TakeTable(const CCommandLine& line, bool& bAddress, bool* pbGiven, CString& strError) {
@@ -125,7 +173,7 @@ BOOL BuildImportRequest(const CCommandLine& line, CImportRequest& request, CStri
     if (!BuildGlobalRequest(line, r.global, strError) ||
         !TakeTable(line, r.bAddress, &r.bTableGiven, strError) ||
         !TakeWord(line, "--type", r.nFormat, &r.bTypeGiven, strError) ||
-        !TakeWord(line, "--charset", r.nCharSet, &r.bCharSetGiven, strError) ||
+        !TakeCharSet(line, r.nCharSet, r.strCharSetName, r.bCharSetGiven, strError) ||
         !TakeWord(line, "--header", r.nHeader, &r.bHeaderGiven, strError) ||
         !TakeWord(line, "--duplicates", nDuplicates, &r.bDuplicatesGiven, strError) ||
         !TakeWord(line, "--separator", nSeparator, &r.bSeparatorGiven, strError)) {
@@ -156,10 +204,21 @@ BOOL BuildExportRequest(const CCommandLine& line, CExportRequest& request, CStri
         !TakeTable(line, r.bAddress, &r.bTableGiven, strError) ||
         !TakeWord(line, "--type", r.nFormat, &r.bTypeGiven, strError) ||
         !TakeWord(line, "--vcard", r.nVCardVersion, &r.bVCardGiven, strError) ||
-        !TakeWord(line, "--charset", nCharSet, &r.bCharSetGiven, strError)) {
+        !TakeCharSet(line, nCharSet, r.strCharSetName, r.bCharSetGiven, strError)) {
         return FALSE;
     }
-    r.bUtf8 = nCharSet == CharSetUTF8;
+    if (!r.bCharSetGiven) {
+        r.strCharSetName.Empty();  // the text as it is stored
+    } else if (nCharSet == CharSetUTF8) {
+        r.strCharSetName = "UTF-8";
+    } else if (nCharSet == CharSetANSI) {
+        // The old bytes: Windows-1252, which under that page is the text as it is.
+        r.strCharSetName = "windows-1252";
+    }
+    if (r.strCharSetName == AnsiCodePageCharsetName().c_str()) {
+        r.strCharSetName.Empty();
+    }
+    r.bUtf8 = r.strCharSetName == "UTF-8" || (r.strCharSetName.IsEmpty() && IsUtf8AnsiPage());
     r.strFile = FileArgument(line);
     TakeText(line, "--fields", r.bFieldsGiven, r.strFields);
     TakeText(line, "--selected", r.bSelectedGiven, r.strSelected);

@@ -48,6 +48,7 @@ struct CImportRequest {
     CString strTemplate;
     bool bCharSetGiven = false;    // --charset
     int nCharSet = -1;             // CharSetANSI, ...; -1: the dialog's own choice
+    CString strCharSetName;        // for CharSetNamed: the set's standard name
     bool bHeaderGiven = false;     // --header
     int nHeader = -1;              // 1 yes, 0 no, -1 auto
     bool bDryRun = false;          // --dry-run
@@ -81,7 +82,10 @@ struct CExportRequest {
     bool bVCardGiven = false;    // --vcard
     int nVCardVersion = 30;      // VCardVersion30 or VCardVersion40
     bool bCharSetGiven = false;  // --charset
-    bool bUtf8 = false;
+    bool bUtf8 = false;          // the file's bytes are UTF-8
+    // The set the host's text is converted into: empty for none (the text as
+    // it is stored), else a name ICU knows ("UTF-8", "windows-1252").
+    CString strCharSetName;
     bool bByteOrderMark = false;  // --bom
     bool bHeader = false;         // --header
 };

@@ -228,7 +228,7 @@ StoreResult CStore::Open(const CString& strPath, bool bCreateFolders, CString& s
         return StoreOpenFailed;
     }
     struct stat st;
-    bool bExists = stat(strPath, &st) == 0;
+    const bool bExists = stat(strPath, &st) == 0;
     if (bExists && !S_ISREG(st.st_mode)) {
         strError.Format("%s is not a database file", strPath.GetString());
         return StoreOpenFailed;
@@ -243,34 +243,11 @@ StoreResult CStore::Open(const CString& strPath, bool bCreateFolders, CString& s
             !CreateDatabaseFile(strPath, strError)) {
             return StoreOpenFailed;
         }
-        bExists = true;
     }
-    // SQLite's count of its memory takes a lock on every allocation; no one
-    // reads it. Before SQLite starts only, so once, and a refusal is harmless.
-    static const int s_nMemStatus = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-    (void)s_nMemStatus;
-    // One thread uses the connection, so SQLite's own mutex buys nothing.
-    int nFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (bExists ? 0 : SQLITE_OPEN_CREATE);
-    CString strOpen = bMemory ? CString(":memory:") : strPath;
-    if (!bMemory && IsReadOnlyWithoutLog(strPath)) {
-        // The log's index cannot be made beside the file, and no log holds
-        // anything, so nobody can be writing it: it is read as it is, and a
-        // save fails with "attempt to write a readonly database".
-        strOpen = ReadOnlyUri(strPath);
-        nFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
+    const StoreResult nConnect = Connect(bMemory, strError);
+    if (nConnect != StoreOK) {
+        return nConnect;
     }
-    if (sqlite3_open_v2(strOpen, &m_pDb, nFlags, nullptr) != SQLITE_OK) {
-        strError.Format("cannot open the database %s: %s", strPath.GetString(),
-                        LastError().GetString());
-        Close();
-        return StoreOpenFailed;
-    }
-    sqlite3_extended_result_codes(m_pDb, 1);
-    sqlite3_busy_handler(m_pDb, &CStore::OnBusy, this);
-    // The definitions of a foreign file must not run anything of ours.
-    sqlite3_db_config(m_pDb, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(m_pDb, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-
     // A database that fails its check is left as it is: it may be another
     // command's, or a person's to look into.
     m_bOpening = true;
@@ -280,6 +257,35 @@ StoreResult CStore::Open(const CString& strPath, bool bCreateFolders, CString& s
         Close();
     }
     return nResult;
+}
+
+StoreResult CStore::Connect(bool bMemory, CString& strError) {
+    // SQLite's count of its memory takes a lock on every allocation; no one
+    // reads it. Before SQLite starts only, so once, and a refusal is harmless.
+    static const int s_nMemStatus = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)s_nMemStatus;
+    // One thread uses the connection, so SQLite's own mutex buys nothing.
+    int nFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (bMemory ? SQLITE_OPEN_CREATE : 0);
+    CString strOpen = bMemory ? CString(":memory:") : m_strPath;
+    if (!bMemory && IsReadOnlyWithoutLog(m_strPath)) {
+        // The log's index cannot be made beside the file, and no log holds
+        // anything, so nobody can be writing it: it is read as it is, and a
+        // save fails with "attempt to write a readonly database".
+        strOpen = ReadOnlyUri(m_strPath);
+        nFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
+    }
+    if (sqlite3_open_v2(strOpen, &m_pDb, nFlags, nullptr) != SQLITE_OK) {
+        strError.Format("cannot open the database %s: %s", m_strPath.GetString(),
+                        LastError().GetString());
+        Close();
+        return StoreOpenFailed;
+    }
+    sqlite3_extended_result_codes(m_pDb, 1);
+    sqlite3_busy_handler(m_pDb, &CStore::OnBusy, this);
+    // The definitions of a foreign file must not run anything of ours.
+    sqlite3_db_config(m_pDb, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(m_pDb, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    return StoreOK;
 }
 
 StoreResult CStore::Check(CString& strError) {
@@ -381,6 +387,11 @@ StoreResult CStore::Check(CString& strError) {
         }
         m_bInTransaction = false;
     }
+    const StoreResult nSetUp = SetUpConnection(strError);
+    return nSetUp != StoreOK ? nSetUp : ProbeTables(strError);
+}
+
+StoreResult CStore::SetUpConnection(CString& strError) {
     // Write-ahead logging lets reading commands run beside a writer. The
     // mode is kept in the file; setting it again is a cheap no-op.
     {
@@ -413,7 +424,10 @@ StoreResult CStore::Check(CString& strError) {
     if (stat(m_strPath + "-wal", &stLog) == 0 && stLog.st_size > 0) {
         Checkpoint();
     }
+    return StoreOK;
+}
 
+StoreResult CStore::ProbeTables(CString& strError) {
     // Every table must be there, with the columns we read: preparing the
     // statements proves it without reading a record.
     const char* const pszProbe[] = {

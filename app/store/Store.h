@@ -241,7 +241,15 @@ private:
     // gives it the record limit.
     template <class TKind>
     StoreResult LoadRecords(typename TKind::Table& table, CString& strError);
+    // The steps of Open: the connection to m_strPath (a database in memory
+    // with bMemory), read-only where the file must stay so; then the check
+    // of what the file is, which makes an empty one ours and upgrades an
+    // old one; then the connection's modes, and a probe of every table.
+    // Each returns StoreOK, or the failure with the reason in strError.
+    StoreResult Connect(bool bMemory, CString& strError);
     StoreResult Check(CString& strError);
+    StoreResult SetUpConnection(CString& strError);
+    StoreResult ProbeTables(CString& strError);
     // Runs quick_check. Returns StoreOK when it finds nothing; StoreCorrupt
     // with the count and the first findings, on one line, in strFindings;
     // StoreFailed when the check itself stops (the code is the

@@ -7,6 +7,7 @@
 FERRY_BEGIN_EXPORTS
 
 // The platform layer.
+#include "platform/base/AnsiText.h"
 #include "platform/base/CFile.h"
 #include "platform/base/CObArray.h"
 #include "platform/base/CObject.h"
@@ -25,6 +26,7 @@ FERRY_BEGIN_EXPORTS
 #include "platform/base/TextTemplate.h"
 #include "platform/base/Types.h"
 #include "platform/base/WindowStyles.h"
+#include "platform/text/Charsets.h"
 #include "platform/ui/AfxWin.h"
 #include "platform/ui/CFileDialog.h"
 #include "platform/ui/DialogMessageBox.h"

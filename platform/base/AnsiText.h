@@ -11,6 +11,9 @@
 // are owned here and live to the end of the process. UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <cstddef>
 #include <string>
 
@@ -29,3 +32,5 @@ bool AnsiTextToUtf8(const char* pch, size_t nLength, std::string& strOut);
 // Appends code point nCode as the current ANSI code page writes it. Returns
 // true; false, appending nothing, when the page lacks it.
 bool AppendAnsiCharacter(unsigned int nCode, std::string& strOut);
+
+FERRY_END_EXPORTS

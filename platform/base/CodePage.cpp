@@ -178,6 +178,17 @@ BOOL IsDBCSLeadByte(BYTE b) {
     return IsLeadByteOf(s_nAnsi, b) ? TRUE : FALSE;
 }
 
+std::string AnsiCodePageCharsetName() {
+    ChoosePair();
+    if (s_nAnsi == kUtf8) {
+        return "UTF-8";
+    }
+    if (s_nAnsi == 1252) {
+        return "windows-1252";
+    }
+    return StandardCharsetName(IconvName(s_nAnsi));
+}
+
 BOOL IsUtf8AnsiPage() {
     ChoosePair();
     return s_nAnsi == kUtf8 ? TRUE : FALSE;

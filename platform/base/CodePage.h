@@ -40,6 +40,11 @@ UINT GetOemCodePage();
 // UTF-8, whose characters are no pairs (AnsiCharLength measures them).
 BOOL IsDBCSLeadByte(BYTE b);
 
+// The ANSI page's character set by its standard name, as
+// platform/text/Charsets.h names sets: "windows-1252", "UTF-8", or the name
+// ICU gives code page 932.
+std::string AnsiCodePageCharsetName();
+
 // TRUE when the ANSI page is UTF-8 (65001).
 BOOL IsUtf8AnsiPage();
 

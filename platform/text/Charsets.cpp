@@ -169,7 +169,9 @@ int ConvertCharsetToUtf8(const char* pszCharset, const char* pch, size_t nLength
 }
 
 int ConvertUtf8ToCharset(const char* pszCharset, const char* pch, size_t nLength,
-                         std::string& strOut) {
+                         std::string& strOut,
+                         std::vector<std::pair<std::string, std::string>>* pExamples,
+                         size_t nMaxExamples) {
     strOut.clear();
     CConverter* pConv = Cache().Get(pszCharset);
     if (pConv == nullptr) {
@@ -221,10 +223,18 @@ int ConvertUtf8ToCharset(const char* pszCharset, const char* pch, size_t nLength
         if (icu::Transliterator* pTranslit = Closest()) {
             pTranslit->transliterate(plain);
         }
+        icu::UnicodeString written;
         for (int32_t j = 0; j < plain.length();) {
             const UChar32 d = plain.char32At(j);
             j += U16_LENGTH(d);
-            kept.append(d < 0x80 || held.contains(d) ? d : static_cast<UChar32>('?'));
+            written.append(d < 0x80 || held.contains(d) ? d : static_cast<UChar32>('?'));
+        }
+        kept.append(written);
+        if (pExamples != nullptr && pExamples->size() < nMaxExamples) {
+            std::pair<std::string, std::string> example;
+            run.toUTF8String(example.first);
+            written.toUTF8String(example.second);
+            pExamples->push_back(std::move(example));
         }
     }
     UConverter* pConverter = pConv->m_pConverter;

@@ -7,8 +7,13 @@
 // and kept, owned here, to the end of the process. UI thread only.
 #pragma once
 
+#include "platform/base/Export.h"
+FERRY_BEGIN_EXPORTS
+
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The set's standard name (IANA's where it has one, else ICU's: "shift_jis"
 // gives "Shift_JIS"); empty when no converter has that name.
@@ -28,5 +33,11 @@ int ConvertCharsetToUtf8(const char* pszCharset, const char* pch, size_t nLength
 // character or an inner byte-order mark nothing; failing that '?'. A byte
 // that is no UTF-8 becomes '?'. Returns the number of characters replaced
 // or dropped (0: exact); -1, and strOut empty, when the set is unknown.
+// *pExamples (when not null) gains, up to nMaxExamples in all, each run of
+// replaced characters with what it became, both as UTF-8.
 int ConvertUtf8ToCharset(const char* pszCharset, const char* pch, size_t nLength,
-                         std::string& strOut);
+                         std::string& strOut,
+                         std::vector<std::pair<std::string, std::string>>* pExamples = nullptr,
+                         size_t nMaxExamples = 5);
+
+FERRY_END_EXPORTS

@@ -205,6 +205,7 @@ TEST_F(FerryContactsTest, ExportInUtf8WithHeaderImportsBackIntoTheSameRecords) {
 }
 
 TEST_F(FerryContactsTest, ExportOptionsAreCheckedAndTheDefaultsWriteAsEver) {
+    UseAnsiCodePage("1252");
     ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
     ASSERT_EQ(RunDb({"export", Path("plain.csv")}).nStatus, 0);
     ASSERT_EQ(RunDb({"export", Path("ansi.csv"), "--charset", "ansi"}).nStatus, 0);

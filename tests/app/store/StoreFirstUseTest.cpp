@@ -1,7 +1,9 @@
-// End-to-end: the first use of a database by several ferry commands at
-// once. Whichever of them creates it, every one of them succeeds, and one
-// database file is left, whole; none of them removes a file that another
-// made.
+// The first use of a database: CreateDatabaseFile alone, and end to end
+// several ferry commands at once on a new path. Whichever of them creates
+// it, every one of them succeeds, and one database file is left, whole; no
+// file that another made is removed.
+#include "app/store/StoreFirstUse.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/store/Store.h"
 #include "tests/app/FerryRunner.h"
 
 namespace {
@@ -30,6 +33,41 @@ protected:
         return names;
     }
 };
+
+TEST_F(FerryFirstUseTest, MakesAWholeDatabaseAndLeavesNothingElse) {
+    const std::string strDb = Path("new/o.db");
+    ASSERT_EQ(mkdir(Path("new").c_str(), 0700), 0);
+    CString strError;
+    ASSERT_TRUE(store_detail::CreateDatabaseFile(strDb.c_str(), strError)) << strError.GetString();
+    EXPECT_EQ(Names(Path("new")), std::set<std::string>{"o.db"});
+    CStore store;
+    EXPECT_EQ(store.Open(strDb.c_str(), false, strError), StoreOK) << strError.GetString();
+}
+
+// A file that is there already stands, whatever it holds: the one who made
+// it is using it.
+TEST_F(FerryFirstUseTest, AFileThatIsThereAlreadyStands) {
+    const std::string strDb = WriteFile("there.db", "not ours");
+    CString strError;
+    EXPECT_TRUE(store_detail::CreateDatabaseFile(strDb.c_str(), strError)) << strError.GetString();
+    EXPECT_EQ(ReadFile(strDb), "not ours");
+    const std::set<std::string> names = Names(m_dir.Dir());
+    for (const std::string& strName : names) {
+        EXPECT_EQ(strName.find("there.db.new-"), std::string::npos) << strName;
+    }
+    // Nor does a check that fails remove it.
+    CStore store;
+    EXPECT_EQ(store.Open(strDb.c_str(), false, strError), StoreForeign);
+    EXPECT_EQ(ReadFile(strDb), "not ours");
+}
+
+TEST_F(FerryFirstUseTest, AMissingFolderSaysWhyAndLeavesNothing) {
+    CString strError;
+    EXPECT_FALSE(store_detail::CreateDatabaseFile(Path("missing/o.db").c_str(), strError));
+    EXPECT_EQ(std::string(strError.GetString()),
+              "cannot create the database " + Path("missing/o.db") + ": No such file or directory");
+    EXPECT_FALSE(Exists(Path("missing")));
+}
 
 TEST_F(FerryFirstUseTest, EightCommandsAtOnceOnANewDatabaseAllSucceed) {
     // Reading and writing commands, some that will not wait at all.
