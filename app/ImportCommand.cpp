@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -572,6 +573,7 @@ int RunImport(const CImportRequest& request) {
     choices.nHeader = nHeader;
     // --duplicates is the list's first choice; on a desktop the person may change it.
     choices.nDuplicatePolicy = bAddress ? nDuplicates : -1;
+    pDialog->SetNewCategories(request.bNewCategories);
     CImportDialogInput input(*pDialog, std::move(choices), !desktop.IsActive());
     const INT_PTR nModal = pDialog->DoModal();
     bar.End();
@@ -596,6 +598,10 @@ int RunImport(const CImportRequest& request) {
         // Everything ran against the tables; only the save is left out, so
         // neither the records nor the field order reach the database.
         PrintPreview(*pDialog, session, bAddress);
+        // The category rule reports as it does for a vCard file.
+        for (const std::string& strLine : outcome.m_categoryReport) {
+            printf("Categories: %s\n", strLine.c_str());
+        }
         if (const CImportDuplicates* pDuplicates = pDialog->GetDuplicates()) {
             PrintDuplicateReport(*pDuplicates, true, true);
         }
@@ -606,6 +612,7 @@ int RunImport(const CImportRequest& request) {
         ValueChangesText(*pDialog->GetImportFields(), outcome, pDialog->GetCharSet());
     const bool bTableFull = outcome.m_bTableFull;
     const bool bSplitDeclined = outcome.m_bSplitDeclined;
+    const std::vector<std::string> categoryReport = outcome.m_categoryReport;
     // What the import found of duplicates outlives the dialog, for the report.
     const std::unique_ptr<CImportDuplicates> pDuplicates = pDialog->ReleaseDuplicates();
     // The file's values are written: their memory (twice the file) goes
@@ -617,6 +624,9 @@ int RunImport(const CImportRequest& request) {
     }
     if (pDuplicates != nullptr) {
         PrintDuplicateReport(*pDuplicates, bDuplicatesGiven || pDuplicates->GetPolicy() != DupAdd);
+    }
+    for (const std::string& strLine : categoryReport) {
+        ReportError(strLine.c_str());
     }
 
     if (bTableFull) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/RecTable.h"
+#include "import/CategoryRule.h"
 #include "import/ColumnNames.h"
 #include "import/GetImportFields.h"
 #include "import/ImportDuplicates.h"
@@ -19,6 +20,23 @@
 namespace {
 
 constexpr int kCustomLabelLength = 15;
+
+// The category names of a category column: several in one at ";" or ":::".
+// A web-mail export puts every contact into "* myContacts", which says
+// nothing of the contact, and marks its own groups with "* ".
+std::vector<CString> CategoryNamesOf(const CString& strText) {
+    std::vector<CString> names;
+    for (CString strName : SplitCategoryText(strText)) {
+        if (strName.CompareNoCase("* myContacts") == 0) {
+            continue;
+        }
+        if (strName.GetLength() > 2 && strName[0] == '*' && strName[1] == ' ') {
+            strName = strName.Mid(2);
+        }
+        names.push_back(strName);
+    }
+    return names;
+}
 
 }  // namespace
 
@@ -60,6 +78,7 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable,
     // Values of named columns that no field takes go into the note.
     const bool bKeepRest = m_names.bKeepRest && m_pHeader != nullptr;
     CRecordNote note;
+    CCategoryRule categories(pTable->GetCategoryManager(), context.bNewCategories);
     std::vector<std::pair<int, CString>> noteLines;
     const AddressKind::Field& noteField = FieldNamed<AddressKind>("Note");
     if (bTemplate || m_bPhoneLabelsFromFields) {
@@ -73,6 +92,8 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable,
         bool bCreated = false;
         bool bPhoneLabelSet[RecPhoneCount] = {};
         CString strNote;  // the note as the Note field wrote it
+        CString strCategoryLine;
+        int nCategoryColumn = -1;
         const bool bSplitName = bKeepRest && SplitNameApplies(*pLoaded);
         if (bKeepRest) {
             note.Begin(m_pHeader->GetSize());
@@ -114,13 +135,7 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable,
             }
             const AddressKind::Field& field = AddressKind::kFields[nPos];
             if (bKeepRest) {
-                // A category of a name no category has stays in the note.
-                const bool bUnknownCategory =
-                    field.kind == FieldCategory && !pLoaded->GetAt(nColumn).IsEmpty() &&
-                    !IsCategoryName(pLoaded->GetAt(nColumn), pTable->GetCategoryManager());
-                if (!bUnknownCategory) {
-                    note.Take(nColumn, pLoaded->GetAt(nColumn));
-                }
+                note.Take(nColumn, pLoaded->GetAt(nColumn));
             }
             if (nPos == 0 && bSplitName) {
                 continue;  // the whole name gives both names below
@@ -142,7 +157,11 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable,
                     record.SetPrivate(PrivateFlagOf(strText));
                     break;
                 case FieldCategory:
-                    record.SetCategoryId(CategoryIndexOf(strText, pTable->GetCategoryManager()));
+                    // The one category rule of every import: names the table
+                    // lacks stay in the note (or become categories).
+                    record.SetCategoryId(
+                        categories.Resolve(CategoryNamesOf(strText), strCategoryLine));
+                    nCategoryColumn = nColumn;
                     break;
                 case FieldPhone:
                     record.SetPhone(field.slot, strText);
@@ -188,6 +207,10 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable,
                 record.SetText(noteField.pText, strNote);
             }
         }
+        if (bCreated && !strCategoryLine.IsEmpty() &&
+            AppendNoteLine(strCategoryLine, nCounter, nCategoryColumn, strNote, outcome)) {
+            record.SetText(noteField.pText, strNote);
+        }
         if (bCreated) {
             for (int nSlot = 1; nSlot <= RecPhoneCount; ++nSlot) {
                 if (!bPhoneLabelSet[nSlot - 1]) {
@@ -224,6 +247,10 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable,
     }
     outcome.m_nAdded = pTable->GetAddedCount() - nAddedBefore;
     outcome.m_bLabelTruncated = nResult == ImpLabelTruncated;
+    for (const CString& strLine : categories.FormatReport()) {
+        outcome.m_categoryReport.emplace_back(strLine.GetString(), strLine.GetLength());
+    }
+    outcome.m_createdCategories = categories.GetCreated();
     outcome.m_nResult = nResult;
     return nResult;
 }
@@ -260,27 +287,35 @@ void CGetImportFields::SplitNameOf(const CStringArray& loaded, int nCharSet, int
 void CGetImportFields::AddToNote(const std::vector<std::pair<int, CString>>& lines, int nCharSet,
                                  int nRecord, CString& strNote, CImportOutcome& outcome) {
     const int nNote = FieldNamed<AddressKind>("Note").position;
-    const ImportFlds* pField = GetField(nNote);
-    const int nLimit =
-        pField != nullptr ? pField->m_nMaxLength : AddressKind::kFields[nNote].maxLength;
     CString strLine;
     for (const auto& [nColumn, strRaw] : lines) {
         PrepareValue(nCharSet, strRaw, -1, nRecord, nNote, strLine, outcome, nColumn);
-        const int nRoom = nLimit - strNote.GetLength() - (strNote.IsEmpty() ? 0 : 2);
-        if (strLine.GetLength() > nRoom) {
-            ++outcome.m_nNoteLeftOut;
-            if (static_cast<int>(outcome.m_noteLeftOut.size()) <
-                CImportOutcome::kMaxChangedReported) {
-                outcome.m_noteLeftOut.push_back({nRecord, nColumn});
-            }
-            continue;  // a shorter line after it may still fit
+        // A line that does not fit is left out; a shorter one after it may fit.
+        if (AppendNoteLine(strLine, nRecord, nColumn, strNote, outcome)) {
+            ++outcome.m_nNoteValues;
         }
-        if (!strNote.IsEmpty()) {
-            strNote.Append("\r\n", 2);
-        }
-        strNote += strLine;
-        ++outcome.m_nNoteValues;
     }
+}
+
+bool CGetImportFields::AppendNoteLine(const CString& strLine, int nRecord, int nColumn,
+                                      CString& strNote, CImportOutcome& outcome) {
+    const int nNote = FieldNamed<AddressKind>("Note").position;
+    const ImportFlds* pField = GetField(nNote);
+    const int nLimit =
+        pField != nullptr ? pField->m_nMaxLength : AddressKind::kFields[nNote].maxLength;
+    const int nRoom = nLimit - strNote.GetLength() - (strNote.IsEmpty() ? 0 : 2);
+    if (strLine.GetLength() > nRoom) {
+        ++outcome.m_nNoteLeftOut;
+        if (static_cast<int>(outcome.m_noteLeftOut.size()) < CImportOutcome::kMaxChangedReported) {
+            outcome.m_noteLeftOut.push_back({nRecord, nColumn});
+        }
+        return false;
+    }
+    if (!strNote.IsEmpty()) {
+        strNote.Append("\r\n", 2);
+    }
+    strNote += strLine;
+    return true;
 }
 
 void CGetImportFields::ClearNameArrangement() {

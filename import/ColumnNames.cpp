@@ -7,6 +7,7 @@
 #include "host/AddressTable.h"
 #include "import/ColumnNameTable.h"
 #include "import/GetImportFields.h"
+#include "import/LabelledCustomFields.h"
 #include "import/RecordColumns.h"
 #include "import/RecordKinds.h"
 #include "platform/base/AnsiFromUtf8.h"
@@ -601,23 +602,35 @@ std::vector<CColumnMatch> ArrangeByColumnNames(CGetImportFields& engine, const C
                 Assign(kFirstCustomField + nSlot++, c, 0);
             }
         }
+        // Birthday and web page by the rule the vCard import keeps BDAY and
+        // URL by: a field already named for them, else a free one still
+        // carrying its default label, which then takes the column's name.
+        CString rgstrLabels[RecCustomCount];
+        bool rgbUsed[RecCustomCount] = {};
+        for (int n = 1; n <= RecCustomCount; ++n) {
+            const ImportFlds* pField = engine.GetField(kFirstCustomField + n - 1);
+            rgstrLabels[n - 1] = pField != nullptr ? pField->m_strLabel : CString();
+            rgbUsed[n - 1] = n <= nSlot;
+        }
         for (int c : labelledCustom) {
-            if (nSlot >= RecCustomCount) {
+            const LabelledKind nKind =
+                meanings[c].nTarget == ColBirthday ? LabelledBirthday : LabelledWebsite;
+            const int n = ChooseLabelledCustomField(nKind, rgstrLabels, rgbUsed, false);
+            if (n == 0) {
                 break;
             }
-            const int nField = kFirstCustomField + nSlot++;
+            rgbUsed[n - 1] = true;
+            const int nField = kFirstCustomField + n - 1;
             Assign(nField, c, 0);
             ImportFlds* pField = engine.GetField(nField);
-            CString strDefault;
-            strDefault.Format("Custom %d", nSlot);
-            if (pField != nullptr &&
-                (pField->m_strLabel.IsEmpty() || pField->m_strLabel == strDefault)) {
+            if (pField != nullptr && IsDefaultCustomLabel(pField->m_strLabel, n)) {
                 CString strLabel = CustomLabelOfColumn(header.GetAt(c));
                 const int nSet = engine.GetSourceCharSet() == CharSetNamed ? CharSetNamed
                                  : bUtf8                                   ? CharSetUTF8
                                                                            : CharSetANSI;
                 ConvertFromCharSet(nSet, engine.GetSourceCharSetName(), strLabel, nullptr);
                 pField->m_strLabel = strLabel;
+                rgstrLabels[n - 1] = strLabel;
             }
         }
     }

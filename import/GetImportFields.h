@@ -52,6 +52,9 @@ struct CImportWriteContext {
     int nProgressId = 0;
     IJobProgress* pProgress = nullptr;
     CImportDuplicates* pDuplicates = nullptr;
+    // The category rule (import/CategoryRule.h) may create the categories
+    // the table lacks (--new-categories).
+    bool bNewCategories = false;
 };
 
 class CGetImportFields : public CObject {
@@ -268,6 +271,11 @@ public:
     // a line that does not fit is left out and counted with its record.
     void AddToNote(const std::vector<std::pair<int, CString>>& lines, int nCharSet, int nRecord,
                    CString& strNote, CImportOutcome& outcome);
+    // Appends one converted line (of column nColumn) to the note when it fits
+    // the Note field's length; otherwise counts it as left out. Returns
+    // whether it was added.
+    bool AppendNoteLine(const CString& strLine, int nRecord, int nColumn, CString& strNote,
+                        CImportOutcome& outcome);
     // The label id of a planned phone kind, or -1 for the slot's default.
     static long PlannedLabel(int nKind, CAddressTable* pTable);
     // True when the value in nColumn is a date column's "no date".

@@ -561,6 +561,7 @@ void CImpFlds::OnOK() {
         context.pProgressWindow = progress.Open() ? &progress : nullptr;
         context.nProgressId = IDC_PROGRESS_NUMBER;
         context.pProgress = m_pProgress;
+        context.bNewCategories = m_bNewCategories != FALSE;
 
         SetColumnsFromRows();
         const int nCharSet = GetCharSet();

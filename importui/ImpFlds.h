@@ -95,6 +95,9 @@ public:
     // first choice, during it the list's selection; the user may change it
     // before OK.
     void SetDuplicatePolicy(DupPolicy nPolicy);
+    // Whether OK's category rule creates the categories the table lacks
+    // (--new-categories); FALSE unless set.
+    void SetNewCategories(BOOL bCreate) { m_bNewCategories = bCreate; }
     // The character set (CharSetANSI, CharSetDOS, CharSetMac, CharSetUTF8):
     // before the run it replaces the choice the file suggests, so the first
     // record already shows in it; during the run it selects the combo box's
@@ -224,6 +227,7 @@ protected:
     CImportOutcome m_outcome;
     IJobProgress* m_pProgress = nullptr;
     DupPolicy m_nDuplicatePolicy = DupAdd;
+    BOOL m_bNewCategories = FALSE;
     int m_nChosenCharSet = -1;  // a host's choice before the run; -1: the file's
     std::function<void(CImpFlds&)> m_fnOnShown;
     // Whether the dialog shows the duplicates list: only a form that writes

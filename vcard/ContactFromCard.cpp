@@ -151,6 +151,8 @@ private:
     void ReadCategories(const CVCardProperty& prop);
     void ReadCustom(const CVCardProperty& prop, int nField);
     void ReadExtra(const CVCardProperty& prop);
+    void ReadLabelled(const CVCardProperty& prop, CVCardLabelled& value);
+    void ReadPhonetic(const CVCardProperty& prop);
     void NameFromFormatted();
     size_t ChooseAddress() const;
 
@@ -159,6 +161,13 @@ private:
     std::unordered_map<std::string, std::string> m_groupLabels;  // lower-case group: label
     std::unordered_set<std::string> m_categoriesSeen;
     std::string m_strFormatted;
+    // The readings SOUND;X-IRMC-N and SORT-AS give, used where the
+    // X-PHONETIC-* properties give none.
+    std::string m_strSoundLast;
+    std::string m_strSoundFirst;
+    std::string m_strSortLast;
+    std::string m_strSortFirst;
+    std::string m_strSortCompany;
     bool m_bHaveName = false;
     bool m_bHaveOrg = false;
     bool m_bCustomSeen[kVCardCustomFields] = {};
@@ -211,6 +220,15 @@ void CCardReading::ReadName(const CVCardProperty& prop) {
     if (prop.m_bBinary) {
         return;
     }
+    // SORT-AS="Yamada,Taro": one quoted list, or one value per name.
+    std::vector<std::string> sortAs;
+    for (const std::string& strValue : prop.GetParamValues("SORT-AS")) {
+        for (const std::string& strPart : SplitEscaped(strValue, ',', kVCardMaxListItems)) {
+            sortAs.push_back(strPart);
+        }
+    }
+    m_strSortLast = sortAs.size() > 0 ? Trim(sortAs[0]) : std::string();
+    m_strSortFirst = sortAs.size() > 1 ? Trim(sortAs[1]) : std::string();
     const auto components = SplitComponents(prop.m_strValue, m_card.m_nVersion);
     m_contact.m_strLastName = Component(components, 0);
     m_contact.m_strFirstName = Component(components, 1);
@@ -240,6 +258,7 @@ void CCardReading::ReadOrg(const CVCardProperty& prop) {
     if (!m_bHaveOrg) {
         m_bHaveOrg = true;
         m_contact.m_strCompany = Component(components, 0);
+        m_strSortCompany = Trim(prop.GetParam("SORT-AS"));
         if (!strUnits.empty()) {
             m_contact.m_extraLines.push_back("Department: " + strUnits);
         }
@@ -425,6 +444,30 @@ void CCardReading::ReadExtra(const CVCardProperty& prop) {
     m_contact.m_extraLines.push_back(ExtraLabel(prop) + ": " + strText);
 }
 
+void CCardReading::ReadLabelled(const CVCardProperty& prop, CVCardLabelled& value) {
+    std::string strText = Trim(TextOf(prop, m_card.m_nVersion));
+    if (!value.m_strValue.empty() || strText.empty() || StartsWithNoCase(strText, "data:")) {
+        ReadExtra(prop);  // a second one, or no text for a field: the note keeps it
+        return;
+    }
+    value.m_strValue = std::move(strText);
+    value.m_strLabel = Join(prop.GetParamValues(kLabelParam), ",");
+    const std::string strSlot = Trim(prop.GetParam(kSlotParam));
+    if (strSlot.size() == 1 && strSlot[0] >= '1' && strSlot[0] <= '4') {
+        value.m_nSlot = strSlot[0] - '0';
+    }
+}
+
+// SOUND;X-IRMC-N: how the name is read aloud, as phones set to Japanese
+// write it (family;given, like N).
+void CCardReading::ReadPhonetic(const CVCardProperty& prop) {
+    const auto components = SplitComponents(prop.m_strValue, m_card.m_nVersion);
+    if (m_strSoundLast.empty() && m_strSoundFirst.empty()) {
+        m_strSoundLast = Trim(Component(components, 0));
+        m_strSoundFirst = Trim(Component(components, 1));
+    }
+}
+
 void CCardReading::NameFromFormatted() {
     if (Trim(m_strFormatted) == Trim(m_contact.m_strCompany)) {
         return;  // a company's card names no person
@@ -501,6 +544,13 @@ void CCardReading::Run() {
             }
         } else if (strName == "LABEL" && bHaveAddress) {
             continue;
+        } else if (strName == "BDAY") {
+            ReadLabelled(prop, m_contact.m_birthday);
+        } else if (strName == "URL") {
+            ReadLabelled(prop, m_contact.m_website);
+        } else if (strName == "SOUND" && !prop.m_bBinary &&
+                   (prop.HasType("X-IRMC-N") || prop.HasParam("X-IRMC-N"))) {
+            ReadPhonetic(prop);
         } else if (strName == kExtraName) {
             m_contact.m_extraLines.push_back(TextOf(prop, nVersion));
         } else if (strName.size() == nCustomPrefix + 1 &&
@@ -513,6 +563,16 @@ void CCardReading::Run() {
     }
     if (m_contact.m_strLastName.empty() && m_contact.m_strFirstName.empty()) {
         NameFromFormatted();
+    }
+    // The readings, where the X-PHONETIC-* properties gave none.
+    if (m_contact.m_strLastNameReading.empty() && m_contact.m_strFirstNameReading.empty()) {
+        m_contact.m_strLastNameReading =
+            !m_strSoundLast.empty() || !m_strSoundFirst.empty() ? m_strSoundLast : m_strSortLast;
+        m_contact.m_strFirstNameReading =
+            !m_strSoundLast.empty() || !m_strSoundFirst.empty() ? m_strSoundFirst : m_strSortFirst;
+    }
+    if (m_contact.m_strCompanyReading.empty()) {
+        m_contact.m_strCompanyReading = m_strSortCompany;
     }
 }
 

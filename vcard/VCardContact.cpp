@@ -122,6 +122,27 @@ void CardFromContact(const CVCardContact& contact, int nVersion, CVCard& card) {
                        Escaped(address.m_strRegion) + ";" + Escaped(address.m_strPostalCode) + ";" +
                        Escaped(address.m_strCountry)));
     }
+    const struct {
+        const char* pszName;
+        const CVCardLabelled& value;
+    } labelled[] = {{"BDAY", contact.m_birthday}, {"URL", contact.m_website}};
+    for (const auto& entry : labelled) {
+        if (entry.value.m_strValue.empty()) {
+            continue;
+        }
+        CVCardProperty prop = MakeProperty(entry.pszName, Escaped(entry.value.m_strValue));
+        if (nVersion == VCardVersion40 && std::string(entry.pszName) == "BDAY" &&
+            entry.value.m_strValue.find_first_not_of("0123456789-T:Z+") != std::string::npos) {
+            prop.m_params.push_back({"VALUE", {"text"}});  // "1 April" is no 4.0 date
+        }
+        if (entry.value.m_nSlot > 0) {
+            prop.m_params.push_back({kSlotParam, {std::to_string(entry.value.m_nSlot)}});
+        }
+        if (!entry.value.m_strLabel.empty()) {
+            prop.m_params.push_back({kLabelParam, {entry.value.m_strLabel}});
+        }
+        props.push_back(std::move(prop));
+    }
     if (!contact.m_strNote.empty()) {
         props.push_back(MakeProperty("NOTE", Escaped(contact.m_strNote)));
     }

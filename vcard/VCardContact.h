@@ -10,10 +10,14 @@
 //
 // How properties map:
 //   N            last name = family name; first name = given and additional
-//                names; prefixes and suffixes become extra lines
+//                names; prefixes and suffixes become extra lines; its
+//                SORT-AS (family, given) fills readings still empty
+//   SOUND;X-IRMC-N   the readings of the names (family;given), where
+//                X-PHONETIC-* gave none
 //   FN           used only when N gives no name: "Last, First", else the last
 //                word is the last name; an FN equal to ORG names no person
-//   ORG          company = the first unit; further units: extra line
+//   ORG          company = the first unit; further units: extra line; its
+//                SORT-AS fills the company's reading when still empty
 //   X-PHONETIC-LAST-NAME, X-PHONETIC-FIRST-NAME, X-PHONETIC-ORG   the readings
 //   TITLE        title
 //   TEL, EMAIL   m_phones in file order; the kind from the TYPE values (fax,
@@ -30,10 +34,13 @@
 //   CLASS        private when PRIVATE or CONFIDENTIAL
 //   X-FERRY-CUSTOM1..4;X-LABEL=label:value   the custom fields
 //   X-FERRY-EXTRA:text                       an extra line, verbatim
+//   BDAY, URL    the birthday and the web address (the first of each;
+//                later ones are extra lines), with X-LABEL and X-FERRY-SLOT
+//                as a ferry export writes them
 //   VERSION, PRODID, REV, UID, KIND, SORT-STRING, X-ABLABEL and CLIENTPIDMAP
 //   carry nothing for the model, nor does LABEL when the card has an ADR;
 //   every other property with a value becomes an extra line "Label: text"
-//   (binary data: its size).
+//   (binary data: its size; a data: URI its media type and length).
 #pragma once
 
 #include <string>
@@ -74,6 +81,15 @@ struct CVCardCustom {
 
 constexpr int kVCardCustomFields = 4;
 
+// A birthday or a web address: a value that an import keeps in a labelled
+// custom field (import/LabelledCustomFields.h).
+struct CVCardLabelled {
+    std::string m_strValue;
+    std::string m_strLabel;  // the custom field's label when not the default one; usually empty
+    int m_nSlot = 0;  // the custom field (1 to 4) a ferry export took it from; 0 when unknown
+    bool operator==(const CVCardLabelled&) const = default;
+};
+
 // The properties a ferry export writes for what other programs have no
 // property for: X-FERRY-CUSTOM1 to 4 with the label in X-LABEL, and one
 // X-FERRY-EXTRA per extra line.
@@ -98,6 +114,8 @@ public:
     std::vector<std::string> m_categories;
     bool m_bPrivate = false;
     CVCardCustom m_custom[kVCardCustomFields];
+    CVCardLabelled m_birthday;  // BDAY
+    CVCardLabelled m_website;   // URL
     // Properties without a field, one line each ("Birthday: 1970-01-01"),
     // for the host to append to the note.
     std::vector<std::string> m_extraLines;

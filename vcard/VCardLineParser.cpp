@@ -228,6 +228,61 @@ void NormaliseBreaks(std::string& str) {
     str.swap(strOut);
 }
 
+// The length of the "data:image/jpeg;base64," that begins strValue, or 0.
+size_t DataUriPayload(const std::string& strValue) {
+    if (strValue.size() < 5 || Upper(strValue.substr(0, 5)) != "DATA:") {
+        return 0;
+    }
+    const size_t nComma = strValue.find(',');
+    if (nComma == std::string::npos ||
+        Upper(strValue.substr(0, nComma)).find(";BASE64") == std::string::npos) {
+        return 0;
+    }
+    return nComma + 1;
+}
+
+// Properties whose value is data whenever it is not a URI.
+const char* const kBinaryProperties[] = {"PHOTO", "LOGO", "SOUND", "KEY"};
+// TYPE values that name a kind of data.
+const char* const kDataTypes[] = {"JPEG", "JPG", "PNG",        "GIF",       "BMP",
+                                  "TIFF", "WAV", "PCM",        "MP3",       "AIFF",
+                                  "X509", "PGP", "IMAGE/JPEG", "IMAGE/PNG", "IMAGE/GIF"};
+// How the base64 of common images begins: JPEG, PNG, GIF.
+const char* const kDataStarts[] = {"/9j/", "iVBORw0KGgo", "R0lGOD"};
+
+// True when a value without an encoding is base64 data all the same: a
+// property of data (or one whose TYPE names a kind of data, or whose text
+// starts as an image does) holding nothing but base64 and blanks, and no
+// URI.
+bool LooksBinary(const CVCardProperty& prop, const std::string& strValue) {
+    if (strValue.size() < 16 ||
+        IsOneOf(prop.m_strName, kTextProperties, std::size(kTextProperties))) {
+        return false;
+    }
+    for (char ch : strValue) {
+        const bool bBase64 = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') ||
+                             (ch >= '0' && ch <= '9') || ch == '+' || ch == '/' || ch == '=' ||
+                             ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r';
+        if (!bBase64) {
+            return false;  // a URI has a colon, text has other characters
+        }
+    }
+    if (IsOneOf(prop.m_strName, kBinaryProperties, std::size(kBinaryProperties))) {
+        return true;
+    }
+    for (const std::string& strType : prop.GetParamValues("TYPE")) {
+        if (IsOneOf(Upper(strType), kDataTypes, std::size(kDataTypes))) {
+            return true;
+        }
+    }
+    for (const char* pszStart : kDataStarts) {
+        if (strValue.compare(0, std::strlen(pszStart), pszStart) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Decodes strRaw, which it may take apart, into prop.m_strValue.
 bool DecodeValue(std::string& strRaw, CVCardProperty& prop, std::string& strError) {
     std::string strEncoding =
@@ -242,6 +297,11 @@ bool DecodeValue(std::string& strRaw, CVCardProperty& prop, std::string& strErro
             return false;
         }
     } else if (strEncoding == "B" || strEncoding == "BASE64") {
+        // Some writers put a whole data: URI after ENCODING=b.
+        const size_t nData = DataUriPayload(strRaw);
+        if (nData > 0) {
+            strRaw.erase(0, nData);
+        }
         if (!DecodeBase64(strRaw.data(), strRaw.size(), strBytes)) {
             strError = "broken base64 in the value of " + prop.m_strName;
             return false;
@@ -252,6 +312,16 @@ bool DecodeValue(std::string& strRaw, CVCardProperty& prop, std::string& strErro
         return false;
     }
     std::string strCharset = prop.GetParam("CHARSET");
+    if (!bBase64 && strEncoding.empty() && strCharset.empty() && LooksBinary(prop, strBytes)) {
+        // Base64 without ENCODING, as several services write a PHOTO: data,
+        // never text for the note.
+        std::string strDecoded;
+        if (DecodeBase64(strBytes.data(), strBytes.size(), strDecoded)) {
+            prop.m_bBinary = true;
+            prop.m_strValue.swap(strDecoded);
+            return true;
+        }
+    }
     bool bText = !bBase64 || !strCharset.empty() ||
                  IsOneOf(prop.m_strName, kTextProperties, std::size(kTextProperties)) ||
                  prop.m_strName.compare(0, 8, "X-FERRY-") == 0;

@@ -21,6 +21,13 @@ bool EqualsNoCase(const char* pchA, size_t nA, const char* pszB) {
     return true;
 }
 
+// ASCII punctuation: a backslash before it in a 3.0 or 4.0 value can only
+// mean the character (before a letter or digit it is kept, as in a path).
+bool IsEscapablePunctuation(char ch) {
+    return (ch >= '!' && ch <= '/') || (ch >= ':' && ch <= '@') || (ch >= '[' && ch <= '`') ||
+           (ch >= '{' && ch <= '~');
+}
+
 }  // namespace
 
 bool EqualsNoCase(const std::string& strA, const char* pszB) {
@@ -98,8 +105,11 @@ std::string UnescapeText(const std::string& strValue, int nVersion) {
         } else if (nVersion != VCardVersion21 && (chNext == 'n' || chNext == 'N')) {
             strOut.push_back('\n');
             ++i;
-        } else if (nVersion != VCardVersion21 && chNext == ':') {
-            strOut.push_back(':');
+        } else if (chNext == ':' || chNext == '"' || chNext == '\'' ||
+                   (nVersion != VCardVersion21 && IsEscapablePunctuation(chNext))) {
+            // Escapes no version defines, which some services write all the
+            // same: the character itself.
+            strOut.push_back(chNext);
             ++i;
         } else {
             strOut.push_back(ch);

@@ -53,9 +53,10 @@ public:
 };
 
 // The text of a single text value with its escapes undone. 3.0 and 4.0: "\\",
-// "\;", "\,", "\:" and "\n" or "\N" (a line break); a backslash before any
-// other character is kept. 2.1 knows only "\;", "\\" and "\,"; other
-// backslashes are text.
+// "\;", "\,", "\n" or "\N" (a line break), and a backslash before any other
+// ASCII punctuation ("\:", "\"", "\'") is the character; before a letter or
+// a digit it is kept. 2.1 knows "\;", "\\" and "\,", and reads "\:", "\""
+// and "\'" as the character; other backslashes are text.
 std::string UnescapeText(const std::string& strValue, int nVersion);
 
 // Splits a value at each chSeparator not escaped by a backslash; the parts

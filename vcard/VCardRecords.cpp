@@ -2,6 +2,7 @@
 
 #include "import/CategoryRule.h"
 #include "import/ImportText.h"
+#include "import/LabelledCustomFields.h"
 #include "import/RecordKinds.h"
 #include "platform/base/AnsiFromUtf8.h"
 #include "platform/base/AnsiText.h"
@@ -49,6 +50,82 @@ long FindLabel(const CAddressTable& table, const CString& strName) {
         }
     }
     return -1;
+}
+
+// The slot the record shows: the preferred phone, else the first phone in
+// the card's order, else the preferred (else the first) e-mail address; a
+// preferred e-mail address wins over phones only when a ferry export said
+// so (its slot), as one desktop mail program marks every address preferred.
+// slots: the slot each entry of the contact went to (0: none).
+int DisplaySlotOf(const CVCardContact& contact, const std::vector<int>& slots) {
+    int nFirstPhone = 0;
+    int nPreferredPhone = 0;
+    int nFirstEmail = 0;
+    int nPreferredEmail = 0;
+    int nFerryPreferred = 0;
+    for (size_t i = 0; i < contact.m_phones.size(); ++i) {
+        const CVCardPhone& phone = contact.m_phones[i];
+        const int nSlot = slots[i];
+        if (nSlot == 0) {
+            continue;
+        }
+        const bool bEmail = phone.m_nKind == VCardKindEmail;
+        int& nFirst = bEmail ? nFirstEmail : nFirstPhone;
+        int& nPreferred = bEmail ? nPreferredEmail : nPreferredPhone;
+        nFirst = nFirst == 0 ? nSlot : nFirst;
+        if (phone.m_bPreferred && nPreferred == 0) {
+            nPreferred = nSlot;
+        }
+        if (phone.m_bPreferred && phone.m_nSlot == nSlot && nFerryPreferred == 0) {
+            nFerryPreferred = nSlot;
+        }
+    }
+    for (int nSlot :
+         {nFerryPreferred, nPreferredPhone, nFirstPhone, nPreferredEmail, nFirstEmail}) {
+        if (nSlot != 0) {
+            return nSlot;
+        }
+    }
+    return 1;
+}
+
+// Takes the "Categories: A, B" line out of a note, if it has one, and
+// returns its names.
+std::vector<std::string> TakeCategoriesLine(std::string& strNote) {
+    const std::string strLabel = kCategoriesNoteLabel;
+    size_t nStart = 0;
+    while (nStart < strNote.size() && strNote.compare(nStart, strLabel.size(), strLabel) != 0) {
+        const size_t nBreak = strNote.find('\n', nStart);
+        nStart = nBreak == std::string::npos ? strNote.size() : nBreak + 1;
+    }
+    std::vector<std::string> names;
+    if (nStart >= strNote.size()) {
+        return names;
+    }
+    const size_t nEnd = strNote.find('\n', nStart);
+    const std::string strLine = strNote.substr(
+        nStart + strLabel.size(),
+        nEnd == std::string::npos ? std::string::npos : nEnd - nStart - strLabel.size());
+    size_t nPos = 0;
+    while (nPos <= strLine.size()) {
+        const size_t nComma = strLine.find(", ", nPos);
+        std::string strName =
+            strLine.substr(nPos, nComma == std::string::npos ? std::string::npos : nComma - nPos);
+        if (!strName.empty()) {
+            names.push_back(std::move(strName));
+        }
+        if (nComma == std::string::npos) {
+            break;
+        }
+        nPos = nComma + 2;
+    }
+    // The line goes with the break before it (or after it, when it is first).
+    if (nEnd == std::string::npos) {
+        strNote.erase(nStart == 0 ? 0 : nStart - 1);
+    } else {
+        strNote.erase(nStart, nEnd + 1 - nStart);
+    }
+    return names;
 }
 
 constexpr int kMaxLength = 255;
@@ -152,11 +229,24 @@ bool ContactFromRecord(const CAddressRecord& record, CAddressTable& table, CVCar
     contact.m_address.m_strPostalCode = text(data.m_strZipCode);
     contact.m_address.m_strCountry = text(data.m_strCountry);
     contact.m_strNote = text(data.m_strNote);
+    // The line in which an import kept the category names the table lacked
+    // becomes CATEGORIES again.
+    std::vector<std::string> noted = TakeCategoriesLine(contact.m_strNote);
     CCategory* pCategory = nullptr;
     if (data.m_nCategoryId != RecCategoryUnfiled &&
         table.GetCategoryManager()->FindIndex(data.m_nCategoryId, pCategory) == CatOK &&
         pCategory != nullptr) {
-        contact.m_categories.push_back(text(pCategory->GetName()));
+        std::string strName = text(pCategory->GetName());
+        bool bNoted = false;
+        for (const std::string& strNoted : noted) {
+            bNoted = bNoted || EqualsNoCase(strNoted, strName.c_str());
+        }
+        if (!bNoted) {
+            contact.m_categories.push_back(std::move(strName));
+        }
+    }
+    for (std::string& strName : noted) {
+        contact.m_categories.push_back(std::move(strName));
     }
     contact.m_bPrivate = data.m_bPrivate != FALSE;
     for (int n = 1; n <= RecCustomCount; ++n) {
@@ -164,8 +254,23 @@ bool ContactFromRecord(const CAddressRecord& record, CAddressTable& table, CVCar
         if (strValue.IsEmpty()) {
             continue;
         }
+        const CString strLabel = table.GetCustomLabel(n);
+        // A birthday or a web address kept in a custom field goes out as
+        // BDAY or URL, with the field it came from.
+        const LabelledKind nKind = LabelledKindOf(strLabel, false);
+        CVCardLabelled* pLabelled = nKind == LabelledBirthday  ? &contact.m_birthday
+                                    : nKind == LabelledWebsite ? &contact.m_website
+                                                               : nullptr;
+        if (pLabelled != nullptr && pLabelled->m_strValue.empty()) {
+            pLabelled->m_strValue = text(strValue);
+            pLabelled->m_nSlot = n;
+            if (strLabel != DefaultLabelOf(nKind)) {
+                pLabelled->m_strLabel = text(strLabel);
+            }
+            continue;
+        }
         contact.m_custom[n - 1].m_strValue = text(strValue);
-        contact.m_custom[n - 1].m_strLabel = text(table.GetCustomLabel(n));
+        contact.m_custom[n - 1].m_strLabel = text(strLabel);
     }
     return true;
 }
@@ -215,7 +320,16 @@ bool RecordFromContact(const CVCardContact& contact, CAddressTable& table, int n
             bTaken[phone.m_nSlot - 1] = true;
         }
     }
-    for (size_t i = 0; i < nPhones; ++i) {
+    // The preferred phones and e-mail addresses choose first.
+    std::vector<size_t> order;
+    for (bool bPreferred : {true, false}) {
+        for (size_t i = 0; i < nPhones; ++i) {
+            if (contact.m_phones[i].m_bPreferred == bPreferred) {
+                order.push_back(i);
+            }
+        }
+    }
+    for (size_t i : order) {
         if (slots[i] != 0 || contact.m_phones[i].m_strValue.empty() || labels[i] < 0) {
             continue;
         }
@@ -228,8 +342,7 @@ bool RecordFromContact(const CVCardContact& contact, CAddressTable& table, int n
         }
     }
     std::string strOverflow;
-    int nPreferred = 0;
-    for (size_t i = 0; i < nPhones; ++i) {
+    for (size_t i : order) {
         const CVCardPhone& phone = contact.m_phones[i];
         if (phone.m_strValue.empty()) {
             continue;
@@ -254,18 +367,8 @@ bool RecordFromContact(const CVCardContact& contact, CAddressTable& table, int n
         record.SetPhone(nSlot, text(phone.m_strValue));
         record.SetPhoneLabelID(nSlot,
                                labels[i] >= 0 ? labels[i] : table.GetDefaultPhoneLabelID(nSlot));
-        if (phone.m_bPreferred && nPreferred == 0) {
-            nPreferred = nSlot;
-        }
     }
-    int nDisplay = nPreferred;
-    CString strPhone;
-    for (int nSlot = 1; nDisplay == 0 && nSlot <= RecPhoneCount; ++nSlot) {
-        if (record.GetPhone(nSlot, strPhone) == 0 && !strPhone.IsEmpty()) {
-            nDisplay = nSlot;
-        }
-    }
-    record.SetDisplayPhone(nDisplay == 0 ? 1 : nDisplay);
+    record.SetDisplayPhone(DisplaySlotOf(contact, slots));
 
     const CVCardAddress& address = contact.m_address;
     record.SetAddress(text(address.m_strStreet));
@@ -287,6 +390,13 @@ bool RecordFromContact(const CVCardContact& contact, CAddressTable& table, int n
     addLine(strOverflow);
     for (const std::string& strLine : contact.m_extraLines) {
         addLine(strLine);
+    }
+    // A birthday or web address that no custom field took (PlaceLabelledValues).
+    if (!contact.m_birthday.m_strValue.empty()) {
+        addLine("Birthday: " + contact.m_birthday.m_strValue);
+    }
+    if (!contact.m_website.m_strValue.empty()) {
+        addLine("URL: " + contact.m_website.m_strValue);
     }
 
     record.SetPrivate(contact.m_bPrivate ? 1 : 0);
@@ -318,4 +428,44 @@ bool RecordFromContact(const CVCardContact& contact, CAddressTable& table, int n
     record.SetNote(strAnsiNote);
 
     return true;
+}
+
+void PlaceLabelledValues(CVCardContact& contact, const CAddressTable& table) {
+    CString rgstrLabels[RecCustomCount];
+    bool rgbUsed[RecCustomCount];
+    for (int n = 1; n <= RecCustomCount; ++n) {
+        rgstrLabels[n - 1] = table.GetCustomLabel(n);
+        const CVCardCustom& custom = contact.m_custom[n - 1];
+        rgbUsed[n - 1] = !custom.m_strValue.empty() || !custom.m_strLabel.empty();
+    }
+    const struct {
+        LabelledKind nKind;
+        CVCardLabelled& value;
+        const char* pszNoteLabel;
+    } entries[] = {{LabelledBirthday, contact.m_birthday, "Birthday"},
+                   {LabelledWebsite, contact.m_website, "URL"}};
+    for (const auto& entry : entries) {
+        CVCardLabelled& value = entry.value;
+        if (value.m_strValue.empty()) {
+            continue;
+        }
+        const int n =
+            ChooseLabelledCustomField(entry.nKind, rgstrLabels, rgbUsed, false, value.m_nSlot);
+        if (n == 0) {
+            contact.m_extraLines.push_back(entry.pszNoteLabel + std::string(": ") +
+                                           value.m_strValue);
+        } else {
+            // A field that carries a name already keeps it.
+            CVCardTextCounts counts;  // a label only names; counted where the import sets it
+            CVCardCustom& custom = contact.m_custom[n - 1];
+            custom.m_strLabel = !IsDefaultCustomLabel(rgstrLabels[n - 1], n)
+                                    ? AnsiToContactText(rgstrLabels[n - 1], counts)
+                                : !value.m_strLabel.empty() ? value.m_strLabel
+                                                            : DefaultLabelOf(entry.nKind);
+            custom.m_strValue = value.m_strValue;
+            rgbUsed[n - 1] = true;
+            rgstrLabels[n - 1] = ContactTextToAnsi(custom.m_strLabel, -1, counts);
+        }
+        value = CVCardLabelled();
+    }
 }

@@ -46,6 +46,14 @@ bool RecordFromContact(const CVCardContact& contact, CAddressTable& table, int n
                        CCategoryRule* pCategories, CAddressRecord& record,
                        CVCardTextCounts& counts);
 
+// Moves the birthday and the web address of contact into the custom fields
+// that the imports' shared rule chooses (import/LabelledCustomFields.h) by
+// the table's labels as they stand and the fields contact fills already,
+// each labelled as that field is, or by its own label, or "Birthday" and
+// "Website"; one that finds no field becomes an extra line for the note.
+// The caller sets the table's labels (see CustomLabelOf).
+void PlaceLabelledValues(CVCardContact& contact, const CAddressTable& table);
+
 // The ANSI form of a custom label of contact, n from 1 to 4: empty when the
 // card gives none.
 CString CustomLabelOf(const CVCardContact& contact, int n, CVCardTextCounts& counts);

@@ -18,7 +18,8 @@
 namespace {
 
 constexpr UINT kIdsTableFull = 4010;
-constexpr UINT kIdsLabelTruncated = 4017;
+// The custom-label message that names a vCard file as the label's source.
+constexpr UINT kIdsLabelTruncated = 4044;
 constexpr int kCustomLabelLength = 15;
 // Progress is told at most this often (in records), and at the end.
 constexpr int kProgressStep = 64;
@@ -77,7 +78,8 @@ int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImpo
     CAddressRecord record(pTable, 1);
     const int nTotal = static_cast<int>(contacts.size());
     for (int i = 0; i < nTotal; ++i) {
-        const CVCardContact& contact = contacts[i];
+        CVCardContact& contact = contacts[i];
+        PlaceLabelledValues(contact, *pTable);
         // A full table still lets a duplicate be skipped or merged.
         if (pTable->CreateRecord(record) != 0 &&
             (options.m_pDuplicates == nullptr ||

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <memory>
 
+#include "platform/base/CodePage.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/ControlPaint.h"
 #include "platform/ui/CurrentCursor.h"
@@ -97,7 +98,8 @@ bool ReplaceSelection(HWND hWnd, CEditData* pData, const CString& strInsert, boo
             Notify(hWnd, EN_MAXTEXT);
             return false;
         }
-        nInsert = nRoom;
+        // Whole characters only.
+        nInsert = AnsiCutLength(strInsert.GetString(), nInsert, nRoom);
         strNew = strText.Left(nStart) + strInsert.Left(nInsert) + strText.Mid(nEnd);
     }
     if (!(Style(hWnd) & ES_AUTOHSCROLL) && nInsert > 0 &&
@@ -130,14 +132,33 @@ int CharFromX(HWND hWnd, const CEditData* pData, int x) {
     if (nX <= 0) {
         return pData->m_nScroll;
     }
-    for (int i = 1; i <= nShown; ++i) {
-        int nLeft = MeasureText(hWnd, pszShown, i - 1);
-        int nRight = MeasureText(hWnd, pszShown, i);
+    // Character by character: a place inside a multi-byte one is none.
+    for (int i = 0; i < nShown;) {
+        const int nNext = i + AnsiCharLength(pszShown + i, nShown - i);
+        int nLeft = MeasureText(hWnd, pszShown, i);
+        int nRight = MeasureText(hWnd, pszShown, nNext);
         if (nX < (nLeft + nRight + 1) / 2) {
-            return pData->m_nScroll + i - 1;
+            return pData->m_nScroll + i;
         }
+        i = nNext;
     }
     return strText.GetLength();
+}
+
+// The place one character before or after nPos in strText.
+int CharStep(const CString& strText, int nPos, bool bBack) {
+    const char* pch = strText.GetString();
+    const int nLength = strText.GetLength();
+    if (!bBack) {
+        return nPos >= nLength ? nLength + 1 : nPos + AnsiCharLength(pch + nPos, nLength - nPos);
+    }
+    int nStart = 0;
+    int nPrevious = -1;
+    while (nStart < nPos) {
+        nPrevious = nStart;
+        nStart += AnsiCharLength(pch + nStart, nLength - nStart);
+    }
+    return nPrevious;
 }
 
 void OnKeyDown(HWND hWnd, CEditData* pData, UINT nKey) {
@@ -152,7 +173,7 @@ void OnKeyDown(HWND hWnd, CEditData* pData, UINT nKey) {
             if (!bShift && pData->m_nAnchor != pData->m_nCaret) {
                 nCaret = bLeft ? SelStart(pData) : SelEnd(pData);
             } else {
-                nCaret = bLeft ? nCaret - 1 : nCaret + 1;
+                nCaret = CharStep(TextOf(hWnd), nCaret, bLeft);
             }
             break;
         }
@@ -168,7 +189,7 @@ void OnKeyDown(HWND hWnd, CEditData* pData, UINT nKey) {
                 return;
             }
             if (pData->m_nAnchor == pData->m_nCaret) {
-                int nOther = nKey == VK_BACK ? nCaret - 1 : nCaret + 1;
+                int nOther = CharStep(TextOf(hWnd), nCaret, nKey == VK_BACK);
                 if (nOther < 0 || nOther > nLength) {
                     return;
                 }
@@ -190,6 +211,35 @@ void OnChar(HWND hWnd, CEditData* pData, UINT nChar) {
         return;
     }
     char ch = static_cast<char>(nChar);
+    if (nChar >= 0x80 && IsUtf8AnsiPage()) {
+        // A character comes a byte at a time: it goes in whole, or (past the
+        // limit) not at all.
+        const bool bLead = (nChar & 0xC0) != 0x80;
+        if (bLead) {
+            pData->m_strPartial.Empty();
+        } else if (pData->m_strPartial.IsEmpty()) {
+            return;  // a trail byte without its lead is no character
+        }
+        pData->m_strPartial += ch;
+        const CString& strPartial = pData->m_strPartial;
+        const int nHave = strPartial.GetLength();
+        const unsigned char chLead = static_cast<unsigned char>(strPartial[0]);
+        const int nNeed = chLead >= 0xF0 ? 4 : chLead >= 0xE0 ? 3 : chLead >= 0xC2 ? 2 : 1;
+        if (nNeed > 1 && nHave < nNeed) {
+            return;
+        }
+        if (nNeed == 1 || AnsiCharLength(strPartial.GetString(), nHave) != nHave) {
+            pData->m_strPartial.Empty();  // no character: dropped
+            return;
+        }
+        const CString strInsert = pData->m_strPartial;
+        pData->m_strPartial.Empty();
+        if (ReplaceSelection(hWnd, pData, strInsert, true)) {
+            AfterUserChange(hWnd);
+        }
+        return;
+    }
+    pData->m_strPartial.Empty();
     if (Style(hWnd) & ES_UPPERCASE) {
         ch = static_cast<char>(toupper(static_cast<unsigned char>(ch)));
     } else if (Style(hWnd) & ES_LOWERCASE) {

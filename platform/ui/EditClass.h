@@ -29,6 +29,9 @@ public:
     int m_nLimit = 0x7FFFFFFE;
     bool m_bModified = false;
     bool m_bTracking = false;
+    // Under UTF-8 the bytes of a character typed so far (one WM_CHAR a
+    // byte), inserted whole when the last one comes.
+    CString m_strPartial;
 };
 
 LRESULT EditWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);

@@ -184,6 +184,38 @@ bool IsKept(const std::vector<std::string>& listed, const std::string& strNote,
         strNote.find(": " + strValue) != std::string::npos) {
         return true;  // "Column: value" or "Column (kind): value"
     }
+    // A category column's names: the record's category, or kept in the
+    // note by the category rule ("* myContacts" says nothing and is left out).
+    std::vector<std::string> names;
+    for (std::string strPart : SplitAt(strValue, ';')) {
+        for (size_t nAt = strPart.find(":::"); nAt != std::string::npos;
+             nAt = strPart.find(":::")) {
+            names.push_back(strPart.substr(0, nAt));
+            strPart.erase(0, nAt + 3);
+        }
+        names.push_back(strPart);
+    }
+    bool bNamesHeld = true;
+    for (std::string strName : names) {
+        while (!strName.empty() && strName.front() == ' ') {
+            strName.erase(0, 1);
+        }
+        while (!strName.empty() && strName.back() == ' ') {
+            strName.pop_back();
+        }
+        if (strName == "* myContacts") {
+            continue;
+        }
+        if (strName.compare(0, 2, "* ") == 0) {
+            strName.erase(0, 2);
+        }
+        const bool bInNote = strNote.find("Categories: ") != std::string::npos &&
+                             strNote.find(strName) != std::string::npos;
+        bNamesHeld = bNamesHeld && (listed[1] == strName || bInNote);
+    }
+    if (bNamesHeld) {
+        return true;
+    }
     // The record holds every word of it: a display name made of the first
     // and last name, a formatted address, a whole name split in two.
     std::set<std::string> held;

@@ -51,6 +51,19 @@ const CorpusFile kFiles[] = {
     {"webmail-four-emails", "1252", "found in the file"},
 };
 
+std::vector<std::string> SplitLines(const std::string& str) {
+    std::vector<std::string> lines;
+    size_t nStart = 0;
+    for (size_t nEnd = str.find('\n'); nEnd != std::string::npos; nEnd = str.find('\n', nStart)) {
+        lines.push_back(str.substr(nStart, nEnd - nStart));
+        nStart = nEnd + 1;
+    }
+    if (nStart < str.size()) {
+        lines.push_back(str.substr(nStart));
+    }
+    return lines;
+}
+
 // The records file in the code page the command stores.
 std::string ExpectedListing(const CorpusFile& file) {
     std::ifstream in(Corpus(std::string(file.pszName) + ".records.tsv"), std::ios::binary);
@@ -72,7 +85,13 @@ TEST_F(FerryContactsTest, EveryCorpusFileImportsIntoExactlyItsRecords) {
         const CRunResult result =
             Run({"--db", strDb, "import", Corpus(std::string(file.pszName) + ".csv")}, "", env);
         ASSERT_EQ(result.nStatus, 0) << result.strErr;
-        EXPECT_EQ(result.strErr, "");
+        // Nothing on stderr but what the category rule says of the names
+        // the table lacks (kept in the notes).
+        for (const std::string& strLine : SplitLines(result.strErr)) {
+            EXPECT_NE(strLine.find("went to Unfiled because the table has no category"),
+                      std::string::npos)
+                << strLine;
+        }
         EXPECT_EQ(result.strOut.find("The first record holds column names") != std::string::npos,
                   *file.pszHeader != '\0')
             << result.strOut;
@@ -243,6 +262,148 @@ TEST_F(FerryContactsTest, ValuesCutToTheirFieldsLengthAreReportedOnEveryImport) 
                                  "kept of 300\n"),
               std::string::npos)
         << result.strOut;
+}
+
+}  // namespace
+
+namespace {
+
+// The preview of the three shapes the import once got wrong says which
+// separator it read with, where every column went and what the notes got.
+TEST_F(FerryContactsTest, DryRunShowsTheSeparatorWhereEachColumnWentAndTheNote) {
+    struct PreviewCase {
+        const char* pszFile;
+        std::vector<const char*> parts;
+    };
+    const PreviewCase cases[] = {
+        {"spreadsheet-semicolon-de",
+         {"Separator: semicolon (found in the file).\n", "  column 1 \"Name\" -> Last Name\n",
+          "  column 2 \"Vorname\" -> First Name\n",
+          "  column 11 \"Beitrag\" -> the note (a column name this import does not know)\n",
+          "  column 12 \"Bemerkung\" -> Note\n", "    Address: Hauptstr. 5, Hinterhaus\n",
+          // The terminal gets the locale's characters (UTF-8 here).
+          "    Note: Schl\xC3\xBCssel beim Nachbarn; klingeln Beitrag: 12,50\n",
+          "Values put into the note, labelled by their columns: 2\n"}},
+        {"headerless-other-program",
+         {"Separator: comma (found in the file).\n", "  column 1 -> Last Name\n",
+          "  column 2 -> (left out: Last Name Reading is unticked)\n",
+          "  column 4 -> (left out: First Name Reading is unticked)\n", "  column 5 -> Title\n",
+          "Fields left out: Last Name Reading, First Name Reading, Company Reading\n"}},
+        {"thirteen-phones",
+         {"Separator: comma (found in the file).\n", "  column 5 \"Business Phone\" -> Work\n",
+          "  column 6 \"Business Phone 2\" -> a free phone slot, record by record, else the note\n",
+          "  column 17 \"E-mail Address\" -> E-Mail\n", "    Phone 4: rosalind@transport.example\n",
+          "    Note: Dispatch desk Business Phone 2: 555-0403 Callback: 555-0404",
+          "Radio Phone: 555-0413\n", "Values put into the note, labelled by their columns: 9\n"}},
+    };
+    for (const PreviewCase& c : cases) {
+        SCOPED_TRACE(c.pszFile);
+        const std::map<std::string, std::string> env = {{"FERRY_ANSI_CODEPAGE", "1252"}};
+        const CRunResult result =
+            Run({"--db", Db(), "import", Corpus(std::string(c.pszFile) + ".csv"), "--dry-run"}, "",
+                env);
+        ASSERT_EQ(result.nStatus, 0) << result.strErr;
+        for (const char* pszPart : c.parts) {
+            EXPECT_NE(result.strOut.find(pszPart), std::string::npos) << pszPart << result.strOut;
+        }
+    }
+}
+
+TEST_F(FerryContactsTest, SeparatorOptionForcesOneAndIsSaid) {
+    const std::map<std::string, std::string> env = {{"FERRY_ANSI_CODEPAGE", "1252"}};
+    const std::string strFile = Corpus("spreadsheet-semicolon-de.csv");
+    CRunResult result = Run({"--db", Db(), "import", strFile}, "", env);
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strOut.substr(0, 41), "Separator: semicolon (found in the file).");
+    // Read with the comma, each line is one or two values and no row of names.
+    const std::string strOther = Path("comma.db");
+    result = Run({"--db", strOther, "import", strFile, "--separator", "comma"}, "", env);
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strOut.substr(0, 34), "Separator: comma (--separator).\n4 ");
+    result = Run({"--db", strOther, "list", "--tsv"}, "", env);
+    EXPECT_NE(result.strOut.find("\tName;Vorname;Firma;Stra\xDF"
+                                 "e;PLZ;Ort;"),
+              std::string::npos)
+        << result.strOut;
+    // A plain comma file says nothing of its separator.
+    result = RunDb({"import", Corpus("thirteen-phones.csv")});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strOut.find("Separator"), std::string::npos) << result.strOut;
+    result = RunDb({"import", strFile, "--separator", ":"});
+    EXPECT_EQ(result.nStatus, 2);
+    EXPECT_NE(result.strErr.find("--separator takes comma, semicolon, tab or pipe"),
+              std::string::npos)
+        << result.strErr;
+}
+
+// A CSV file's categories go by the vCard import's rule: a name the table
+// lacks stays in the note and is reported, or becomes a category with
+// --new-categories.
+TEST_F(FerryContactsTest, CategoriesTheTableLacksAreKeptOrCreated) {
+    const std::map<std::string, std::string> env = {{"FERRY_ANSI_CODEPAGE", "1252"}};
+    const std::string strFile = Corpus("desktop-book-de.csv");
+    CRunResult result = Run({"--db", Db(), "import", strFile}, "", env);
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_NE(result.strErr.find("1 record went to Unfiled because the table has no category of "
+                                 "its name: Lieferanten (1)"),
+              std::string::npos)
+        << result.strErr;
+    auto rows = ListTsv();
+    EXPECT_EQ(Cell(rows, "Last Name", "Quast", "Category"), "Unfiled");
+    EXPECT_NE(Cell(rows, "Last Name", "Quast", "Note").find("\\r\\nCategories: Lieferanten"),
+              std::string::npos);
+
+    const std::string strNew = Path("new.db");
+    result = Run({"--db", strNew, "import", strFile, "--new-categories"}, "", env);
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    result = Run({"--db", strNew, "list", "--tsv"}, "", env);
+    EXPECT_NE(result.strOut.find("\tLieferanten\t0\t0\tQuast\t"), std::string::npos)
+        << result.strOut;
+    EXPECT_EQ(result.strOut.find("Categories: Lieferanten"), std::string::npos) << result.strOut;
+}
+
+}  // namespace
+
+namespace {
+
+// The note takes the values no field takes up to its length; what does not
+// fit is reported with its record and column, and a shorter value after it
+// still goes in.
+TEST_F(FerryContactsTest, ValuesThatDoNotFitIntoTheNoteAreReportedWithRecordAndColumn) {
+    const std::string strNote(4080, 'n');
+    const std::string strFile =
+        WriteFile("full.csv", "First Name,Last Name,Notes,Department,Nickname\nAda,Orsi," +
+                                  strNote + ",Sales and marketing,Ili\n");
+    const CRunResult result = RunDb({"import", strFile});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_NE(result.strOut.find("1 value of columns no field takes did not fit into the note "
+                                 "(4096 bytes) and was left out:\n  record 1, column 4 "
+                                 "\"Department\"\n"),
+              std::string::npos)
+        << result.strOut;
+    EXPECT_EQ(Cell(ListTsv(), "Last Name", "Orsi", "Note"), strNote + "\\r\\nNickname: Ili");
+}
+
+}  // namespace
+
+namespace {
+
+// A custom label from a column name says so when it is cut; a web-mail
+// export's "Website 1 - Value" labels its field "Website 1" and is not cut.
+TEST_F(FerryContactsTest, TheCustomLabelMessageNamesTheColumnNamesAsItsSource) {
+    const std::string strLong = WriteFile(
+        "long.csv", "First Name,Last Name,Personal Web Page\nAda,Orsi,https://ada.example\n");
+    CRunResult result = RunDb({"import", strLong});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_NE(result.strErr.find("One of the custom labels taken from the file's column names is "
+                                 "longer\nthan the maximum length and has been truncated."),
+              std::string::npos)
+        << result.strErr;
+    EXPECT_EQ(result.strErr.find("template"), std::string::npos) << result.strErr;
+
+    result = Run({"--db", Path("web.db"), "import", Corpus("webmail-four-emails.csv")});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strErr.find("custom labels"), std::string::npos) << result.strErr;
 }
 
 }  // namespace

@@ -109,17 +109,26 @@ TEST_F(FerryVCardTest, EverySampleRoundTripsByteForByteWithTheSameRecords) {
             const std::string strDb2 = Path(strBase + "-2.db");
             const std::string strFirst = Path(strBase + "-first.vcf");
             const std::string strSecond = Path(strBase + "-second.vcf");
-            ASSERT_EQ(
-                Run({"--db", strDb1, "import", CorpusPath(std::string(pszName) + ".vcf")}).nStatus,
-                0)
-                << strBase;
+            const CRunResult imported =
+                Run({"--db", strDb1, "import", CorpusPath(std::string(pszName) + ".vcf")});
+            ASSERT_EQ(imported.nStatus, 0) << strBase;
+            // Category names the table lacks go to Unfiled again, said again.
+            std::string strCategoryLines;
+            for (size_t nStart = 0; nStart < imported.strErr.size();) {
+                const size_t nEnd = imported.strErr.find('\n', nStart);
+                const std::string strLine = imported.strErr.substr(nStart, nEnd + 1 - nStart);
+                if (strLine.find("went to Unfiled because") != std::string::npos) {
+                    strCategoryLines += strLine;
+                }
+                nStart = nEnd == std::string::npos ? imported.strErr.size() : nEnd + 1;
+            }
             const CRunResult first =
                 Run({"--db", strDb1, "export", strFirst, "--vcard", pszVersion});
             ASSERT_EQ(first.nStatus, 0) << strBase << ": " << first.strErr;
             EXPECT_EQ(first.strErr, "") << strBase;
             const CRunResult again = Run({"--db", strDb2, "import", strFirst});
             ASSERT_EQ(again.nStatus, 0) << strBase << ": " << again.strErr;
-            EXPECT_EQ(again.strErr, "") << strBase;
+            EXPECT_EQ(again.strErr, strCategoryLines) << strBase;
             ASSERT_EQ(Run({"--db", strDb2, "export", strSecond, "--vcard", pszVersion}).nStatus, 0);
 
             const std::string strBytes = ReadFile(strFirst);
@@ -198,6 +207,41 @@ TEST_F(FerryVCardTest, MissingCategoriesGoToTheNoteOrBecomeNewCategories) {
     const CRunResult again = Run({"--db", strDb, "import", strFile, "--new-categories"});
     ASSERT_EQ(again.nStatus, 0) << again.strErr;
     EXPECT_EQ(again.strErr.find("created"), std::string::npos) << again.strErr;
+}
+
+// vCard -> ferry -> vCard: the birthday and the web address live in labelled
+// custom fields and the category names the table lacks in the note, and the
+// export writes them back as BDAY, URL and CATEGORIES.
+TEST_F(FerryVCardTest, ARoundTripKeepsBirthdayWebsiteAndCategoriesAsProperties) {
+    const std::string strFile =
+        WriteFile("round.vcf",
+                  "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Rivera;Sol\r\nTEL;TYPE=CELL:555 0142\r\n"
+                  "BDAY:1990-04-01\r\nURL:https://example.net/sol\r\nNOTE:met at the fair\r\n"
+                  "CATEGORIES:Friends,VIP,Business\r\nEND:VCARD\r\n");
+    ASSERT_EQ(RunDb({"import", strFile}).nStatus, 0);
+    const auto rows = ListTsv();
+    EXPECT_EQ(Cell(rows, "Last Name", "Rivera", "Custom 1"), "1990-04-01");
+    EXPECT_EQ(Cell(rows, "Last Name", "Rivera", "Custom 2"), "https://example.net/sol");
+    EXPECT_EQ(Cell(rows, "Last Name", "Rivera", "Category"), "Business");
+    EXPECT_EQ(Cell(rows, "Last Name", "Rivera", "Note"),
+              "met at the fair\\r\\nCategories: Friends, VIP, Business");
+
+    const std::string strOut = Path("out.vcf");
+    ASSERT_EQ(RunDb({"export", strOut}).nStatus, 0);
+    const std::string strBytes = ReadFile(strOut);
+    for (const char* pszLine :
+         {"\r\nBDAY;X-FERRY-SLOT=1:1990-04-01\r\n",
+          "\r\nURL;X-FERRY-SLOT=2:https://example.net/sol\r\n", "\r\nNOTE:met at the fair\r\n",
+          "\r\nCATEGORIES:Friends,VIP,Business\r\n"}) {
+        EXPECT_NE(strBytes.find(pszLine), std::string::npos) << pszLine << strBytes;
+    }
+    EXPECT_EQ(strBytes.find("X-FERRY-CUSTOM"), std::string::npos) << strBytes;
+
+    // And into another database: the same record.
+    const std::string strDb = Path("second.db");
+    ASSERT_EQ(Run({"--db", strDb, "import", strOut}).nStatus, 0);
+    EXPECT_EQ(RecordsWithoutIds(Run({"--db", strDb, "list", "--tsv"}).strOut),
+              RecordsWithoutIds(RunDb({"list", "--tsv"}).strOut));
 }
 
 TEST_F(FerryVCardTest, AFullTableEndsTheImportAsTheDelimitedImportDoes) {

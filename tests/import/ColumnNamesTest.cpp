@@ -65,6 +65,55 @@ TEST(ColumnNamesTest, KnowsTheNamesOfTheCommonProgramsInEachLanguage) {
     EXPECT_EQ(LookUpColumnName("", true).nTarget, ColUnknown);
 }
 
+// Spellings beyond the table: the kind in brackets, a kind word before or
+// after the name, whole names.
+TEST(ColumnNamesTest, KindsInBracketsAndKindWordsAreRead) {
+    const NameCase cases[] = {
+        {"Email Home", ColEmail, GroupPlain, PhoneEMail},
+        {"Home Email", ColEmail, GroupPlain, PhoneEMail},
+        {"Email Work", ColEmail, GroupPlain, PhoneEMail},
+        {"E-mail 2 Address", ColEmail, GroupPlain, PhoneEMail},
+        {"E-mail Address 2", ColEmail, GroupPlain, PhoneEMail},
+        {"Home Phone 2", ColPhone, GroupPlain, PhoneHome},
+        {"Phone Work", ColPhone, GroupPlain, PhoneWork},
+        {"Cell", ColPhone, GroupPlain, PhoneMobile},
+        {"Handy", ColPhone, GroupPlain, PhoneMobile},
+        {"Street Business", ColStreet, GroupWork, PhoneOther},
+        {"Telefon (privat)", ColPhone, GroupPlain, PhoneHome},
+        {"Telefon (gesch\xC3\xA4\x66tlich)", ColPhone, GroupPlain, PhoneWork},
+        {"Telefon (mobil)", ColPhone, GroupPlain, PhoneMobile},
+        {"Fax (gesch\xC3\xA4\x66tlich)", ColPhone, GroupPlain, PhoneFax},
+        {"E-Mail (privat)", ColEmail, GroupPlain, PhoneEMail},
+        {"Stra\xC3\x9F\x65 (privat)", ColStreet, GroupHome, PhoneOther},
+        {"PLZ (gesch\xC3\xA4\x66tlich)", ColZip, GroupWork, PhoneOther},
+        // 市町村 (自宅), 国 (自宅)/地域, 住所 (会社)
+        {"\xE5\xB8\x82\xE7\x94\xBA\xE6\x9D\x91 (\xE8\x87\xAA\xE5\xAE\x85)", ColCity, GroupHome,
+         PhoneOther},
+        {"\xE5\x9B\xBD (\xE8\x87\xAA\xE5\xAE\x85)/\xE5\x9C\xB0\xE5\x9F\x9F", ColCountry, GroupHome,
+         PhoneOther},
+        {"\xE4\xBD\x8F\xE6\x89\x80 (\xE4\xBC\x9A\xE7\xA4\xBE)", ColStreet, GroupWork, PhoneOther},
+        // 市町村 (自宅) with full-width brackets
+        {"\xE5\xB8\x82\xE7\x94\xBA\xE6\x9D\x91\xEF\xBC\x88\xE8\x87\xAA\xE5\xAE\x85\xEF\xBC\x89",
+         ColCity, GroupHome, PhoneOther},
+        {"Name", ColFullName, GroupPlain, PhoneOther},
+        {"Full Name", ColFullName, GroupPlain, PhoneOther},
+        {"Display Name", ColFullName, GroupPlain, PhoneOther},
+        {"Anzeigename", ColFullName, GroupPlain, PhoneOther},
+        {"Nom complet", ColFullName, GroupPlain, PhoneOther},
+        // A kind word alone with what is no phone, e-mail or address stays unknown.
+        {"Home Shoe Size", ColUnknown, GroupPlain, PhoneOther},
+        {"Homepage", ColWebPage, GroupPlain, PhoneOther},
+    };
+    for (const NameCase& c : cases) {
+        const CColumnMeaning meaning = LookUpColumnName(c.pszName, true);
+        EXPECT_EQ(meaning.nTarget, c.nTarget) << c.pszName;
+        EXPECT_EQ(meaning.nGroup, c.nGroup) << c.pszName;
+        if (c.nTarget == ColPhone || c.nTarget == ColEmail) {
+            EXPECT_EQ(meaning.nPhoneKind, c.nKind) << c.pszName;
+        }
+    }
+}
+
 TEST(ColumnNamesTest, PhoneTypeValuesNameTheirKind) {
     EXPECT_EQ(PhoneKindOfTypeValue("Mobile", true), PhoneMobile);
     EXPECT_EQ(PhoneKindOfTypeValue("* Work", true), PhoneWork);

@@ -70,7 +70,9 @@ TEST_F(ImpFldsSessionTest, DragCityOntoRowZeroClearNoteThenOK) {
     // a drag keeps a field's box as it was.
     EXPECT_EQ(pData->m_strFirstYomi, "");
     EXPECT_EQ(pData->m_strTitle, "0.4");
-    EXPECT_EQ(pData->m_strNote, "");
+    // The Note field is skipped, so the note holds only what the category
+    // rule keeps there: the name no category of the table has.
+    EXPECT_EQ(pData->m_strNote, "Categories: 0.23");
     // Fields 0, 4 and 13 moved (two drags: 13 <-> 3, then 3 <-> 0); Note and
     // the three readings skipped.
     EXPECT_EQ(m_store.m_values["Address Book/1_ImportOrder"],

@@ -77,9 +77,9 @@ const CFileCase kFiles[] = {
       "folded over two lines.\n"
       "category: myContacts\n"
       "category: Friends\n"
-      "extra: Address (work): Floor 2, 1 Engine Row, Marylebone, UK\n"
-      "extra: Birthday: 1815-12-10\n"
-      "extra: URL (Homepage): https://example.com/ada\n",
+      "birthday: 1815-12-10\n"
+      "website: https://example.com/ada\n"
+      "extra: Address (work): Floor 2, 1 Engine Row, Marylebone, UK\n",
       // A company's card: FN repeats ORG and names no person.
       "company: Example Widgets\n"
       "main: +1 555 0100\n"
@@ -96,9 +96,9 @@ const CFileCase kFiles[] = {
       "fax: (425) 555-0153\n"
       "email: francois@example.com\n"
       "adr: One Contoso Way\\nSuite 500 | Redmond | WA | 98052 | United States of America\n"
+      "website: http://www.example.com/\n"
       "extra: Department: Sales\n"
-      "extra: Address (home): 4 Elm Street, Bellevue, WA, 98004, United States of America\n"
-      "extra: URL (work): http://www.example.com/\n"},
+      "extra: Address (home): 4 Elm Street, Bellevue, WA, 98004, United States of America\n"},
      {}},
     {"contacts-40.vcf",
      {"name: Hopper | Grace Brewster\n"
@@ -482,7 +482,7 @@ TEST(VCardReaderTest, HostileValuesAreReadInOnePass) {
         std::string strGroup = "g" + std::to_string(i);
         strCard += strGroup + ".TEL:" + std::to_string(i) + "\n" + strGroup + ".X-ABLabel:fax\n";
     }
-    strCard += "URL;TYPE=\"" + std::string(1000000, ',') + "x\":u\nEND:VCARD\n";
+    strCard += "IMPP;TYPE=\"" + std::string(1000000, ',') + "x\":u\nEND:VCARD\n";
     CVCardReader reader;
     std::vector<CVCardContact> contacts;
     ASSERT_EQ(VCardOK, reader.ReadBuffer(strCard.data(), strCard.size(), contacts));
@@ -494,7 +494,8 @@ TEST(VCardReaderTest, HostileValuesAreReadInOnePass) {
     EXPECT_EQ(std::string(1000000, ','), contact.m_address.m_strStreet);
     ASSERT_EQ(2u, contact.m_extraLines.size());
     EXPECT_EQ("Name suffix: " + std::string(1000000 - 15, ';'), contact.m_extraLines[0]);
-    EXPECT_EQ("URL (" + std::string(1000000 - 63, ',') + "x): u", contact.m_extraLines[1]);
+    EXPECT_EQ("Instant messaging (" + std::string(1000000 - 63, ',') + "x): u",
+              contact.m_extraLines[1]);
 }
 
 TEST(VCardReaderTest, ACardOverSixteenMegabytesIsSkipped) {

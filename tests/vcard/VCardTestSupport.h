@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vcard/VCardContact.h"
@@ -42,11 +43,17 @@ inline std::string Describe(const CVCardContact& contact) {
     if (!contact.m_strLastName.empty() || !contact.m_strFirstName.empty()) {
         line("name", contact.m_strLastName + " | " + contact.m_strFirstName);
     }
+    if (!contact.m_strLastNameReading.empty() || !contact.m_strFirstNameReading.empty()) {
+        line("reading", contact.m_strLastNameReading + " | " + contact.m_strFirstNameReading);
+    }
     if (!contact.m_strTitle.empty()) {
         line("title", contact.m_strTitle);
     }
     if (!contact.m_strCompany.empty()) {
         line("company", contact.m_strCompany);
+    }
+    if (!contact.m_strCompanyReading.empty()) {
+        line("company reading", contact.m_strCompanyReading);
     }
     for (const CVCardPhone& phone : contact.m_phones) {
         line(KindName(phone.m_nKind), phone.m_strValue);
@@ -69,6 +76,15 @@ inline std::string Describe(const CVCardContact& contact) {
         const CVCardCustom& custom = contact.m_custom[i];
         if (!custom.m_strLabel.empty() || !custom.m_strValue.empty()) {
             line("custom" + std::to_string(i + 1), custom.m_strLabel + " = " + custom.m_strValue);
+        }
+    }
+    for (const auto& [pszName, value] :
+         {std::pair<const char*, const CVCardLabelled&>("birthday", contact.m_birthday),
+          {"website", contact.m_website}}) {
+        if (!value.m_strValue.empty()) {
+            line(pszName, value.m_strValue +
+                              (value.m_strLabel.empty() ? "" : " (" + value.m_strLabel + ")") +
+                              (value.m_nSlot > 0 ? " slot " + std::to_string(value.m_nSlot) : ""));
         }
     }
     for (const std::string& strLine : contact.m_extraLines) {

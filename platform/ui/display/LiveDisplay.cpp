@@ -122,7 +122,8 @@ std::string Convert(const char* pszTo, const char* pszFrom, const std::string& s
 }
 
 const char* AnsiCharset() {
-    return GetAnsiCodePage() == 932 ? "CP932" : "CP1252";
+    // Under UTF-8 a typed name is the file system's own bytes.
+    return IsUtf8AnsiPage() ? "UTF-8" : GetAnsiCodePage() == 932 ? "CP932" : "CP1252";
 }
 
 std::string ToUtf8(const CString& str) {

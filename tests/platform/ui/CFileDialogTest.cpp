@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/base/CodePage.h"
 #include "platform/base/Resource.h"
 #include "platform/ui/InputDriver.h"
 #include "platform/ui/ScriptedMessageBox.h"
@@ -106,6 +108,29 @@ TEST_F(CFileDialogTest, TheSaveFormOnItsBuiltInTemplate) {
     EXPECT_EQ(IDOK, dialog.DoModal());
     EXPECT_STREQ(m_dir.Path("report.csv").c_str(), dialog.GetPathName());
     EXPECT_EQ(1u, dialog.m_ofn.nFilterIndex);
+}
+
+TEST_F(CFileDialogTest, Utf8NamesAreListedAndTypedAsTheFileSystemHasThem) {
+    ASSERT_TRUE(SetCodePagePair(65001, 850));
+    const std::string strName = "Adressbuch M\xC3\xBCller.csv";
+    std::ofstream(m_dir.Path(strName)) << "x";
+    mkdir(m_dir.Path("\xD0\x9A\xD0\xB8\xD1\x97\xD0\xB2").c_str(), 0777);  // Київ
+    CFileDialog dialog(FALSE, "csv", nullptr, OFN_HIDEREADONLY, kFilter);
+    Start(dialog);
+    m_input.Then([&] {
+        EXPECT_EQ(Rows(IDC_FILEDLG_FILE_LIST),
+                  (std::vector<std::string>{strName, "a.csv", "m.CSV", "z.txt"}));
+        const std::vector<std::string> folders = Rows(IDC_FILEDLG_FOLDER_LIST);
+        EXPECT_NE(std::find(folders.begin(), folders.end(), "\xD0\x9A\xD0\xB8\xD1\x97\xD0\xB2"),
+                  folders.end());
+        // Typed: the edit takes each character's bytes whole.
+        TypeName("\xE5\xB1\xB1\xE7\x94\xB0x");
+        m_input.Key(VK_BACK);
+        m_input.Key(VK_RETURN);
+    });
+    EXPECT_EQ(IDOK, dialog.DoModal());
+    EXPECT_STREQ(m_dir.Path("\xE5\xB1\xB1\xE7\x94\xB0.csv").c_str(), dialog.GetPathName());
+    SetCodePagePair(1252, 850);
 }
 
 TEST_F(CFileDialogTest, TheTypeWithoutAnExtensionGivesTheDefaultOne) {

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/CodePage.h"
 #include "platform/ui/AfxWin.h"
 #include "platform/ui/EditClass.h"
 #include "tests/platform/ui/ControlTestSupport.h"
@@ -134,6 +135,51 @@ TEST_F(EditClassTest, TheLimitRefusesWhatWouldPassIt) {
     EXPECT_STREQ(Text(), "abxy");
     m_edit.SetLimitText(0);
     EXPECT_EQ(m_edit.GetLimitText(), 0x7FFFFFFEu);
+}
+
+TEST_F(EditClassTest, Utf8CharactersAreTypedMovedAndDeletedWhole) {
+    ASSERT_TRUE(SetCodePagePair(65001, 850));
+    OpenEdit();
+    m_input.Type("M\xC3\xBCller \xE5\xB1\xB1");  // each byte a WM_CHAR, as typed text comes
+    EXPECT_STREQ(Text(), "M\xC3\xBCller \xE5\xB1\xB1");
+    struct Case {
+        UINT nKey;
+        UINT nModifiers;
+        const char* pszText;
+        int nStart;
+        int nEnd;
+    };
+    const Case cases[] = {
+        {VK_LEFT, 0, "M\xC3\xBCller \xE5\xB1\xB1", 8, 8},  // over the kanji's three bytes
+        {VK_HOME, 0, "M\xC3\xBCller \xE5\xB1\xB1", 0, 0},
+        {VK_RIGHT, 0, "M\xC3\xBCller \xE5\xB1\xB1", 1, 1},
+        {VK_RIGHT, KEYMOD_SHIFT, "M\xC3\xBCller \xE5\xB1\xB1", 1, 3},
+        {VK_RIGHT, 0, "M\xC3\xBCller \xE5\xB1\xB1", 3, 3},
+        {VK_BACK, 0, "Mller \xE5\xB1\xB1", 1, 1},
+        {VK_END, 0, "Mller \xE5\xB1\xB1", 9, 9},
+        {VK_BACK, 0, "Mller ", 6, 6},
+    };
+    int nStep = 0;
+    for (const Case& c : cases) {
+        m_input.Key(c.nKey, c.nModifiers);
+        EXPECT_STREQ(Text(), c.pszText) << "step " << nStep;
+        EXPECT_EQ(Sel(), std::make_pair(c.nStart, c.nEnd)) << "step " << nStep;
+        ++nStep;
+    }
+    // A character that does not fit whole is refused whole, typed or pasted.
+    m_edit.SetWindowText("ab");
+    m_edit.SetSel(2, 2);
+    m_edit.SetLimitText(4);
+    m_input.Type("\xE5\xB1\xB1");
+    EXPECT_STREQ(Text(), "ab");
+    m_edit.ReplaceSel("\xC3\xA9\xC3\xA9");
+    EXPECT_STREQ(Text(), "ab\xC3\xA9");
+    // A trail byte without its lead is no character.
+    m_edit.SetWindowText("");
+    m_edit.SetLimitText(0);
+    m_input.Type("\xA9x");
+    EXPECT_STREQ(Text(), "x");
+    SetCodePagePair(1252, 850);
 }
 
 TEST_F(EditClassTest, AutoScrollKeepsTheCaretInViewAndWithoutItTheBoxWidthIsTheLimit) {
