@@ -25,11 +25,12 @@ namespace {
 // null. Such an option is refused rather than ignored, so that nobody
 // believes it took effect.
 const char* NotForVCardImport(const CImportRequest& request) {
-    return request.bTemplateGiven  ? "--template"
-           : request.bOrderGiven   ? "--order"
-           : request.bCharSetGiven ? "--charset"
-           : request.bHeaderGiven  ? "--header"
-                                   : nullptr;
+    return request.bTemplateGiven    ? "--template"
+           : request.bOrderGiven     ? "--order"
+           : request.bCharSetGiven   ? "--charset"
+           : request.bHeaderGiven    ? "--header"
+           : request.bSeparatorGiven ? "--separator"
+                                     : nullptr;
 }
 
 // Says on stderr how many values the code-page conversion and the field
