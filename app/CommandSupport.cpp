@@ -6,7 +6,7 @@
 #include "import/RecordKinds.h"
 
 void ReportError(const char* pszReason) {
-    CString strLine = OneLine(CString(pszReason));
+    CString strLine = MessageToTerminal(OneLine(CString(pszReason)));
     fprintf(stderr, "ferry: %s\n", strLine.GetString());
 }
 

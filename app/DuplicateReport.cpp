@@ -6,6 +6,7 @@
 
 #include "app/Commands.h"
 #include "app/terminal/Progress.h"
+#include "app/terminal/TerminalText.h"
 
 CString DuplicateSummary(const CImportDuplicates& dups, bool bPreview) {
     const int nFound = dups.GetFoundCount();
@@ -91,7 +92,7 @@ void PrintDuplicateReport(const CImportDuplicates& dups, bool bAsked, bool bPrev
     printf("%s\n", DuplicateSummary(dups, bPreview).GetString());
     const std::vector<CString> lines = DuplicateLines(dups, bPreview);
     for (size_t i = 0; i < lines.size() && i < kShown; ++i) {
-        printf("  %s\n", lines[i].GetString());
+        printf("  %s\n", AnsiToTerminal(lines[i]).GetString());
     }
     if (lines.size() > kShown) {
         printf("  and %d more\n", static_cast<int>(lines.size() - kShown));

@@ -264,7 +264,7 @@ int RunExport(const CExportRequest& request) {
     const int nRecords = outcome.m_nRecords;
     if (!OutputOptions().bQuiet) {
         printf("%d %s written to %s.\n", nRecords, CountedNoun(bAddress, nRecords),
-               strFile.GetString());
+               FileNameToTerminal(strFile).GetString());
     }
     ReportCharSetChanges(pExport->GetCharsetChanges(), strCharSet);
     if (fflush(stdout) != 0) {

@@ -17,8 +17,10 @@ void WriteBytes(const CString& str, FILE* pFile) {
     fwrite(str.GetString(), 1, static_cast<size_t>(str.GetLength()), pFile);
 }
 
-// A value for the --tsv listing: one line, tabs and line breaks visible.
-CString TsvValue(const CString& strValue) {
+// A value for the --tsv listing, in UTF-8: one line, tabs and line breaks
+// visible.
+CString TsvValue(const CString& strHost) {
+    const CString strValue = AnsiToUtf8(strHost);
     CString strOut;
     for (int i = 0; i < strValue.GetLength(); ++i) {
         const char ch = strValue[i];
@@ -291,7 +293,7 @@ void ListRecords(typename TKind::Table& table, bool bTsv) {
         }
         ++nCount;
         if (bTsv) {
-            WriteBytes(TsvLine<TKind>(table, *pData), stdout);
+            WriteBytes(Utf8ToTerminal(TsvLine<TKind>(table, *pData)), stdout);
             fputc('\n', stdout);
             continue;
         }

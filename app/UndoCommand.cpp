@@ -43,7 +43,7 @@ int RunImports(const CSessionRequest& request) {
         strAdded.Format("%d", entry.nRecords);
         printf("%-3lld %-20s %-8s %5s  %s%s\n", entry.nId, entry.strTime.GetString(),
                entry.strTable.GetString(), strAdded.GetString(),
-               AnsiToTerminal(OneLine(entry.strFile)).GetString(),
+               FileNameToTerminal(entry.strFile).GetString(),
                entry.strUndone.IsEmpty() ? "" : (" (undone " + entry.strUndone + ")").GetString());
     }
     return fflush(stdout) == 0 ? ExitOK : ExitFailed;
@@ -70,7 +70,7 @@ int RunUndo(const CUndoRequest& request) {
         printf("Import %lld undone: %d %s removed from the %s table%s (%s, imported %s UTC).\n",
                entry.nId, entry.nRecords, Nouns(entry.strTable, entry.nRecords),
                entry.strTable.GetString(), strMerged.GetString(),
-               AnsiToTerminal(OneLine(entry.strFile)).GetString(), entry.strTime.GetString());
+               FileNameToTerminal(entry.strFile).GetString(), entry.strTime.GetString());
     }
     return fflush(stdout) == 0 ? ExitOK : ExitFailed;
 }

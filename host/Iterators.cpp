@@ -11,32 +11,48 @@
 
 namespace {
 
-unsigned char FoldAscii(char ch) {
-    unsigned char b = static_cast<unsigned char>(ch);
-    return (b >= 'A' && b <= 'Z') ? static_cast<unsigned char>(b - 'A' + 'a') : b;
-}
-
-// The last-name order as one byte string per record, so that the sort
-// compares keys with memcmp instead of walking three names per comparison.
-// A key is a flag byte (0 for a record with a last name, 1 for one without,
-// which puts those last), then the last name, the first name and the company,
-// each folded and encoded so that comparing the keys byte by byte compares the
-// names one after another: a 0 byte inside a name is written 0 1 and each
-// name ends with 0 0, which sorts a name before every longer name that it
-// begins.
+// The last-name order as one byte string per record (AppendLastNameKey), so
+// that the sort compares keys with memcmp instead of walking three names per
+// comparison.
 struct SortKey {
     const unsigned char* pKey;
     size_t nLength;
     int nIndex;
 };
 
+NameKeyFunction s_pfnNameKey = nullptr;
+
+void AppendFolded(const CString& strName, std::vector<unsigned char>& key) {
+    const char* pch = strName.GetString();
+    for (int i = 0, n = strName.GetLength(); i < n; ++i) {
+        const unsigned char b = static_cast<unsigned char>(pch[i]);
+        key.push_back((b >= 'A' && b <= 'Z') ? static_cast<unsigned char>(b - 'A' + 'a') : b);
+    }
+}
+
 void AppendEncoded(std::vector<unsigned char>& arena, const CString& str) {
-    const char* pch = str.GetString();
-    for (int i = 0, n = str.GetLength(); i < n; ++i) {
-        const unsigned char b = FoldAscii(pch[i]);
-        arena.push_back(b);
-        if (b == 0) {
-            arena.push_back(1);
+    const size_t nStart = arena.size();
+    if (s_pfnNameKey != nullptr) {
+        s_pfnNameKey(str, arena);
+    } else {
+        AppendFolded(str, arena);
+    }
+    // A 0 byte inside a key is written 0 1, counted from the back so that
+    // the insertions do not move what is still to be looked at.
+    size_t nZeros = 0;
+    for (size_t i = nStart; i < arena.size(); ++i) {
+        nZeros += arena[i] == 0 ? 1 : 0;
+    }
+    if (nZeros > 0) {
+        const size_t nOld = arena.size();
+        arena.resize(nOld + nZeros);
+        size_t nTo = arena.size();
+        for (size_t nFrom = nOld; nFrom > nStart;) {
+            const unsigned char b = arena[--nFrom];
+            if (b == 0) {
+                arena[--nTo] = 1;
+            }
+            arena[--nTo] = b;
         }
     }
     arena.push_back(0);
@@ -44,10 +60,7 @@ void AppendEncoded(std::vector<unsigned char>& arena, const CString& str) {
 }
 
 void AppendKey(std::vector<unsigned char>& arena, const AddressData& data) {
-    arena.push_back(data.m_strNameOnly.IsEmpty() ? 1 : 0);
-    AppendEncoded(arena, data.m_strNameOnly);
-    AppendEncoded(arena, data.m_strFirstOnly);
-    AppendEncoded(arena, data.m_strCompanyOnly);
+    AppendLastNameKey(data.m_strNameOnly, data.m_strFirstOnly, data.m_strCompanyOnly, arena);
 }
 
 bool LastNameBefore(const SortKey& a, const SortKey& b) {
@@ -76,6 +89,22 @@ void TellProgress(int nPosition, int nCount) {
 }
 
 }  // namespace
+
+void SetNameKeyFunction(NameKeyFunction pfnKey) {
+    s_pfnNameKey = pfnKey;
+}
+
+NameKeyFunction GetNameKeyFunction() {
+    return s_pfnNameKey;
+}
+
+void AppendLastNameKey(const CString& strLast, const CString& strFirst, const CString& strCompany,
+                       std::vector<unsigned char>& key) {
+    key.push_back(strLast.IsEmpty() ? 1 : 0);
+    AppendEncoded(key, strLast);
+    AppendEncoded(key, strFirst);
+    AppendEncoded(key, strCompany);
+}
 
 void SetIterationProgress(IterationProgress pfnProgress, void* pContext) {
     s_pfnIterationProgress = pfnProgress;

@@ -8,9 +8,10 @@
 //
 // CMemoIterator and an unsorted CAddressIterator go in insertion order. After
 // SubSortByLastName an address iterator goes by last name, then first name,
-// then company, each compared byte by byte with ASCII letters folded to lower
-// case (other bytes by value); records with an empty last name come after all
-// the others, and ties keep insertion order.
+// then company, each compared by its name key: by default the name's bytes
+// with ASCII letters folded to lower case (other bytes by value), or the key
+// a host's collation gives (SetNameKeyFunction); records with an empty last
+// name come after all the others, and ties keep insertion order.
 //
 // The iterator borrows its table, which must outlive it. Records added after
 // FindFirst are seen only by the next FindFirst. UI thread only.
@@ -20,6 +21,8 @@
 FERRY_BEGIN_EXPORTS
 
 #include <vector>
+
+#include "platform/base/CString.h"
 
 class CBaseTable;
 class CBaseRecord;
@@ -31,6 +34,25 @@ class CMemoTable;
 // long walk over a table (an export) has come. Null (the default) for none.
 typedef void (*IterationProgress)(void* pContext, int nPosition, int nCount);
 void SetIterationProgress(IterationProgress pfnProgress, void* pContext);
+
+// Appends to key the sort key of one name (a last name, first name or
+// company in the host's ANSI code page): comparing two keys byte by byte
+// must compare the names as the host's order wants them.
+typedef void (*NameKeyFunction)(const CString& strName, std::vector<unsigned char>& key);
+// Makes pfnKey the name key of the last-name order, process-wide; null
+// gives back the default (ASCII letters folded, other bytes by value). A
+// host that keeps a stored order (its records' keys beside them) sets it
+// before any iteration, so that held and stored records agree.
+void SetNameKeyFunction(NameKeyFunction pfnKey);
+NameKeyFunction GetNameKeyFunction();
+
+// Appends to key the last-name order's key of a record with these names: a
+// flag that puts an empty last name last, then the three names' keys, each
+// encoded so that a name sorts before every longer name it begins (a 0 byte
+// of a name's key is written 0 1, and each name ends with 0 0). Comparing
+// two such keys byte by byte (shorter first on a tie) is the order.
+void AppendLastNameKey(const CString& strLast, const CString& strFirst, const CString& strCompany,
+                       std::vector<unsigned char>& key);
 
 class CBaseIterator {
 public:

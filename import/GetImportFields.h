@@ -290,6 +290,10 @@ private:
     ImportFlds* FieldOfLabelRow(int nRow) const;
     CStringArray* BuildTemplateRecord(const CStringArray& line) const;
     ImpError LoadSVDataFrom(FILE* pFile);
+    // Sets the source set from the loaded records (from nBefore on): UTF-8
+    // when bMarked (a byte-order mark) or the text is UTF-8, else a set the
+    // detector is sure of, else nothing.
+    void JudgeSourceCharSet(bool bMarked, int nBefore);
     void ChooseSeparator(const class CImportSource& source);
     ImpError LoadTXTDataFrom(const CString& strPath);
 

@@ -78,6 +78,22 @@ constexpr size_t kCharsetSampleBytes = 256 * 1024;
 
 }  // namespace
 
+void CGetImportFields::JudgeSourceCharSet(bool bMarked, int nBefore) {
+    if (bMarked || LooksLikeUtf8(m_records)) {
+        m_nSourceCharSet = CharSetUTF8;
+    } else if (nBefore == 0) {
+        // Neither marked nor UTF-8: a file in another code page than
+        // Windows-1252 is told by its letters.
+        const std::string strSample = NonAsciiSample(m_records, kCharsetSampleBytes);
+        CDetectedCharset detected;
+        if (!strSample.empty() && DetectCharset(strSample.data(), strSample.size(), detected)) {
+            m_nSourceCharSet = CharSetNamed;
+            m_strSourceCharSetName = detected.m_strName.c_str();
+            m_nSourceConfidence = detected.m_nConfidence;
+        }
+    }
+}
+
 ImpError CGetImportFields::LoadSVData(const CString& strPath) {
     CImportSource source;
     FILE* pFile = nullptr;
@@ -113,19 +129,7 @@ ImpError CGetImportFields::LoadSVData(const CString& strPath) {
         return nResult;
     }
     m_nSourceMark = source.GetMark();
-    if (m_nSourceMark != SourceNoMark || LooksLikeUtf8(m_records)) {
-        m_nSourceCharSet = CharSetUTF8;
-    } else if (nBefore == 0) {
-        // Neither marked nor UTF-8: a file in another code page than
-        // Windows-1252 is told by its letters.
-        const std::string strSample = NonAsciiSample(m_records, kCharsetSampleBytes);
-        CDetectedCharset detected;
-        if (!strSample.empty() && DetectCharset(strSample.data(), strSample.size(), detected)) {
-            m_nSourceCharSet = CharSetNamed;
-            m_strSourceCharSetName = detected.m_strName.c_str();
-            m_nSourceConfidence = detected.m_nConfidence;
-        }
-    }
+    JudgeSourceCharSet(m_nSourceMark != SourceNoMark, nBefore);
     // A template names columns by number; its files have no header row.
     const CColumnNameCharset names(m_nSourceCharSet == CharSetNamed ? m_strSourceCharSetName
                                                                     : CString());
@@ -351,9 +355,12 @@ ImpError CGetImportFields::LoadTXTDataFrom(const CString& strPath) {
     strText.ReleaseBuffer(nKept);
     strText.FreeExtra();
 
+    const int nBefore = m_records.GetSize();
     std::unique_ptr<CStringArray> pRecord = std::make_unique<CStringArray>();
     pRecord->AddMove(std::move(strText));
     m_records.Add(pRecord.release());
+    // Under UTF-8 the box's first set would read a UTF-8 text as Windows-1252.
+    JudgeSourceCharSet(false, nBefore);
     return ImpOK;
 }
 

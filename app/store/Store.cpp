@@ -14,6 +14,7 @@
 
 #include "app/store/StoreColumns.h"
 #include "app/store/StoreFirstUse.h"
+#include "app/store/StoreNameKey.h"
 #include "app/store/StoreSchema.h"
 #include "app/store/StoreStatement.h"
 #include "host/RecTable.h"
@@ -222,6 +223,7 @@ CString CStore::Reason(int nCode, const CString& strWhat) const {
 
 StoreResult CStore::Open(const CString& strPath, bool bCreateFolders, CString& strError) {
     Close();
+    UseNameOrder();
     m_strPath = strPath;
     if (strPath.IsEmpty()) {
         strError = "no database path";
@@ -351,16 +353,42 @@ StoreResult CStore::Check(CString& strError) {
     if (bEmpty || nVersion < kSchemaVersion) {
         // A new file is made ours, an old one upgraded: both under the write
         // lock, after looking again, as another command may have done it
-        // meanwhile.
-        m_bAwaitingWriteLock = true;
-        const StoreResult nBegin = Exec("BEGIN IMMEDIATE", strError);
-        m_bAwaitingWriteLock = false;
-        if (nBegin != StoreOK) {
-            strError = Reason(sqlite3_extended_errcode(m_pDb),
-                              bEmpty ? "create the database" : "upgrade the database");
-            return StoreOpenFailed;
+        // meanwhile. A database of the versions that kept the host's bytes
+        // is converted in place: a copy of it stays beside it until that has
+        // committed, for whoever finds the conversion broke off. The copy is
+        // taken just before the lock (SQLite copies no database its
+        // connection writes) and taken again when another command wrote in
+        // between.
+        CString strCopy;
+        for (int nAttempt = 1;; ++nAttempt) {
+            long long nSeen = 0;
+            if (!bEmpty && nVersion < 5) {
+                strCopy.Format("%s.v%lld", m_strPath.GetString(), nVersion);
+                CString strWhy;
+                nSeen = DataVersion();
+                if (!KeepCopy(strCopy, strWhy)) {
+                    strError.Format("cannot upgrade the database %s: %s", m_strPath.GetString(),
+                                    strWhy.GetString());
+                    return StoreFailed;
+                }
+            }
+            m_bAwaitingWriteLock = true;
+            const StoreResult nBegin = Exec("BEGIN IMMEDIATE", strError);
+            m_bAwaitingWriteLock = false;
+            if (nBegin != StoreOK) {
+                strError = Reason(sqlite3_extended_errcode(m_pDb),
+                                  bEmpty ? "create the database" : "upgrade the database");
+                if (!strCopy.IsEmpty()) {
+                    unlink(strCopy);
+                }
+                return StoreOpenFailed;
+            }
+            m_bInTransaction = true;
+            if (strCopy.IsEmpty() || DataVersion() == nSeen || nAttempt == 3) {
+                break;
+            }
+            EndRead();
         }
-        m_bInTransaction = true;
         CString strWhy;
         bool bOk = ReadHeader();
         const bool bStillEmpty = nAppId == 0 && nVersion == 0 && nObjects == 0;
@@ -370,12 +398,19 @@ StoreResult CStore::Check(CString& strError) {
         }
         if (bOk && nAppId != 0 && nAppId != kApplicationId) {
             EndRead();
+            if (!strCopy.IsEmpty()) {
+                unlink(strCopy);
+            }
             strError.Format("%s is an SQLite database of another program, not a ferry database",
                             m_strPath.GetString());
             return StoreForeign;
         }
         bOk = bOk && Upgrade(m_pDb, static_cast<int>(nVersion), strWhy) &&
               Exec("COMMIT", strWhy) == StoreOK;
+        if (!strCopy.IsEmpty()) {
+            // Committed, or rolled back: the file holds all of it either way.
+            unlink(strCopy);
+        }
         if (!bOk) {
             if (strWhy.IsEmpty()) {
                 strWhy = LastError();
@@ -415,6 +450,13 @@ StoreResult CStore::SetUpConnection(CString& strError) {
     // saved survives a power cut too. An import is one commit, so the one
     // extra sync costs nothing that shows.
     if (Exec("PRAGMA synchronous = FULL", strError) != StoreOK) {
+        return StoreFailed;
+    }
+    // Each page is checked as it is read, so that a damaged cell is reported
+    // as damage instead of being read as a record of NULLs that a save
+    // would then write back (a cell pointer off the page went unseen by an
+    // import whose records happened not to need that cell).
+    if (Exec("PRAGMA cell_size_check = ON", strError) != StoreOK) {
         return StoreFailed;
     }
 
@@ -461,7 +503,66 @@ StoreResult CStore::ProbeTables(CString& strError) {
         strError.Format("%s is damaged: %s", m_strPath.GetString(), LastError().GetString());
         return StoreCorrupt;
     }
+    RefreshNameKeys();
     return StoreOK;
+}
+
+long long CStore::DataVersion() {
+    CStatement version(m_pDb, "PRAGMA data_version");
+    return version.Step() == SQLITE_ROW ? version.ColumnInt(0) : -1;
+}
+
+bool CStore::KeepCopy(const CString& strCopy, CString& strWhy) {
+    sqlite3* pCopy = nullptr;
+    bool bOk = sqlite3_open_v2(strCopy, &pCopy,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                               nullptr) == SQLITE_OK;
+    if (bOk) {
+        sqlite3_backup* pBackup = sqlite3_backup_init(pCopy, "main", m_pDb, "main");
+        bOk = pBackup != nullptr && sqlite3_backup_step(pBackup, -1) == SQLITE_DONE;
+        if (pBackup != nullptr && sqlite3_backup_finish(pBackup) != SQLITE_OK) {
+            bOk = false;
+        }
+    }
+    if (!bOk) {
+        strWhy.Format("cannot keep a copy of it as %s: %s", strCopy.GetString(),
+                      pCopy != nullptr ? sqlite3_errmsg(pCopy) : "out of memory");
+    }
+    sqlite3_close_v2(pCopy);
+    if (!bOk) {
+        unlink(strCopy);
+    }
+    return bOk;
+}
+
+void CStore::RefreshNameKeys() {
+    CString strIgnored;
+    bool bOrderDiffers = false;
+    if (Exec("BEGIN", strIgnored) != StoreOK) {
+        return;
+    }
+    m_bInTransaction = true;
+    const bool bCurrent = NameKeysCurrent(m_pDb, bOrderDiffers);
+    EndRead();
+    if (bCurrent) {
+        return;
+    }
+    // Without waiting: while another command writes, or when the file may
+    // only be read, the keys stored serve (a row without one comes first).
+    sqlite3_busy_handler(m_pDb, nullptr, nullptr);
+    const bool bLocked = Exec("BEGIN IMMEDIATE", strIgnored) == StoreOK;
+    sqlite3_busy_handler(m_pDb, &CStore::OnBusy, this);
+    if (!bLocked) {
+        return;
+    }
+    m_bInTransaction = true;
+    if (NameKeysCurrent(m_pDb, bOrderDiffers) ||
+        !ComputeNameKeys(m_pDb, bOrderDiffers, strIgnored) ||
+        Exec("COMMIT", strIgnored) != StoreOK) {
+        EndRead();
+        return;
+    }
+    m_bInTransaction = false;
 }
 
 StoreResult CStore::ReadEveryPage(CString& strFindings) const {
@@ -470,7 +571,7 @@ StoreResult CStore::ReadEveryPage(CString& strFindings) const {
     int nStep;
     CString strFirst;
     while ((nStep = check.Step()) == SQLITE_ROW) {
-        CString strLine = check.ColumnText(0);
+        CString strLine = check.ColumnString(0);
         if (strLine == "ok") {
             continue;
         }
@@ -480,7 +581,9 @@ StoreResult CStore::ReadEveryPage(CString& strFindings) const {
             strFirst += strLine;
         }
     }
-    if (nStep != SQLITE_DONE) {
+    // The check may stop at a page it cannot read after it has found what
+    // is wrong: what it found is the report.
+    if (nStep != SQLITE_DONE && nFindings == 0) {
         return StoreFailed;
     }
     if (nFindings == 0) {
@@ -488,6 +591,10 @@ StoreResult CStore::ReadEveryPage(CString& strFindings) const {
     }
     strFindings.Format("%d finding%s: %s", nFindings, nFindings == 1 ? "" : "s",
                        strFirst.GetString());
+    if (nStep != SQLITE_DONE) {
+        strFindings += "; the check stopped there: ";
+        strFindings += LastError();
+    }
     return StoreCorrupt;
 }
 
@@ -549,7 +656,7 @@ StoreResult CStore::LoadSettings(CSettingsMap& settings, CString& strError) {
     CStatement select(m_pDb, "SELECT section, key, value FROM setting");
     int nStep;
     while ((nStep = select.Step()) == SQLITE_ROW) {
-        settings[{select.ColumnText(0), select.ColumnText(1)}] = select.ColumnText(2);
+        settings[{select.ColumnString(0), select.ColumnString(1)}] = select.ColumnString(2);
     }
     if (nStep != SQLITE_DONE) {
         strError = Reason(sqlite3_extended_errcode(m_pDb), "read the database");

@@ -15,11 +15,15 @@
 // app/store/StoreSchema.h). Every statement binds its values; no text from a file
 // or the command line becomes SQL.
 //
-// The records' and labels' texts are stored as blobs: they are the host's
-// bytes in its ANSI code page, not UTF-8, and must come back byte for byte.
-// The settings are stored as text (the same bytes), so that a person can
-// read them with the sqlite3 shell too; 'ferry config' (ConfigCommand.h) is
-// how a user changes them, e.g. the record limit: ferry config set max-records 500.
+// The records' and labels' texts are stored as UTF-8 TEXT, converted from
+// and into the host's ANSI code page at the store's boundary
+// (app/store/StoreText.h), so the sqlite3 shell shows them right; a database
+// of schema version 4 or older, which kept the host's bytes as blobs, is
+// converted once when it is opened, a copy of it kept beside it until the
+// conversion has committed. The settings are stored as text as they are
+// given, so that a person can read them with the sqlite3 shell too;
+// 'ferry config' (ConfigCommand.h) is how a user changes them, e.g. the record
+// limit: ferry config set max-records 500.
 //
 // The store owns its connection; the tables and the settings map are the
 // caller's. One thread.
@@ -248,6 +252,14 @@ private:
     // Each returns StoreOK, or the failure with the reason in strError.
     StoreResult Connect(bool bMemory, CString& strError);
     StoreResult Check(CString& strError);
+    // SQLite's count of the commits other connections made to the file.
+    long long DataVersion();
+    // Copies the database as it is now to strCopy.
+    // Returns true, or false with the reason in strWhy and no copy left.
+    bool KeepCopy(const CString& strCopy, CString& strWhy);
+    // Makes the stored name keys those of this process's order when they
+    // are not (app/store/StoreNameKey.h), if the write lock is free now.
+    void RefreshNameKeys();
     StoreResult SetUpConnection(CString& strError);
     StoreResult ProbeTables(CString& strError);
     // Runs quick_check. Returns StoreOK when it finds nothing; StoreCorrupt

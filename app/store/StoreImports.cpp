@@ -9,6 +9,7 @@
 
 #include "app/store/Store.h"
 #include "app/store/StoreColumns.h"
+#include "app/store/StoreNameKey.h"
 #include "app/store/StoreStatement.h"
 #include "host/RecTable.h"
 #include "import/RecordKinds.h"
@@ -162,11 +163,11 @@ namespace {
 CStore::CImportEntry EntryOf(CStatement& row) {
     CStore::CImportEntry entry;
     entry.nId = row.ColumnInt(0);
-    entry.strFile = row.ColumnText(1);
-    entry.strTime = row.ColumnText(2);
-    entry.strTable = row.ColumnText(3);
+    entry.strFile = row.ColumnString(1);
+    entry.strTime = row.ColumnString(2);
+    entry.strTable = row.ColumnString(3);
     entry.nRecords = ClampInt(row.ColumnInt(4));
-    entry.strUndone = row.ColumnText(5);
+    entry.strUndone = row.ColumnString(5);
     return entry;
 }
 
@@ -329,6 +330,12 @@ bool CStore::RestoreMergedRecords(long long nImport, const std::vector<long long
             strWhy = Reason(sqlite3_extended_errcode(m_pDb), "save to the database");
             return false;
         }
+    }
+    // The rows put back have no name key yet.
+    CString strIgnored;
+    if (!ComputeNameKeys(m_pDb, false, strIgnored)) {
+        strWhy = Reason(sqlite3_extended_errcode(m_pDb), "save to the database");
+        return false;
     }
     return true;
 }

@@ -4,7 +4,6 @@
 
 #include <sqlite3.h>
 
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -12,25 +11,13 @@
 #include "app/store/StoreColumns.h"
 #include "app/store/StoreSchema.h"
 #include "app/store/StoreStatement.h"
+#include "app/store/StoreText.h"
 #include "host/RecTable.h"
 #include "import/RecordKinds.h"
 
 using namespace store_detail;
 
 namespace {
-
-// Sets str to the n bytes at p, in the buffer str already has when they fit:
-// a pass reads every record into the same one, so after the first few
-// records no field needs an allocation.
-void AssignBytes(CString& str, const void* p, int n) {
-    if (n <= 0 || p == nullptr) {
-        if (!str.IsEmpty()) {
-            str.GetBufferSetLength(0);
-        }
-        return;
-    }
-    memcpy(str.GetBufferSetLength(n), p, static_cast<size_t>(n));
-}
 
 // Fills data from the current row of a SELECT of columns.
 template <class TKind>
@@ -55,8 +42,8 @@ void ReadRecord(const CStatement& select, const std::vector<StoreColumn<TKind>>&
                 data.m_bArchived = select.ColumnInt(c) != 0;
                 break;
             case ColumnText:
-                AssignBytes(*TKind::Text(data, *column.pField), select.ColumnBlob(c),
-                            select.ColumnBytes(c));
+                FromStoredText(select.ColumnType(c), select.ColumnBlob(c), select.ColumnBytes(c),
+                               *TKind::Text(data, *column.pField));
                 break;
             case ColumnPhoneLabel:
                 if constexpr (TKind::kAppId == AppAddress) {

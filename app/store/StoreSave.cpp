@@ -4,12 +4,14 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/store/Store.h"
 #include "app/store/StoreColumns.h"
 #include "app/store/StoreSchema.h"
 #include "app/store/StoreStatement.h"
+#include "app/store/StoreText.h"
 #include "host/RecTable.h"
 #include "import/RecordKinds.h"
 
@@ -17,13 +19,23 @@ using namespace store_detail;
 
 namespace {
 
-// Binds data's values to an INSERT of columns, and adds each bound value
-// (all but the id) to print, the record's fingerprint for the import log.
-// The texts are bound without a copy: data must stay unchanged until the
+// What the texts of one record are bound from: each converted text, and the
+// address record's name key, which must live until the statement has been
+// stepped.
+struct CBoundTexts {
+    std::vector<std::string> texts;
+    std::vector<unsigned char> key;
+};
+
+// Binds data's values to an INSERT of columns (and, for an address, its
+// name key after them), and adds each bound value (all but the id and the
+// key) to print, the record's fingerprint for the import log. The texts are
+// bound without a copy: data and bound must stay unchanged until the
 // statement has been stepped.
 template <class TKind>
 void BindRecord(CStatement& insert, const std::vector<StoreColumn<TKind>>& columns,
-                const typename TKind::Data& data, CRecordPrint& print) {
+                const typename TKind::Data& data, CRecordPrint& print, CBoundTexts& bound) {
+    bound.texts.resize(columns.size());
     auto Int = [&](int nIndex, long long n) {
         insert.BindInt(nIndex, n);
         print.AddInt(n);
@@ -51,8 +63,10 @@ void BindRecord(CStatement& insert, const std::vector<StoreColumn<TKind>>& colum
                 break;
             case ColumnText: {
                 const CString& strText = *TKind::Text(data, *column.pField);
-                insert.BindLastingText(nIndex, strText);
-                print.AddBytes(SQLITE_BLOB, strText.GetString(), strText.GetLength());
+                const CStoredText text =
+                    ToStoredText(strText.GetString(), strText.GetLength(), bound.texts[c]);
+                insert.BindLastingText(nIndex, text);
+                print.AddBytes(text.nType, text.p, text.n);
                 break;
             }
             case ColumnPhoneLabel:
@@ -67,6 +81,12 @@ void BindRecord(CStatement& insert, const std::vector<StoreColumn<TKind>>& colum
                 break;
         }
     }
+    if constexpr (TKind::kAppId == AppAddress) {
+        bound.key.clear();
+        NameKeyOf(data.m_strNameOnly, data.m_strFirstOnly, data.m_strCompanyOnly, bound.key);
+        insert.BindBlob(static_cast<int>(columns.size()) + 1, bound.key.data(),
+                        static_cast<int>(bound.key.size()));
+    }
 }
 
 // "INSERT INTO table (columns) VALUES (?, ...)" for the kind's records.
@@ -76,11 +96,14 @@ CString InsertSql(const std::vector<StoreColumn<TKind>>& columns) {
     strSql += TKind::kStoreTable;
     strSql += " (";
     strSql += ColumnList(columns);
+    if constexpr (TKind::kAppId == AppAddress) {
+        strSql += CString(", ") + kNameKeyColumn;
+    }
     strSql += ") VALUES (?";
     for (size_t i = 1; i < columns.size(); ++i) {
         strSql += ", ?";
     }
-    strSql += ")";
+    strSql += TKind::kAppId == AppAddress ? ", ?)" : ")";
     return strSql;
 }
 
@@ -96,6 +119,11 @@ CString UpdateSql(const std::vector<StoreColumn<TKind>>& columns) {
         strSet.Format("%s%s = ?%d", i > 1 ? ", " : "", columns[i].strName.GetString(),
                       static_cast<int>(i + 1));
         strSql += strSet;
+    }
+    if constexpr (TKind::kAppId == AppAddress) {
+        CString strKey;
+        strKey.Format(", %s = ?%d", kNameKeyColumn, static_cast<int>(columns.size() + 1));
+        strSql += strKey;
     }
     strSql += " WHERE id = ?1";
     return strSql;
@@ -129,7 +157,7 @@ public:
             return false;
         }
         CRecordPrint print;
-        BindRecord<TKind>(m_insert, m_columns, data, print);
+        BindRecord<TKind>(m_insert, m_columns, data, print, m_bound);
         const int nStep = m_insert.Step();
         m_insert.Reset();
         if (nStep != SQLITE_DONE) {
@@ -152,6 +180,7 @@ private:
     CStore& m_store;
     const std::vector<StoreColumn<TKind>> m_columns;
     CStatement m_insert;
+    CBoundTexts m_bound;
 };
 
 // Whether stored record data, which a merge changed, is in the file still as
@@ -383,6 +412,7 @@ bool CStore::SaveHeldRecords(typename TKind::Table& table, bool bStreamed, IJobP
         pNow = std::make_unique<CStoredPrints<AddressKind>>(m_pDb);
     }
     bool bOk = true;
+    CBoundTexts bound;
     for (int i = table.GetHeldStart(); bOk && i < table.GetRecordCount(); ++i) {
         const typename TKind::Data* pData = table.GetRecordData(i);
         if (pData != nullptr && pData->m_bAdded) {
@@ -394,7 +424,7 @@ bool CStore::SaveHeldRecords(typename TKind::Table& table, bool bStreamed, IJobP
                 }
             }
             CRecordPrint print;
-            BindRecord<TKind>(*pUpdate, columns, *pData, print);
+            BindRecord<TKind>(*pUpdate, columns, *pData, print, bound);
             pUpdate->BindInt(1, pData->m_nId);  // the row to change, not a new id
             if (pKeep != nullptr) {
                 pKeep->BindInt(1, pData->m_nId);

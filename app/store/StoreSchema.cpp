@@ -40,7 +40,33 @@ const char* const s_pszVersionOneSchema =
 struct Migration {
     int nFrom;
     const char* pszSql;
+    // Run after pszSql, for what SQL alone cannot do; null for none.
+    bool (*pfnStep)(sqlite3* pDb, CString& strError) = nullptr;
 };
+
+// Schema version 5: the texts in UTF-8, and the last-name order by a stored
+// key. The key is made here, after the texts, and the index and the trigger
+// after the key, so that neither is kept up row by row on the way.
+bool ConvertToUtf8(sqlite3* pDb, CString& strError) {
+    if (!ConvertLegacyTexts(pDb, strError) || !ComputeNameKeys(pDb, true, strError)) {
+        return false;
+    }
+    // A row whose names the sqlite3 shell changes loses its key, which the
+    // next ferry to open the file makes again; ferry's own updates set it.
+    const char* const pszSql =
+        "CREATE INDEX address_record_by_name ON address_record (name_key);"
+        "CREATE TRIGGER address_record_name_changed"
+        " AFTER UPDATE OF last_name, first_name, company ON address_record"
+        " WHEN new.name_key IS old.name_key"
+        " BEGIN UPDATE address_record SET name_key = NULL WHERE id = new.id; END;";
+    char* pszMessage = nullptr;
+    if (sqlite3_exec(pDb, pszSql, nullptr, nullptr, &pszMessage) != SQLITE_OK) {
+        strError = pszMessage != nullptr ? pszMessage : sqlite3_errmsg(pDb);
+        sqlite3_free(pszMessage);
+        return false;
+    }
+    return true;
+}
 
 constexpr Migration s_migrations[] = {
     // The address table in the iterator's last-name order, so that a listing
@@ -86,6 +112,17 @@ constexpr Migration s_migrations[] = {
      " address BLOB, city BLOB, state BLOB, zip BLOB, country BLOB,"
      " custom1 BLOB, custom2 BLOB, custom3 BLOB, custom4 BLOB, note BLOB,"
      " PRIMARY KEY (import_id, id));"},
+    // Every text in UTF-8, which SQLite's TEXT is, so that the sqlite3 shell
+    // and every other tool read the names right; versions up to 4 kept the
+    // host's bytes as blobs. The last-name order by a key stored beside each
+    // record (app/store/StoreNameKey.h): the locale's collation is no
+    // function of SQLite's, so the index cannot be built from the names. The
+    // table name_order says which order the keys are in.
+    {4,
+     "ALTER TABLE address_record ADD COLUMN name_key BLOB;"
+     "DROP INDEX address_record_by_name;"
+     "CREATE TABLE name_order (collation TEXT NOT NULL);",
+     &ConvertToUtf8},
 };
 
 // The categories a new database starts with, after "Unfiled" (index 0).
@@ -208,7 +245,8 @@ bool Upgrade(sqlite3* pDb, int nVersion, CString& strError) {
         if (step.nFrom < nVersion) {
             continue;
         }
-        if (!Exec(pDb, step.pszSql, strError)) {
+        if (!Exec(pDb, step.pszSql, strError) ||
+            (step.pfnStep != nullptr && !step.pfnStep(pDb, strError))) {
             return false;
         }
     }

@@ -11,23 +11,12 @@
 // Private to app/store/*.cpp. One thread.
 #pragma once
 
+#include "app/store/StoreNameKey.h"
 #include "platform/base/CString.h"
 
 struct sqlite3;
 
 namespace store_detail {
-
-// The last-name index of schema version 2, which a save that drops it for a
-// large import builds again the same way.
-inline constexpr const char* kNameIndexSql =
-    "CREATE INDEX address_record_by_name ON address_record ("
-    "last_name = x'', lower(last_name), lower(first_name), lower(company))";
-
-// The address table's last-name order (the iterator's; see host/Iterators.h)
-// as an ORDER BY that the index of schema version 2 serves, so the records
-// come in order without a sort. The expressions must stay those of the index.
-inline constexpr const char* kAddressNameOrder =
-    "last_name = x'', lower(last_name), lower(first_name), lower(company), id";
 
 // Runs the statements of pszSql. Returns true, or false with SQLite's
 // reason in strError.
@@ -38,6 +27,15 @@ bool Exec(sqlite3* pDb, const char* pszSql, CString& strError);
 // and user_version 1. Runs inside the caller's write transaction. Returns
 // true, or false with the reason in strError.
 bool CreateVersionOne(sqlite3* pDb, CString& strError);
+
+// Schema version 5's conversion of a database written by version 4 or older,
+// which kept every text as a blob of the host's bytes (in LegacyCodePage()):
+// each text of the records, categories, labels and the import log's kept
+// rows becomes UTF-8, and the fingerprints of the logged records that are
+// unchanged since their import are made again from the converted rows, so
+// that undo still takes those imports back. Inside the caller's write
+// transaction. Returns true, or false with the reason in strError.
+bool ConvertLegacyTexts(sqlite3* pDb, CString& strError);
 
 // Runs every step from nVersion up to kStoreSchemaVersion and sets
 // user_version.

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <cwchar>
 
@@ -12,34 +13,68 @@
 
 namespace {
 
-iconv_t s_converter = reinterpret_cast<iconv_t>(-1);
-bool s_bConverterReady = false;
-bool s_bUtf8 = false;
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
-iconv_t Converter() {
-    if (!s_bConverterReady) {
-        s_bConverterReady = true;
-        const char* pszTarget = nl_langinfo(CODESET);
-        s_bUtf8 = pszTarget != nullptr && strcmp(pszTarget, "UTF-8") == 0;
-        CString strSource;
-        strSource.Format("CP%u", GetAnsiCodePage());
-        if (pszTarget != nullptr && strcmp(pszTarget, "ANSI_X3.4-1968") != 0) {
-            s_converter = iconv_open(pszTarget, strSource);
-        }
+// The process's converters: the host's page into UTF-8 (none under UTF-8;
+// opened again when a test changes the page) and UTF-8 into the locale's
+// set (none when that is UTF-8, or a locale without a set of its own).
+struct CConverters {
+    bool bLocaleReady = false;
+    bool bUtf8 = false;  // the locale's set is UTF-8
+    iconv_t toLocale = kNoConverter;
+    UINT nPage = 0;
+    iconv_t fromPage = kNoConverter;
+};
+
+CConverters s_converters;
+
+void ReadyLocale() {
+    if (s_converters.bLocaleReady) {
+        return;
     }
-    return s_converter;
+    s_converters.bLocaleReady = true;
+    const char* pszTarget = nl_langinfo(CODESET);
+    s_converters.bUtf8 = pszTarget != nullptr && strcmp(pszTarget, "UTF-8") == 0;
+    if (pszTarget != nullptr && !s_converters.bUtf8 && strcmp(pszTarget, "ANSI_X3.4-1968") != 0) {
+        CString strTarget = pszTarget;
+        strTarget += "//TRANSLIT";
+        s_converters.toLocale = iconv_open(strTarget, "UTF-8");
+    }
 }
 
-}  // namespace
-
-CString AnsiToTerminal(const CString& strAnsi) {
-    iconv_t converter = Converter();
-    if (converter == reinterpret_cast<iconv_t>(-1) || strAnsi.IsEmpty()) {
-        return strAnsi;
+iconv_t PageConverter() {
+    const UINT nPage = GetAnsiCodePage();
+    if (nPage != s_converters.nPage) {
+        if (s_converters.fromPage != kNoConverter) {
+            iconv_close(s_converters.fromPage);
+            s_converters.fromPage = kNoConverter;
+        }
+        s_converters.nPage = nPage;
+        if (nPage != 65001) {
+            CString strSource;
+            strSource.Format("CP%u", nPage);
+            s_converters.fromPage = iconv_open("UTF-8", strSource);
+        }
     }
+    return s_converters.fromPage;
+}
+
+bool IsAscii(const CString& str) {
+    for (int i = 0; i < str.GetLength(); ++i) {
+        if (static_cast<unsigned char>(str[i]) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Runs converter over str; onBad(pIn, nInLeft, strOut) deals with a byte it
+// cannot convert and says how many bytes it took.
+template <typename F>
+CString Convert(iconv_t converter, const CString& str, F onBad) {
     CString strOut;
-    char* pIn = const_cast<char*>(strAnsi.GetString());
-    size_t nInLeft = static_cast<size_t>(strAnsi.GetLength());
+    char* pIn = const_cast<char*>(str.GetString());
+    size_t nInLeft = static_cast<size_t>(str.GetLength());
     char buffer[1024];
     iconv(converter, nullptr, nullptr, nullptr, nullptr);
     while (nInLeft > 0) {
@@ -47,17 +82,169 @@ CString AnsiToTerminal(const CString& strAnsi) {
         size_t nOutLeft = sizeof(buffer);
         const size_t nResult = iconv(converter, &pIn, &nInLeft, &pOut, &nOutLeft);
         strOut.Append(buffer, static_cast<int>(pOut - buffer));
-        if (nResult == static_cast<size_t>(-1)) {
-            if (errno == E2BIG) {
-                continue;
-            }
-            // A byte the page does not define (or a cut double-byte pair).
-            strOut.AppendChar('?');
-            ++pIn;
-            --nInLeft;
+        if (nResult == static_cast<size_t>(-1) && errno != E2BIG) {
+            const size_t nTaken = onBad(pIn, nInLeft, strOut);
+            pIn += nTaken;
+            nInLeft -= nTaken;
+            iconv(converter, nullptr, nullptr, nullptr, nullptr);
         }
     }
     return strOut;
+}
+
+CString Utf8ToLocale(const CString& strUtf8) {
+    ReadyLocale();
+    if (s_converters.toLocale == kNoConverter || IsAscii(strUtf8)) {
+        return strUtf8;
+    }
+    return Convert(s_converters.toLocale, strUtf8,
+                   [](const char* p, size_t nLeft, CString& strOut) {
+                       // A character the set lacks even approximately: one '?' for all its bytes.
+                       strOut.AppendChar('?');
+                       size_t n = 1;
+                       while (n < nLeft && (static_cast<unsigned char>(p[n]) & 0xC0) == 0x80) {
+                           ++n;
+                       }
+                       return n;
+                   });
+}
+
+// The UTF-8 sequence at p (nLeft bytes) as a code point in nCode; its
+// length, or 0 when it is no well-formed sequence (overlong, a surrogate,
+// past U+10FFFF, cut short).
+int DecodeUtf8(const unsigned char* p, size_t nLeft, unsigned int& nCode) {
+    const unsigned char b = p[0];
+    int nLength = 0;
+    unsigned int nMin = 0;
+    if (b >= 0xC2 && b <= 0xDF) {
+        nLength = 2;
+        nCode = b & 0x1Fu;
+        nMin = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        nLength = 3;
+        nCode = b & 0x0Fu;
+        nMin = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        nLength = 4;
+        nCode = b & 0x07u;
+        nMin = 0x10000;
+    } else {
+        return 0;
+    }
+    if (nLeft < static_cast<size_t>(nLength)) {
+        return 0;
+    }
+    for (int i = 1; i < nLength; ++i) {
+        if ((p[i] & 0xC0) != 0x80) {
+            return 0;
+        }
+        nCode = (nCode << 6) | (p[i] & 0x3Fu);
+    }
+    if (nCode < nMin || nCode > 0x10FFFF || (nCode >= 0xD800 && nCode <= 0xDFFF)) {
+        return 0;
+    }
+    return nLength;
+}
+
+// Characters that change how the text after them is shown: the C1
+// controls, and the embeddings, overrides and isolates of the bidirectional
+// algorithm, which can make text read other than it is.
+bool IsHidingCharacter(unsigned int nCode) {
+    return (nCode >= 0x80 && nCode <= 0x9F) || (nCode >= 0x202A && nCode <= 0x202E) ||
+           (nCode >= 0x2066 && nCode <= 0x2069);
+}
+
+}  // namespace
+
+CString AnsiToUtf8(const CString& strAnsi) {
+    if (IsAscii(strAnsi)) {
+        return strAnsi;
+    }
+    iconv_t converter = PageConverter();
+    if (converter == kNoConverter) {
+        return strAnsi;  // UTF-8 already, or no converter: shown as it is, escaped
+    }
+    const bool b1252 = s_converters.nPage == 1252;
+    return Convert(converter, strAnsi, [b1252](const char* p, size_t, CString& strOut) {
+        const unsigned char b = static_cast<unsigned char>(*p);
+        if (b1252 && b >= 0x80 && b <= 0x9F) {
+            // The five bytes 1252 leaves undefined stand for the C1 controls
+            // of the same number, as everywhere in the host.
+            strOut.AppendChar('\xC2');
+        }
+        strOut.AppendChar(static_cast<char>(b));
+        return size_t{1};
+    });
+}
+
+CString VisibleText(const CString& strUtf8, bool bLines) {
+    CString strOut;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(strUtf8.GetString());
+    const size_t nLength = static_cast<size_t>(strUtf8.GetLength());
+    char szEscape[16];
+    for (size_t i = 0; i < nLength;) {
+        const unsigned char b = p[i];
+        if (b >= 0x20 && b < 0x7F) {
+            strOut.AppendChar(static_cast<char>(b));
+            ++i;
+            continue;
+        }
+        if (b < 0x80) {
+            const bool bKept = bLines && (b == '\n' || b == '\t' ||
+                                          (b == '\r' && i + 1 < nLength && p[i + 1] == '\n'));
+            if (bKept) {
+                if (b != '\r') {  // CR LF prints as the LF
+                    strOut.AppendChar(static_cast<char>(b));
+                }
+            } else {
+                snprintf(szEscape, sizeof szEscape, "\\x%02X", b);
+                strOut += szEscape;
+            }
+            ++i;
+            continue;
+        }
+        unsigned int nCode = 0;
+        const int nSequence = DecodeUtf8(p + i, nLength - i, nCode);
+        if (nSequence == 0) {
+            snprintf(szEscape, sizeof szEscape, "\\x%02X", b);
+            strOut += szEscape;
+            ++i;
+        } else if (IsHidingCharacter(nCode)) {
+            snprintf(szEscape, sizeof szEscape, "\\u%04X", nCode);
+            strOut += szEscape;
+            i += static_cast<size_t>(nSequence);
+        } else {
+            strOut.Append(reinterpret_cast<const char*>(p + i), nSequence);
+            i += static_cast<size_t>(nSequence);
+        }
+    }
+    return strOut;
+}
+
+CString AnsiToTerminal(const CString& strAnsi) {
+    return Utf8ToLocale(VisibleText(AnsiToUtf8(strAnsi), true));
+}
+
+CString Utf8ToTerminal(const CString& strUtf8) {
+    return Utf8ToLocale(VisibleText(strUtf8, true));
+}
+
+CString FileNameToTerminal(const CString& strName) {
+    return Utf8ToLocale(VisibleText(strName, false));
+}
+
+CString MessageToTerminal(const CString& strMessage) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(strMessage.GetString());
+    const size_t nLength = static_cast<size_t>(strMessage.GetLength());
+    for (size_t i = 0; i < nLength;) {
+        unsigned int nCode = 0;
+        const int nSequence = p[i] < 0x80 ? 1 : DecodeUtf8(p + i, nLength - i, nCode);
+        if (nSequence == 0) {
+            return AnsiToTerminal(strMessage);
+        }
+        i += static_cast<size_t>(nSequence);
+    }
+    return Utf8ToTerminal(strMessage);
 }
 
 CString OneLine(const CString& strText) {
@@ -126,8 +313,8 @@ CString FitColumn(const CString& strText, int nWidth) {
         strOut = strText;
         nUsed = DisplayWidth(strText);
     } else {
-        Converter();
-        const char* pszMark = s_bUtf8 ? "\xE2\x80\xA6" : "~";
+        ReadyLocale();
+        const char* pszMark = s_converters.bUtf8 ? "\xE2\x80\xA6" : "~";
         const int nRoom = nWidth - 1;
         ForEachChar(strText, [&](const char* p, int nBytes, int nCharWidth) {
             if (nUsed + nCharWidth > nRoom) {

@@ -38,15 +38,19 @@ struct CCountContext {
     int m_nBad = 0;
 };
 
-// Counts each sequence that is no character, then substitutes U+FFFD as
-// ICU's own callback does.
+// Counts each sequence that is no character and puts U+FFFD in its place
+// (ICU's own callback gives U+001A for sets whose substitute is SUB, a
+// control character no stored text should hold).
 void U_CALLCONV CountingToUnicode(const void* pvContext, UConverterToUnicodeArgs* pArgs,
-                                  const char* pchUnits, int32_t nUnits,
+                                  const char* /*pchUnits*/, int32_t /*nUnits*/,
                                   UConverterCallbackReason reason, UErrorCode* pStatus) {
-    if (reason <= UCNV_IRREGULAR) {
-        ++static_cast<CCountContext*>(const_cast<void*>(pvContext))->m_nBad;
+    if (reason > UCNV_IRREGULAR) {
+        return;  // reset, close, clone: nothing to write
     }
-    UCNV_TO_U_CALLBACK_SUBSTITUTE(nullptr, pArgs, pchUnits, nUnits, reason, pStatus);
+    ++static_cast<CCountContext*>(const_cast<void*>(pvContext))->m_nBad;
+    *pStatus = U_ZERO_ERROR;
+    const UChar chReplacement = 0xFFFD;
+    ucnv_cbToUWriteUChars(pArgs, &chReplacement, 1, 0, pStatus);
 }
 
 struct CConverter {

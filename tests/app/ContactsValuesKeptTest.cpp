@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/base/AnsiFromUtf8.h"
+#include "platform/base/AnsiText.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/TextConvert.h"
 #include "tests/app/FerryRunner.h"
@@ -123,6 +124,10 @@ std::string AsListed(std::string strValue, bool bUtf8) {
         Utf8ToAnsi(strValue.data(), strValue.size(), strAnsi);
         strValue = strAnsi;
     }
+    // The listing prints what the page kept, in UTF-8.
+    std::string strListed;
+    AnsiTextToUtf8(strValue.data(), strValue.size(), strListed);
+    strValue = strListed;
     std::string strOut;
     for (size_t i = 0; i < strValue.size(); ++i) {
         const char ch = strValue[i];

@@ -12,6 +12,16 @@
 
 #include "tests/support/TestSupport.h"
 
+// The address table's columns of schema version 1 (all but the name key that
+// schema version 5 adds, which is made from the names), for a comparison of
+// the records before and after an upgrade.
+inline constexpr const char* kAddressColumns =
+    "id, category, private, deleted, archived, last_name, last_name_reading, first_name,"
+    " first_name_reading, title, company, company_reading, phone1, phone2, phone3, phone4,"
+    " phone5, phone1_label, phone2_label, phone3_label, phone4_label, phone5_label,"
+    " display_phone, address, city, state, zip, country, custom1, custom2, custom3, custom4,"
+    " note";
+
 struct CRunResult {
     int nStatus = -1;  // the exit status, or -1 when the command did not exit normally
     std::string strOut;

@@ -356,8 +356,8 @@ TEST_F(FerryImportTest, DosCharacterSetIsConverted) {
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
     const auto rows = ListTsv();
     ASSERT_EQ(DataRows(rows), 1);
-    EXPECT_EQ(rows[1][4], "Caf\xE9");
-    EXPECT_EQ(rows[1][6], "Ren\xE9");
+    EXPECT_EQ(rows[1][4], "Caf\xC3\xA9");
+    EXPECT_EQ(rows[1][6], "Ren\xC3\xA9");
 }
 
 TEST_F(FerryImportTest, ALongJapaneseTitleIsCutAtACharacterBoundary) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/AnsiFromUtf8.h"
+#include "platform/base/AnsiText.h"
 #include "platform/base/CodePage.h"
 #include "tests/app/FerryRunner.h"
 
@@ -64,7 +65,9 @@ std::vector<std::string> SplitLines(const std::string& str) {
     return lines;
 }
 
-// The records file in the code page the command stores.
+// The records file as the listing prints them: through the code page the
+// command stores (a character the page lacks as the import replaced it),
+// in UTF-8.
 std::string ExpectedListing(const CorpusFile& file) {
     std::ifstream in(Corpus(std::string(file.pszName) + ".records.tsv"), std::ios::binary);
     const std::string strUtf8((std::istreambuf_iterator<char>(in)),
@@ -73,8 +76,10 @@ std::string ExpectedListing(const CorpusFile& file) {
     EXPECT_TRUE(SetCodePagePair(nPage, nPage == 932 ? 932 : 850));
     std::string strAnsi;
     Utf8ToAnsi(strUtf8.data(), strUtf8.size(), strAnsi);
+    std::string strListed;
+    AnsiTextToUtf8(strAnsi.data(), strAnsi.size(), strListed);
     ResetCodePagePairForTesting();
-    return strAnsi;
+    return strListed;
 }
 
 TEST_F(FerryContactsTest, EveryCorpusFileImportsIntoExactlyItsRecords) {
@@ -188,10 +193,11 @@ TEST_F(FerryContactsTest, HeaderOptionDecidesAndSaysWhichItChose) {
 
 TEST_F(FerryContactsTest, CharsetChoiceWinsOverTheFile) {
     UseAnsiCodePage("1252");
-    // Read as ANSI, the UTF-8 bytes of "Peña" are two characters each.
+    // Read as ANSI, the UTF-8 bytes of "Peña" are two characters each,
+    // which the listing prints in UTF-8.
     ASSERT_EQ(RunDb({"import", Corpus("outlook-es.csv"), "--charset", "ansi"}).nStatus, 0);
-    EXPECT_EQ(Cell(ListTsv(), "First Name", "N\xC3\xBAria", "Last Name"),
-              "Pe\xC3\xB1"
+    EXPECT_EQ(Cell(ListTsv(), "First Name", "N\xC3\x83\xC2\xBAria", "Last Name"),
+              "Pe\xC3\x83\xC2\xB1"
               "a");
 }
 
@@ -218,9 +224,10 @@ TEST_F(FerryContactsTest, ExportInUtf8WithHeaderImportsBackIntoTheSameRecords) {
     const CRunResult imported = Run({"--db", strOther, "import", strFile});
     ASSERT_EQ(imported.nStatus, 0) << imported.strErr;
     const CRunResult listing = Run({"--db", strOther, "list", "--tsv"});
-    EXPECT_NE(listing.strOut.find("Lef\xE8vre\t\tFran\xE7ois"), std::string::npos)
+    EXPECT_NE(listing.strOut.find("Lef\xC3\xA8vre\t\tFran\xC3\xA7ois"), std::string::npos)
         << listing.strOut;
-    EXPECT_NE(listing.strOut.find("\xAB Toujours \xE0 l'heure \xBB"), std::string::npos);
+    EXPECT_NE(listing.strOut.find("\xC2\xAB Toujours \xC3\xA0 l'heure \xC2\xBB"),
+              std::string::npos);
 }
 
 TEST_F(FerryContactsTest, ExportOptionsAreCheckedAndTheDefaultsWriteAsEver) {
@@ -321,7 +328,7 @@ TEST_F(FerryContactsTest, SeparatorOptionForcesOneAndIsSaid) {
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
     EXPECT_EQ(result.strOut.substr(0, 34), "Separator: comma (--separator).\n4 ");
     result = Run({"--db", strOther, "list", "--tsv"}, "", env);
-    EXPECT_NE(result.strOut.find("\tName;Vorname;Firma;Stra\xDF"
+    EXPECT_NE(result.strOut.find("\tName;Vorname;Firma;Stra\xC3\x9F"
                                  "e;PLZ;Ort;"),
               std::string::npos)
         << result.strOut;

@@ -302,13 +302,13 @@ TEST_F(FerrySchemaTest, ANewDatabaseHasTheColumnsOfSchemaVersionOneAndTheLaterSt
               "phone5_label INTEGER 1 - 0|display_phone INTEGER 1 1 0|address BLOB 1 - 0|"
               "city BLOB 1 - 0|state BLOB 1 - 0|zip BLOB 1 - 0|country BLOB 1 - 0|"
               "custom1 BLOB 1 - 0|custom2 BLOB 1 - 0|custom3 BLOB 1 - 0|custom4 BLOB 1 - 0|"
-              "note BLOB 1 - 0\n");
+              "note BLOB 1 - 0|name_key BLOB 0 - 0\n");
     EXPECT_EQ(Columns("memo_record"),
               "id INTEGER 0 - 1|category INTEGER 1 0 0|private INTEGER 1 0 0|"
               "deleted INTEGER 1 0 0|archived INTEGER 1 0 0|memo BLOB 1 - 0\n");
     std::string strVersion;
     EXPECT_TRUE(Sql(Db(), "PRAGMA user_version; PRAGMA journal_mode;", &strVersion));
-    EXPECT_EQ(strVersion, "4\nwal\n");
+    EXPECT_EQ(strVersion, "5\nwal\n");
     std::string strIndex;
     EXPECT_TRUE(Sql(Db(), "SELECT name FROM sqlite_master WHERE type = 'index' AND sql NOT NULL;",
                     &strIndex));
@@ -325,9 +325,11 @@ TEST_F(FerrySchemaTest, ADatabaseOfVersionOneIsUpgradedWithItsRecordsKept) {
     }
     const std::string strOld = std::string(FERRY_SOURCE_DIR) + "/tests/data/app/schema-v1.db";
     WriteFile("organiser.db", ReadFile(strOld));
-    const std::string strRecords =
-        "SELECT * FROM address_record ORDER BY id; SELECT * FROM memo_record ORDER BY id;"
-        "SELECT * FROM category; SELECT * FROM phone_label; SELECT * FROM setting;";
+    const std::string strRecords = std::string("SELECT ") + kAddressColumns +
+                                   " FROM address_record ORDER BY id;"
+                                   "SELECT * FROM memo_record ORDER BY id;"
+                                   "SELECT * FROM category; SELECT * FROM phone_label;"
+                                   "SELECT * FROM setting;";
     std::string strBefore;
     ASSERT_TRUE(Sql(Db(), strRecords, &strBefore));
     std::string strVersion;
@@ -341,7 +343,7 @@ TEST_F(FerrySchemaTest, ADatabaseOfVersionOneIsUpgradedWithItsRecordsKept) {
     ASSERT_TRUE(Sql(Db(), strRecords, &strAfter));
     EXPECT_EQ(strAfter, strBefore);
     ASSERT_TRUE(Sql(Db(), "PRAGMA user_version; PRAGMA journal_mode;", &strVersion));
-    EXPECT_EQ(strVersion, "4\nwal\n");
+    EXPECT_EQ(strVersion, "5\nwal\n");
 
     // The listing goes by last name, as before the upgrade.
     const auto rows = ListTsv();

@@ -16,9 +16,11 @@ std::string Corpus(const std::string& strName) {
 }
 
 // Every stored record and label, as the sqlite3 shell prints them.
-const char* const kEverything =
-    "SELECT * FROM address_record ORDER BY id; SELECT * FROM memo_record ORDER BY id;"
-    "SELECT * FROM category; SELECT * FROM phone_label; SELECT * FROM custom_label;";
+const std::string kEverything = std::string("SELECT ") + kAddressColumns +
+                                " FROM address_record ORDER BY id;"
+                                " SELECT * FROM memo_record ORDER BY id;"
+                                "SELECT * FROM category; SELECT * FROM phone_label;"
+                                " SELECT * FROM custom_label;";
 
 TEST_F(FerryUndoTest, UndoGivesBackTheRecordsOfBeforeTheImport) {
     if (!HaveSqliteShell()) {
@@ -142,7 +144,7 @@ TEST_F(FerryUndoTest, ADatabaseOfVersionTwoGainsTheLogWithItsRecordsKept) {
     ASSERT_EQ(imports.nStatus, 0) << imports.strErr;
     EXPECT_EQ(imports.strOut, "No imports yet.\n");
     ASSERT_TRUE(Sql(Db(), "PRAGMA user_version;", &strVersion));
-    EXPECT_EQ(strVersion, "4\n");
+    EXPECT_EQ(strVersion, "5\n");
     std::string strAfter;
     ASSERT_TRUE(Sql(Db(), kEverything, &strAfter));
     EXPECT_EQ(strAfter, strBefore);

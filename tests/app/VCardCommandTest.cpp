@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/TextConvert.h"
 #include "tests/app/FerryRunner.h"
 
 namespace {
@@ -45,7 +46,12 @@ TEST_F(FerryVCardTest, EachCorpusFileImportsIntoTheRecordsBesideIt) {
         ASSERT_EQ(import.nStatus, 0) << pszName << ": " << import.strErr;
         const CRunResult list = Run({"--db", strDb, "list", "--tsv"});
         ASSERT_EQ(list.nStatus, 0) << pszName;
-        EXPECT_EQ(list.strOut, ReadFile(CorpusPath(std::string(pszName) + ".records"))) << pszName;
+        // The records files hold the stored Windows-1252 bytes; the listing
+        // prints them in UTF-8.
+        const std::string strRecords = ReadFile(CorpusPath(std::string(pszName) + ".records"));
+        std::string strListed;
+        Windows1252ToUtf8(strRecords.data(), strRecords.size(), strListed);
+        EXPECT_EQ(list.strOut, strListed) << pszName;
     }
 }
 

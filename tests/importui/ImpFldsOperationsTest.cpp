@@ -128,7 +128,9 @@ TEST_F(ImpFldsOperationsTest, TheOutcomeSaysWhatTheWriteMet) {
 // them, with the first few texts.
 TEST_F(ImpFldsOperationsTest, CutAndChangedValuesAreInTheOutcome) {
     const std::string strLong(300, 'a');
-    CString strFile = WriteFile("u.csv", strLong + ",\xC5\x81\xC3\xB3d\xC5\xBA\n");
+    CString strFile = WriteFile("u.csv", strLong +
+                                             ",\xC5\x81\xC3\xB3"
+                                             "d\xC5\xBA\n");
     CAddressTable table;
     ImpError nLoad = ImpBadFormat;
     CTestImpFlds dlg(nullptr, FmtCSV, nullptr, &strFile, &table, 16, nLoad);

@@ -208,7 +208,8 @@ std::string AnsiToUtf8(const char* pszText, int nCount) {
         if (s_cd != reinterpret_cast<iconv_t>(-1)) {
             iconv_close(s_cd);
         }
-        s_cd = iconv_open("UTF-8", nPage == 932 ? "CP932" : "CP1252");
+        // Under UTF-8 the text goes as it is, an ill-formed byte as '?'.
+        s_cd = iconv_open("UTF-8", nPage == 65001 ? "UTF-8" : nPage == 932 ? "CP932" : "CP1252");
         s_nPage = nPage;
     }
     std::string strOut;

@@ -93,7 +93,8 @@ void Exec(const std::string& strDb, const std::string& strSql) {
     sqlite3_close(pDb);
 }
 
-// The stored columns of the address table after the id, by name and type.
+// The stored columns of the address table after the id, by name and type;
+// not the name key, which is made from the names.
 std::vector<std::pair<std::string, std::string>> StoredColumns(const std::string& strDb) {
     std::vector<std::pair<std::string, std::string>> columns;
     sqlite3* pDb = nullptr;
@@ -103,7 +104,7 @@ std::vector<std::pair<std::string, std::string>> StoredColumns(const std::string
                        &pStmt, nullptr);
     while (sqlite3_step(pStmt) == SQLITE_ROW) {
         const std::string strName = reinterpret_cast<const char*>(sqlite3_column_text(pStmt, 0));
-        if (strName != "id") {
+        if (strName != "id" && strName != "name_key") {
             columns.emplace_back(strName,
                                  reinterpret_cast<const char*>(sqlite3_column_text(pStmt, 1)));
         }
@@ -151,7 +152,7 @@ TEST(StoreImportLogTest, AChangeToAnyStoredColumnMakesUndoRefuse) {
     for (const auto& [strName, strType] : columns) {
         edits.push_back({strName, strType == "BLOB" ? strName + " || x'00'" : strName + " + 1"});
     }
-    edits.push_back({"note (as text)", "CAST(note AS TEXT)"});
+    edits.push_back({"note (as a blob)", "CAST(note AS BLOB)"});
     edits.push_back({"category (as text)", "'2'"});  // stays an integer: no change
     for (size_t i = 0; i < edits.size(); ++i) {
         const Edit& edit = edits[i];
