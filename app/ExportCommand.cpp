@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,237 @@ void ReportCharSetChanges(const CCharsetChanges& changes, const CString& strChar
     ReportNotice(strText);
 }
 
+// One export of a delimited or text file, step by step: the options, the
+// database, the Export To File dialog (the path, the type, the range), the
+// target checked, the selected records, the Specify Export Fields dialog
+// that writes the file, and the report from what it wrote. Each step
+// returns ExitOK or the exit status to end with, its reason reported.
+class CExportRun {
+public:
+    explicit CExportRun(const CExportRequest& request)
+        : m_request(request), m_strFile(request.strFile), m_bAddress(request.bAddress) {}
+
+    int Run() {
+        int nStatus = CheckOptions();
+        if (nStatus == ExitOK) {
+            nStatus = OpenSession();
+        }
+        if (nStatus == ExitOK) {
+            nStatus = ChooseFile();
+        }
+        if (nStatus == ExitOK) {
+            nStatus = CheckTarget();
+        }
+        if (nStatus == ExitOK) {
+            nStatus = BuildSelectionTables();
+        }
+        if (nStatus == ExitOK) {
+            nStatus = WriteFile();
+        }
+        return nStatus == ExitOK ? Report() : nStatus;
+    }
+
+private:
+    int CheckOptions();
+    int OpenSession();
+    int ChooseFile();
+    int CheckTarget();
+    int BuildSelectionTables();
+    int WriteFile();
+    int Report();
+    // The table the export reads: the whole one, or the selected records.
+    CBaseTable* ExportedTable() {
+        if (m_bAll) {
+            return &m_session.GetTable(m_bAddress);
+        }
+        return m_bAddress ? static_cast<CBaseTable*>(&m_selectedAddresses) : &m_selectedMemos;
+    }
+
+    const CExportRequest& m_request;
+    CString m_strFile;  // as the user named it
+    CString m_strPath;  // as the Export To File dialog made it
+    bool m_bAddress;
+    int m_nFormat = -1;
+    bool m_bAll = true;
+    std::vector<long> m_selectedIds;
+    CString m_strSelectedCategory;
+    bool m_bHasSelection = false;
+    CProgressBar m_bar;
+    CHostSession m_session;
+    std::optional<CTerminalUi> m_ui;
+    CDesktop m_desktop;
+    CAddressTable m_selectedAddresses;
+    CMemoTable m_selectedMemos;
+    std::unique_ptr<CExpFlds> m_pExport;
+};
+
+int CExportRun::CheckOptions() {
+    // The defaults write the stored text as it is (UTF-8 unless
+    // FERRY_ANSI_CODEPAGE says otherwise), no byte-order mark, no header row.
+    if (m_request.bByteOrderMark && !m_request.bUtf8) {
+        ReportError("--bom marks a UTF-8 file: give --charset utf-8 with it");
+        return ExitUsage;
+    }
+    CString strError;
+    CTypeChoice choice;
+    choice.bTableGiven = m_request.bTableGiven;
+    choice.bAddress = m_bAddress;
+    choice.nFormat = m_request.nFormat;
+    if (m_strFile.IsEmpty() && choice.nFormat < 0) {
+        // The Export To File dialog will ask; comma-separated is its first choice.
+        choice.nFormat = FmtCSV;
+    }
+    if (!ResolveFileType(m_strFile, true, choice, strError)) {
+        ReportError(strError);
+        return choice.nFormat == FmtText ? ExitUsage : ExitFailed;
+    }
+    m_bAddress = choice.bAddress;
+    m_nFormat = choice.nFormat;
+    ReportNotice(choice.strNotice);
+    if (!ParseSelectionOf(m_request, m_selectedIds, m_strSelectedCategory, m_bHasSelection,
+                          strError)) {
+        ReportError(strError);
+        return ExitUsage;
+    }
+    return ExitOK;
+}
+
+int CExportRun::OpenSession() {
+    const int nOpen = m_session.Open(m_request.global, false, &m_bar);
+    if (nOpen != ExitOK) {
+        return nOpen;
+    }
+    m_ui.emplace(CTerminalUi::AskUser);
+    return m_desktop.Open(m_request.global);
+}
+
+int CExportRun::ChooseFile() {
+    // The Export To File dialog: the name and the type go in through its
+    // controls; the path and the format come out of it.
+    CAllTemplates catalogue(m_bAddress ? AppMaskAddress : AppMaskMemo);
+    catalogue.ReadTemplates(CString(), CString(), 0);  // built-in types only: always TplOK
+    int nTypeRow = -1;
+    const CString strFilter = ExportFilter(catalogue, m_nFormat, nTypeRow);
+    // Without an overwrite prompt: the command line has named the file to replace.
+    CExpFileDialog fileDialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY, strFilter, nullptr,
+                              m_bHasSelection ? 1 : 0);
+    if (m_desktop.IsActive() && m_strFile.IsEmpty()) {
+        // The person names the file and the type; this dialog asks before
+        // it replaces a file.
+        fileDialog.m_ofn.Flags |= OFN_OVERWRITEPROMPT;
+        fileDialog.m_ofn.nFilterIndex = static_cast<DWORD>(nTypeRow + 1);
+        if (fileDialog.DoModal() != IDOK) {
+            ReportError("the export was cancelled; nothing was written");
+            return ExitFailed;
+        }
+        m_strFile = fileDialog.GetPathName();
+    } else if (nTypeRow < 0 ||
+               RunExportFileDialog(fileDialog, m_strFile, nTypeRow, m_bHasSelection) != IDOK) {
+        CString strError;
+        strError.Format("the Export To File dialog did not take %s", m_strFile.GetString());
+        ReportError(strError);
+        return ExitFailed;
+    }
+    m_strPath = fileDialog.GetPathName();
+    CFileTypes* pType = nullptr;
+    if (catalogue.GetFileType(static_cast<int>(fileDialog.m_ofn.nFilterIndex) - 1, pType) !=
+        TplOK) {
+        ReportError("the Export To File dialog chose no type");
+        return ExitFailed;
+    }
+    m_nFormat = pType->Format();
+    // "All" exports the table; the selected records are a table of their own.
+    m_bAll = fileDialog.ExportAll() != 0;
+    return ExitOK;
+}
+
+int CExportRun::CheckTarget() {
+    if (m_session.IsDatabaseFile(m_strPath)) {
+        ReportError("the export file is the database itself; give another file");
+        return ExitFailed;
+    }
+    CString strError;
+    if (!CExpFlds::CanOpenExportFile(m_nFormat, m_strPath, strError)) {
+        ReportError(strError);
+        return ExitFailed;
+    }
+    return ExitOK;
+}
+
+int CExportRun::BuildSelectionTables() {
+    CString strError;
+    if (!m_bAll &&
+        !(m_bAddress ? BuildSelection(m_session.GetAddressTable(), m_selectedIds,
+                                      m_strSelectedCategory, m_selectedAddresses, strError)
+                     : BuildSelection(m_session.GetMemoTable(), m_selectedIds,
+                                      m_strSelectedCategory, m_selectedMemos, strError))) {
+        ReportError(strError);
+        return ExitUsage;
+    }
+    return ExitOK;
+}
+
+int CExportRun::WriteFile() {
+    if (m_bAddress) {
+        m_pExport = std::make_unique<CExpFlds>(nullptr, m_nFormat, &m_strPath,
+                                               static_cast<CAddressTable*>(ExportedTable()));
+    } else {
+        m_pExport = std::make_unique<CExpFlds>(nullptr, m_nFormat, &m_strPath,
+                                               static_cast<CMemoTable*>(ExportedTable()));
+    }
+    m_pExport->SetFileOptions(m_request.bUtf8, m_request.bByteOrderMark, m_request.bHeader);
+    m_pExport->SetFileCharset(m_request.strCharSetName);
+    CString strError;
+    bool bBadFields = false;
+    // The writer walks the table once; the walk's place is the progress.
+    m_bar.OnProgress(JobExporting, 0, m_session.GetTable(m_bAddress).GetRecordCount());
+    SetIterationProgress(&OnIterationProgress, static_cast<IJobProgress*>(&m_bar));
+    INT_PTR nRun = IDCANCEL;
+    if (m_desktop.IsActive()) {
+        nRun = m_pExport->DoModal();
+    } else {
+        const bool bAddress = m_bAddress;
+        nRun = RunExportFieldsDialog(
+            *m_pExport, m_request.bFieldsGiven ? &m_request.strFields : nullptr,
+            [bAddress](int nIndex, bool bHeading) {
+                return FieldColumnName(bAddress, nIndex, bHeading);
+            },
+            strError, bBadFields);
+    }
+    SetIterationProgress(nullptr, nullptr);
+    m_bar.OnPhaseEnd(JobExporting);
+    if (m_session.CheckReads() != ExitOK) {
+        return ExitFailed;  // the table could not be read whole: the export is not complete
+    }
+    if (m_desktop.IsActive() && nRun == IDCANCEL) {
+        ReportError("the export was cancelled; nothing was written");
+        return ExitFailed;
+    }
+    if (bBadFields) {
+        ReportError(strError);
+        return ExitUsage;
+    }
+    if (nRun != IDOK || !m_pExport->GetOutcome().Succeeded()) {
+        if (!strError.IsEmpty()) {
+            ReportError(strError);
+        }
+        strError.Format("cannot write the export file %s", m_strFile.GetString());
+        ReportError(strError);
+        return ExitFailed;
+    }
+    return ExitOK;
+}
+
+int CExportRun::Report() {
+    const int nRecords = m_pExport->GetOutcome().m_nRecords;
+    if (!OutputOptions().bQuiet) {
+        printf("%d %s written to %s.\n", nRecords, CountedNoun(m_bAddress, nRecords),
+               FileNameToTerminal(m_strFile).GetString());
+    }
+    ReportCharSetChanges(m_pExport->GetCharsetChanges(), m_request.strCharSetName);
+    return fflush(stdout) != 0 ? ExitFailed : ExitOK;
+}
+
 }  // namespace
 
 int RunExport(const CExportRequest& request) {
@@ -108,167 +340,6 @@ int RunExport(const CExportRequest& request) {
         return RunVCardExport(request);
     }
     // Without FILE (on the desktop only) the Export To File dialog asks for it.
-    CString strFile = request.strFile;
-    CString strError;
-    bool bAddress = request.bAddress;
-
-    // The defaults write the stored text as it is (UTF-8 unless
-    // FERRY_ANSI_CODEPAGE says otherwise), no byte-order mark, no header row.
-    const bool bUtf8 = request.bUtf8;
-    const bool bByteOrderMark = request.bByteOrderMark;
-    if (bByteOrderMark && !bUtf8) {
-        ReportError("--bom marks a UTF-8 file: give --charset utf-8 with it");
-        return ExitUsage;
-    }
-    const CString strCharSet = request.strCharSetName;
-    const bool bHeader = request.bHeader;
-
-    CTypeChoice choice;
-    choice.bTableGiven = request.bTableGiven;
-    choice.bAddress = bAddress;
-    choice.nFormat = request.nFormat;
-    if (strFile.IsEmpty() && choice.nFormat < 0) {
-        // The Export To File dialog will ask; comma-separated is its first choice.
-        choice.nFormat = FmtCSV;
-    }
-    if (!ResolveFileType(strFile, true, choice, strError)) {
-        ReportError(strError);
-        return choice.nFormat == FmtText ? ExitUsage : ExitFailed;
-    }
-    bAddress = choice.bAddress;
-    int nFormat = choice.nFormat;
-    ReportNotice(choice.strNotice);
-
-    std::vector<long> selectedIds;
-    CString strSelectedCategory;
-    bool bHasSelection = false;
-    if (!ParseSelectionOf(request, selectedIds, strSelectedCategory, bHasSelection, strError)) {
-        ReportError(strError);
-        return ExitUsage;
-    }
-
-    CProgressBar bar;
-    CHostSession session;
-    const int nOpen = session.Open(request.global, false, &bar);
-    if (nOpen != ExitOK) {
-        return nOpen;
-    }
-    CTerminalUi ui(CTerminalUi::AskUser);
-    CDesktop desktop;
-    if (const int nDesktop = desktop.Open(request.global); nDesktop != ExitOK) {
-        return nDesktop;
-    }
-
-    // The Export To File dialog: the name and the type go in through its
-    // controls; the path and the format come out of it.
-    CAllTemplates catalogue(bAddress ? AppMaskAddress : AppMaskMemo);
-    catalogue.ReadTemplates(CString(), CString(), 0);  // built-in types only: always TplOK
-    int nTypeRow = -1;
-    const CString strFilter = ExportFilter(catalogue, nFormat, nTypeRow);
-    // Without an overwrite prompt: the command line has named the file to replace.
-    CExpFileDialog fileDialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY, strFilter, nullptr,
-                              bHasSelection ? 1 : 0);
-    if (desktop.IsActive() && strFile.IsEmpty()) {
-        // The person names the file and the type; this dialog asks before
-        // it replaces a file.
-        fileDialog.m_ofn.Flags |= OFN_OVERWRITEPROMPT;
-        fileDialog.m_ofn.nFilterIndex = static_cast<DWORD>(nTypeRow + 1);
-        if (fileDialog.DoModal() != IDOK) {
-            ReportError("the export was cancelled; nothing was written");
-            return ExitFailed;
-        }
-        strFile = fileDialog.GetPathName();
-    } else if (nTypeRow < 0 ||
-               RunExportFileDialog(fileDialog, strFile, nTypeRow, bHasSelection) != IDOK) {
-        strError.Format("the Export To File dialog did not take %s", strFile.GetString());
-        ReportError(strError);
-        return ExitFailed;
-    }
-    CString strPath = fileDialog.GetPathName();
-    CFileTypes* pType = nullptr;
-    if (catalogue.GetFileType(static_cast<int>(fileDialog.m_ofn.nFilterIndex) - 1, pType) !=
-        TplOK) {
-        ReportError("the Export To File dialog chose no type");
-        return ExitFailed;
-    }
-    nFormat = pType->Format();
-
-    if (session.IsDatabaseFile(strPath)) {
-        ReportError("the export file is the database itself; give another file");
-        return ExitFailed;
-    }
-    if (!CExpFlds::CanOpenExportFile(nFormat, strPath, strError)) {
-        ReportError(strError);
-        return ExitFailed;
-    }
-
-    // "All" exports the table; the selected records are a table of their own.
-    const bool bAll = fileDialog.ExportAll() != 0;
-    CAddressTable selectedAddresses;
-    CMemoTable selectedMemos;
-    if (!bAll && !(bAddress ? BuildSelection(session.GetAddressTable(), selectedIds,
-                                             strSelectedCategory, selectedAddresses, strError)
-                            : BuildSelection(session.GetMemoTable(), selectedIds,
-                                             strSelectedCategory, selectedMemos, strError))) {
-        ReportError(strError);
-        return ExitUsage;
-    }
-    std::unique_ptr<CExpFlds> pExport;
-    if (bAddress) {
-        pExport = std::make_unique<CExpFlds>(
-            nullptr, nFormat, &strPath, bAll ? &session.GetAddressTable() : &selectedAddresses);
-    } else {
-        pExport = std::make_unique<CExpFlds>(nullptr, nFormat, &strPath,
-                                             bAll ? &session.GetMemoTable() : &selectedMemos);
-    }
-    pExport->SetFileOptions(bUtf8, bByteOrderMark, bHeader);
-    pExport->SetFileCharset(strCharSet);
-    const CString strFields = request.strFields;
-    bool bBadFields = false;
-    // The writer walks the table once; the walk's place is the progress.
-    bar.OnProgress(JobExporting, 0, session.GetTable(bAddress).GetRecordCount());
-    SetIterationProgress(&OnIterationProgress, static_cast<IJobProgress*>(&bar));
-    INT_PTR nRun = IDCANCEL;
-    if (desktop.IsActive()) {
-        nRun = pExport->DoModal();
-    } else {
-        nRun = RunExportFieldsDialog(
-            *pExport, request.bFieldsGiven ? &strFields : nullptr,
-            [bAddress](int nIndex, bool bHeading) {
-                return FieldColumnName(bAddress, nIndex, bHeading);
-            },
-            strError, bBadFields);
-    }
-    SetIterationProgress(nullptr, nullptr);
-    bar.OnPhaseEnd(JobExporting);
-    if (session.CheckReads() != ExitOK) {
-        return ExitFailed;  // the table could not be read whole: the export is not complete
-    }
-    if (desktop.IsActive() && nRun == IDCANCEL) {
-        ReportError("the export was cancelled; nothing was written");
-        return ExitFailed;
-    }
-    if (bBadFields) {
-        ReportError(strError);
-        return ExitUsage;
-    }
-    const CExportOutcome& outcome = pExport->GetOutcome();
-    if (nRun != IDOK || !outcome.Succeeded()) {
-        if (!strError.IsEmpty()) {
-            ReportError(strError);
-        }
-        strError.Format("cannot write the export file %s", strFile.GetString());
-        ReportError(strError);
-        return ExitFailed;
-    }
-    const int nRecords = outcome.m_nRecords;
-    if (!OutputOptions().bQuiet) {
-        printf("%d %s written to %s.\n", nRecords, CountedNoun(bAddress, nRecords),
-               FileNameToTerminal(strFile).GetString());
-    }
-    ReportCharSetChanges(pExport->GetCharsetChanges(), strCharSet);
-    if (fflush(stdout) != 0) {
-        return ExitFailed;
-    }
-    return ExitOK;
+    CExportRun run(request);
+    return run.Run();
 }

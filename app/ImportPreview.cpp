@@ -156,6 +156,62 @@ CString ValueChangesText(const CGetImportFields& engine, const CImportOutcome& o
     return strText;
 }
 
+namespace {
+
+// The preview's line of column c: its name in the header row, and the fields
+// it goes to, or why it is left out.
+CString ColumnLine(const CImpFlds& dialog, int c) {
+    const CGetImportFields& engine = *dialog.GetImportFields();
+    const CStringArray* pHeader = engine.GetHeaderRow();
+    const bool bUtf8 = engine.GetSourceCharSet() == CharSetUTF8;
+    CString strFields;
+    CString strUnticked;
+    for (int i = 0; i < engine.GetFieldCount(); ++i) {
+        const ImportFlds* pField = engine.GetField(i);
+        if (pField->m_nSortPosition == c) {
+            CString& strList = pField->m_nSkip != 1 ? strFields : strUnticked;
+            strList += strList.IsEmpty() ? "" : ", ";
+            strList += FieldLabel(engine, i);
+        }
+    }
+    CString strName;
+    if (pHeader != nullptr && c < pHeader->GetSize()) {
+        CString strShown = OneLine(pHeader->GetAt(c));
+        if (!bUtf8 || IsUtf8AnsiPage()) {
+            // The file's bytes, read in the set the import used.
+            ConvertFromCharSet(dialog.GetCharSet(), engine.GetSourceCharSetName(), strShown,
+                               nullptr);
+            strShown = AnsiToTerminal(strShown);
+        } else {
+            strShown = Utf8ToTerminal(strShown);
+        }
+        strName.Format(" \"%s\"", strShown.GetString());
+    }
+    if (c == engine.m_names.nSplitNameColumn && engine.m_names.bKeepRest) {
+        strFields += " (split into Last Name and First Name)";
+    }
+    if (strFields.IsEmpty()) {
+        // Where the arrangement by names puts it record by record.
+        strFields = DescribeUnplacedColumn(engine.m_names, c);
+    }
+    if (strFields.IsEmpty()) {
+        const bool bKnown = pHeader != nullptr && c < pHeader->GetSize() &&
+                            LookUpColumnName(pHeader->GetAt(c), bUtf8).nTarget != ColUnknown;
+        if (bKnown) {
+            strFields = "(left out: a known column no field takes)";
+        } else if (!strUnticked.IsEmpty()) {
+            strFields.Format("(left out: %s is unticked)", strUnticked.GetString());
+        } else {
+            strFields = "(left out)";
+        }
+    }
+    CString strLine;
+    strLine.Format("  column %d%s -> %s\n", c + 1, strName.GetString(), strFields.GetString());
+    return strLine;
+}
+
+}  // namespace
+
 void PrintImportPreview(const CImpFlds& dialog, CHostSession& session, bool bAddress) {
     const CGetImportFields& engine = *dialog.GetImportFields();
     const CImportOutcome& outcome = dialog.GetOutcome();
@@ -164,58 +220,9 @@ void PrintImportPreview(const CImpFlds& dialog, CHostSession& session, bool bAdd
     const CStringArray* pHeader = engine.GetHeaderRow();
     const int nColumns =
         std::max(pHeader != nullptr ? pHeader->GetSize() : 0, engine.GetWidestRecord());
-    const bool bUtf8 = engine.GetSourceCharSet() == CharSetUTF8;
     printf("Columns:\n");
     for (int c = 0; c < nColumns; ++c) {
-        CString strFields;
-        for (int i = 0; i < engine.GetFieldCount(); ++i) {
-            const ImportFlds* pField = engine.GetField(i);
-            if (pField->m_nSkip != 1 && pField->m_nSortPosition == c) {
-                strFields += strFields.IsEmpty() ? "" : ", ";
-                strFields += FieldLabel(engine, i);
-            }
-        }
-        CString strName;
-        if (pHeader != nullptr && c < pHeader->GetSize()) {
-            const CString strRaw = OneLine(pHeader->GetAt(c));
-            CString strShown = strRaw;
-            if (!bUtf8 || IsUtf8AnsiPage()) {
-                // The file's bytes, read in the set the import used.
-                ConvertFromCharSet(dialog.GetCharSet(), engine.GetSourceCharSetName(), strShown,
-                                   nullptr);
-                strShown = AnsiToTerminal(strShown);
-            } else {
-                strShown = Utf8ToTerminal(strShown);
-            }
-            strName.Format(" \"%s\"", strShown.GetString());
-        }
-        if (c == engine.m_names.nSplitNameColumn && engine.m_names.bKeepRest) {
-            strFields += " (split into Last Name and First Name)";
-        }
-        if (strFields.IsEmpty()) {
-            // Where the arrangement by names puts it record by record.
-            strFields = DescribeUnplacedColumn(engine.m_names, c);
-        }
-        if (strFields.IsEmpty()) {
-            const bool bKnown = pHeader != nullptr && c < pHeader->GetSize() &&
-                                LookUpColumnName(pHeader->GetAt(c), bUtf8).nTarget != ColUnknown;
-            CString strUnticked;
-            for (int i = 0; i < engine.GetFieldCount(); ++i) {
-                const ImportFlds* pField = engine.GetField(i);
-                if (pField->m_nSkip == 1 && pField->m_nSortPosition == c) {
-                    strUnticked += strUnticked.IsEmpty() ? "" : ", ";
-                    strUnticked += FieldLabel(engine, i);
-                }
-            }
-            if (bKnown) {
-                strFields = "(left out: a known column no field takes)";
-            } else if (!strUnticked.IsEmpty()) {
-                strFields.Format("(left out: %s is unticked)", strUnticked.GetString());
-            } else {
-                strFields = "(left out)";
-            }
-        }
-        printf("  column %d%s -> %s\n", c + 1, strName.GetString(), strFields.GetString());
+        fputs(ColumnLine(dialog, c), stdout);
     }
     CString strLeftOut;
     for (int i = 0; i < engine.GetFieldCount(); ++i) {

@@ -67,9 +67,11 @@ bool IsVCardExport(const CExportRequest& request) {
     return !request.strFile.IsEmpty() && FileExtension(request.strFile).CompareNoCase("vcf") == 0;
 }
 
-int RunVCardExport(const CExportRequest& request) {
-    const CString strFile = request.strFile;
-    CString strError;
+namespace {
+
+// The options a vCard export refuses: ExitOK, or ExitUsage with the reason
+// reported.
+int CheckVCardExportOptions(const CExportRequest& request) {
     if (request.bTypeGiven && request.nFormat != FmtVCard) {
         ReportError("--vcard applies only to a vCard export (--type vcard)");
         return ExitUsage;
@@ -87,6 +89,44 @@ int RunVCardExport(const CExportRequest& request) {
             "--charset, --bom and --header do not apply to a vCard export: it is UTF-8 "
             "without a mark, one card a record");
         return ExitUsage;
+    }
+    return ExitOK;
+}
+
+// What ExportVCardFile returned, reported: ExitOK for VCardOK, else
+// ExitFailed (nErrno: the cause of a failed open).
+int ReportVCardExport(int nResult, int nErrno, const CString& strFile,
+                      const CVCardExportResult& result) {
+    CString strError;
+    if (nResult == VCardOpenFailed) {
+        strError.Format("cannot open the export file %s: %s", strFile.GetString(),
+                        strerror(nErrno));
+        ReportError(strError);
+        return ExitFailed;
+    }
+    if (nResult != VCardOK) {
+        strError.Format("cannot write the export file %s; it is as it was", strFile.GetString());
+        ReportError(strError);
+        return ExitFailed;
+    }
+    if (!OutputOptions().bQuiet) {
+        printf("%d %s written to %s.\n", result.m_nWritten, CountedNoun(true, result.m_nWritten),
+               FileNameToTerminal(strFile).GetString());
+    }
+    if (fflush(stdout) != 0) {
+        return ExitFailed;
+    }
+    ReportExportChanges(result.m_nChanged);
+    return ExitOK;
+}
+
+}  // namespace
+
+int RunVCardExport(const CExportRequest& request) {
+    const CString strFile = request.strFile;
+    CString strError;
+    if (const int nCheck = CheckVCardExportOptions(request); nCheck != ExitOK) {
+        return nCheck;
     }
     const int nVersion = request.nVCardVersion;
 
@@ -127,24 +167,5 @@ int RunVCardExport(const CExportRequest& request) {
     if (session.CheckReads() != ExitOK) {
         return ExitFailed;  // the table could not be read whole; the file is as it was
     }
-    if (nResult == VCardOpenFailed) {
-        strError.Format("cannot open the export file %s: %s", strFile.GetString(),
-                        strerror(nErrno));
-        ReportError(strError);
-        return ExitFailed;
-    }
-    if (nResult != VCardOK) {
-        strError.Format("cannot write the export file %s; it is as it was", strFile.GetString());
-        ReportError(strError);
-        return ExitFailed;
-    }
-    if (!OutputOptions().bQuiet) {
-        printf("%d %s written to %s.\n", result.m_nWritten, CountedNoun(true, result.m_nWritten),
-               FileNameToTerminal(strFile).GetString());
-    }
-    if (fflush(stdout) != 0) {
-        return ExitFailed;
-    }
-    ReportExportChanges(result.m_nChanged);
-    return ExitOK;
+    return ReportVCardExport(nResult, nErrno, strFile, result);
 }
