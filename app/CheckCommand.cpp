@@ -6,6 +6,7 @@
 
 #include "app/Commands.h"
 #include "app/HostSession.h"
+#include "app/terminal/TerminalText.h"
 
 int RunCheck(const CSessionRequest& request) {
     CHostSession session;
@@ -18,6 +19,6 @@ int RunCheck(const CSessionRequest& request) {
         ReportError(strError);
         return ExitFailed;
     }
-    printf("%s: intact.\n", session.GetPath().GetString());
+    printf("%s: intact.\n", FileNameToTerminal(session.GetPath()).GetString());
     return fflush(stdout) == 0 ? ExitOK : ExitFailed;
 }

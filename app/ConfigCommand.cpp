@@ -11,6 +11,7 @@
 #include "app/Commands.h"
 #include "app/LanguageSetting.h"
 #include "app/store/Store.h"
+#include "app/terminal/TerminalText.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -198,7 +199,9 @@ int ListSettings(const CSettingsMap& settings) {
         bool bStored = false;
         const CString strValue = ValueOf(settings, key, &bStored);
         const auto names = SectionAndKey(key);
-        printf("%s\t%s%s\t%s/%s: %s\n", key.pszName, strValue.GetString(),
+        // A stored value is whatever was set (a folder's name, or bytes the
+        // sqlite3 shell wrote): shown as a file name is.
+        printf("%s\t%s%s\t%s/%s: %s\n", key.pszName, FileNameToTerminal(strValue).GetString(),
                bStored ? "" : " (default)", names.first.GetString(), names.second.GetString(),
                key.pszHelp);
     }
@@ -226,7 +229,7 @@ int RunConfig(const CConfigRequest& request) {
         return ListSettings(settings);
     }
     if (request.nAction == ConfigGet) {
-        printf("%s\n", ValueOf(settings, *pKey).GetString());
+        printf("%s\n", FileNameToTerminal(ValueOf(settings, *pKey)).GetString());
         return fflush(stdout) == 0 ? ExitOK : ExitFailed;
     }
     CSettingsMap changed;

@@ -345,9 +345,23 @@ void CImpFlds::FillDataListBox() {
             strValue = pHeader->GetAt(i) + ": " + strValue;
         }
         StripOutCRLFChars(strValue);
-        // Cut before the conversion, so a long note costs only what shows.
-        strValue = strValue.Left(CutLength(strValue, std::max(nLimit, 0)));
-        ConvertFromCharSet(nCharSet, m_pImportFields->GetSourceCharSetName(), strValue, nullptr);
+        const CString& strSetName = m_pImportFields->GetSourceCharSetName();
+        if (ConversionKeepsLength(nCharSet)) {
+            // Cut before the conversion, so a long note costs only what shows.
+            strValue = strValue.Left(CutLength(strValue, std::max(nLimit, 0)));
+            ConvertFromCharSet(nCharSet, strSetName, strValue, nullptr);
+        } else {
+            // The file's bytes are no characters of the host's page until
+            // converted: only then can the cut see where characters end. A
+            // long value is first cut, generously, at a place any set's
+            // characters (of at most four bytes) have ended by.
+            const int nRoom = std::max(nLimit, 0) * 4 + 4;
+            if (strValue.GetLength() > nRoom) {
+                strValue = strValue.Left(nRoom);
+            }
+            ConvertFromCharSet(nCharSet, strSetName, strValue, nullptr);
+            strValue = strValue.Left(CutLength(strValue, std::max(nLimit, 0)));
+        }
         m_dataList.AddString(strValue);
     }
 }

@@ -178,15 +178,27 @@ CString AnsiToUtf8(const CString& strAnsi) {
 }
 
 CString VisibleText(const CString& strUtf8, bool bLines) {
-    CString strOut;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(strUtf8.GetString());
     const size_t nLength = static_cast<size_t>(strUtf8.GetLength());
+    // Most values are printable ASCII, which needs no look at each character.
+    size_t nPlain = 0;
+    while (nPlain < nLength && p[nPlain] >= 0x20 && p[nPlain] < 0x7F) {
+        ++nPlain;
+    }
+    if (nPlain == nLength) {
+        return strUtf8;
+    }
+    CString strOut(strUtf8.GetString(), static_cast<int>(nPlain));
     char szEscape[16];
-    for (size_t i = 0; i < nLength;) {
+    for (size_t i = nPlain; i < nLength;) {
         const unsigned char b = p[i];
         if (b >= 0x20 && b < 0x7F) {
-            strOut.AppendChar(static_cast<char>(b));
-            ++i;
+            size_t nEnd = i + 1;
+            while (nEnd < nLength && p[nEnd] >= 0x20 && p[nEnd] < 0x7F) {
+                ++nEnd;
+            }
+            strOut.Append(reinterpret_cast<const char*>(p + i), static_cast<int>(nEnd - i));
+            i = nEnd;
             continue;
         }
         if (b < 0x80) {

@@ -2,6 +2,8 @@
 // pieces the comparison is made of (folding, phone digits, e-mail case).
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <string>
 #include <vector>
 
@@ -204,6 +206,30 @@ TEST(DuplicateKeysTest, FoldNameOnTheDoubleBytePageLeavesTrailBytesAlone) {
               "\x83\x41"
               "bc");
     EXPECT_EQ(FoldName("\xE9\x41"), "\xE9\x41");
+    SetCodePagePair(1252, 850);
+}
+
+TEST(DuplicateKeysTest, FoldNameUnderUtf8FoldsEveryAlphabet) {
+    ASSERT_TRUE(SetCodePagePair(65001, 850));
+    const std::pair<const char*, const char*> sameNames[] = {
+        {" \xC3\x89mile ", "EMILE"},  // Émile
+        {"\xC5\xA0ime\xC4\x8D"
+         "ek",
+         "simecek"},                                               // Šimeček
+        {"\xD0\x9E\xD0\x9B\xD0\xAF", "\xD0\xBE\xD0\xBB\xD1\x8F"},  // ОЛЯ, оля
+        {"\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7",
+         "\xCE\xB5\xCE\xBB\xCE\xB5\xCE\xBD\xCE\xB7"},  // Ελένη
+        {"Stra\xC3\x9F"
+         "e",
+         "STRASSE"},
+        {"e\xCC\x81mile", "\xC3\xA9mile"},  // decomposed and composed
+    };
+    for (const auto& [pszA, pszB] : sameNames) {
+        EXPECT_EQ(FoldName(pszA), FoldName(pszB)) << pszA << " / " << pszB;
+    }
+    // Kana that differ by their voicing mark are other names.
+    EXPECT_NE(FoldName("\xE3\x83\x8F\xE3\x83\xA9"), FoldName("\xE3\x83\x90\xE3\x83\xA9"));
+    EXPECT_NE(FoldName("Anna"), FoldName("Anne"));
     SetCodePagePair(1252, 850);
 }
 
