@@ -173,6 +173,7 @@ int CDelimitedImportJob::LoadFile() {
         ReportLoadFailure(nLoad);
         return ExitFailed;
     }
+    ReportSourceRepairs(*m_pDialog->GetImportFields(), m_strFile);
     if (m_request.bOrderGiven) {
         const int nOrder = CheckOrder(m_wishes);
         if (nOrder != ExitOK) {

@@ -202,6 +202,16 @@ public:
     // After a load that returned ImpTooLarge: the 1-based record of the file
     // whose value was too long.
     int m_nTooLargeRecord = 0;
+    // A UTF-16 file's repairs at the load: 1 when it ended in an odd byte
+    // (half a character, left out); the unpaired surrogates made U+FFFD.
+    int m_bSourceOddByte = 0;
+    int m_nSourceUnpaired = 0;
+    // Where a quote opened that only the end of the file closed (1-based
+    // record and column; 0 when every quote closed), and the bytes of the
+    // value it made of the rest of the file.
+    int m_nUnclosedQuoteRecord = 0;
+    int m_nUnclosedQuoteColumn = 0;
+    int m_nUnclosedQuoteBytes = 0;
     // The separator the delimited file is read with: 0 until a load decides
     // (the type's own, ',' or TAB), and how it was decided (a
     // SeparatorSource, import/SeparatorDetection.h). A comma-separated file
@@ -297,6 +307,7 @@ private:
     void ChooseSeparator(const class CImportSource& source);
     ImpError LoadTXTDataFrom(const CString& strPath);
 
+    bool m_bFieldUnclosed = false;  // the last field GetNextImportField read ended unclosed
     int m_nSourceCharSet = -1;
     int m_nSourceMark = 0;
     CString m_strSourceCharSetName;

@@ -4,7 +4,7 @@
 //
 // The parser (app/cli/CommandLine.h), the request structs (app/cli/Requests.h),
 // each command's --help and so the man page (cmake/ManCommands.cmake runs
-// --help), read these tables; tests/app/OptionTableTest.cpp holds the bash
+// --help), read these tables; tests/app/cli/OptionTableTest.cpp holds the bash
 // completion (app/ferry-completion.bash) to them. An option name may have
 // several rows when it means different things to different commands
 // (--header is a word for import and a flag for export); the rows of one
@@ -82,9 +82,9 @@ std::span<const CCommandRow> CommandRows();
 
 // The command of that name, or null.
 const CCommandRow* FindCommand(const std::string& strName);
-// The row of the option that nCommand takes under that name (a command's
-// own rows first, then those of every command); with pCommand null, only
-// the options of every command. Null when there is none.
+// The row of the option of that name that the command takes, its own or one
+// of every command's; with pCommand null, only the options of every command.
+// Null when there is none.
 const COptionRow* FindOption(const std::string& strName, const CCommandRow* pCommand);
 
 // The code of strValue among the row's words. Returns TRUE and sets nCode;

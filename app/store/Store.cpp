@@ -290,140 +290,157 @@ StoreResult CStore::Connect(bool bMemory, CString& strError) {
     return StoreOK;
 }
 
-StoreResult CStore::Check(CString& strError) {
-    // What the header says, read in one snapshot, so that a concurrent
-    // creator or upgrader is not seen half way.
-    long long nAppId = 0;
-    long long nVersion = 0;
-    long long nObjects = 0;
-    auto ReadHeader = [&]() {
-        CStatement app(m_pDb, "PRAGMA application_id");
-        CStatement version(m_pDb, "PRAGMA user_version");
-        CStatement objects(m_pDb, "SELECT count(*) FROM sqlite_master");
-        if (app.Step() != SQLITE_ROW || version.Step() != SQLITE_ROW ||
-            objects.Step() != SQLITE_ROW) {
-            return false;
-        }
-        nAppId = app.ColumnInt(0);
-        nVersion = version.ColumnInt(0);
-        nObjects = objects.ColumnInt(0);
-        return true;
-    };
-    auto Refused = [&](int nCode) {
-        const int nPrimary = nCode & 0xFF;
-        if (nPrimary == SQLITE_NOTADB) {
-            strError.Format("%s is not a ferry database (not an SQLite file, or damaged)",
-                            m_strPath.GetString());
-            return StoreForeign;
-        }
-        if (nPrimary == SQLITE_CORRUPT) {
-            strError.Format("%s is damaged (%s)", m_strPath.GetString(), LastError().GetString());
-            return StoreCorrupt;
-        }
-        strError = Reason(nCode, "read the database");
-        return StoreOpenFailed;
-    };
-    if (Exec("BEGIN", strError) != StoreOK) {
-        return Refused(sqlite3_extended_errcode(m_pDb));
+bool CStore::ReadHeader(CFileHeader& header) {
+    CStatement app(m_pDb, "PRAGMA application_id");
+    CStatement version(m_pDb, "PRAGMA user_version");
+    CStatement objects(m_pDb, "SELECT count(*) FROM sqlite_master");
+    if (app.Step() != SQLITE_ROW || version.Step() != SQLITE_ROW || objects.Step() != SQLITE_ROW) {
+        return false;
     }
-    m_bInTransaction = true;
-    if (!ReadHeader()) {
-        const StoreResult nResult = Refused(sqlite3_extended_errcode(m_pDb));
-        EndRead();
-        return nResult;
-    }
-    EndRead();
+    header.nAppId = app.ColumnInt(0);
+    header.nVersion = version.ColumnInt(0);
+    header.nObjects = objects.ColumnInt(0);
+    return true;
+}
 
-    const bool bEmpty = nAppId == 0 && nVersion == 0 && nObjects == 0;
-    if (!bEmpty && nAppId != kApplicationId) {
+StoreResult CStore::RefuseToRead(int nCode, CString& strError) {
+    const int nPrimary = nCode & 0xFF;
+    if (nPrimary == SQLITE_NOTADB) {
+        strError.Format("%s is not a ferry database (not an SQLite file, or damaged)",
+                        m_strPath.GetString());
+        return StoreForeign;
+    }
+    if (nPrimary == SQLITE_CORRUPT) {
+        strError.Format("%s is damaged (%s)", m_strPath.GetString(), LastError().GetString());
+        return StoreCorrupt;
+    }
+    strError = Reason(nCode, "read the database");
+    return StoreOpenFailed;
+}
+
+StoreResult CStore::CheckHeader(const CFileHeader& header, CString& strError) {
+    if (!header.IsEmpty() && header.nAppId != kApplicationId) {
         strError.Format("%s is an SQLite database of another program, not a ferry database",
                         m_strPath.GetString());
         return StoreForeign;
     }
-    if (nVersion > kSchemaVersion) {
+    if (header.nVersion > kSchemaVersion) {
         strError.Format(
             "%s was written by a newer ferry (schema version %lld; this one knows up to %d)",
-            m_strPath.GetString(), nVersion, kSchemaVersion);
+            m_strPath.GetString(), header.nVersion, kSchemaVersion);
         return StoreNewer;
     }
-    if (!bEmpty && nVersion < 1) {
+    if (!header.IsEmpty() && header.nVersion < 1) {
         strError.Format("%s is damaged: it carries no schema version", m_strPath.GetString());
         return StoreCorrupt;
     }
-    if (bEmpty || nVersion < kSchemaVersion) {
-        // A new file is made ours, an old one upgraded: both under the write
-        // lock, after looking again, as another command may have done it
-        // meanwhile. A database of the versions that kept the host's bytes
-        // is converted in place: a copy of it stays beside it until that has
-        // committed, for whoever finds the conversion broke off. The copy is
-        // taken just before the lock (SQLite copies no database its
-        // connection writes) and taken again when another command wrote in
-        // between.
-        CString strCopy;
-        for (int nAttempt = 1;; ++nAttempt) {
-            long long nSeen = 0;
-            if (!bEmpty && nVersion < 5) {
-                strCopy.Format("%s.v%lld", m_strPath.GetString(), nVersion);
-                CString strWhy;
-                nSeen = DataVersion();
-                if (!KeepCopy(strCopy, strWhy)) {
-                    strError.Format("cannot upgrade the database %s: %s", m_strPath.GetString(),
-                                    strWhy.GetString());
-                    return StoreFailed;
-                }
+    return StoreOK;
+}
+
+StoreResult CStore::Check(CString& strError) {
+    // What the header says, read in one snapshot, so that a concurrent
+    // creator or upgrader is not seen half way.
+    CFileHeader header;
+    if (Exec("BEGIN", strError) != StoreOK) {
+        return RefuseToRead(sqlite3_extended_errcode(m_pDb), strError);
+    }
+    m_bInTransaction = true;
+    if (!ReadHeader(header)) {
+        const StoreResult nResult = RefuseToRead(sqlite3_extended_errcode(m_pDb), strError);
+        EndRead();
+        return nResult;
+    }
+    EndRead();
+    StoreResult nResult = CheckHeader(header, strError);
+    if (nResult == StoreOK && (header.IsEmpty() || header.nVersion < kSchemaVersion)) {
+        nResult = MakeOursOrUpgrade(header, strError);
+    }
+    if (nResult == StoreOK) {
+        nResult = SetUpConnection(strError);
+    }
+    return nResult != StoreOK ? nResult : ProbeTables(strError);
+}
+
+StoreResult CStore::LockForUpgrade(const CFileHeader& header, CString& strCopy, CString& strError) {
+    // A database of the versions that kept the host's bytes is converted in
+    // place: a copy of it stays beside it until that has committed, for
+    // whoever finds the conversion broke off. The copy is taken just before
+    // the lock (SQLite copies no database its connection writes) and taken
+    // again when another command wrote in between.
+    const bool bEmpty = header.IsEmpty();
+    for (int nAttempt = 1;; ++nAttempt) {
+        long long nSeen = 0;
+        if (!bEmpty && header.nVersion < 5) {
+            strCopy.Format("%s.v%lld", m_strPath.GetString(), header.nVersion);
+            CString strWhy;
+            nSeen = DataVersion();
+            if (!KeepCopy(strCopy, strWhy)) {
+                strError.Format("cannot upgrade the database %s: %s", m_strPath.GetString(),
+                                strWhy.GetString());
+                return StoreFailed;
             }
-            m_bAwaitingWriteLock = true;
-            const StoreResult nBegin = Exec("BEGIN IMMEDIATE", strError);
-            m_bAwaitingWriteLock = false;
-            if (nBegin != StoreOK) {
-                strError = Reason(sqlite3_extended_errcode(m_pDb),
-                                  bEmpty ? "create the database" : "upgrade the database");
-                if (!strCopy.IsEmpty()) {
-                    unlink(strCopy);
-                }
-                return StoreOpenFailed;
-            }
-            m_bInTransaction = true;
-            if (strCopy.IsEmpty() || DataVersion() == nSeen || nAttempt == 3) {
-                break;
-            }
-            EndRead();
         }
-        CString strWhy;
-        bool bOk = ReadHeader();
-        const bool bStillEmpty = nAppId == 0 && nVersion == 0 && nObjects == 0;
-        if (bOk && bStillEmpty) {
-            bOk = CreateVersionOne(m_pDb, strWhy);
-            nVersion = 1;
-        }
-        if (bOk && nAppId != 0 && nAppId != kApplicationId) {
-            EndRead();
+        m_bAwaitingWriteLock = true;
+        const StoreResult nBegin = Exec("BEGIN IMMEDIATE", strError);
+        m_bAwaitingWriteLock = false;
+        if (nBegin != StoreOK) {
+            strError = Reason(sqlite3_extended_errcode(m_pDb),
+                              bEmpty ? "create the database" : "upgrade the database");
             if (!strCopy.IsEmpty()) {
                 unlink(strCopy);
             }
-            strError.Format("%s is an SQLite database of another program, not a ferry database",
-                            m_strPath.GetString());
-            return StoreForeign;
+            return StoreOpenFailed;
         }
-        bOk = bOk && Upgrade(m_pDb, static_cast<int>(nVersion), strWhy) &&
-              Exec("COMMIT", strWhy) == StoreOK;
+        m_bInTransaction = true;
+        if (strCopy.IsEmpty() || DataVersion() == nSeen || nAttempt == 3) {
+            return StoreOK;
+        }
+        EndRead();
+    }
+}
+
+StoreResult CStore::MakeOursOrUpgrade(CFileHeader header, CString& strError) {
+    // A new file is made ours, an old one upgraded: both under the write
+    // lock, after looking again, as another command may have done it
+    // meanwhile.
+    const bool bEmpty = header.IsEmpty();
+    CString strCopy;
+    const StoreResult nLock = LockForUpgrade(header, strCopy, strError);
+    if (nLock != StoreOK) {
+        return nLock;
+    }
+    CString strWhy;
+    bool bOk = ReadHeader(header);
+    if (bOk && header.IsEmpty()) {
+        bOk = CreateVersionOne(m_pDb, strWhy);
+        header.nVersion = 1;
+    }
+    if (bOk && header.nAppId != 0 && header.nAppId != kApplicationId) {
+        EndRead();
         if (!strCopy.IsEmpty()) {
-            // Committed, or rolled back: the file holds all of it either way.
             unlink(strCopy);
         }
-        if (!bOk) {
-            if (strWhy.IsEmpty()) {
-                strWhy = LastError();
-            }
-            EndRead();
-            strError.Format("cannot %s the database %s: %s", bEmpty ? "create" : "upgrade",
-                            m_strPath.GetString(), strWhy.GetString());
-            return StoreFailed;
-        }
-        m_bInTransaction = false;
+        strError.Format("%s is an SQLite database of another program, not a ferry database",
+                        m_strPath.GetString());
+        return StoreForeign;
     }
-    const StoreResult nSetUp = SetUpConnection(strError);
-    return nSetUp != StoreOK ? nSetUp : ProbeTables(strError);
+    bOk = bOk && Upgrade(m_pDb, static_cast<int>(header.nVersion), strWhy) &&
+          Exec("COMMIT", strWhy) == StoreOK;
+    if (!strCopy.IsEmpty()) {
+        // Committed, or rolled back: the file holds all of it either way.
+        unlink(strCopy);
+    }
+    if (!bOk) {
+        if (strWhy.IsEmpty()) {
+            strWhy = LastError();
+        }
+        EndRead();
+        strError.Format("cannot %s the database %s: %s", bEmpty ? "create" : "upgrade",
+                        m_strPath.GetString(), strWhy.GetString());
+        return StoreFailed;
+    }
+    m_bInTransaction = false;
+    return StoreOK;
 }
 
 StoreResult CStore::SetUpConnection(CString& strError) {

@@ -252,6 +252,23 @@ private:
     // Each returns StoreOK, or the failure with the reason in strError.
     StoreResult Connect(bool bMemory, CString& strError);
     StoreResult Check(CString& strError);
+    // What the SQLite header and the schema say of the file.
+    struct CFileHeader {
+        long long nAppId = 0;
+        long long nVersion = 0;
+        long long nObjects = 0;
+        bool IsEmpty() const { return nAppId == 0 && nVersion == 0 && nObjects == 0; }
+    };
+    // The steps of Check. ReadHeader returns false when a statement fails
+    // (the connection has the code); the others StoreOK or the failure, with
+    // the reason in strError.
+    bool ReadHeader(CFileHeader& header);
+    StoreResult RefuseToRead(int nCode, CString& strError);
+    StoreResult CheckHeader(const CFileHeader& header, CString& strError);
+    // Takes the write lock for MakeOursOrUpgrade; strCopy receives the copy
+    // kept of a database that is converted, or stays empty.
+    StoreResult LockForUpgrade(const CFileHeader& header, CString& strCopy, CString& strError);
+    StoreResult MakeOursOrUpgrade(CFileHeader header, CString& strError);
     // SQLite's count of the commits other connections made to the file.
     long long DataVersion();
     // Copies the database as it is now to strCopy.
