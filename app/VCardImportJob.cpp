@@ -14,11 +14,12 @@ namespace {
 // null. Such an option is refused rather than ignored, so that nobody
 // believes it took effect.
 const char* NotForVCardImport(const CImportRequest& request) {
-    return request.bTemplateGiven  ? "--template"
-           : request.bOrderGiven   ? "--order"
-           : request.bCharSetGiven ? "--charset"
-           : request.bHeaderGiven  ? "--header"
-                                   : nullptr;
+    return request.bTemplateGiven    ? "--template"
+           : request.bOrderGiven     ? "--order"
+           : request.bCharSetGiven   ? "--charset"
+           : request.bHeaderGiven    ? "--header"
+           : request.bSeparatorGiven ? "--separator"
+                                     : nullptr;
 }
 
 }  // namespace

@@ -42,11 +42,8 @@ std::vector<CString> CategoryNamesOf(const CString& strText) {
 
 ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable, CDialog* pProgress,
                                            int nProgressId) {
-    CImportWriteContext context;
-    context.pProgressWindow = pProgress;
-    context.nProgressId = nProgressId;
     CImportOutcome outcome;
-    return WriteImportData(nCharSet, pTable, context, outcome);
+    return WriteImportData(nCharSet, pTable, CImportWriteContext{pProgress, nProgressId}, outcome);
 }
 
 ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable,

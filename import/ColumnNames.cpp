@@ -698,6 +698,7 @@ std::vector<CColumnMatch> ArrangeByColumnNames(CGetImportFields& engine, const C
                                 m.nTarget == ColLastName || m.nTarget == ColFirstName;
             CNoteSource source{c, nType, m.nTarget != ColUnknown, bWhole,
                                DefaultValueOfColumn(strKey)};
+            source.bExact = m.nTarget == ColPhone || m.nTarget == ColEmail;
             GroupAfterKind(header, c, source.nGroupFrom, source.nGroupTo);
             plan.notes.push_back(source);
         }

@@ -235,11 +235,8 @@ bool AddMemo(const CGetImportFields& engine, CMemoTable* pTable, CMemoRecord& re
 
 ImpError CGetImportFields::WriteImportData(int nCharSet, CMemoTable* pTable, CDialog* pProgress,
                                            int nProgressId) {
-    CImportWriteContext context;
-    context.pProgressWindow = pProgress;
-    context.nProgressId = nProgressId;
     CImportOutcome outcome;
-    return WriteImportData(nCharSet, pTable, context, outcome);
+    return WriteImportData(nCharSet, pTable, CImportWriteContext{pProgress, nProgressId}, outcome);
 }
 
 ImpError CGetImportFields::WriteImportData(int nCharSet, CMemoTable* pTable,

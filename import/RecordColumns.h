@@ -47,6 +47,9 @@ struct CNoteSource {
     // before nGroupTo, goes into the note too.
     int nGroupFrom = -1;
     int nGroupTo = -1;
+    // A phone number or e-mail address: left out only when a field holds it
+    // as it is (its words could be parts of other numbers).
+    bool bExact = false;
 };
 
 struct CNameArrangement {

@@ -43,6 +43,7 @@ void ValueWords(const CString& strValue, std::set<std::string>& words) {
 void CRecordNote::Begin(int nColumns) {
     m_taken.assign(static_cast<size_t>(nColumns > 0 ? nColumns : 0), 0);
     m_words.clear();
+    m_values.clear();
 }
 
 void CRecordNote::Take(int nColumn, const CString& strValue) {
@@ -50,6 +51,9 @@ void CRecordNote::Take(int nColumn, const CString& strValue) {
         m_taken[static_cast<size_t>(nColumn)] = 1;
     }
     ValueWords(strValue, m_words);
+    CString strTrimmed = strValue;
+    strTrimmed.TrimLeft().TrimRight();
+    m_values.emplace(strTrimmed.GetString(), static_cast<size_t>(strTrimmed.GetLength()));
 }
 
 bool CRecordNote::IsTaken(int nColumn) const {
@@ -90,7 +94,12 @@ void CRecordNote::Collect(const CNameArrangement& plan, const CStringArray& head
         if (source.nGroupFrom >= 0 && !AnyLeftOver(source, loaded)) {
             continue;  // the kind of a group whose values the fields all took
         }
-        if (strTrimmed.GetLength() >= kShortestWhole) {
+        if (source.bExact) {
+            if (m_values.count(std::string(strTrimmed.GetString(),
+                                           static_cast<size_t>(strTrimmed.GetLength()))) != 0) {
+                continue;  // a field has this very number or address
+            }
+        } else if (strTrimmed.GetLength() >= kShortestWhole) {
             words.clear();
             ValueWords(strTrimmed, words);
             bool bHeld = !words.empty();

@@ -4,12 +4,12 @@
 // beside it names the value's kind).
 //
 // Left out: an empty value, a value that only says the column's default
-// ("Sensitivity: Normal", a birthday of "0/0/00"), and a value of four bytes
-// or more whose words the record already holds in the fields it took (a
-// display name made of the first and last name, a formatted address, a
-// phone number that a slot already has). The writer tells it, record by
-// record, which columns the fields took. It keeps its room from record to
-// record. UI thread only.
+// ("Sensitivity: Normal", a birthday of "0/0/00"), a phone number or e-mail
+// address that a field already holds as it is, and any other value of four
+// bytes or more whose words the record already holds in the fields it took
+// (a display name made of the first and last name, a formatted address). The writer tells it,
+// record by record, which columns the fields took. It keeps its room from record to record. UI
+// thread only.
 #pragma once
 
 #include <set>
@@ -40,7 +40,8 @@ private:
     bool AnyLeftOver(const CNoteSource& source, const CStringArray& loaded) const;
 
     std::vector<char> m_taken;
-    std::set<std::string> m_words;  // of the values taken, ASCII letters in lower case
+    std::set<std::string> m_words;   // of the values taken, ASCII letters in lower case
+    std::set<std::string> m_values;  // the values taken, whole, without surrounding blanks
 };
 
 // The words of a value: runs between spaces, line breaks and punctuation,

@@ -10,10 +10,10 @@ namespace {
 
 // Properties that carry nothing the model keeps, apart from what is read
 // from them elsewhere (FN, X-ABLABEL).
-const char* const kIgnored[] = {"BEGIN",   "END",          "VERSION",   "PRODID",
-                                "REV",     "UID",          "KIND",      "N",
-                                "FN",      "SORT-STRING",  "X-ABLABEL", "NAME",
-                                "PROFILE", "CLIENTPIDMAP", "X-ABUID",   "X-ABSHOWAS"};
+const char* const kIgnored[] = {"BEGIN",      "END",    "VERSION", "PRODID",       "REV",
+                                "UID",        "KIND",   "N",       "FN",           "SORT-STRING",
+                                "X-ABLABEL",  "NAME",   "PROFILE", "CLIENTPIDMAP", "X-ABUID",
+                                "X-ABSHOWAS", "X-ABADR"};
 
 struct CExtraLabel {
     const char* pszName;

@@ -228,6 +228,11 @@ void NormaliseBreaks(std::string& str) {
     str.swap(strOut);
 }
 
+bool IsUtf8Name(const std::string& strCharset) {
+    const std::string strUpper = Upper(Trim(strCharset));
+    return strUpper == "UTF-8" || strUpper == "UTF8";
+}
+
 // The length of the "data:image/jpeg;base64," that begins strValue, or 0.
 size_t DataUriPayload(const std::string& strValue) {
     if (strValue.size() < 5 || Upper(strValue.substr(0, 5)) != "DATA:") {
@@ -337,7 +342,11 @@ bool DecodeValue(std::string& strRaw, CVCardProperty& prop, std::string& strErro
             strError = "unknown character set \"" + Excerpt(strCharset) + "\"";
             return false;
         }
-        if (nResult != TextConvertOK) {
+        if (nResult != TextConvertOK && IsUtf8Name(strCharset)) {
+            // Said to be UTF-8 but not: most likely the 8-bit text that a
+            // card without CHARSET holds, which is read as windows-1252.
+            Windows1252ToUtf8(strBytes.data(), strBytes.size(), prop.m_strValue);
+        } else if (nResult != TextConvertOK) {
             strError = "the value of " + prop.m_strName + " is not text in " + Excerpt(strCharset);
             return false;
         }

@@ -336,6 +336,12 @@ TEST_F(FerryContactsTest, SeparatorOptionForcesOneAndIsSaid) {
     result = RunDb({"import", Corpus("thirteen-phones.csv")});
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
     EXPECT_EQ(result.strOut.find("Separator"), std::string::npos) << result.strOut;
+    // A vCard file has no separator to choose.
+    result = RunDb({"import", std::string(FERRY_SOURCE_DIR) + "/tests/data/vcard/contacts-40.vcf",
+                    "--separator", "tab"});
+    EXPECT_EQ(result.nStatus, 2);
+    EXPECT_NE(result.strErr.find("--separator does not apply to a vCard file"), std::string::npos)
+        << result.strErr;
     result = RunDb({"import", strFile, "--separator", ":"});
     EXPECT_EQ(result.nStatus, 2);
     EXPECT_NE(result.strErr.find("--separator takes comma, semicolon, tab or pipe"),

@@ -15,8 +15,12 @@ namespace {
 
 using FerryVCardTest = CFerryTest;
 
-const char* const s_apszCorpus[] = {"phone-export-21", "web-export-30",   "desktop-mail-21",
-                                    "contacts-40",     "ferry-export-30", "damaged-mixed"};
+const char* const s_apszCorpus[] = {
+    "phone-export-21", "web-export-30",      "desktop-mail-21", "contacts-40",
+    "ferry-export-30", "damaged-mixed",      "ios-crcrlf-30",   "mac-cr-21",
+    "crlf-bare-cr-30", "phone-continued-21", "utf16le-bom-30",  "utf16le-30",
+    "utf16be-bom-30",  "utf16be-30",         "photos-30-40",    "escapes-and-bad-org",
+    "pref-email-21",   "categories-30",      "cut-and-empty-30"};
 
 std::string CorpusPath(const std::string& strName) {
     return std::string(FERRY_SOURCE_DIR) + "/tests/data/vcard/" + strName;
@@ -248,6 +252,18 @@ TEST_F(FerryVCardTest, ARoundTripKeepsBirthdayWebsiteAndCategoriesAsProperties) 
     ASSERT_EQ(Run({"--db", strDb, "import", strOut}).nStatus, 0);
     EXPECT_EQ(RecordsWithoutIds(Run({"--db", strDb, "list", "--tsv"}).strOut),
               RecordsWithoutIds(RunDb({"list", "--tsv"}).strOut));
+}
+
+// The readings of a Japanese phone's SOUND;X-IRMC-N and a server's SORT-AS,
+// in the UTF-8 page, into the reading fields.
+TEST_F(FerryVCardTest, PhoneticNamesFillTheReadingFields) {
+    ASSERT_EQ(RunDb({"import", CorpusPath("phonetic-21-40.vcf")}).nStatus, 0);
+    const auto rows = ListTsv();
+    EXPECT_EQ(Cell(rows, "Last Name", "山田", "Last Name Reading"), "ﾔﾏﾀﾞ");
+    EXPECT_EQ(Cell(rows, "Last Name", "山田", "First Name Reading"), "ﾊﾅｺ");
+    EXPECT_EQ(Cell(rows, "Last Name", "佐藤", "Last Name Reading"), "Sato");
+    EXPECT_EQ(Cell(rows, "Last Name", "佐藤", "Company Reading"), "Sakura Shoji");
+    EXPECT_EQ(Cell(rows, "Last Name", "佐藤", "Note"), "");
 }
 
 TEST_F(FerryVCardTest, AFullTableEndsTheImportAsTheDelimitedImportDoes) {

@@ -116,6 +116,149 @@ const CFileCase kFiles[] = {
       "extra: Gender: F\n"
       "extra: Photo: embedded image/png data, 118 characters\n"},
      {}},
+    // CR CR LF line ends, as two versions of one phone system write them.
+    {"ios-crcrlf-30.vcf",
+     {"name: Okafor | Chidi\n"
+      "company: Harbour Bakery\n"
+      "mobile: +1 555 0101\n"
+      "home: +1 555 0102\n"
+      "email: chidi@example.org\n"
+      "adr: 12 Quay Street | Port Amble |  | PA1 2BC | United Kingdom\n"
+      "note: Prefers mornings. Bakes bread for the street party every summer and brings the "
+      "big oven.\n"
+      "birthday: 1984-07-02\n"},
+     {}},
+    // Lone CR line ends (an old Macintosh address book).
+    {"mac-cr-21.vcf",
+     {"name: Lindqvist | Maja\n"
+      "work: 555 0110\n"
+      "fax: 555 0111\n"
+      "email: maja@example.se\n"},
+     {}},
+    // CR LF lines with a lone CR inside two values: a line break there.
+    {"crlf-bare-cr-30.vcf",
+     {"name: Varga | Ilona\n"
+      "work: 555 0120\n"
+      "adr: Unit 4\\nMill Yard | Eastwick |  | EW4 5QR | \n"
+      "note: first line\\nsecond line\n"},
+     {}},
+    // A phone's 2.1: an ADR continued after a trailing backslash, a note
+    // after a quoted-printable soft break.
+    {"phone-continued-21.vcf",
+     {"name: Haddad | Rami\n"
+      "mobile: +961 3 555 012\n"
+      "adr: Cedar Court 7\\nFlat 2 | Byblos |  | 1401 | Lebanon\n"
+      "note: Met at the conference in Beirut, talked about bees and\\nhoney.\n"},
+     {}},
+    // UTF-16 in both byte orders, with and without a byte-order mark.
+    {"utf16le-bom-30.vcf",
+     {"name: Ström | Åsa\n"
+      "company: Nordljus AB\n"
+      "home: +46 8 555 0130\n"
+      "email: asa@example.se\n"},
+     {}},
+    {"utf16le-30.vcf",
+     {"name: Ström | Åsa\n"
+      "company: Nordljus AB\n"
+      "home: +46 8 555 0130\n"
+      "email: asa@example.se\n"},
+     {}},
+    {"utf16be-bom-30.vcf",
+     {"name: Ström | Åsa\n"
+      "company: Nordljus AB\n"
+      "home: +46 8 555 0130\n"
+      "email: asa@example.se\n"},
+     {}},
+    {"utf16be-30.vcf",
+     {"name: Ström | Åsa\n"
+      "company: Nordljus AB\n"
+      "home: +46 8 555 0130\n"
+      "email: asa@example.se\n"},
+     {}},
+    // A photo as a 4.0 data: URI, as a data: URI after ENCODING=b, and as
+    // base64 without ENCODING: never its bytes in the note.
+    {"photos-30-40.vcf",
+     {"name: Mbeki | Thandi\n"
+      "mobile: +27-21-555-0140\n"
+      "note: after the photo\n"
+      "extra: Photo: embedded image/jpeg data, 107 characters\n",
+      "name: Novak | Petr\n"
+      "work: +420 555 0141\n"
+      "note: after the photo\n"
+      "extra: Photo (jpeg): 62 bytes of data\n",
+      "name: Quispe | Rosa\n"
+      "email: rosa@example.pe\n"
+      "note: after the photo\n"
+      "extra: Photo (jpeg): 62 bytes of data\n"},
+     {}},
+    // Escapes that two services write, and an ORG said to be UTF-8 that is
+    // not (read as windows-1252).
+    {"escapes-and-bad-org.vcf",
+     {"name: O'Hara | Niamh\n"
+      "title: \"Head\" of sales\n"
+      "work: +353 1 555 0150\n"
+      "website: https://example.ie/niamh\n",
+      "name: Brandt | Jonas\n"
+      "company: Müller & Söhne\n"
+      "work: +49 40 555 0151\n"
+      "email: jonas@example.de\n"},
+     {}},
+    // A desktop mail program's 2.1: EMAIL;PREF on every card.
+    {"pref-email-21.vcf",
+     {"name: Kowalski | Marta\n"
+      "title: Planner\n"
+      "company: Wisla Logistics\n"
+      "work: +48 22 555 0160\n"
+      "mobile: +48 600 555 016\n"
+      "email: marta@example.pl\n"
+      "email: m.kowalski@example.com\n"
+      "birthday: 19790315\n"
+      "website: http://example.pl/\n"
+      "extra: Nickname: Madzia\n",
+      "name: Fontaine | Luc\n"
+      "email: luc.other@example.fr\n"
+      "email: luc@example.fr\n"},
+     {}},
+    // A phone set to Japanese (SOUND;X-IRMC-N in Shift_JIS) and a server's
+    // 4.0 (SORT-AS).
+    {"phonetic-21-40.vcf",
+     {"name: 山田 | 花子\n"
+      "reading: ﾔﾏﾀﾞ | ﾊﾅｺ\n"
+      "mobile: 090-5550-0170\n"
+      "email: hanako@example.jp\n",
+      "name: 佐藤 | 健二\n"
+      "reading: Sato | Kenji\n"
+      "company: さくら商事\n"
+      "company reading: Sakura Shoji\n"
+      "work: +81-3-5550-0171\n"},
+     {}},
+    {"categories-30.vcf",
+     {"name: Adeyemi | Tolu\n"
+      "mobile: +234 555 0180\n"
+      "category: Friends\n"
+      "category: VIP\n",
+      "name: Castro | Ines\n"
+      "work: +351 555 0181\n"
+      "category: Business\n"
+      "category: Golf\n",
+      "name: Ito | Ren\n"
+      "email: ren@example.jp\n"
+      "category: Friends\n"},
+     {}},
+    // Three bare BEGIN lines, an empty card, and a file cut inside a card.
+    {"cut-and-empty-30.vcf",
+     {"name: Whole | Wanda\n"
+      "other: 555 0190\n",
+      "name: Cut | Carl\n"
+      "other: 555 01\n"},
+     {"Card 1 (line 1): the card has no END:VCARD; it is read up to the BEGIN:VCARD on line 2.",
+      "Card 1 (line 1): the card is empty; it is skipped.",
+      "Card 2 (line 2): the card has no END:VCARD; it is read up to the BEGIN:VCARD on line 3.",
+      "Card 2 (line 2): the card is empty; it is skipped.",
+      "Card 3 (line 3): the card has no END:VCARD; it is read up to the BEGIN:VCARD on line 4.",
+      "Card 3 (line 3): the card is empty; it is skipped.",
+      "Card 4 (line 4): the card is empty; it is skipped.",
+      "Card 6 (line 12): the card has no END:VCARD; it is read to the end of the file."}},
 };
 
 TEST(VCardReaderTest, EachCorpusFileGivesItsContacts) {
@@ -130,7 +273,7 @@ TEST(VCardReaderTest, EachCorpusFileGivesItsContacts) {
             issues.push_back(issue.m_strMessage);
         }
         EXPECT_EQ(file.issues, issues);
-        EXPECT_EQ(file.contacts.size(), reader.GetCardCount());
+        EXPECT_EQ(file.contacts.size() + reader.GetSkippedCount(), reader.GetCardCount());
     }
 }
 
@@ -237,6 +380,33 @@ const CCase kCases[] = {
      "BEGIN:VCARD\nVERSION:3.0\nSOUND;ENCODING=b;TYPE=wav:AAECAw==\nLOGO;VALUE=uri:http://x/l.png\n"
      "END:VCARD\n",
      {"extra: Sound (wav): 4 bytes of data\nextra: Logo: http://x/l.png\n"}},
+    {"text said to be UTF-8 that is not is windows-1252",
+     "BEGIN:VCARD\nVERSION:2.1\nORG;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=FCller & S=F6hne\n"
+     "END:VCARD\n",
+     {"company: Müller & Söhne\n"}},
+    {"escapes no version defines are the character",
+     "BEGIN:VCARD\nVERSION:3.0\nN:O\\'Hara;\\\"Jo\\\"\nNOTE:a\\:b \\(c\\) \\q\nEND:VCARD\n"
+     "BEGIN:VCARD\nVERSION:2.1\nN:O\\'Hara;\\\"Jo\\\"\nNOTE:a\\:b \\(c\\) \\q\nEND:VCARD\n",
+     {"name: O'Hara | \"Jo\"\nnote: a:b (c) \\q\n",
+      "name: O'Hara | \"Jo\"\nnote: a:b \\(c\\) \\q\n"}},
+    {"phonetic names from SOUND;X-IRMC-N, and SORT-AS where they give none",
+     "BEGIN:VCARD\nVERSION:2.1\nN:Yamada;Taro\nSOUND;X-IRMC-N:yamada;taro;;;\nEND:VCARD\n"
+     "BEGIN:VCARD\nVERSION:4.0\nN;SORT-AS=\"Sato,Kenji\":S;K;;;\nORG;SORT-AS=Sakura:SK\nEND:VCARD\n"
+     "BEGIN:VCARD\nVERSION:3.0\nN;SORT-AS=x,y:A;B\nX-PHONETIC-LAST-NAME:ay\nEND:VCARD\n",
+     {"name: Yamada | Taro\nreading: yamada | taro\n",
+      "name: S | K\nreading: Sato | Kenji\ncompany: SK\ncompany reading: Sakura\n",
+      "name: A | B\nreading: ay | \n"}},
+    {"BDAY and URL, the first of each",
+     "BEGIN:VCARD\nVERSION:3.0\nN:A;B\nBDAY:2001-02-03\nURL;X-FERRY-SLOT=3;X-LABEL=Web:u1\n"
+     "URL;TYPE=work:u2\nBDAY:--0203\nEND:VCARD\n",
+     {"name: A | B\nbirthday: 2001-02-03\nwebsite: u1 (Web) slot 3\nextra: URL (work): u2\n"
+      "extra: Birthday: --0203\n"}},
+    {"base64 data without ENCODING is data, a URI is not",
+     "BEGIN:VCARD\nVERSION:3.0\nN:A;B\nPHOTO;TYPE=JPEG:/9j/4AAQSkZJRgABAQ==\n"
+     "LOGO:http://example.com/logo.png\nX-DATA;TYPE=PNG:iVBORw0KGgoAAAANSUhEUg==\nEND:VCARD\n",
+     {"name: A | B\nextra: Photo (jpeg): 13 bytes of data\nextra: Logo: "
+      "http://example.com/logo.png\n"
+      "extra: X-DATA (png): 16 bytes of data\n"}},
     {"text not in UTF-8 without a character set is windows-1252",
      "BEGIN:VCARD\nVERSION:2.1\nN:M\xFCller;\x80uro\nEND:VCARD\n",
      {"name: Müller | €uro\n"}},
@@ -276,8 +446,8 @@ const CPropertyCase kPropertyCases[] = {
     {"a character set that tries to pass converter options", "NOTE;CHARSET=UTF-8//IGNORE:x",
      "Card 1 (line 3): unknown character set \"UTF-8//IGNORE\"; NOTE is left out.", 21},
     {"bytes that are not text in the character set",
-     "ORG;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=FF=FE",
-     "Card 1 (line 3): the value of ORG is not text in UTF-8; ORG is left out.", 21},
+     "ORG;CHARSET=US-ASCII;ENCODING=QUOTED-PRINTABLE:=FF=FE",
+     "Card 1 (line 3): the value of ORG is not text in US-ASCII; ORG is left out.", 21},
     {"broken quoted-printable", "NOTE;ENCODING=QUOTED-PRINTABLE:a=ZZ",
      "Card 1 (line 3): broken quoted-printable in the value of NOTE; NOTE is left out.", 21},
     {"broken base64", "PHOTO;ENCODING=b:iVBO*w0K",

@@ -195,7 +195,10 @@ TEST(VCardWriterTest, ACompanyAloneStaysACompany) {
 
 TEST(VCardWriterTest, ReadWriteReadWriteIsByteIdenticalForEveryCorpusFile) {
     for (const char* pszFile :
-         {"phone-export-21.vcf", "web-export-30.vcf", "desktop-mail-21.vcf", "contacts-40.vcf"}) {
+         {"phone-export-21.vcf", "web-export-30.vcf", "desktop-mail-21.vcf", "contacts-40.vcf",
+          "ios-crcrlf-30.vcf", "mac-cr-21.vcf", "crlf-bare-cr-30.vcf", "phone-continued-21.vcf",
+          "utf16be-30.vcf", "photos-30-40.vcf", "escapes-and-bad-org.vcf", "pref-email-21.vcf",
+          "phonetic-21-40.vcf", "categories-30.vcf"}) {
         for (int nVersion : {VCardVersion30, VCardVersion40}) {
             SCOPED_TRACE(std::string(pszFile) + " " + std::to_string(nVersion));
             std::vector<CVCardContact> first =
