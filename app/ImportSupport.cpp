@@ -14,6 +14,7 @@
 #include "app/terminal/TerminalText.h"
 #include "host/Iterators.h"
 #include "host/RecTable.h"
+#include "import/GetImportFields.h"
 #include "import/RecordKinds.h"
 
 BOOL CheckReadableFile(const CString& strPath, const char* pszWhat, CString& strError) {
@@ -52,6 +53,31 @@ CString TableFullAdvice(const char* pszTable, int nLimit, int nAdded, const char
         strAdvice += " and import the file again";
     }
     return strAdvice;
+}
+
+void ReportSourceRepairs(const CGetImportFields& engine, const CString& strFile) {
+    CString strNotice;
+    if (engine.m_bSourceOddByte) {
+        strNotice.Format(
+            "%s ends in an odd byte, half a UTF-16 character (the file may be cut short): it "
+            "was left out",
+            strFile.GetString());
+        ReportNotice(strNotice);
+    }
+    if (engine.m_nUnclosedQuoteRecord > 0) {
+        strNotice.Format(
+            "%s: the quote that opens column %d of record %d is never closed, so that value "
+            "holds the rest of the file (%d bytes)",
+            strFile.GetString(), engine.m_nUnclosedQuoteColumn, engine.m_nUnclosedQuoteRecord,
+            engine.m_nUnclosedQuoteBytes);
+        ReportNotice(strNotice);
+    }
+    if (engine.m_nSourceUnpaired > 0) {
+        strNotice.Format("%s holds %d unpaired UTF-16 surrogate%s, each read as U+FFFD",
+                         strFile.GetString(), engine.m_nSourceUnpaired,
+                         engine.m_nSourceUnpaired == 1 ? "" : "s");
+        ReportNotice(strNotice);
+    }
 }
 
 BOOL FindImportCategory(const CString& strCategory, CBaseTable& table, const char* pszTable,

@@ -9,7 +9,14 @@
 #include "platform/base/CString.h"
 
 class CBaseTable;
+class CGetImportFields;
 class CHostSession;
+
+// Says on stderr what the load had to make of a damaged file: an odd last
+// byte of a UTF-16 file (half a character, left out), the unpaired
+// surrogates that became U+FFFD, a quote that only the file's end closed
+// (where it opened). Nothing when the file was whole.
+void ReportSourceRepairs(const CGetImportFields& engine, const CString& strFile);
 
 // A file the import will read: it must exist and be a readable regular file.
 // Returns TRUE; otherwise FALSE with the reason in strError (pszWhat names

@@ -130,6 +130,8 @@ ImpError CGetImportFields::LoadSVData(const CString& strPath) {
         return nResult;
     }
     m_nSourceMark = source.GetMark();
+    m_bSourceOddByte = source.HasOddLastByte() ? 1 : 0;
+    m_nSourceUnpaired = source.GetUnpairedSurrogates();
     JudgeSourceCharSet(m_nSourceMark != SourceNoMark, nBefore);
     // A template names columns by number; its files have no header row.
     const CColumnNameCharset names(m_nSourceCharSet == CharSetNamed ? m_strSourceCharSetName
@@ -174,6 +176,9 @@ void CGetImportFields::ForgetLoad() {
     m_nSourceCharSet = -1;
     m_nSourceMark = 0;
     m_nRecordCursor = 0;
+    m_nUnclosedQuoteRecord = 0;
+    m_nUnclosedQuoteColumn = 0;
+    m_nUnclosedQuoteBytes = 0;
 }
 
 int CGetImportFields::GetWidestRecord() const {
@@ -239,6 +244,12 @@ ImpError CGetImportFields::LoadSVDataFrom(FILE* pFile) {
         CString& strField = line.ElementAt(nFields);
         const int nStatus = GetNextImportField(pFile, strField);
         if (nStatus == 1) {
+            if (m_bFieldUnclosed && m_nUnclosedQuoteRecord == 0) {
+                // Only the file's end closed it: say where it opened.
+                m_nUnclosedQuoteRecord = m_records.GetSize() + 1;
+                m_nUnclosedQuoteColumn = nFields + 1;
+                m_nUnclosedQuoteBytes = strField.GetLength();
+            }
             if (HasLineBreak(strField.GetString(), strField.GetLength())) {
                 ExpandCRs(strField);
             }
@@ -370,7 +381,8 @@ int CGetImportFields::GetNextImportField(FILE* pFile, CString& strField) {
         return 2;
     }
     const char chTypeOwn = m_nFormat == FmtCSV ? ',' : '\t';
-    return SVGetField(pFile, strField, m_chSeparator != 0 ? m_chSeparator : chTypeOwn);
+    return SVGetField(pFile, strField, m_chSeparator != 0 ? m_chSeparator : chTypeOwn,
+                      &m_bFieldUnclosed);
 }
 
 void CGetImportFields::ExpandCRs(CString& strField) {

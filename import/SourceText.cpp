@@ -40,7 +40,11 @@ FILE* CImportSource::Open(const CString& strPath) {
             if (ferror(probe.get())) {
                 return nullptr;
             }
-            Utf16ToUtf8(strRaw.data(), strRaw.size(), bBigEndian, m_strText);
+            // The repairs are counted for the import to report: a cut file
+            // (an odd last byte) must not pass without a word.
+            m_bOddLastByte = strRaw.size() % 2 != 0;
+            m_nUnpaired = Utf16ToUtf8(strRaw.data(), strRaw.size(), bBigEndian, m_strText) -
+                          (m_bOddLastByte ? 1 : 0);
             // Read as a text-mode stream reads a file: CR LF as LF, a lone CR as it is.
             size_t nOut = 0;
             for (size_t i = 0; i < m_strText.size(); ++i) {

@@ -39,6 +39,10 @@ public:
     // null when the file cannot be opened or read.
     FILE* Open(const CString& strPath);
     SourceMark GetMark() const { return m_nMark; }
+    // For a UTF-16 file: whether it ended in an odd byte (half a character,
+    // which is left out), and how many unpaired surrogates became U+FFFD.
+    bool HasOddLastByte() const { return m_bOddLastByte; }
+    int GetUnpairedSurrogates() const { return m_nUnpaired; }
     // The first nBytes of the text that the stream gives (after a byte-order
     // mark; a UTF-16 file as UTF-8), read beside the stream without moving
     // it, into strText; bComplete is set when that is the whole text.
@@ -49,6 +53,8 @@ private:
     FILE* m_pFile = nullptr;
     SourceMark m_nMark = SourceNoMark;
     std::string m_strText;  // the UTF-8 text of a UTF-16 file
+    bool m_bOddLastByte = false;
+    int m_nUnpaired = 0;
     CString m_strPath;
 };
 

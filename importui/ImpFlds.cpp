@@ -187,7 +187,7 @@ ImpError CImpFlds::ReadWithSeparator(char chSeparator) {
     }
     UseHeaderRow(FALSE);
     engine.ForgetLoad();
-    engine.m_chForcedSeparator = chSeparator;
+    engine.SetForcedSeparator(chSeparator);
     const ImpError nResult = engine.LoadImportData(m_nFileType, m_strImportFile);
     ArrangeAfterLoad(nResult);
     if (GetSafeHwnd() != nullptr) {

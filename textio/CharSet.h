@@ -19,13 +19,15 @@ enum { CharSetANSI = 0, CharSetDOS = 1, CharSetMac = 2, CharSetUTF8 = 3, CharSet
 // The ANSI byte for each Macintosh byte 0x80 to 0xFF, at index byte - 0x80.
 extern const unsigned char MacToAnsiTable[128];
 
-// Converts strText in place from character set nCharSet to ANSI. For the
-// first three its length in bytes never changes, except under UTF-8, where
-// they name the file's set (Windows-1252, the OEM page, Mac Roman) and its
-// characters become their UTF-8 bytes (the Macintosh table is then not used). Returns 0 for
-// CharSetANSI (nothing to do), CharSetDOS (OEM to ANSI), CharSetMac (through MacToAnsiTable) and
-// CharSetUTF8 (UTF-8 to the ANSI page, characters it lacks replaced by their closest ones,
-// platform/base/AnsiFromUtf8.h); returns 1 for any other code and leaves the text unchanged.
+// Converts strText in place from character set nCharSet to ANSI. Returns 0
+// for CharSetANSI (nothing to do), CharSetDOS (OEM to ANSI), CharSetMac
+// (through MacToAnsiTable) and CharSetUTF8 (UTF-8 to the ANSI page,
+// characters it lacks replaced by their closest ones,
+// platform/base/AnsiFromUtf8.h); returns 1 for any other code and leaves the
+// text unchanged. For the first three the length in bytes never changes,
+// except under UTF-8: there they name the file's set (Windows-1252, the OEM
+// page, Mac Roman, the Macintosh table then unused) and its characters
+// become their UTF-8 bytes.
 int ConvertToANSI(int nCharSet, CString& strText);
 
 // As ConvertToANSI; *pnChanged (when not null) receives the number of

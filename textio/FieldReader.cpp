@@ -34,8 +34,9 @@ static_assert(s_quotedStops.IsWordScanned() && s_unquotedStops.IsWordScanned(),
               "the control bytes a field drops are looked for a word at a time");
 
 // Reads the rest of a field whose opening quote has been consumed, up to and
-// including the separator that ends the field.
-void ReadQuotedField(FILE* pFile, CString& strField, int nSeparator) {
+// including the separator that ends the field. Returns false when the file
+// ended before the closing quote.
+bool ReadQuotedField(FILE* pFile, CString& strField, int nSeparator) {
     CReadWindow window(pFile);
     int c;
     for (;;) {
@@ -46,7 +47,7 @@ void ReadQuotedField(FILE* pFile, CString& strField, int nSeparator) {
         window.ConsumeTo(pchStop);
         c = getc_unlocked(pFile);  // the byte that stopped the run, or a refill
         if (c == EOF) {
-            return;  // an unclosed quote keeps what was read
+            return false;  // an unclosed quote keeps what was read
         }
         if (c == '"') {
             c = getc_unlocked(pFile);
@@ -62,10 +63,11 @@ void ReadQuotedField(FILE* pFile, CString& strField, int nSeparator) {
     while (c != nSeparator && c != EOF) {
         if (IsLineBreak(c)) {
             window.Unget(c);
-            return;
+            return true;
         }
         c = getc_unlocked(pFile);
     }
+    return true;
 }
 
 // Reads an unquoted field whose first byte c has been consumed, up to and
@@ -96,6 +98,13 @@ void ReadUnquotedField(FILE* pFile, CString& strField, int nSeparator, int c) {
 }  // namespace
 
 int SVGetField(FILE* pFile, CString& strField, char chSeparator) {
+    return SVGetField(pFile, strField, chSeparator, nullptr);
+}
+
+int SVGetField(FILE* pFile, CString& strField, char chSeparator, bool* pbUnclosedQuote) {
+    if (pbUnclosedQuote != nullptr) {
+        *pbUnclosedQuote = false;
+    }
     // Emptied without freeing, so that a caller reading into one string
     // allocates only while its fields grow.
     if (strField.GetLength() > 0) {
@@ -124,7 +133,9 @@ int SVGetField(FILE* pFile, CString& strField, char chSeparator) {
         return SVRecordEnded;
     }
     if (c == '"') {
-        ReadQuotedField(pFile, strField, nSeparator);
+        if (!ReadQuotedField(pFile, strField, nSeparator) && pbUnclosedQuote != nullptr) {
+            *pbUnclosedQuote = true;
+        }
     } else if (c != nSeparator) {
         ReadUnquotedField(pFile, strField, nSeparator, c);
     }

@@ -28,6 +28,10 @@ enum {
 // strField. Returns 1, 0 or -1 (above). A read error ends the input as the end
 // of the file does; a caller that must tell them apart asks ferror.
 int SVGetField(FILE* pFile, CString& strField, char chSeparator);
+// The same, and *pbUnclosedQuote tells whether the field's opening quote was
+// never closed (the file ended inside the quotes, so the field holds the
+// rest of the file).
+int SVGetField(FILE* pFile, CString& strField, char chSeparator, bool* pbUnclosedQuote);
 
 // Writes strField in quotes, each double quote doubled; an empty field is
 // written as two double quotes. strField is unchanged. Returns 0; stream

@@ -209,7 +209,7 @@ const CCommandRow s_commands[] = {
      ""},
     {CmdImport, "import", "import a comma-separated, tab-separated, text or vCard file", 1, 1, true, 20,
      "Usage: ferry import FILE [--table address|memo] [--type csv|tsv|text|vcard]\n"
-     "                         [--template FILE] [--charset ansi|dos|mac|utf-8]\n"
+     "                         [--template FILE] [--charset ansi|dos|mac|utf-8|SET]\n"
      "                         [--category all|NAME] [--order ORDER]\n"
      "                         [--header auto|yes|no] [--duplicates add|skip|merge]\n"
      "                         [--separator CHAR] [--dry-run] [--yes|--no] [--strict]\n"
@@ -234,7 +234,7 @@ const CCommandRow s_commands[] = {
      1, 1, true, 18,
      "Usage: ferry export FILE [--table address|memo] [--type csv|tsv|text|vcard]\n"
      "                         [--fields LIST] [--selected NUMBERS|--category NAME]\n"
-     "                         [--vcard 3.0|4.0] [--charset ansi|utf-8] [--bom] [--header]\n"
+     "                         [--vcard 3.0|4.0] [--charset ansi|utf-8|SET] [--bom] [--header]\n"
      "\n"
      "Exports the table to FILE through the Export To File and Specify Export\n"
      "Fields dialogs, the options filling them in (a vCard export writes every\n"

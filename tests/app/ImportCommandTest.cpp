@@ -207,6 +207,34 @@ TEST_F(FerryImportTest, ASavedOrderFromAWiderFileFallsBackToTheTableOrder) {
     EXPECT_NE(memos[2][4].find("A memo of its own"), std::string::npos) << memos[2][4];
 }
 
+// A UTF-16 file that ends in an odd byte (cut short half way through a
+// character) once imported without a word about the byte it left out.
+TEST_F(FerryImportTest, AnOddLastByteOfAUtf16FileIsReported) {
+    const std::string strFile =
+        std::string(FERRY_SOURCE_DIR) + "/tests/data/import/utf16-odd-last-byte.csv";
+    const CRunResult result = RunDb({"import", strFile});
+    EXPECT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_NE(result.strOut.find("2 records added to the address table.\n"), std::string::npos);
+    EXPECT_NE(result.strErr.find("ends in an odd byte, half a UTF-16 character"), std::string::npos)
+        << result.strErr;
+    const CRunResult whole = RunDb({"import", Sample("contacts.csv")});
+    EXPECT_EQ(whole.strErr.find("odd byte"), std::string::npos) << whole.strErr;
+}
+
+// A quote that is never closed swallowed the rest of the file into one cut
+// value without a word; the import now says where the quote opened.
+TEST_F(FerryImportTest, AnUnclosedQuoteIsReportedWhereItOpened) {
+    const std::string strFile =
+        WriteFile("unclosed.csv", "Ng,Anh\nLe,\"Binh,555-0101\nTran,Chi\nPham,Dung\n");
+    const CRunResult result = RunDb({"import", strFile});
+    EXPECT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_NE(result.strErr.find("the quote that opens column 2 of record 2 is never closed"),
+              std::string::npos)
+        << result.strErr;
+    const CRunResult whole = RunDb({"import", Sample("contacts.csv")});
+    EXPECT_EQ(whole.strErr.find("never closed"), std::string::npos) << whole.strErr;
+}
+
 TEST_F(FerryImportTest, OrderOntoAColumnNoRecordHasIsRefused) {
     const std::string strFile = WriteFile("two.csv", "Smith,John\n");
     CRunResult result = RunDb({"import", strFile, "--order", "2,0|1,0|0,0"});

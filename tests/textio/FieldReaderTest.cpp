@@ -208,6 +208,39 @@ TEST(FieldReaderTest, LineBreakInsideQuotesFollowsTheStream) {
     std::remove(strPath.c_str());
 }
 
+// A quote that only the end of the file closes swallows the rest of the file
+// into one field; the reader says which field that was, so that the import
+// can report it.
+TEST(FieldReaderTest, TellsAFieldWhoseQuoteTheFileEndedInside) {
+    const struct {
+        const char* pszInput;
+        std::vector<bool> unclosed;  // per field read, in order
+    } cases[] = {
+        {"a,\"b\",c", {false, false, false}},
+        {"a,\"b,c\nd,e", {false, true}},
+        {"\"open", {true}},
+        {"\"\"\"", {true}},  // a doubled quote inside, no closing one
+        {"\"x\"\"\"", {false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszInput);
+        std::string strInput = c.pszInput;
+        FILE* pMemory = fmemopen(strInput.data(), strInput.size(), "r");
+        ASSERT_NE(pMemory, nullptr);
+        std::vector<bool> unclosed;
+        CString strField;
+        bool bUnclosed = true;
+        for (int n; (n = SVGetField(pMemory, strField, ',', &bUnclosed)) != -1;) {
+            if (n == 1) {
+                unclosed.push_back(bUnclosed);
+            }
+        }
+        EXPECT_FALSE(bUnclosed) << "the end itself is no field";
+        EXPECT_EQ(unclosed, c.unclosed);
+        std::fclose(pMemory);
+    }
+}
+
 TEST(FieldReaderTest, DropsControlBytesWhetherOrNotTheSetIsBuilt) {
     bool bWasBuilt = !ControlCharSet.IsEmpty();
     DestroyControlCharSet();
