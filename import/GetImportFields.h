@@ -43,7 +43,8 @@ class CDialog;
 
 // What a write is given besides the character set and the table, all
 // borrowed and each may be null: the progress window and the id of its
-// number control (the running number shows there), a listener told how many
+// number control (a listener of the write's progress: the running number
+// shows there, import/ProgressNumber.h), a further listener told how many
 // loaded records are done, and for the address table the duplicate policy
 // (its Begin is the caller's: each record once written goes to its Resolve,
 // which may take it out again; null adds every loaded record).
