@@ -196,7 +196,7 @@ void CDelimitedImportJob::ReportLoadFailure(ImpError nLoad) const {
         strError.Format(
             "cannot import %s: record %d holds a value longer than 2 GiB, more than any "
             "field can take; nothing was imported",
-            m_strFile.GetString(), m_pDialog->GetImportFields()->m_nTooLargeRecord);
+            m_strFile.GetString(), m_pDialog->GetImportFields()->GetTooLargeRecord());
     } else {
         strError.Format("cannot import %s: the module reports error %d", m_strFile.GetString(),
                         static_cast<int>(nLoad));

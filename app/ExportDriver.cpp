@@ -78,9 +78,11 @@ BOOL ChooseFieldRows(const std::vector<CString>& labels, const FieldNameFn& fnOt
 INT_PTR RunExportFileDialog(CExpFileDialog& dialog, const CString& strFile, int nType,
                             bool bSelected) {
     CInputDriver input;
+    // Keys only, as a person at the keyboard gives them: each label's and
+    // button's mnemonic, then the text.
     input.Then([&] {
-        HWND hName = GetDlgItem(dialog.GetSafeHwnd(), IDC_FILEDLG_NAME_EDIT);
-        input.Click(hName, CPoint(2, 2));
+        // "File &name:" hands the focus to the name box.
+        input.Key('N', KEYMOD_ALT);
         input.Key(VK_HOME);
         input.Key(VK_END, KEYMOD_SHIFT);
         input.Type(strFile);
@@ -94,9 +96,11 @@ INT_PTR RunExportFileDialog(CExpFileDialog& dialog, const CString& strFile, int 
         }
     });
     if (bSelected) {
-        input.Then([&] { input.Click(GetDlgItem(dialog.GetSafeHwnd(), IDC_RANGE_SELECTED)); });
+        // "&Currently selected records".
+        input.Then([&] { input.Key('C', KEYMOD_ALT); });
     }
-    input.Then([&] { input.Click(GetDlgItem(dialog.GetSafeHwnd(), IDOK)); });
+    // "E&xport".
+    input.Then([&] { input.Key('X', KEYMOD_ALT); });
     return dialog.DoModal();
 }
 

@@ -21,15 +21,15 @@ void ReportSeparator(const CGetImportFields& engine, bool bAlways) {
         return;
     }
     const char chTypeOwn = engine.m_nFormat == FmtCSV ? ',' : '\t';
-    const char chUsed = engine.m_chSeparator != 0 ? engine.m_chSeparator : chTypeOwn;
-    if (!bAlways && chUsed == chTypeOwn && engine.m_nSeparatorSource != SeparatorForced) {
+    const char chUsed = engine.GetSeparator() != 0 ? engine.GetSeparator() : chTypeOwn;
+    if (!bAlways && chUsed == chTypeOwn && engine.GetSeparatorSource() != SeparatorForced) {
         return;
     }
     const char* pszName = SeparatorName(chUsed);
     printf("Separator: %s (%s).\n", pszName != nullptr ? pszName : "?",
-           engine.m_nSeparatorSource == SeparatorForced     ? "--separator"
-           : engine.m_nSeparatorSource == SeparatorDetected ? "found in the file"
-                                                            : "the file type's");
+           engine.GetSeparatorSource() == SeparatorForced     ? "--separator"
+           : engine.GetSeparatorSource() == SeparatorDetected ? "found in the file"
+                                                              : "the file type's");
 }
 
 void ReportCharSet(const CImpFlds& dialog, bool bGiven) {
@@ -187,12 +187,13 @@ CString ColumnLine(const CImpFlds& dialog, int c) {
         }
         strName.Format(" \"%s\"", strShown.GetString());
     }
-    if (c == engine.m_names.nSplitNameColumn && engine.m_names.bKeepRest) {
+    if (c == engine.GetNameArrangement().nSplitNameColumn &&
+        engine.GetNameArrangement().bKeepRest) {
         strFields += " (split into Last Name and First Name)";
     }
     if (strFields.IsEmpty()) {
         // Where the arrangement by names puts it record by record.
-        strFields = DescribeUnplacedColumn(engine.m_names, c);
+        strFields = DescribeUnplacedColumn(engine.GetNameArrangement(), c);
     }
     if (strFields.IsEmpty()) {
         const bool bKnown = pHeader != nullptr && c < pHeader->GetSize() &&
@@ -239,7 +240,7 @@ void PrintImportPreview(const CImpFlds& dialog, CHostSession& session, bool bAdd
            dialog.HasHeaderRow() ? ", and the header row, not imported" : "");
     printf("Values cut to their field's length: %d\n", outcome.m_nCut);
     printf("Values with changed characters: %d\n", outcome.m_nChanged);
-    if (engine.m_names.bKeepRest) {
+    if (engine.GetNameArrangement().bKeepRest) {
         printf("Values put into the note, labelled by their columns: %d\n", outcome.m_nNoteValues);
     }
     fputs(ValueChangesText(engine, outcome, dialog.GetCharSet()), stdout);

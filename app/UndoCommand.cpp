@@ -67,6 +67,12 @@ int RunUndo(const CUndoRequest& request) {
             strMerged.Format(", %d given back %s values before it", entry.nMerged,
                              entry.nMerged == 1 ? "its" : "their");
         }
+        for (size_t i = 0; i < entry.removedCategories.size(); ++i) {
+            strMerged += i > 0                                 ? ", "
+                         : entry.removedCategories.size() == 1 ? ", and the category "
+                                                               : ", and the categories ";
+            strMerged += entry.removedCategories[i];
+        }
         printf("Import %lld undone: %d %s removed from the %s table%s (%s, imported %s UTC).\n",
                entry.nId, entry.nRecords, Nouns(entry.strTable, entry.nRecords),
                entry.strTable.GetString(), strMerged.GetString(),

@@ -199,7 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     } else {
         // A comma-separated file is read with the separator its first
         // records use; the model reads with the one the engine chose.
-        const char chSeparator = nType == FmtTSV ? '\t' : engine.m_chSeparator;
+        const char chSeparator = nType == FmtTSV ? '\t' : engine.GetSeparator();
         fuzz::Records lines = fuzz::ModelRecords(fuzz::TextModeRead(text), chSeparator);
         for (fuzz::Record& line : lines) {
             for (std::string& strField : line) {

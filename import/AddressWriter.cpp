@@ -50,7 +50,8 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable,
                                            const CImportWriteContext& context,
                                            CImportOutcome& outcome) {
     outcome = CImportOutcome();
-    CLoadedRecordWalk<CAddressRecord> walk(*this, pTable, context, outcome);
+    // The window shows the number of the record about to be written.
+    CLoadedRecordWalk<CAddressRecord> walk(*this, pTable, context, 1, outcome);
     if (walk.Loaded() == nullptr) {
         return ImpOK;
     }
@@ -236,7 +237,7 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable,
                 break;
             }
         }
-        walk.Next(nCounter + 1, nCounter);
+        walk.Next(nCounter);
         ++nCounter;
     }
     if (bFull) {

@@ -43,7 +43,8 @@ class CDialog;
 
 // What a write is given besides the character set and the table, all
 // borrowed and each may be null: the progress window and the id of its
-// number control (the running number shows there), a listener told how many
+// number control (a listener of the write's progress: the running number
+// shows there, import/ProgressNumber.h), a further listener told how many
 // loaded records are done, and for the address table the duplicate policy
 // (its Begin is the caller's: each record once written goes to its Resolve,
 // which may take it out again; null adds every loaded record).
@@ -201,7 +202,7 @@ public:
 
     // After a load that returned ImpTooLarge: the 1-based record of the file
     // whose value was too long.
-    int m_nTooLargeRecord = 0;
+    int GetTooLargeRecord() const { return m_nTooLargeRecord; }
     // A UTF-16 file's repairs at the load: 1 when it ended in an odd byte
     // (half a character, left out); the unpaired surrogates made U+FFFD.
     int m_bSourceOddByte = 0;
@@ -216,10 +217,10 @@ public:
     // (the type's own, ',' or TAB), and how it was decided (a
     // SeparatorSource, import/SeparatorDetection.h). A comma-separated file
     // is read with the separator its first records use, unless
-    // m_chForcedSeparator (0: none) names one; set that before the load.
-    char m_chSeparator = 0;
-    int m_nSeparatorSource = 0;
-    char m_chForcedSeparator = 0;
+    // SetForcedSeparator (0: none) names one before the load.
+    char GetSeparator() const { return m_chSeparator; }
+    int GetSeparatorSource() const { return m_nSeparatorSource; }
+    void SetForcedSeparator(char chSeparator) { m_chForcedSeparator = chSeparator; }
 
     // ---- The arrangement by column names (import/ColumnNames.h) ----
     // Per phone slot 1 to 5, a column whose value names the slot's phone
@@ -230,6 +231,7 @@ public:
     int m_bPhoneLabelsFromFields = 0;
     // The record-by-record part of that arrangement; bActive false otherwise.
     CNameArrangement m_names;
+    const CNameArrangement& GetNameArrangement() const { return m_names; }
     // True when fields 7 to 16 still stand as m_names left them, so each
     // record may take its own phone and address columns.
     bool NamesPlanApplies() const;
@@ -307,6 +309,10 @@ private:
     void ChooseSeparator(const class CImportSource& source);
     ImpError LoadTXTDataFrom(const CString& strPath);
 
+    int m_nTooLargeRecord = 0;
+    char m_chSeparator = 0;
+    int m_nSeparatorSource = 0;
+    char m_chForcedSeparator = 0;
     bool m_bFieldUnclosed = false;  // the last field GetNextImportField read ended unclosed
     int m_nSourceCharSet = -1;
     int m_nSourceMark = 0;

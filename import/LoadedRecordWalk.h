@@ -1,8 +1,9 @@
 // CLoadedRecordWalk: the walk over the record store that both import writers
 // make: one record object on the table for the whole walk, the loaded
-// records from the first on, the progress after each (the running number in
-// the progress window, the records done to the listener), and message 4010
-// when the table became full, which the outcome then records.
+// records from the first on, the progress after each (the records done, told
+// to the progress window's number and through it to the context's
+// listener), and message 4010 when the table became full, which the outcome
+// then records.
 //
 // The walk borrows the engine, the table, the context and the outcome, which
 // must outlive it; it moves the engine's record cursor. UI thread only.
@@ -10,6 +11,7 @@
 
 #include "import/GetImportFields.h"
 #include "import/ImportText.h"
+#include "import/ProgressNumber.h"
 #include "platform/base/CStringArray.h"
 #include "platform/ui/MessageBox.h"
 
@@ -17,10 +19,14 @@ template <class TRecord>
 class CLoadedRecordWalk {
 public:
     // Starts at the first loaded record; with a null table there is none.
+    // nAhead: what the window's number adds to the records done.
     template <class TTable>
     CLoadedRecordWalk(CGetImportFields& engine, TTable* pTable, const CImportWriteContext& context,
-                      CImportOutcome& outcome)
-        : m_engine(engine), m_record(pTable, 1), m_context(context), m_outcome(outcome) {
+                      int nAhead, CImportOutcome& outcome)
+        : m_engine(engine),
+          m_record(pTable, 1),
+          m_number(context.pProgressWindow, context.nProgressId, nAhead, context.pProgress),
+          m_outcome(outcome) {
         if (pTable != nullptr) {
             engine.FindFirstRecord(m_pLoaded);
         }
@@ -32,14 +38,11 @@ public:
     // The loaded record at hand, or null when the walk is over.
     CStringArray* Loaded() const { return m_pLoaded; }
 
-    // Steps to the next loaded record, shows nCount in the progress window's
-    // number control and tells the listener that nDone records are done.
-    void Next(int nCount, int nDone) {
+    // Steps to the next loaded record and tells the listeners that nDone
+    // records are done.
+    void Next(int nDone) {
         m_engine.FindNextRecord(m_pLoaded);
-        ShowProgress(m_context.pProgressWindow, m_context.nProgressId, nCount);
-        if (m_context.pProgress != nullptr) {
-            m_context.pProgress->OnProgress(JobImporting, nDone, m_engine.GetRecordCount());
-        }
+        m_number.OnProgress(JobImporting, nDone, m_engine.GetRecordCount());
     }
 
     // Tells the user, once per walk, that records were left out because the
@@ -54,7 +57,7 @@ private:
 
     CGetImportFields& m_engine;
     TRecord m_record;
-    const CImportWriteContext& m_context;
+    CProgressNumber m_number;
     CImportOutcome& m_outcome;
     CStringArray* m_pLoaded = nullptr;
 };

@@ -243,7 +243,8 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CMemoTable* pTable,
                                            const CImportWriteContext& context,
                                            CImportOutcome& outcome) {
     outcome = CImportOutcome();
-    CLoadedRecordWalk<CMemoRecord> walk(*this, pTable, context, outcome);
+    // The window shows the number of records done.
+    CLoadedRecordWalk<CMemoRecord> walk(*this, pTable, context, 0, outcome);
     if (walk.Loaded() == nullptr) {
         return ImpOK;
     }
@@ -318,7 +319,7 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CMemoTable* pTable,
             break;
         }
         ++nCounter;
-        walk.Next(nCounter, nCounter);
+        walk.Next(nCounter);
     }
     if (bFull) {
         walk.ReportFull();

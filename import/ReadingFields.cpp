@@ -64,12 +64,17 @@ void TickReadingFieldsByContent(CGetImportFields& engine) {
         return;
     }
     const bool bUtf8 = engine.GetSourceCharSet() == CharSetUTF8;
+    // A file of exactly the table's fields, in its order, is the shape of
+    // this table's own export: its columns are the fields, readings too.
+    const bool bOwnShape = engine.GetWidestRecord() == engine.GetFieldCount();
     const CColumnNameCharset names(
         engine.GetSourceCharSet() == CharSetNamed ? engine.GetSourceCharSetName() : CString());
     for (int nField : kReadingFields) {
         if (ImportFlds* pField = engine.GetField(nField)) {
             pField->m_nSkip =
-                ColumnHoldsReadings(engine.m_records, pField->m_nSortPosition, bUtf8) ? 0 : 1;
+                bOwnShape || ColumnHoldsReadings(engine.m_records, pField->m_nSortPosition, bUtf8)
+                    ? 0
+                    : 1;
         }
     }
 }

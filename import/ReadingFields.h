@@ -6,11 +6,12 @@
 // order, and files from other programs seldom have readings where this
 // table keeps them: "John Doe,John,Doe,john@example.com" would put "John" and
 // the e-mail address into readings. So, for such a file without a template,
-// a reading field is imported only when its column holds readings: at least
-// one value, and every value written in kana alone (hiragana, katakana,
-// half-width katakana, spaces and the long-vowel mark), as this table's own
-// export of Japanese names has them. Otherwise the field starts unticked, and
-// the user may tick it. Borrows the engine. UI thread only.
+// a reading field is imported only when the file has the shape of this
+// table's own export (its widest record has exactly as many columns as the
+// table has fields), or when its column holds readings: at least one value,
+// and every value written in kana alone (hiragana, katakana, half-width
+// katakana, spaces and the long-vowel mark). Otherwise the field starts
+// unticked, and the user may tick it. Borrows the engine. UI thread only.
 #pragma once
 
 #include "platform/base/Export.h"
@@ -33,7 +34,8 @@ bool IsKanaText(const CString& strValue, bool bUtf8);
 bool ColumnHoldsReadings(const CObArray& records, int nColumn, bool bUtf8);
 
 // Clears the skip flag of each reading field whose column holds readings
-// and sets it on the others. Does nothing for the memo table.
+// (all three for a file of the table's own shape) and sets it on the
+// others. Does nothing for the memo table.
 void TickReadingFieldsByContent(CGetImportFields& engine);
 
 FERRY_END_EXPORTS

@@ -72,6 +72,7 @@ ON_BN_CLICKED(IDC_RESET_ORDER, OnResetOrder)
 ON_MESSAGE(WM_LEFTARROW, OnLeftArrow)
 ON_MESSAGE(WM_RIGHTARROW, OnRightArrow)
 ON_BN_CLICKED(IDC_HEADER_ROW, OnHeaderRow)
+ON_BN_CLICKED(IDC_NEW_CATEGORIES, OnNewCategories)
 END_MESSAGE_MAP()
 
 CImpFlds::CImpFlds(CWnd* pParent, int nFileType, CString* pstrTemplate, CString* pstrImportFile,
@@ -187,7 +188,7 @@ ImpError CImpFlds::ReadWithSeparator(char chSeparator) {
     }
     UseHeaderRow(FALSE);
     engine.ForgetLoad();
-    engine.m_chForcedSeparator = chSeparator;
+    engine.SetForcedSeparator(chSeparator);
     const ImpError nResult = engine.LoadImportData(m_nFileType, m_strImportFile);
     ArrangeAfterLoad(nResult);
     if (GetSafeHwnd() != nullptr) {
@@ -262,6 +263,17 @@ BOOL CImpFlds::OnInitDialog() {
         SetDlgItemText(IDC_HEADER_ROW, strHeaderRow);
     }
     CheckDlgButton(IDC_HEADER_ROW, HasHeaderRow() ? BST_CHECKED : BST_UNCHECKED);
+    CString strNewCategories;
+    strNewCategories.LoadString(IDS_NEW_CATEGORIES);
+    SetDlgItemText(IDC_NEW_CATEGORIES, strNewCategories);
+    CheckDlgButton(IDC_NEW_CATEGORIES, m_bNewCategories ? BST_CHECKED : BST_UNCHECKED);
+    if (m_appId != AppAddress || !m_bOffersDuplicates || m_nCategory != RecCategoryCount) {
+        // Only an address import that files records by the file's category
+        // names creates categories (the memo writer and the sub-import do not).
+        if (CWnd* pBox = GetDlgItem(IDC_NEW_CATEGORIES)) {
+            pBox->ShowWindow(SW_HIDE);
+        }
+    }
     CString strDuplicates;
     strDuplicates.LoadString(IDS_DUPLICATES);
     SetDlgItemText(IDC_DUPLICATES_LABEL, strDuplicates);
@@ -684,6 +696,17 @@ void CImpFlds::UseHeaderRow(int bHeader) {
         RefillLists();
         CheckDlgButton(IDC_HEADER_ROW, HasHeaderRow() ? BST_CHECKED : BST_UNCHECKED);
     }
+}
+
+void CImpFlds::SetNewCategories(BOOL bCreate) {
+    m_bNewCategories = bCreate;
+    if (GetSafeHwnd() != nullptr) {
+        CheckDlgButton(IDC_NEW_CATEGORIES, bCreate ? BST_CHECKED : BST_UNCHECKED);
+    }
+}
+
+void CImpFlds::OnNewCategories() {
+    m_bNewCategories = IsDlgButtonChecked(IDC_NEW_CATEGORIES) == BST_CHECKED;
 }
 
 void CImpFlds::OnHeaderRow() {

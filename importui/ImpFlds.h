@@ -96,8 +96,10 @@ public:
     // before OK.
     void SetDuplicatePolicy(DupPolicy nPolicy);
     // Whether OK's category rule creates the categories the table lacks
-    // (--new-categories); FALSE unless set.
-    void SetNewCategories(BOOL bCreate) { m_bNewCategories = bCreate; }
+    // (--new-categories, the check box "Create the categories the table
+    // lacks"); FALSE unless set. During the run it ticks or clears the box.
+    void SetNewCategories(BOOL bCreate);
+    BOOL GetNewCategories() const { return m_bNewCategories; }
     // The character set (CharSetANSI, CharSetDOS, CharSetMac, CharSetUTF8):
     // before the run it replaces the choice the file suggests, so the first
     // record already shows in it; during the run it selects the combo box's
@@ -265,6 +267,7 @@ private:
     void ShowRecordLabel();
     // The check box's handler.
     void OnHeaderRow();
+    void OnNewCategories();
     // After a load: the header row when the file has one, the table's order
     // instead of an order saved for column names, and the reading fields of
     // a file whose columns nothing names (import/ReadingFields.h).

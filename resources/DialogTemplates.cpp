@@ -140,6 +140,9 @@ const CItemRow s_aImportFields[] = {
     {IDC_HELP_BUTTON, DlgItemPushButton, 0, "&Help", 215, 77, 50, 14, 0},
     // The header-row check box; its text is string 4018, set by the dialog.
     {IDC_HEADER_ROW, DlgItemCheckBox, BS_MULTILINE | WS_TABSTOP, "", 212, 100, 60, 28, 0},
+    // Whether the category names the table lacks become categories (else
+    // Unfiled, the names kept in the note); its text is string 4045.
+    {IDC_NEW_CATEGORIES, DlgItemCheckBox, BS_MULTILINE | WS_TABSTOP, "", 212, 132, 60, 36, 0},
     // What the import does with duplicates, beside the character set; the
     // label's text is string 4019, set by the dialog.
     {IDC_DUPLICATES_LABEL, DlgItemStatic, 0, "", 212, 242, 58, 8, 0},

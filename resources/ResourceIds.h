@@ -85,8 +85,9 @@ constexpr UINT IDS_LABEL_TRUNCATED = 4017;
 // names, and from a vCard's label.
 constexpr UINT IDS_HEADER_LABEL_TRUNCATED = 4043;
 constexpr UINT IDS_VCARD_LABEL_TRUNCATED = 4044;
-constexpr UINT IDS_HEADER_ROW = 4018;  // the import dialog's header-row check box
-constexpr UINT IDS_DUPLICATES = 4019;  // the label of the import dialog's duplicates list
+constexpr UINT IDS_HEADER_ROW = 4018;      // the import dialog's header-row check box
+constexpr UINT IDS_DUPLICATES = 4019;      // the label of the import dialog's duplicates list
+constexpr UINT IDS_NEW_CATEGORIES = 4045;  // the import dialog's check box for new categories
 // The saved field order was made on a file with more columns than this one.
 constexpr UINT IDS_ORDER_FELL_BACK = 4070;
 constexpr UINT IDS_PREFERENCES_SECTION = 30022;
@@ -118,6 +119,7 @@ constexpr UINT IDC_PROGRESS_LABEL = 4034;
 constexpr UINT IDC_HEADER_ROW = 4035;
 constexpr UINT IDC_DUPLICATES_COMBO = 4036;
 constexpr UINT IDC_DUPLICATES_LABEL = 4037;
+constexpr UINT IDC_NEW_CATEGORIES = 4038;
 constexpr UINT IDC_HELP_BUTTON = 57670;
 
 // Bitmaps: the arrow buttons (normal, pressed, focused, disabled) and the

@@ -133,8 +133,9 @@ const COptionRow s_options[] = {
      "the fields to export, in order, separated by commas (e.g.\n"
      "\"First Name,Last Name,Work\"); default: every field in\n"
      "table order. A field is named by its label or by its\n"
-     "column name in the database (last_name_reading names a\n"
-     "field whose label is empty), without regard to case."},
+     "column name in the database (last_name_reading names the\n"
+     "last name's reading whatever a language library calls\n"
+     "it), without regard to case."},
     {"--selected", kExport, ValueText, "NUMBERS", {}, false,
      "export only these records, separated by commas (the\n"
      "Id column of 'ferry list --tsv'): the dialog's\n"

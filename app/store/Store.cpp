@@ -495,6 +495,7 @@ StoreResult CStore::ProbeTables(CString& strError) {
         "SELECT slot, label_id FROM phone_slot LIMIT 0",
         "SELECT n, label FROM custom_label LIMIT 0",
         "SELECT section, key, value FROM setting LIMIT 0",
+        "SELECT import_id, record_table, idx, name FROM import_category LIMIT 0",
     };
     bool bOk = true;
     auto ProbeRecords = [&](auto kind) {

@@ -185,11 +185,12 @@ public:
     struct CImportEntry {
         long long nId = 0;
         CString strFile;
-        CString strTime;    // UTC, "YYYY-MM-DD HH:MM:SS"
-        CString strTable;   // "address" or "memo"
-        int nRecords = 0;   // records it added
-        int nMerged = 0;    // records a merge of it changed (undo: given back their values)
-        CString strUndone;  // when it was undone (UTC); empty while it stands
+        CString strTime;   // UTC, "YYYY-MM-DD HH:MM:SS"
+        CString strTable;  // "address" or "memo"
+        int nRecords = 0;  // records it added
+        int nMerged = 0;   // records a merge of it changed (undo: given back their values)
+        std::vector<CString> removedCategories;  // undo: the categories it created, taken back
+        CString strUndone;                       // when it was undone (UTC); empty while it stands
     };
     // Every import of the log, oldest first, in a read transaction. Returns
     // StoreOK or StoreFailed.
@@ -231,6 +232,11 @@ private:
                               CString& strWhy);
     bool RemoveImportedRecords(bool bAddress, const std::vector<long long>& ids, CString& strWhy);
     bool RestoreCustomLabels(long long nImport, CString& strWhy);
+    // Removes the categories import nImport (or an import undone before it)
+    // created that no record of its table uses now and that nobody renamed
+    // since, naming them in removed.
+    bool RemoveCreatedCategories(long long nImport, bool bAddress, std::vector<CString>& removed,
+                                 CString& strWhy);
     // Writes the import log of the save; inside its transaction.
     // pAddress: the address table the save writes, whose custom labels the
     // import may have named (null for none).
@@ -339,6 +345,14 @@ private:
     // The categories as loaded (address, memo; empty: no category), to tell
     // which ones an import created.
     CString m_strCategories[2][RecCategoryCount];
+    // The categories the save is writing that the load did not have: the
+    // table ("address", "memo"), the index and the name.
+    struct CNewCategory {
+        const char* pszTable;
+        int nIndex;
+        CString strName;
+    };
+    std::vector<CNewCategory> m_newCategories;
     int m_nReadFailure = 0;  // the first failed step of a pass
     CString m_strReadFailure;
     std::unique_ptr<IRecordSource<AddressData>> m_pAddressSource;

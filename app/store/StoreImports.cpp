@@ -94,6 +94,21 @@ bool CStore::WriteImportLog(const CAddressTable* pAddress, CString& strWhy) {
         return false;
     }
     const long long nImport = sqlite3_last_insert_rowid(m_pDb);
+    CStatement category(m_pDb,
+                        "INSERT INTO import_category (import_id, record_table, idx, name) "
+                        "VALUES (?, ?, ?, ?)");
+    for (const CNewCategory& created : m_newCategories) {
+        category.BindInt(1, nImport);
+        category.BindName(2, created.pszTable);
+        category.BindInt(3, created.nIndex);
+        category.BindText(4, created.strName);
+        const int nStep = category.Step();
+        category.Reset();
+        if (nStep != SQLITE_DONE) {
+            strWhy = LastError();
+            return false;
+        }
+    }
     return WriteLoggedRecords(nImport, strWhy) && WriteMergedRecords(nImport, strWhy) &&
            !sqlite3_get_autocommit(m_pDb);
 }
@@ -389,6 +404,54 @@ bool CStore::RestoreCustomLabels(long long nImport, CString& strWhy) {
     return true;
 }
 
+bool CStore::RemoveCreatedCategories(long long nImport, bool bAddress,
+                                     std::vector<CString>& removed, CString& strWhy) {
+    const char* pszTable = bAddress ? AddressKind::kName : MemoKind::kName;
+    CString strUsed = "SELECT count(*) FROM ";
+    strUsed += bAddress ? AddressKind::kStoreTable : MemoKind::kStoreTable;
+    strUsed += " WHERE category = ?";
+    // This import's categories, and those of imports undone before whose
+    // categories another import's records kept then.
+    CStatement created(m_pDb,
+                       "SELECT idx, name FROM import_category WHERE record_table = ?2 AND "
+                       "(import_id = ?1 OR import_id IN "
+                       "(SELECT id FROM import_log WHERE undone_at IS NOT NULL)) ORDER BY idx");
+    created.BindInt(1, nImport);
+    created.BindName(2, pszTable);
+    CStatement used(m_pDb, strUsed);
+    CStatement current(m_pDb, "SELECT name FROM category WHERE record_table = ? AND idx = ?");
+    CStatement remove(m_pDb, "DELETE FROM category WHERE record_table = ? AND idx = ?");
+    int nStep;
+    while ((nStep = created.Step()) == SQLITE_ROW) {
+        const long long nIndex = created.ColumnInt(0);
+        const CString strName = created.ColumnText(1);
+        used.BindInt(1, nIndex);
+        const bool bUsed = used.Step() != SQLITE_ROW || used.ColumnInt(0) != 0;
+        used.Reset();
+        current.BindName(1, pszTable);
+        current.BindInt(2, nIndex);
+        const bool bSame = current.Step() == SQLITE_ROW && current.ColumnText(0) == strName;
+        current.Reset();
+        if (bUsed || !bSame) {
+            continue;  // another record files under it, or it was renamed: it stays
+        }
+        remove.BindName(1, pszTable);
+        remove.BindInt(2, nIndex);
+        const int nRemove = remove.Step();
+        remove.Reset();
+        if (nRemove != SQLITE_DONE) {
+            strWhy = Reason(sqlite3_extended_errcode(m_pDb), "save to the database");
+            return false;
+        }
+        removed.push_back(strName);
+    }
+    if (nStep != SQLITE_DONE) {
+        strWhy = Reason(sqlite3_extended_errcode(m_pDb), "read the database");
+        return false;
+    }
+    return true;
+}
+
 StoreResult CStore::UndoImport(long long nId, CImportEntry& entry, CString& strError) {
     const StoreResult nBegin = BeginWrite(strError);
     if (nBegin != StoreOK) {
@@ -404,7 +467,8 @@ StoreResult CStore::UndoImport(long long nId, CImportEntry& entry, CString& strE
           RestoreMergedRecords(entry.nId, merged, strWhy) &&
           RemoveImportedRecords(bAddress, ids, strWhy) &&
           // The custom labels the import named go back, unless changed since.
-          (!bAddress || RestoreCustomLabels(entry.nId, strWhy));
+          (!bAddress || RestoreCustomLabels(entry.nId, strWhy)) &&
+          RemoveCreatedCategories(entry.nId, bAddress, entry.removedCategories, strWhy);
     if (bOk) {
         CStatement mark(m_pDb, "UPDATE import_log SET undone_at = ? WHERE id = ?");
         mark.BindSettingText(1, Now());

@@ -128,74 +128,73 @@ bool Failed(sqlite3* pDb, CString& strError) {
     return false;
 }
 
-}  // namespace
-
-bool ConvertLegacyTexts(sqlite3* pDb, CString& strError) {
-    // The records each import added, and the rows its merges changed, with
-    // whether each row is still as the import left it, read before anything
-    // changes.
-    std::vector<CLogged> logged;
-    std::vector<CLogged> merged;
-    {
-        CPrinter<AddressKind> address(pDb);
-        CPrinter<AddressKind> kept(pDb, true);
-        CPrinter<MemoKind> memo(pDb);
-        std::vector<CKept> keptRows;
-        CStatement keptSelect(pDb, "SELECT import_id, id FROM import_merge");
-        int nStep;
-        while ((nStep = keptSelect.Step()) == SQLITE_ROW) {
-            CKept row{keptSelect.ColumnInt(0), keptSelect.ColumnInt(1), 0};
-            if (kept.Of(row.nRecord, row.nPrint, row.nImport)) {
-                keptRows.push_back(row);
-            }
-        }
-        if (nStep != SQLITE_DONE) {
-            return Failed(pDb, strError);
-        }
-        auto Judge = [&](CLogged& entry) {
-            long long nNow = 0;
-            entry.bUnchanged =
-                (entry.bAddress ? address.Of(entry.nRecord, nNow) : memo.Of(entry.nRecord, nNow)) &&
-                nNow == entry.nPrint;
-            for (const CKept& row : keptRows) {
-                if (!entry.bUnchanged && entry.bAddress && row.nRecord == entry.nRecord &&
-                    row.nPrint == entry.nPrint) {
-                    entry.nKeptBy = row.nImport;
-                }
-            }
-        };
-        CStatement select(pDb,
-                          "SELECT r.import_id, r.part, json_extract(j.value, '$[0]'), "
-                          "json_extract(j.value, '$[1]'), l.table_name = 'address' "
-                          "FROM import_record r JOIN import_log l ON l.id = r.import_id, "
-                          "json_each(r.records) j ORDER BY r.import_id, r.part, j.key");
-        while ((nStep = select.Step()) == SQLITE_ROW) {
-            CLogged entry{select.ColumnInt(0),
-                          select.ColumnInt(1),
-                          select.ColumnInt(2),
-                          select.ColumnInt(3),
-                          select.ColumnInt(4) != 0,
-                          false,
-                          0};
-            Judge(entry);
-            logged.push_back(entry);
-        }
-        if (nStep != SQLITE_DONE) {
-            return Failed(pDb, strError);
-        }
-        CStatement merges(pDb, "SELECT import_id, id, fingerprint FROM import_merge");
-        while ((nStep = merges.Step()) == SQLITE_ROW) {
-            CLogged entry{
-                merges.ColumnInt(0), 0, merges.ColumnInt(1), merges.ColumnInt(2), true, false, 0};
-            Judge(entry);
-            merged.push_back(entry);
-        }
-        if (nStep != SQLITE_DONE) {
-            return Failed(pDb, strError);
+// The records each import added, and the rows its merges changed, with
+// whether each row is still as the import left it, read before anything
+// changes.
+bool ReadLoggedRows(sqlite3* pDb, std::vector<CLogged>& logged, std::vector<CLogged>& merged,
+                    CString& strError) {
+    CPrinter<AddressKind> address(pDb);
+    CPrinter<AddressKind> kept(pDb, true);
+    CPrinter<MemoKind> memo(pDb);
+    std::vector<CKept> keptRows;
+    CStatement keptSelect(pDb, "SELECT import_id, id FROM import_merge");
+    int nStep;
+    while ((nStep = keptSelect.Step()) == SQLITE_ROW) {
+        CKept row{keptSelect.ColumnInt(0), keptSelect.ColumnInt(1), 0};
+        if (kept.Of(row.nRecord, row.nPrint, row.nImport)) {
+            keptRows.push_back(row);
         }
     }
+    if (nStep != SQLITE_DONE) {
+        return Failed(pDb, strError);
+    }
+    auto Judge = [&](CLogged& entry) {
+        long long nNow = 0;
+        entry.bUnchanged =
+            (entry.bAddress ? address.Of(entry.nRecord, nNow) : memo.Of(entry.nRecord, nNow)) &&
+            nNow == entry.nPrint;
+        for (const CKept& row : keptRows) {
+            if (!entry.bUnchanged && entry.bAddress && row.nRecord == entry.nRecord &&
+                row.nPrint == entry.nPrint) {
+                entry.nKeptBy = row.nImport;
+            }
+        }
+    };
+    CStatement select(pDb,
+                      "SELECT r.import_id, r.part, json_extract(j.value, '$[0]'), "
+                      "json_extract(j.value, '$[1]'), l.table_name = 'address' "
+                      "FROM import_record r JOIN import_log l ON l.id = r.import_id, "
+                      "json_each(r.records) j ORDER BY r.import_id, r.part, j.key");
+    while ((nStep = select.Step()) == SQLITE_ROW) {
+        CLogged entry{select.ColumnInt(0),
+                      select.ColumnInt(1),
+                      select.ColumnInt(2),
+                      select.ColumnInt(3),
+                      select.ColumnInt(4) != 0,
+                      false,
+                      0};
+        Judge(entry);
+        logged.push_back(entry);
+    }
+    if (nStep != SQLITE_DONE) {
+        return Failed(pDb, strError);
+    }
+    CStatement merges(pDb, "SELECT import_id, id, fingerprint FROM import_merge");
+    while ((nStep = merges.Step()) == SQLITE_ROW) {
+        CLogged entry{
+            merges.ColumnInt(0), 0, merges.ColumnInt(1), merges.ColumnInt(2), true, false, 0};
+        Judge(entry);
+        merged.push_back(entry);
+    }
+    if (nStep != SQLITE_DONE) {
+        return Failed(pDb, strError);
+    }
+    return true;
+}
 
-    // The texts, in place.
+// The texts, in place: every text column of the records, the kept rows,
+// the categories and labels and the logged labels.
+bool ConvertTextsInPlace(sqlite3* pDb, CString& strError) {
     void* pPage = reinterpret_cast<void*>(static_cast<uintptr_t>(LegacyCodePage()));
     if (sqlite3_create_function_v2(pDb, "ferry_legacy_text", 1,
                                    SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, pPage,
@@ -217,13 +216,13 @@ bool ConvertLegacyTexts(sqlite3* pDb, CString& strError) {
     }
     sqlite3_create_function_v2(pDb, "ferry_legacy_text", 1, SQLITE_UTF8, nullptr, nullptr, nullptr,
                                nullptr, nullptr);
-    if (nConvert != SQLITE_OK) {
-        return false;
-    }
+    return nConvert == SQLITE_OK;
+}
 
-    // The fingerprints made again from the converted rows they are of; one
-    // of a record changed since in another way stays, and undo refuses it
-    // as before.
+// The fingerprints made again from the converted rows they are of; one
+// of a record changed since in another way stays, and undo refuses it
+// as before.
+void ReprintLogged(sqlite3* pDb, std::vector<CLogged>& logged, std::vector<CLogged>& merged) {
     CPrinter<AddressKind> address(pDb);
     CPrinter<AddressKind> kept(pDb, true);
     CPrinter<MemoKind> memo(pDb);
@@ -240,6 +239,11 @@ bool ConvertLegacyTexts(sqlite3* pDb, CString& strError) {
     };
     Reprint(logged);
     Reprint(merged);
+}
+
+// The fingerprints back into the import log's parts and merge rows.
+bool WriteLoggedPrints(sqlite3* pDb, const std::vector<CLogged>& logged,
+                       const std::vector<CLogged>& merged, CString& strError) {
     CStatement part(pDb, "UPDATE import_record SET records = ? WHERE import_id = ? AND part = ?");
     std::string strPart;
     for (size_t i = 0; i < logged.size();) {
@@ -277,6 +281,18 @@ bool ConvertLegacyTexts(sqlite3* pDb, CString& strError) {
         }
     }
     return true;
+}
+
+}  // namespace
+
+bool ConvertLegacyTexts(sqlite3* pDb, CString& strError) {
+    std::vector<CLogged> logged;
+    std::vector<CLogged> merged;
+    if (!ReadLoggedRows(pDb, logged, merged, strError) || !ConvertTextsInPlace(pDb, strError)) {
+        return false;
+    }
+    ReprintLogged(pDb, logged, merged);
+    return WriteLoggedPrints(pDb, logged, merged, strError);
 }
 
 }  // namespace store_detail

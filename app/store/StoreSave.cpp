@@ -484,6 +484,7 @@ bool CStore::SaveNewCategories(typename TKind::Table& table) {
         if (!StepSave(insert)) {
             return false;
         }
+        m_newCategories.push_back({TKind::kName, nIndex, pCategory->GetName()});
     }
     return true;
 }
@@ -524,6 +525,7 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
         pMemo->SetSink(nullptr);
         bOk = bOk && SaveHeldRecords<MemoKind>(*pMemo, bStreamed, pSaving, nSaved);
     }
+    m_newCategories.clear();
     bOk = bOk && (pAddress == nullptr || SaveNewCategories<AddressKind>(*pAddress)) &&
           (pMemo == nullptr || SaveNewCategories<MemoKind>(*pMemo)) &&
           (!m_bLogImport || WriteImportLog(pAddress, m_strSaveFailure)) &&

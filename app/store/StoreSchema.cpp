@@ -123,6 +123,12 @@ constexpr Migration s_migrations[] = {
      "DROP INDEX address_record_by_name;"
      "CREATE TABLE name_order (collation TEXT NOT NULL);",
      &ConvertToUtf8},
+    // The categories an import created, so that its undo can take back
+    // those that no record uses any more.
+    {5,
+     "CREATE TABLE import_category ("
+     " import_id INTEGER NOT NULL, record_table TEXT NOT NULL, idx INTEGER NOT NULL,"
+     " name TEXT NOT NULL, PRIMARY KEY (import_id, record_table, idx));"},
 };
 
 // The categories a new database starts with, after "Unfiled" (index 0).

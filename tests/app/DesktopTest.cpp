@@ -445,13 +445,10 @@ TEST_F(DesktopTest, ImportWithOneDragAndOneUntickMatchesHeadless) {
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
     EXPECT_EQ(result.strOut, "12 records added to the address table.\n");
 
-    // Headless: the same exchange and the same cleared box, as --order, with
-    // the reading fields unticked as the dialog starts them for a file whose
-    // columns nothing names.
+    // Headless: the same exchange and the same cleared box, as --order.
     const std::string strHeadless = Path("headless.db");
-    const CRunResult headless =
-        Run({"--no-gui", "--db", strHeadless, "import", Sample("contacts.csv"), "--order",
-             "2,0|1,1|0,0|3,1|4,1|5,0|6,1"});
+    const CRunResult headless = Run({"--no-gui", "--db", strHeadless, "import",
+                                     Sample("contacts.csv"), "--order", "2,0|1,0|0,0|3,0|4,1"});
     ASSERT_EQ(headless.nStatus, 0) << headless.strErr;
     const std::string strList = ListOf(Db());
     EXPECT_EQ(strList, ListOf(strHeadless));

@@ -308,7 +308,7 @@ TEST_F(FerrySchemaTest, ANewDatabaseHasTheColumnsOfSchemaVersionOneAndTheLaterSt
               "deleted INTEGER 1 0 0|archived INTEGER 1 0 0|memo BLOB 1 - 0\n");
     std::string strVersion;
     EXPECT_TRUE(Sql(Db(), "PRAGMA user_version; PRAGMA journal_mode;", &strVersion));
-    EXPECT_EQ(strVersion, "5\nwal\n");
+    EXPECT_EQ(strVersion, "6\nwal\n");
     std::string strIndex;
     EXPECT_TRUE(Sql(Db(), "SELECT name FROM sqlite_master WHERE type = 'index' AND sql NOT NULL;",
                     &strIndex));
@@ -343,7 +343,7 @@ TEST_F(FerrySchemaTest, ADatabaseOfVersionOneIsUpgradedWithItsRecordsKept) {
     ASSERT_TRUE(Sql(Db(), strRecords, &strAfter));
     EXPECT_EQ(strAfter, strBefore);
     ASSERT_TRUE(Sql(Db(), "PRAGMA user_version; PRAGMA journal_mode;", &strVersion));
-    EXPECT_EQ(strVersion, "5\nwal\n");
+    EXPECT_EQ(strVersion, "6\nwal\n");
 
     // The listing goes by last name, as before the upgrade.
     const auto rows = ListTsv();

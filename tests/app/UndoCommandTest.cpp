@@ -144,7 +144,7 @@ TEST_F(FerryUndoTest, ADatabaseOfVersionTwoGainsTheLogWithItsRecordsKept) {
     ASSERT_EQ(imports.nStatus, 0) << imports.strErr;
     EXPECT_EQ(imports.strOut, "No imports yet.\n");
     ASSERT_TRUE(Sql(Db(), "PRAGMA user_version;", &strVersion));
-    EXPECT_EQ(strVersion, "5\n");
+    EXPECT_EQ(strVersion, "6\n");
     std::string strAfter;
     ASSERT_TRUE(Sql(Db(), kEverything, &strAfter));
     EXPECT_EQ(strAfter, strBefore);

@@ -266,6 +266,42 @@ TEST_F(FerryVCardTest, PhoneticNamesFillTheReadingFields) {
     EXPECT_EQ(Cell(rows, "Last Name", "佐藤", "Note"), "");
 }
 
+// Undo takes back the categories an import created, unless a record of
+// another import files under one of them.
+TEST_F(FerryVCardTest, UndoTakesBackTheCategoriesTheImportCreated) {
+    const std::string strFirst =
+        WriteFile("first.vcf",
+                  "BEGIN:VCARD\r\nVERSION:3.0\r\nN:One;Ann\r\nCATEGORIES:Friends\r\nEND:VCARD\r\n"
+                  "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Two;Bo\r\nCATEGORIES:Choir\r\nEND:VCARD\r\n");
+    const std::string strSecond = WriteFile(
+        "second.vcf",
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Three;Cy\r\nCATEGORIES:Friends\r\nEND:VCARD\r\n");
+    auto categories = [this]() {
+        std::string strOut;
+        EXPECT_TRUE(Sql(Db(),
+                        "SELECT name FROM category WHERE record_table = 'address' ORDER BY idx;",
+                        &strOut));
+        return strOut;
+    };
+    const std::string strDefaults = "Unfiled\nBusiness\nPersonal\nQuickList\n";
+    ASSERT_EQ(RunDb({"import", strFirst, "--new-categories"}).nStatus, 0);
+    EXPECT_EQ(categories(), strDefaults + "Friends\nChoir\n");
+    // The second import finds Friends; the first one's undo leaves it there.
+    ASSERT_EQ(RunDb({"import", strSecond, "--new-categories"}).nStatus, 0);
+    const CRunResult first = RunDb({"undo", "1"});
+    ASSERT_EQ(first.nStatus, 0) << first.strErr;
+    EXPECT_NE(
+        first.strOut.find("2 records removed from the address table, and the category Choir ("),
+        std::string::npos)
+        << first.strOut;
+    EXPECT_EQ(categories(), strDefaults + "Friends\n");
+    const CRunResult second = RunDb({"undo"});
+    ASSERT_EQ(second.nStatus, 0) << second.strErr;
+    EXPECT_NE(second.strOut.find(", and the category Friends ("), std::string::npos)
+        << second.strOut;
+    EXPECT_EQ(categories(), strDefaults);
+}
+
 TEST_F(FerryVCardTest, AFullTableEndsTheImportAsTheDelimitedImportDoes) {
     ASSERT_EQ(RunDb({"config", "set", "max-records", "2"}).nStatus, 0);
     const CRunResult result = RunDb({"import", CorpusPath("phone-export-21.vcf")});

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <utility>
 #include <vector>
@@ -141,6 +142,12 @@ TEST_F(ExpFldsTest, OkWritesFreesTheModelAndReportsSuccess) {
     std::string strBytes = ReadBytes(m_strPath);
     EXPECT_EQ(0u, strBytes.find("\"Ng\","));
     EXPECT_NE(std::string::npos, strBytes.find("\"Hanoi\""));
+    // What the message said comes back as the outcome, with what was written.
+    const CExportOutcome& outcome = dialog.GetOutcome();
+    EXPECT_TRUE(outcome.Succeeded());
+    EXPECT_EQ(1, outcome.m_nRecords);
+    EXPECT_EQ(static_cast<long long>(strBytes.size()), outcome.m_nBytes);
+    EXPECT_EQ(0, outcome.m_nErrno);
 }
 
 // A write that fails after the open says why, so that a full disk is not
@@ -165,6 +172,15 @@ TEST_F(ExpFldsTest, OkReportsOpenAndWriteFailures) {
         ASSERT_EQ(1, boxes.GetShownCount());
         EXPECT_STREQ(c.pszMessage, boxes.GetText(0)) << strPath.GetString();
         EXPECT_EQ(MB_OK | MB_ICONEXCLAMATION, boxes.GetType(0));
+        const CExportOutcome& outcome = dialog.GetOutcome();
+        EXPECT_TRUE(outcome.m_bRan);
+        EXPECT_FALSE(outcome.Succeeded());
+        EXPECT_EQ(ImpOpenFailed, outcome.m_nResult);
+        EXPECT_EQ(0, outcome.m_nRecords);
+        EXPECT_EQ(0, outcome.m_nBytes);
+        if (strPath == "/dev/full") {
+            EXPECT_EQ(ENOSPC, outcome.m_nErrno) << "the cause travels with the failure";
+        }
     }
 }
 

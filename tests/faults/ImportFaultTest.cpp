@@ -353,7 +353,7 @@ TEST_F(ImportFaultTest, ATextFilePastTwoGiBIsRefusedWithNothingStored) {
         std::make_unique<CGetImportFields>(AppMemo, FmtText, DeviceMPMap, CString(), CString(), 16);
     EXPECT_EQ(ImpTooLarge, pEngine->LoadImportData(FmtText, C(strText)));
     EXPECT_EQ(0, pEngine->GetRecordCount());
-    EXPECT_EQ(1, pEngine->m_nTooLargeRecord);
+    EXPECT_EQ(1, pEngine->GetTooLargeRecord());
 }
 
 }  // namespace

@@ -64,8 +64,8 @@ TEST_F(SeparatorLoadTest, TheLoaderReadsWithTheSeparatorFoundOrGiven) {
         dir.Write("semi.csv", "Nachname;Vorname;Ort\r\nAbel;Anna;\"Bonn; Beuel\"\r\n");
     auto pEngine = MakeAddressEngine(FmtCSV);
     ASSERT_EQ(pEngine->LoadImportData(FmtCSV, strSemicolon), ImpOK);
-    EXPECT_EQ(pEngine->m_chSeparator, ';');
-    EXPECT_EQ(pEngine->m_nSeparatorSource, SeparatorDetected);
+    EXPECT_EQ(pEngine->GetSeparator(), ';');
+    EXPECT_EQ(pEngine->GetSeparatorSource(), SeparatorDetected);
     ASSERT_EQ(pEngine->GetRecordCount(), 2);
     const auto* pRecord = static_cast<const CStringArray*>(pEngine->m_records.GetAt(1));
     ASSERT_EQ(pRecord->GetSize(), 3);
@@ -73,16 +73,16 @@ TEST_F(SeparatorLoadTest, TheLoaderReadsWithTheSeparatorFoundOrGiven) {
     EXPECT_EQ(pEngine->IsHeaderDetected(), 1);
 
     auto pForced = MakeAddressEngine(FmtCSV);
-    pForced->m_chForcedSeparator = ',';
+    pForced->SetForcedSeparator(',');
     ASSERT_EQ(pForced->LoadImportData(FmtCSV, strSemicolon), ImpOK);
-    EXPECT_EQ(pForced->m_nSeparatorSource, SeparatorForced);
+    EXPECT_EQ(pForced->GetSeparatorSource(), SeparatorForced);
     EXPECT_EQ(static_cast<const CStringArray*>(pForced->m_records.GetAt(1))->GetSize(), 1);
 
     const CString strTabbed = dir.Write("semi.tab", "a;b;c\td\r\n1;2;3\t4\r\n");
     auto pTsv = MakeAddressEngine(FmtTSV);
     ASSERT_EQ(pTsv->LoadImportData(FmtTSV, strTabbed), ImpOK);
-    EXPECT_EQ(pTsv->m_chSeparator, '\t');
-    EXPECT_EQ(pTsv->m_nSeparatorSource, SeparatorByType);
+    EXPECT_EQ(pTsv->GetSeparator(), '\t');
+    EXPECT_EQ(pTsv->GetSeparatorSource(), SeparatorByType);
     EXPECT_EQ(static_cast<const CStringArray*>(pTsv->m_records.GetAt(0))->GetSize(), 2);
 
     // A UTF-16 file is judged by its text, not by its bytes.
@@ -94,7 +94,7 @@ TEST_F(SeparatorLoadTest, TheLoaderReadsWithTheSeparatorFoundOrGiven) {
     const CString strWide = dir.Write("wide.csv", strUtf16);
     auto pWide = MakeAddressEngine(FmtCSV);
     ASSERT_EQ(pWide->LoadImportData(FmtCSV, strWide), ImpOK);
-    EXPECT_EQ(pWide->m_chSeparator, '|');
+    EXPECT_EQ(pWide->GetSeparator(), '|');
     EXPECT_EQ(static_cast<const CStringArray*>(pWide->m_records.GetAt(1))->GetSize(), 3);
 }
 

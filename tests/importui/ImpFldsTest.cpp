@@ -66,17 +66,15 @@ TEST_F(ImpFldsSessionTest, DragCityOntoRowZeroClearNoteThenOK) {
     const AddressData* pData = table.GetRecordData(0);
     EXPECT_EQ(pData->m_strCity, "0.0");
     EXPECT_EQ(pData->m_strNameOnly, "0.3") << "Last Name took City's row 13 then row 3";
-    // The readings start unticked in a file whose columns nothing names, and
-    // a drag keeps a field's box as it was.
-    EXPECT_EQ(pData->m_strFirstYomi, "");
+    // A file of the table's own 24 columns keeps its readings.
+    EXPECT_EQ(pData->m_strFirstYomi, "0.13");
     EXPECT_EQ(pData->m_strTitle, "0.4");
     // The Note field is skipped, so the note holds only what the category
     // rule keeps there: the name no category of the table has.
     EXPECT_EQ(pData->m_strNote, "Categories: 0.23");
-    // Fields 0, 4 and 13 moved (two drags: 13 <-> 3, then 3 <-> 0); Note and
-    // the three readings skipped.
+    // Fields 0, 4 and 13 moved (two drags: 13 <-> 3, then 3 <-> 0); Note skipped.
     EXPECT_EQ(m_store.m_values["Address Book/1_ImportOrder"],
-              "3,0|1,1|2,0|13,1|4,0|5,0|6,1|7,0|8,0|9,0|10,0|11,0|12,0|0,0|14,0|15,0|16,0|17,0|"
+              "3,0|1,0|2,0|13,0|4,0|5,0|6,0|7,0|8,0|9,0|10,0|11,0|12,0|0,0|14,0|15,0|16,0|17,0|"
               "18,0|19,0|20,0|21,1|22,0|23,0");
 }
 

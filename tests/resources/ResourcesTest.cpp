@@ -104,6 +104,7 @@ TEST_F(ResourcesTest, EveryStringHasItsExactText) {
          "than the maximum length and has been truncated."},
         {4018, "First record holds column names"},
         {4019, "Duplicates:"},
+        {4045, "Create the categories the table lacks"},
         {4040, "Last Name Reading"},
         {4041, "First Name Reading"},
         {4042, "Company Reading"},
@@ -236,6 +237,7 @@ TEST_F(ResourcesTest, TheImportFieldsDialog) {
             {57670, DlgItemPushButton, "&Help", 215, 77, 50, 14},
             // Added in the template's free space; its text is string 4018.
             {4035, DlgItemCheckBox, "", 212, 100, 60, 28},
+            {4038, DlgItemCheckBox, "", 212, 132, 60, 36},
             // Added beside the character set; the label's text is string 4019.
             {4037, DlgItemStatic, "", 212, 242, 58, 8},
             {4036, DlgItemComboBox, "", 212, 252, 58, 48},

@@ -1,0 +1,24 @@
+#include "import/ProgressNumber.h"
+
+#include "import/ImportText.h"
+
+void CProgressNumber::OnProgress(JobPhase nPhase, long long nDone, long long nTotal) {
+    if (nPhase == JobImporting) {
+        ShowProgress(m_pWindow, m_nControlId, static_cast<int>(nDone) + m_nAhead);
+    }
+    if (m_pNext != nullptr) {
+        m_pNext->OnProgress(nPhase, nDone, nTotal);
+    }
+}
+
+void CProgressNumber::OnPhaseEnd(JobPhase nPhase) {
+    if (m_pNext != nullptr) {
+        m_pNext->OnPhaseEnd(nPhase);
+    }
+}
+
+void CProgressNumber::OnMessage() {
+    if (m_pNext != nullptr) {
+        m_pNext->OnMessage();
+    }
+}
