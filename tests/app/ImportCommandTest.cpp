@@ -389,6 +389,7 @@ TEST_F(FerryImportTest, DosCharacterSetIsConverted) {
 }
 
 TEST_F(FerryImportTest, ALongJapaneseTitleIsCutAtACharacterBoundary) {
+    UseAnsiCodePage("65001");
     std::string strTitle;
     for (int i = 0; i < 300; ++i) {
         strTitle += "\xE5\xB1\xB1";  // a kanji, three bytes
@@ -416,6 +417,7 @@ TEST_F(FerryImportTest, ALongJapaneseTitleIsCutAtACharacterBoundary) {
 
 TEST_F(FerryImportTest, EveryCharacterSetOfTheBoxIsTheFilesUnderUtf8) {
     // The command's own page is UTF-8: each set names the file's bytes.
+    UseAnsiCodePage("65001");
     struct Case {
         const char* pszCharSet;
         std::string strFile;
