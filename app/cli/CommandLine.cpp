@@ -31,6 +31,34 @@ ParseOutcome TakeArgument(const std::string& strWord, CCommandLine& line, CStrin
     return ParseRun;
 }
 
+// An option of the line's command, or of every command, with its value:
+// the one after "=" (bHasValue), else the next word, which i then passes.
+ParseOutcome TakeOption(const std::vector<std::string>& words, size_t& i,
+                        const std::string& strName, bool bHasValue, std::string strValue,
+                        CCommandLine& line, CString& strError) {
+    const COptionRow* pRow = FindOption(strName, line.pCommand);
+    if (pRow == nullptr) {
+        return WrongOption(line.pCommand, "unknown option %s", strName, strError);
+    }
+    if (pRow->nKind == ValueNone) {
+        if (bHasValue) {
+            return WrongOption(line.pCommand, "option %s takes no value", strName, strError);
+        }
+        line.flags.insert(strName);
+        return ParseRun;
+    }
+    if (!bHasValue) {
+        if (i + 1 >= words.size()) {
+            return WrongOption(line.pCommand, "option %s needs a value", strName, strError);
+        }
+        strValue = words[++i];
+    }
+    if (!line.values.emplace(strName, CString(strValue.c_str())).second) {
+        return WrongOption(line.pCommand, "option %s is given twice", strName, strError);
+    }
+    return ParseRun;
+}
+
 // What the words say as a whole, once each has been read.
 ParseOutcome CheckTheWhole(const CCommandLine& line, CString& strError, FileDialogCheck pfnCanAsk) {
     const CCommandRow* pCommand = line.pCommand;
@@ -91,25 +119,8 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& words, CCommandLin
         if (strName == "--version") {
             return ParseVersion;
         }
-        const COptionRow* pRow = FindOption(strName, line.pCommand);
-        if (pRow == nullptr) {
-            return WrongOption(line.pCommand, "unknown option %s", strName, strError);
-        }
-        if (pRow->nKind == ValueNone) {
-            if (bHasValue) {
-                return WrongOption(line.pCommand, "option %s takes no value", strName, strError);
-            }
-            line.flags.insert(strName);
-            continue;
-        }
-        if (!bHasValue) {
-            if (i + 1 >= words.size()) {
-                return WrongOption(line.pCommand, "option %s needs a value", strName, strError);
-            }
-            strValue = words[++i];
-        }
-        if (!line.values.emplace(strName, CString(strValue.c_str())).second) {
-            return WrongOption(line.pCommand, "option %s is given twice", strName, strError);
+        if (TakeOption(words, i, strName, bHasValue, strValue, line, strError) != ParseRun) {
+            return ParseWrong;
         }
     }
     if (bHelp) {

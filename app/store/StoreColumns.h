@@ -13,7 +13,9 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "import/RecordKinds.h"
@@ -257,6 +259,17 @@ inline long long RowPrint(sqlite3_stmt* pStmt) {
         print.AddColumn(pStmt, c);
     }
     return print.Value();
+}
+
+// Appends one [record id, fingerprint] pair of an import log part (a JSON
+// array of such pairs) to strPart, after a comma unless bFirst.
+inline void AppendLoggedPair(std::string& strPart, long long nId, long long nPrint, bool bFirst) {
+    char sz[24];  // the longest long long has 20 characters
+    strPart += bFirst ? "[" : ",[";
+    strPart.append(sz, std::to_chars(sz, sz + sizeof sz, nId).ptr);
+    strPart += ',';
+    strPart.append(sz, std::to_chars(sz, sz + sizeof sz, nPrint).ptr);
+    strPart += ']';
 }
 
 }  // namespace store_detail

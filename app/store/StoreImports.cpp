@@ -125,15 +125,10 @@ bool CStore::WriteLoggedRecords(long long nImport, CString& strWhy) {
                       "INSERT INTO import_record (import_id, part, records) VALUES (?, ?, ?)");
     std::string strPart;
     for (size_t nFirst = 0; nFirst < m_logged.size(); nFirst += kLogPart) {
-        strPart.clear();
-        char sz[24];  // the longest long long has 20 characters
+        strPart = "[";
         const size_t nEnd = std::min(m_logged.size(), nFirst + kLogPart);
         for (size_t i = nFirst; i < nEnd; ++i) {
-            strPart += i == nFirst ? "[[" : ",[";
-            strPart.append(sz, std::to_chars(sz, sz + sizeof sz, m_logged[i].nId).ptr);
-            strPart += ',';
-            strPart.append(sz, std::to_chars(sz, sz + sizeof sz, m_logged[i].nPrint).ptr);
-            strPart += ']';
+            AppendLoggedPair(strPart, m_logged[i].nId, m_logged[i].nPrint, i == nFirst);
         }
         strPart += ']';
         record.BindInt(1, nImport);

@@ -249,15 +249,10 @@ bool WriteLoggedPrints(sqlite3* pDb, const std::vector<CLogged>& logged,
     for (size_t i = 0; i < logged.size();) {
         const size_t nFirst = i;
         strPart = "[";
-        char sz[24];
         for (; i < logged.size() && logged[i].nImport == logged[nFirst].nImport &&
                logged[i].nPart == logged[nFirst].nPart;
              ++i) {
-            strPart += i == nFirst ? "[" : ",[";
-            strPart.append(sz, std::to_chars(sz, sz + sizeof sz, logged[i].nRecord).ptr);
-            strPart += ',';
-            strPart.append(sz, std::to_chars(sz, sz + sizeof sz, logged[i].nPrint).ptr);
-            strPart += ']';
+            AppendLoggedPair(strPart, logged[i].nRecord, logged[i].nPrint, i == nFirst);
         }
         strPart += ']';
         part.BindLastingString(1, strPart);

@@ -12,7 +12,15 @@
 
 namespace {
 
-using FerryCharsetTest = CFerryTest;
+// The command's own page, said so that the tests hold whatever the
+// environment sets.
+class FerryCharsetTest : public CFerryTest {
+protected:
+    void SetUp() override {
+        CFerryTest::SetUp();
+        UseAnsiCodePage("65001");
+    }
+};
 
 std::string Fixture(const std::string& strName) {
     return std::string(FERRY_SOURCE_DIR) + "/tests/data/charsets/" + strName;

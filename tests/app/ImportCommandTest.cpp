@@ -270,7 +270,11 @@ TEST_F(FerryImportTest, OrderReachesAFarColumnOfALaterRecord) {
     // Last Name from column 35, First Name not imported.
     CRunResult result = RunDb({"import", strFile, "--order", "35,0|1,0|2,1"});
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
-    EXPECT_EQ(result.strOut, "3 records added to the address table.\n");
+    // The columns the order leaves to no field are said, the first ten of them.
+    EXPECT_EQ(result.strOut,
+              "3 records added to the address table.\n19 values in columns no field takes were "
+              "left out (columns 1, 3, 25, 26, 27, 28, 29, 30, 31, 32, ...); --dry-run shows "
+              "where each column goes.\n");
     auto rows = ListTsv();
     ASSERT_EQ(DataRows(rows), 3);
     int nWide = 0;
@@ -389,6 +393,7 @@ TEST_F(FerryImportTest, DosCharacterSetIsConverted) {
 }
 
 TEST_F(FerryImportTest, ALongJapaneseTitleIsCutAtACharacterBoundary) {
+    UseAnsiCodePage("65001");
     std::string strTitle;
     for (int i = 0; i < 300; ++i) {
         strTitle += "\xE5\xB1\xB1";  // a kanji, three bytes
@@ -416,6 +421,7 @@ TEST_F(FerryImportTest, ALongJapaneseTitleIsCutAtACharacterBoundary) {
 
 TEST_F(FerryImportTest, EveryCharacterSetOfTheBoxIsTheFilesUnderUtf8) {
     // The command's own page is UTF-8: each set names the file's bytes.
+    UseAnsiCodePage("65001");
     struct Case {
         const char* pszCharSet;
         std::string strFile;
