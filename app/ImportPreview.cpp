@@ -126,6 +126,25 @@ CString ValueChangesText(const CGetImportFields& engine, const CImportOutcome& o
             strText += strLine;
         }
     }
+    if (outcome.m_nColumnValuesLeftOut > 0) {
+        // Said so that no value is left behind without a word.
+        CString strColumns;
+        for (int nColumn : outcome.m_leftOutColumns) {
+            CString strColumn;
+            strColumn.Format("%s%d", strColumns.IsEmpty() ? "" : ", ", nColumn + 1);
+            strColumns += strColumn;
+        }
+        strLine.Format(
+            "%d %s in columns no field takes %s left out (column%s %s%s); --dry-run "
+            "shows where each column goes.\n",
+            outcome.m_nColumnValuesLeftOut,
+            outcome.m_nColumnValuesLeftOut == 1 ? "value" : "values",
+            outcome.m_nColumnValuesLeftOut == 1 ? "was" : "were",
+            outcome.m_leftOutColumns.size() == 1 ? "" : "s", strColumns.GetString(),
+            outcome.m_leftOutColumns.size() < CGetImportFields::kMaxLeftOutColumnsListed ? ""
+                                                                                         : ", ...");
+        strText += strLine;
+    }
     if (outcome.m_nChanged == 0) {
         return strText;
     }

@@ -76,6 +76,10 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable,
     // Values of named columns that no field takes go into the note.
     const bool bKeepRest = m_names.bKeepRest && m_pHeader != nullptr;
     CRecordNote note;
+    // Without the note's keeping (and without a template, whose records hold
+    // fields, not columns), the values no field takes are counted.
+    const bool bCountLeftOut = !bKeepRest && !bTemplate;
+    std::vector<char> columnTaken;
     CCategoryRule categories(pTable->GetCategoryManager(), context.bNewCategories);
     std::vector<std::pair<int, CString>> noteLines;
     const AddressKind::Field& noteField = FieldNamed<AddressKind>("Note");
@@ -95,6 +99,8 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable,
         const bool bSplitName = bKeepRest && SplitNameApplies(*pLoaded);
         if (bKeepRest) {
             note.Begin(m_pHeader->GetSize());
+        } else if (bCountLeftOut) {
+            columnTaken.assign(static_cast<size_t>(pLoaded->GetSize()), 0);
         }
         int rgnPlanColumn[kPlannedFields];
         int rgnPlanKind[RecPhoneCount];
@@ -134,6 +140,8 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable,
             const AddressKind::Field& field = AddressKind::kFields[nPos];
             if (bKeepRest) {
                 note.Take(nColumn, pLoaded->GetAt(nColumn));
+            } else if (bCountLeftOut) {
+                columnTaken[static_cast<size_t>(nColumn)] = 1;
             }
             if (nPos == 0 && bSplitName) {
                 continue;  // the whole name gives both names below
@@ -204,6 +212,9 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable,
                 AddToNote(noteLines, nCharSet, nCounter, strNote, outcome);
                 record.SetText(noteField.pText, strNote);
             }
+        }
+        if (bCreated && bCountLeftOut) {
+            CountColumnsLeftOut(*pLoaded, columnTaken, outcome);
         }
         if (bCreated && !strCategoryLine.IsEmpty() &&
             AppendNoteLine(strCategoryLine, nCounter, nCategoryColumn, strNote, outcome)) {
@@ -291,6 +302,23 @@ void CGetImportFields::AddToNote(const std::vector<std::pair<int, CString>>& lin
         // A line that does not fit is left out; a shorter one after it may fit.
         if (AppendNoteLine(strLine, nRecord, nColumn, strNote, outcome)) {
             ++outcome.m_nNoteValues;
+        }
+    }
+}
+
+void CGetImportFields::CountColumnsLeftOut(const CStringArray& loaded,
+                                           const std::vector<char>& taken,
+                                           CImportOutcome& outcome) {
+    for (int c = 0; c < loaded.GetSize(); ++c) {
+        if ((static_cast<size_t>(c) < taken.size() && taken[static_cast<size_t>(c)] != 0) ||
+            loaded.GetAt(c).IsEmpty()) {
+            continue;
+        }
+        ++outcome.m_nColumnValuesLeftOut;
+        std::vector<int>& columns = outcome.m_leftOutColumns;
+        if (std::find(columns.begin(), columns.end(), c) == columns.end() &&
+            columns.size() < kMaxLeftOutColumnsListed) {
+            columns.insert(std::upper_bound(columns.begin(), columns.end(), c), c);
         }
     }
 }

@@ -273,6 +273,10 @@ public:
     // a line that does not fit is left out and counted with its record.
     void AddToNote(const std::vector<std::pair<int, CString>>& lines, int nCharSet, int nRecord,
                    CString& strNote, CImportOutcome& outcome);
+    // Counts the non-empty values of loaded whose columns taken does not mark.
+    static constexpr size_t kMaxLeftOutColumnsListed = 10;
+    static void CountColumnsLeftOut(const CStringArray& loaded, const std::vector<char>& taken,
+                                    CImportOutcome& outcome);
     // Appends one converted line (of column nColumn) to the note when it fits
     // the Note field's length; otherwise counts it as left out. Returns
     // whether it was added.

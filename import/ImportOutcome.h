@@ -66,6 +66,11 @@ struct CImportOutcome {
     // kMaxChangedReported of them.
     int m_nNoteValues = 0;
     int m_nNoteLeftOut = 0;
+    // Values in columns that no field took, where the note does not keep
+    // them (a file without column names, a template, an order of the
+    // user's), and the first of those columns, 0-based, in order.
+    int m_nColumnValuesLeftOut = 0;
+    std::vector<int> m_leftOutColumns;
     std::vector<CNoteLeftOut> m_noteLeftOut;
     bool m_bTableFull = false;       // records were left out: the table is full
     bool m_bSplitDeclined = false;   // the user refused to split a long memo

@@ -443,7 +443,10 @@ TEST_F(DesktopTest, ImportWithOneDragAndOneUntickMatchesHeadless) {
     Click(dialog, Centre(IDD_IMPORT_FIELDS, IDOK));
     const CRunResult result = Finish(pid, 20000);
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
-    EXPECT_EQ(result.strOut, "12 records added to the address table.\n");
+    EXPECT_EQ(result.strOut,
+              "12 records added to the address table.\n7 values in columns no field takes were "
+              "left out (column 5); --dry-run shows where each column goes.\n")
+        << "the titles of the untick are said";
 
     // Headless: the same exchange and the same cleared box, as --order.
     const std::string strHeadless = Path("headless.db");

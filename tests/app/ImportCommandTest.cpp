@@ -270,7 +270,11 @@ TEST_F(FerryImportTest, OrderReachesAFarColumnOfALaterRecord) {
     // Last Name from column 35, First Name not imported.
     CRunResult result = RunDb({"import", strFile, "--order", "35,0|1,0|2,1"});
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
-    EXPECT_EQ(result.strOut, "3 records added to the address table.\n");
+    // The columns the order leaves to no field are said, the first ten of them.
+    EXPECT_EQ(result.strOut,
+              "3 records added to the address table.\n19 values in columns no field takes were "
+              "left out (columns 1, 3, 25, 26, 27, 28, 29, 30, 31, 32, ...); --dry-run shows "
+              "where each column goes.\n");
     auto rows = ListTsv();
     ASSERT_EQ(DataRows(rows), 3);
     int nWide = 0;

@@ -420,3 +420,17 @@ TEST_F(FerryContactsTest, TheCustomLabelMessageNamesTheColumnNamesAsItsSource) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file no row names keeps its columns in the table's order; the values
+// that land on unticked fields are said, not dropped without a word.
+TEST_F(FerryContactsTest, ValuesNoFieldTakesAreSaidForAFileWithoutColumnNames) {
+    const CRunResult result = RunDb({"import", Corpus("headerless-other-program.csv")});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strOut,
+              "2 records added to the address table.\n4 values in columns no field takes were "
+              "left out (columns 2, 4); --dry-run shows where each column goes.\n");
+}
+
+}  // namespace
