@@ -375,6 +375,12 @@ bool ParseVCardLine(std::string& strLine, int nVersion, CVCardProperty& prop,
                               : "no colon in the line \"" + Excerpt(strLine) + "\"";
         return false;
     }
+    if (std::memchr(strLine.data(), '\r', nColon) != nullptr) {
+        // A lone CR stays in a line as a break inside a value; before the
+        // value it can only be damage.
+        strError = "a carriage return before the value";
+        return false;
+    }
     const size_t nSemicolon = strLine.find(';');
     const bool bParams = nSemicolon < nColon;
     std::vector<std::string> pieces;

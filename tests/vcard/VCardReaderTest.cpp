@@ -466,6 +466,8 @@ const CPropertyCase kPropertyCases[] = {
      "Card 1 (line 3): a quote in the parameters is not closed; TEL is left out."},
     {"a folded line after a blank one", "\n ORPHAN",
      "Card 1 (line 4): a folded line with no property before it; the line is left out."},
+    {"a lone CR in the parameters", "TEL;TYPE=wo\r rk:1",
+     "Card 1 (line 3): a carriage return before the value; TEL is left out."},
     {"a bad parameter name", "TEL;TY PE=work:1",
      "Card 1 (line 3): the parameter name \"TY PE\" is not valid; TEL is left out."},
 };
