@@ -56,6 +56,33 @@ TEST_F(FerryConfigTest, ListsEverySettingWithItsDefaultAndGetsOne) {
     EXPECT_EQ(RunDb({"config", "get", "max-records"}).strOut, "-1\n");  // any negative: no limit
 }
 
+// The settings are the command's own table, not options: its help and the
+// bash completion name them by hand, and are held to the list here.
+TEST_F(FerryConfigTest, TheHelpAndTheCompletionNameEverySetting) {
+    const CRunResult list = RunDb({"config", "list"});
+    ASSERT_EQ(list.nStatus, 0) << list.strErr;
+    const std::string strHelp = Run({"config", "--help"}).strOut;
+    const std::string strCompletion =
+        ReadFile(std::string(FERRY_SOURCE_DIR) + "/app/ferry-completion.bash");
+    // The words after get and set: compgen -W "max-records ...".
+    const size_t nWords = strCompletion.find("compgen -W \"max-records");
+    ASSERT_NE(nWords, std::string::npos);
+    const size_t nFirst = strCompletion.find('"', nWords) + 1;
+    const std::string strWords =
+        " " + strCompletion.substr(nFirst, strCompletion.find('"', nFirst) - nFirst) + " ";
+    int nKeys = 0;
+    for (size_t nStart = 0; nStart < list.strOut.size();) {
+        const size_t nEnd = list.strOut.find('\n', nStart);
+        const std::string strKey =
+            list.strOut.substr(nStart, list.strOut.find('\t', nStart) - nStart);
+        nStart = nEnd == std::string::npos ? list.strOut.size() : nEnd + 1;
+        ++nKeys;
+        EXPECT_NE(strHelp.find("\n  " + strKey + " "), std::string::npos) << strKey;
+        EXPECT_NE(strWords.find(" " + strKey + " "), std::string::npos) << strKey;
+    }
+    EXPECT_GT(nKeys, 0);  // the listing was read
+}
+
 TEST_F(FerryConfigTest, RefusesUnknownKeysAndBadValues) {
     struct Case {
         std::vector<std::string> args;
