@@ -140,6 +140,28 @@ bool HoldsAPerson(const CVCard& card) {
     return false;
 }
 
+// True when contact holds no value a card of it would carry (empty phones,
+// labels without a value and blank lines say nothing).
+bool IsEmptyContact(const CVCardContact& contact) {
+    bool bEmpty = contact.m_strLastName.empty() && contact.m_strFirstName.empty() &&
+                  contact.m_strTitle.empty() && contact.m_strCompany.empty() &&
+                  contact.m_strLastNameReading.empty() && contact.m_strFirstNameReading.empty() &&
+                  contact.m_strCompanyReading.empty() && contact.m_address.IsEmpty() &&
+                  contact.m_strNote.empty() && contact.m_categories.empty() &&
+                  !contact.m_bPrivate && contact.m_birthday.m_strValue.empty() &&
+                  contact.m_website.m_strValue.empty();
+    for (const CVCardPhone& phone : contact.m_phones) {
+        bEmpty = bEmpty && phone.m_strValue.empty();
+    }
+    for (const CVCardCustom& custom : contact.m_custom) {
+        bEmpty = bEmpty && custom.m_strValue.empty();
+    }
+    for (const std::string& strLine : contact.m_extraLines) {
+        bEmpty = bEmpty && strLine.empty();
+    }
+    return bEmpty;
+}
+
 bool HoldsAnything(const CVCard& card) {
     for (const CVCardProperty& prop : card.m_properties) {
         const std::string& strName = prop.m_strName;
@@ -586,7 +608,7 @@ int CVCardReader::ReadContacts(CVCardLineSource& source, std::vector<CVCardConta
     int nResult = Run(source, [this, &contacts](CVCard&& card) {
         contacts.emplace_back();
         ContactFromCard(card, contacts.back());
-        if (contacts.back() == CVCardContact()) {
+        if (IsEmptyContact(contacts.back())) {
             contacts.pop_back();  // nothing the model keeps: an empty card
             return false;
         }

@@ -512,6 +512,10 @@ const CBadCase kBadCases[] = {
     {"a card of a version and blanks",
      "BEGIN:VCARD\nVERSION:3.0\nN:;;;;\nEMAIL: \nEND:VCARD\n",
      {"Card 1 (line 1): the card is empty; it is skipped."}},
+    // Found by the fuzzer: kept, it wrote a card that read back as empty.
+    {"an empty phone and a public class",
+     "BEGIN:VCARD\nVERSION:3.0\nCLASS:PUBLIC\nTEL:\nEND:VCARD\n",
+     {"Card 1 (line 1): the card is empty; it is skipped."}},
     {"a card inside a card",
      "BEGIN:VCARD\nVERSION:2.1\nAGENT:\nBEGIN:VCARD\nN:Inner;Card\nEND:VCARD\nEND:VCARD\n",
      {"Card 1 (line 4): a card inside the card, from line 4 to line 7 (both are skipped)."}},
