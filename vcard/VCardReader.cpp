@@ -140,24 +140,41 @@ bool HoldsAPerson(const CVCard& card) {
     return false;
 }
 
-// True when contact holds no value a card of it would carry (empty phones,
+// What becomes of a card that was read: kept, or skipped as one without a
+// person (it lost properties) or as an empty one.
+enum { kCardKept = 0, kCardNoPerson = 1, kCardEmpty = 2 };
+
+// True when str holds more than blanks.
+bool HasText(const std::string& str) {
+    return str.find_first_not_of(" \t\n") != std::string::npos;
+}
+
+bool ContactHoldsAPerson(const CVCardContact& contact) {
+    const CVCardAddress& a = contact.m_address;
+    bool bPerson = HasText(contact.m_strLastName) || HasText(contact.m_strFirstName) ||
+                   HasText(contact.m_strCompany) || HasText(a.m_strStreet) ||
+                   HasText(a.m_strCity) || HasText(a.m_strRegion) || HasText(a.m_strPostalCode) ||
+                   HasText(a.m_strCountry);
+    for (const CVCardPhone& phone : contact.m_phones) {
+        bPerson = bPerson || HasText(phone.m_strValue);
+    }
+    return bPerson;
+}
+
+// True when contact holds no value a card of it would carry (blank phones,
 // labels without a value and blank lines say nothing).
 bool IsEmptyContact(const CVCardContact& contact) {
-    bool bEmpty = contact.m_strLastName.empty() && contact.m_strFirstName.empty() &&
-                  contact.m_strTitle.empty() && contact.m_strCompany.empty() &&
-                  contact.m_strLastNameReading.empty() && contact.m_strFirstNameReading.empty() &&
-                  contact.m_strCompanyReading.empty() && contact.m_address.IsEmpty() &&
-                  contact.m_strNote.empty() && contact.m_categories.empty() &&
-                  !contact.m_bPrivate && contact.m_birthday.m_strValue.empty() &&
-                  contact.m_website.m_strValue.empty();
-    for (const CVCardPhone& phone : contact.m_phones) {
-        bEmpty = bEmpty && phone.m_strValue.empty();
-    }
+    bool bEmpty = !ContactHoldsAPerson(contact) && !HasText(contact.m_strTitle) &&
+                  !HasText(contact.m_strLastNameReading) &&
+                  !HasText(contact.m_strFirstNameReading) &&
+                  !HasText(contact.m_strCompanyReading) && !HasText(contact.m_strNote) &&
+                  contact.m_categories.empty() && !contact.m_bPrivate &&
+                  !HasText(contact.m_birthday.m_strValue) && !HasText(contact.m_website.m_strValue);
     for (const CVCardCustom& custom : contact.m_custom) {
-        bEmpty = bEmpty && custom.m_strValue.empty();
+        bEmpty = bEmpty && !HasText(custom.m_strValue);
     }
     for (const std::string& strLine : contact.m_extraLines) {
-        bEmpty = bEmpty && strLine.empty();
+        bEmpty = bEmpty && !HasText(strLine);
     }
     return bEmpty;
 }
@@ -179,7 +196,7 @@ bool HoldsAnything(const CVCard& card) {
 class CVCardReadRun {
 public:
     CVCardReadRun(CVCardReader& reader, CVCardLineSource& source,
-                  std::function<bool(CVCard&&)> deliver)
+                  std::function<int(CVCard&&, bool)> deliver)
         : m_reader(reader), m_source(source), m_deliver(std::move(deliver)) {}
 
     // Returns VCardOK, VCardMalformed (strict mode or UTF-16) or VCardReadFailed.
@@ -208,7 +225,7 @@ private:
 
     CVCardReader& m_reader;
     CVCardLineSource& m_source;
-    std::function<bool(CVCard&&)> m_deliver;
+    std::function<int(CVCard&&, bool)> m_deliver;
     bool m_bStop = false;  // strict mode met a bad card
 
     bool m_bInCard = false;
@@ -352,14 +369,13 @@ void CVCardReadRun::Finish(CCardLines& card) {
     CVCard out;
     if (!card.m_bBad && ParseCard(card, out)) {
         // A card without a person is kept while nothing of it was lost (a
-        // note alone, say), unless what it says makes an empty contact.
-        const bool bKeep =
-            HoldsAPerson(out) || (card.m_nSkippedProperties == 0 && HoldsAnything(out));
-        if (bKeep && m_deliver(std::move(out))) {
+        // note alone, say), unless it says nothing at all.
+        const int nVerdict = m_deliver(std::move(out), card.m_nSkippedProperties > 0);
+        if (nVerdict == kCardKept) {
             return;
         }
         card.MarkBad(card.m_nLine,
-                     card.m_nSkippedProperties > 0
+                     nVerdict == kCardNoPerson
                          ? "nothing of a person is left (no name, organisation, phone, e-mail or "
                            "address); the card is skipped"
                          : "the card is empty; it is skipped");
@@ -586,7 +602,7 @@ int CVCardReadRun::Run() {
 
 CVCardReader::CVCardReader(const CVCardReadOptions& options) : m_options(options) {}
 
-int CVCardReader::Run(CVCardLineSource& source, const std::function<bool(CVCard&&)>& deliver) {
+int CVCardReader::Run(CVCardLineSource& source, const std::function<int(CVCard&&, bool)>& deliver) {
     m_issues.clear();
     m_nIssueCount = 0;
     m_nCardCount = 0;
@@ -605,15 +621,21 @@ int CVCardReader::Run(CVCardLineSource& source, const std::function<bool(CVCard&
 int CVCardReader::ReadContacts(CVCardLineSource& source, std::vector<CVCardContact>& contacts) {
     const size_t nBefore = contacts.size();
     m_contactCards.clear();
-    int nResult = Run(source, [this, &contacts](CVCard&& card) {
+    int nResult = Run(source, [this, &contacts](CVCard&& card, bool bDamaged) {
         contacts.emplace_back();
         ContactFromCard(card, contacts.back());
-        if (IsEmptyContact(contacts.back())) {
-            contacts.pop_back();  // nothing the model keeps: an empty card
-            return false;
+        // Judged by what the contact holds, so that a card written from it
+        // reads back the same.
+        const int nVerdict = ContactHoldsAPerson(contacts.back()) ? kCardKept
+                             : bDamaged                           ? kCardNoPerson
+                             : !IsEmptyContact(contacts.back())   ? kCardKept
+                                                                  : kCardEmpty;
+        if (nVerdict != kCardKept) {
+            contacts.pop_back();
+            return nVerdict;
         }
         m_contactCards.push_back(card.m_nNumber);
-        return true;
+        return nVerdict;
     });
     if (nResult == VCardMalformed || nResult == VCardOutOfMemory) {
         contacts.resize(nBefore);
@@ -624,9 +646,15 @@ int CVCardReader::ReadContacts(CVCardLineSource& source, std::vector<CVCardConta
 
 int CVCardReader::ReadCards(CVCardLineSource& source, std::vector<CVCard>& cards) {
     const size_t nBefore = cards.size();
-    int nResult = Run(source, [&cards](CVCard&& card) {
-        cards.push_back(std::move(card));
-        return true;
+    int nResult = Run(source, [&cards](CVCard&& card, bool bDamaged) {
+        const int nVerdict = HoldsAPerson(card)    ? kCardKept
+                             : bDamaged            ? kCardNoPerson
+                             : HoldsAnything(card) ? kCardKept
+                                                   : kCardEmpty;
+        if (nVerdict == kCardKept) {
+            cards.push_back(std::move(card));
+        }
+        return nVerdict;
     });
     if (nResult == VCardMalformed || nResult == VCardOutOfMemory) {
         cards.resize(nBefore);

@@ -93,7 +93,7 @@ public:
 private:
     friend class CVCardReadRun;
 
-    int Run(CVCardLineSource& source, const std::function<bool(CVCard&&)>& deliver);
+    int Run(CVCardLineSource& source, const std::function<int(CVCard&&, bool)>& deliver);
     int ReadContacts(CVCardLineSource& source, std::vector<CVCardContact>& contacts);
     int ReadCards(CVCardLineSource& source, std::vector<CVCard>& cards);
 
