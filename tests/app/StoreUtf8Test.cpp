@@ -89,13 +89,15 @@ TEST_F(FerryUtf8StoreTest, ADatabaseOfVersionFourIsConvertedOnceAndShowsItsNames
     EXPECT_EQ(Query("SELECT hex(first_name) FROM address_record WHERE id = 1;"), "5A6FC3AB\n");
 }
 
-// Under UTF-8, the command's default, the same database lists the names in
-// the locale's collation: "Émile" with the E's. The keys follow the order
-// of whichever ferry opens the file.
+// Under UTF-8 (the command's default, set here whatever the environment
+// says), the same database lists the names in the locale's collation:
+// "Émile" with the E's. The keys follow the order of whichever ferry opens
+// the file.
 TEST_F(FerryUtf8StoreTest, UnderUtf8TheNamesSortAsPeopleSortThem) {
     if (!HaveSqliteShell()) {
         GTEST_SKIP() << "the sqlite3 shell is not installed";
     }
+    UseAnsiCodePage("65001");
     CopyFixture();
     const CRunResult list = RunDb({"list"});
     ASSERT_EQ(list.nStatus, 0) << list.strErr;
@@ -122,6 +124,7 @@ TEST_F(FerryUtf8StoreTest, UnderUtf8TheNamesSortAsPeopleSortThem) {
 // sv_SE would put Ö after Z): case aside, an accent only between names that
 // are otherwise the same, ß as ss; an empty last name still comes last.
 TEST_F(FerryUtf8StoreTest, TheCollationFoldsCaseAndSortsAccentsWithTheirLetters) {
+    UseAnsiCodePage("65001");
     const std::string strFile = WriteFile("names.csv",
                                           "Last Name,First Name\n"
                                           "zoe,a\n\xC3\x89mile,a\nemile,b\nEmma,a\n\xC3\x9F"

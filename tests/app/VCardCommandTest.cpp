@@ -257,6 +257,7 @@ TEST_F(FerryVCardTest, ARoundTripKeepsBirthdayWebsiteAndCategoriesAsProperties) 
 // The readings of a Japanese phone's SOUND;X-IRMC-N and a server's SORT-AS,
 // in the UTF-8 page, into the reading fields.
 TEST_F(FerryVCardTest, PhoneticNamesFillTheReadingFields) {
+    UseAnsiCodePage("65001");
     ASSERT_EQ(RunDb({"import", CorpusPath("phonetic-21-40.vcf")}).nStatus, 0);
     const auto rows = ListTsv();
     EXPECT_EQ(Cell(rows, "Last Name", "山田", "Last Name Reading"), "ﾔﾏﾀﾞ");
