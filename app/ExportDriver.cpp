@@ -18,6 +18,79 @@
 #include "platform/ui/WindowApi.h"
 #include "resources/ResourceIds.h"
 
+namespace {
+
+// The first row not yet taken whose field strLabel names: by its label first;
+// then by its column name or the list's heading, English names that every
+// field has, labelled or not. Returns -1 when none is free; bAlreadyChosen
+// then says whether a taken row matched.
+int FindFieldRow(const std::vector<CString>& labels, const FieldNameFn& fnOther,
+                 const std::vector<bool>& taken, const CString& strLabel, bool& bAlreadyChosen) {
+    const int nRows = static_cast<int>(labels.size());
+    int nFound = -1;
+    for (int nPass = 0; nPass < 2 && nFound < 0; ++nPass) {
+        for (int i = 0; i < nRows && nFound < 0; ++i) {
+            const bool bMatch = nPass == 0 ? labels[i].CompareNoCase(strLabel) == 0
+                                           : fnOther(i, false).CompareNoCase(strLabel) == 0 ||
+                                                 fnOther(i, true).CompareNoCase(strLabel) == 0;
+            if (bMatch && taken[i]) {
+                bAlreadyChosen = true;  // a second field may carry the same label
+            } else if (bMatch) {
+                nFound = i;
+            }
+        }
+    }
+    return nFound;
+}
+
+// "A, B, ...": each field by its label, or its column name when unlabelled.
+CString KnownFieldsText(const std::vector<CString>& labels, const FieldNameFn& fnOther) {
+    CString strKnown;
+    for (int i = 0; i < static_cast<int>(labels.size()); ++i) {
+        strKnown += strKnown.IsEmpty() ? "" : ", ";
+        strKnown += labels[i].IsEmpty() ? fnOther(i, false) : labels[i];
+    }
+    return strKnown;
+}
+
+// Brings each chosen field to its row, in order, by an exchange, and ticks
+// those rows only. Returns the fields in the order they now stand.
+std::vector<const ImportFlds*> ArrangeChosenRows(CExpFlds& shown,
+                                                 const std::vector<const ImportFlds*>& rows,
+                                                 const std::vector<int>& chosen) {
+    std::vector<const ImportFlds*> wanted;
+    for (int i = 0; i < static_cast<int>(chosen.size()); ++i) {
+        const ImportFlds* pField = rows[chosen[i]];
+        wanted.push_back(pField);
+        for (int j = i; j < shown.GetRowCount(); ++j) {
+            if (shown.GetRowField(j) == pField) {
+                shown.ExchangeRows(i, j);
+                break;
+            }
+        }
+    }
+    for (int nRow = 0; nRow < shown.GetRowCount(); ++nRow) {
+        shown.SetRowSkip(nRow, nRow < static_cast<int>(wanted.size()) ? 0 : 1);
+    }
+    return wanted;
+}
+
+// Whether the dialog's rows stand as asked: the wanted fields first, ticked,
+// and every other row there and unticked. What OK writes must be what the
+// command line asked for.
+bool RowsStandAsAsked(CExpFlds& shown, size_t nRows, const std::vector<const ImportFlds*>& wanted) {
+    bool bAsAsked = shown.GetRowCount() == static_cast<int>(nRows);
+    for (int i = 0; bAsAsked && i < shown.GetRowCount(); ++i) {
+        const ImportFlds* pNow = shown.GetRowField(i);
+        const bool bWanted = i < static_cast<int>(wanted.size());
+        bAsAsked = pNow != nullptr && (!bWanted || pNow == wanted[i]) &&
+                   pNow->m_nSkip == (bWanted ? 0 : 1);
+    }
+    return bAsAsked;
+}
+
+}  // namespace
+
 BOOL ChooseFieldRows(const std::vector<CString>& labels, const FieldNameFn& fnOtherName,
                      const CString& strList, std::vector<int>& chosen, CString& strError) {
     const int nRows = static_cast<int>(labels.size());
@@ -39,34 +112,15 @@ BOOL ChooseFieldRows(const std::vector<CString>& labels, const FieldNameFn& fnOt
             strError = "--fields holds an empty label";
             return FALSE;
         }
-        int nFound = -1;
         bool bAlreadyChosen = false;
-        // The labels first; then the column names and the list's headings,
-        // English names that every field has, labelled or not.
-        for (int nPass = 0; nPass < 2 && nFound < 0; ++nPass) {
-            for (int i = 0; i < nRows && nFound < 0; ++i) {
-                const bool bMatch = nPass == 0 ? labels[i].CompareNoCase(strLabel) == 0
-                                               : fnOther(i, false).CompareNoCase(strLabel) == 0 ||
-                                                     fnOther(i, true).CompareNoCase(strLabel) == 0;
-                if (bMatch && taken[i]) {
-                    bAlreadyChosen = true;  // a second field may carry the same label
-                } else if (bMatch) {
-                    nFound = i;
-                }
-            }
-        }
+        const int nFound = FindFieldRow(labels, fnOther, taken, strLabel, bAlreadyChosen);
         if (nFound < 0) {
             if (bAlreadyChosen) {
                 strError.Format("--fields names '%s' twice", strLabel.GetString());
                 return FALSE;
             }
-            CString strKnown;
-            for (int i = 0; i < nRows; ++i) {
-                strKnown += strKnown.IsEmpty() ? "" : ", ";
-                strKnown += labels[i].IsEmpty() ? fnOther(i, false) : labels[i];
-            }
             strError.Format("no field is labelled '%s'; the fields are: %s", strLabel.GetString(),
-                            strKnown.GetString());
+                            KnownFieldsText(labels, fnOther).GetString());
             return FALSE;
         }
         taken[nFound] = true;
@@ -128,31 +182,9 @@ INT_PTR RunExportFieldsDialog(CExpFlds& dialog, const CString* pstrFields,
             fnPress(IDCANCEL);
             return;
         }
-        // Each chosen field is brought to its row, in order, by an exchange.
-        std::vector<const ImportFlds*> wanted;
-        for (int i = 0; i < static_cast<int>(chosen.size()); ++i) {
-            const ImportFlds* pField = rows[chosen[i]];
-            wanted.push_back(pField);
-            for (int j = i; j < shown.GetRowCount(); ++j) {
-                if (shown.GetRowField(j) == pField) {
-                    shown.ExchangeRows(i, j);
-                    break;
-                }
-            }
-        }
-        for (int nRow = 0; nRow < shown.GetRowCount(); ++nRow) {
-            shown.SetRowSkip(nRow, nRow < static_cast<int>(wanted.size()) ? 0 : 1);
-        }
-        // The arrangement is checked before it is confirmed: what OK writes
-        // must be what the command line asked for.
-        bool bAsAsked = shown.GetRowCount() == static_cast<int>(rows.size());
-        for (int i = 0; bAsAsked && i < shown.GetRowCount(); ++i) {
-            const ImportFlds* pNow = shown.GetRowField(i);
-            const bool bWanted = i < static_cast<int>(wanted.size());
-            bAsAsked = pNow != nullptr && (!bWanted || pNow == wanted[i]) &&
-                       pNow->m_nSkip == (bWanted ? 0 : 1);
-        }
-        if (!bAsAsked) {
+        const std::vector<const ImportFlds*> wanted = ArrangeChosenRows(shown, rows, chosen);
+        // The arrangement is checked before it is confirmed.
+        if (!RowsStandAsAsked(shown, rows.size(), wanted)) {
             strError = "the Specify Export Fields dialog did not take the field order";
             fnPress(IDCANCEL);
             return;

@@ -91,63 +91,81 @@ CString ColumnText(const CGetImportFields& engine, int nColumn) {
     return strText;
 }
 
-}  // namespace
-
-CString ValueChangesText(const CGetImportFields& engine, const CImportOutcome& outcome,
-                         int nCharSet) {
+// The lines of the values cut to their field's length, each with its place.
+CString CutValuesText(const CGetImportFields& engine, const CImportOutcome& outcome) {
     CString strText;
-    CString strLine;
-    if (outcome.m_nCut > 0) {
-        strLine.Format("%d %s cut to %s field's length%s\n", outcome.m_nCut,
-                       outcome.m_nCut == 1 ? "value was" : "values were",
-                       outcome.m_nCut == 1 ? "its" : "their",
-                       outcome.m_cutValues.empty() ? "." : ":");
-        strText += strLine;
-        for (const CCutValue& cut : outcome.m_cutValues) {
-            const CString strColumn = ColumnText(engine, cut.nColumn);
-            strLine.Format("  record %d, %s%s%s: %d bytes kept of %d\n", cut.nRecord,
-                           strColumn.GetString(), strColumn.IsEmpty() ? "" : " -> ",
-                           FieldLabel(engine, cut.nField).GetString(), cut.nTo, cut.nFrom);
-            strText += strLine;
-        }
-    }
-    if (outcome.m_nNoteLeftOut > 0) {
-        strLine.Format(
-            "%d %s of columns no field takes did not fit into the note (%d bytes) and %s left "
-            "out%s\n",
-            outcome.m_nNoteLeftOut, outcome.m_nNoteLeftOut == 1 ? "value" : "values",
-            AddressKind::kFields[FieldNamed<AddressKind>("Note").position].maxLength,
-            outcome.m_nNoteLeftOut == 1 ? "was" : "were",
-            outcome.m_noteLeftOut.empty() ? "." : ":");
-        strText += strLine;
-        for (const CNoteLeftOut& left : outcome.m_noteLeftOut) {
-            strLine.Format("  record %d, %s\n", left.nRecord,
-                           ColumnText(engine, left.nColumn).GetString());
-            strText += strLine;
-        }
-    }
-    if (outcome.m_nColumnValuesLeftOut > 0) {
-        // Said so that no value is left behind without a word.
-        CString strColumns;
-        for (int nColumn : outcome.m_leftOutColumns) {
-            CString strColumn;
-            strColumn.Format("%s%d", strColumns.IsEmpty() ? "" : ", ", nColumn + 1);
-            strColumns += strColumn;
-        }
-        strLine.Format(
-            "%d %s in columns no field takes %s left out (column%s %s%s); --dry-run "
-            "shows where each column goes.\n",
-            outcome.m_nColumnValuesLeftOut,
-            outcome.m_nColumnValuesLeftOut == 1 ? "value" : "values",
-            outcome.m_nColumnValuesLeftOut == 1 ? "was" : "were",
-            outcome.m_leftOutColumns.size() == 1 ? "" : "s", strColumns.GetString(),
-            outcome.m_leftOutColumns.size() < CGetImportFields::kMaxLeftOutColumnsListed ? ""
-                                                                                         : ", ...");
-        strText += strLine;
-    }
-    if (outcome.m_nChanged == 0) {
+    if (outcome.m_nCut <= 0) {
         return strText;
     }
+    CString strLine;
+    strLine.Format("%d %s cut to %s field's length%s\n", outcome.m_nCut,
+                   outcome.m_nCut == 1 ? "value was" : "values were",
+                   outcome.m_nCut == 1 ? "its" : "their", outcome.m_cutValues.empty() ? "." : ":");
+    strText += strLine;
+    for (const CCutValue& cut : outcome.m_cutValues) {
+        const CString strColumn = ColumnText(engine, cut.nColumn);
+        strLine.Format("  record %d, %s%s%s: %d bytes kept of %d\n", cut.nRecord,
+                       strColumn.GetString(), strColumn.IsEmpty() ? "" : " -> ",
+                       FieldLabel(engine, cut.nField).GetString(), cut.nTo, cut.nFrom);
+        strText += strLine;
+    }
+    return strText;
+}
+
+// The lines of the values of unplaced columns that did not fit into the note.
+CString NoteLeftOutText(const CGetImportFields& engine, const CImportOutcome& outcome) {
+    CString strText;
+    if (outcome.m_nNoteLeftOut <= 0) {
+        return strText;
+    }
+    CString strLine;
+    strLine.Format(
+        "%d %s of columns no field takes did not fit into the note (%d bytes) and %s left "
+        "out%s\n",
+        outcome.m_nNoteLeftOut, outcome.m_nNoteLeftOut == 1 ? "value" : "values",
+        AddressKind::kFields[FieldNamed<AddressKind>("Note").position].maxLength,
+        outcome.m_nNoteLeftOut == 1 ? "was" : "were", outcome.m_noteLeftOut.empty() ? "." : ":");
+    strText += strLine;
+    for (const CNoteLeftOut& left : outcome.m_noteLeftOut) {
+        strLine.Format("  record %d, %s\n", left.nRecord,
+                       ColumnText(engine, left.nColumn).GetString());
+        strText += strLine;
+    }
+    return strText;
+}
+
+// The line of the values in columns no field takes, said so that no value is
+// left behind without a word; empty when there were none.
+CString ColumnsLeftOutText(const CImportOutcome& outcome) {
+    CString strLine;
+    if (outcome.m_nColumnValuesLeftOut <= 0) {
+        return strLine;
+    }
+    CString strColumns;
+    for (int nColumn : outcome.m_leftOutColumns) {
+        CString strColumn;
+        strColumn.Format("%s%d", strColumns.IsEmpty() ? "" : ", ", nColumn + 1);
+        strColumns += strColumn;
+    }
+    strLine.Format(
+        "%d %s in columns no field takes %s left out (column%s %s%s); --dry-run "
+        "shows where each column goes.\n",
+        outcome.m_nColumnValuesLeftOut, outcome.m_nColumnValuesLeftOut == 1 ? "value" : "values",
+        outcome.m_nColumnValuesLeftOut == 1 ? "was" : "were",
+        outcome.m_leftOutColumns.size() == 1 ? "" : "s", strColumns.GetString(),
+        outcome.m_leftOutColumns.size() < CGetImportFields::kMaxLeftOutColumnsListed ? ""
+                                                                                     : ", ...");
+    return strLine;
+}
+
+// The lines of the values whose characters changed on the way into the store.
+CString ChangedValuesText(const CGetImportFields& engine, const CImportOutcome& outcome,
+                          int nCharSet) {
+    CString strText;
+    if (outcome.m_nChanged <= 0) {
+        return strText;
+    }
+    CString strLine;
     if (nCharSet == CharSetUTF8 && IsUtf8AnsiPage()) {
         // Nothing is lacking under UTF-8: these bytes were no UTF-8 at all.
         strLine.Format("%d %s not valid UTF-8; each stray byte was read as Windows-1252%s\n",
@@ -173,6 +191,14 @@ CString ValueChangesText(const CGetImportFields& engine, const CImportOutcome& o
         strText += strLine;
     }
     return strText;
+}
+
+}  // namespace
+
+CString ValueChangesText(const CGetImportFields& engine, const CImportOutcome& outcome,
+                         int nCharSet) {
+    return CutValuesText(engine, outcome) + NoteLeftOutText(engine, outcome) +
+           ColumnsLeftOutText(outcome) + ChangedValuesText(engine, outcome, nCharSet);
 }
 
 namespace {
