@@ -57,25 +57,25 @@ CString TableFullAdvice(const char* pszTable, int nLimit, int nAdded, const char
 
 void ReportSourceRepairs(const CGetImportFields& engine, const CString& strFile) {
     CString strNotice;
-    if (engine.m_bSourceOddByte) {
+    if (engine.HasSourceOddByte()) {
         strNotice.Format(
             "%s ends in an odd byte, half a UTF-16 character (the file may be cut short): it "
             "was left out",
             strFile.GetString());
         ReportNotice(strNotice);
     }
-    if (engine.m_nUnclosedQuoteRecord > 0) {
+    if (engine.GetUnclosedQuoteRecord() > 0) {
         strNotice.Format(
             "%s: the quote that opens column %d of record %d is never closed, so that value "
             "holds the rest of the file (%d bytes)",
-            strFile.GetString(), engine.m_nUnclosedQuoteColumn, engine.m_nUnclosedQuoteRecord,
-            engine.m_nUnclosedQuoteBytes);
+            strFile.GetString(), engine.GetUnclosedQuoteColumn(), engine.GetUnclosedQuoteRecord(),
+            engine.GetUnclosedQuoteBytes());
         ReportNotice(strNotice);
     }
-    if (engine.m_nSourceUnpaired > 0) {
+    if (engine.GetSourceUnpaired() > 0) {
         strNotice.Format("%s holds %d unpaired UTF-16 surrogate%s, each read as U+FFFD",
-                         strFile.GetString(), engine.m_nSourceUnpaired,
-                         engine.m_nSourceUnpaired == 1 ? "" : "s");
+                         strFile.GetString(), engine.GetSourceUnpaired(),
+                         engine.GetSourceUnpaired() == 1 ? "" : "s");
         ReportNotice(strNotice);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "host/AddressTable.h"
@@ -579,7 +580,7 @@ std::vector<CColumnMatch> ArrangeByColumnNames(CGetImportFields& engine, const C
         int rgnSlotColumn[RecPhoneCount];
         PlacePhoneSlots(kinds, rgnSlotColumn);
         for (int s = 0; s < RecPhoneCount; ++s) {
-            engine.m_rgnPhoneTypeColumn[s] = -1;
+            engine.SetPhoneTypeColumn(s + 1, -1);
             if (rgnSlotColumn[s] < 0) {
                 continue;
             }
@@ -589,9 +590,9 @@ std::vector<CColumnMatch> ArrangeByColumnNames(CGetImportFields& engine, const C
             if (ImportFlds* pField = engine.GetField(nField)) {
                 pField->m_strLabel = PhoneLabelText(pTable, phone.nKind);
             }
-            engine.m_rgnPhoneTypeColumn[s] = phone.nTypeColumn;
+            engine.SetPhoneTypeColumn(s + 1, phone.nTypeColumn);
         }
-        engine.m_bPhoneLabelsFromFields = 1;
+        engine.SetPhoneLabelsFromFields();
 
         // Custom fields: the explicit ones in order, then birthday and web
         // page in the slots left, each named after its column where the
@@ -636,8 +637,7 @@ std::vector<CColumnMatch> ArrangeByColumnNames(CGetImportFields& engine, const C
     }
 
     // What each record decides for itself: its phones and its address.
-    CNameArrangement& plan = engine.m_names;
-    plan = CNameArrangement();
+    CNameArrangement plan;
     if (bAddress) {
         // Only phone and address columns have anything to decide per record.
         plan.bActive = !phones.empty() || rgnGroupScore[nGroup] >= 0;
@@ -703,6 +703,7 @@ std::vector<CColumnMatch> ArrangeByColumnNames(CGetImportFields& engine, const C
             plan.notes.push_back(source);
         }
     }
+    engine.SetNameArrangement(std::move(plan));
 
     // Matched fields take their columns; the others are cleared and wait
     // below the file's columns.

@@ -11,8 +11,10 @@
 // destroyed. Field pointers handed out stay valid for the engine's life.
 // The members the engine's interface names (the field model, the mappings,
 // the records and their cursors, the template state) are public: the dialogs
-// read and set them directly. What the load found is read through accessors;
-// what a write did comes back in a CImportOutcome.
+// read and set them directly. What the load found (and what it repaired) is
+// read through accessors, the arrangement by column names is set and read
+// through its own operations, and what a write did comes back in a
+// CImportOutcome.
 // UI thread only; nothing is locked, and the two cursors are shared by every
 // caller.
 #pragma once
@@ -205,14 +207,14 @@ public:
     int GetTooLargeRecord() const { return m_nTooLargeRecord; }
     // A UTF-16 file's repairs at the load: 1 when it ended in an odd byte
     // (half a character, left out); the unpaired surrogates made U+FFFD.
-    int m_bSourceOddByte = 0;
-    int m_nSourceUnpaired = 0;
+    int HasSourceOddByte() const { return m_bSourceOddByte; }
+    int GetSourceUnpaired() const { return m_nSourceUnpaired; }
     // Where a quote opened that only the end of the file closed (1-based
     // record and column; 0 when every quote closed), and the bytes of the
     // value it made of the rest of the file.
-    int m_nUnclosedQuoteRecord = 0;
-    int m_nUnclosedQuoteColumn = 0;
-    int m_nUnclosedQuoteBytes = 0;
+    int GetUnclosedQuoteRecord() const { return m_nUnclosedQuoteRecord; }
+    int GetUnclosedQuoteColumn() const { return m_nUnclosedQuoteColumn; }
+    int GetUnclosedQuoteBytes() const { return m_nUnclosedQuoteBytes; }
     // The separator the delimited file is read with: 0 until a load decides
     // (the type's own, ',' or TAB), and how it was decided (a
     // SeparatorSource, import/SeparatorDetection.h). A comma-separated file
@@ -223,15 +225,22 @@ public:
     void SetForcedSeparator(char chSeparator) { m_chForcedSeparator = chSeparator; }
 
     // ---- The arrangement by column names (import/ColumnNames.h) ----
-    // Per phone slot 1 to 5, a column whose value names the slot's phone
-    // label record by record ("Phone 1 - Type"), or -1.
-    int m_rgnPhoneTypeColumn[5] = {-1, -1, -1, -1, -1};
-    // 1: the phone fields' labels name their slots' phone labels, as a
-    // template's do (set by the arrangement by column names).
-    int m_bPhoneLabelsFromFields = 0;
+    // Gives phone slot nSlot (1 to 5) a column whose value names the slot's
+    // phone label record by record ("Phone 1 - Type"), or none (-1).
+    void SetPhoneTypeColumn(int nSlot, int nColumn) { m_rgnPhoneTypeColumn[nSlot - 1] = nColumn; }
+    // From now on the phone fields' labels name their slots' phone labels,
+    // as a template's do.
+    void SetPhoneLabelsFromFields() { m_bPhoneLabelsFromFields = 1; }
     // The record-by-record part of that arrangement; bActive false otherwise.
-    CNameArrangement m_names;
     const CNameArrangement& GetNameArrangement() const { return m_names; }
+    void SetNameArrangement(CNameArrangement names) { m_names = std::move(names); }
+    // The person takes the arrangement in hand: the columns the fields are
+    // given are all the import takes (no note of the other columns, no
+    // whole name split), as with a template or an order.
+    void KeepOnlyFieldColumns() {
+        m_names.bKeepRest = false;
+        m_names.nSplitNameColumn = -1;
+    }
     // True when fields 7 to 16 still stand as m_names left them, so each
     // record may take its own phone and address columns.
     bool NamesPlanApplies() const;
@@ -314,6 +323,16 @@ private:
     ImpError LoadTXTDataFrom(const CString& strPath);
 
     int m_nTooLargeRecord = 0;
+    int m_bSourceOddByte = 0;
+    int m_nSourceUnpaired = 0;
+    int m_nUnclosedQuoteRecord = 0;
+    int m_nUnclosedQuoteColumn = 0;
+    int m_nUnclosedQuoteBytes = 0;
+    // Per phone slot 1 to 5, its phone-type column or -1.
+    int m_rgnPhoneTypeColumn[5] = {-1, -1, -1, -1, -1};
+    // 1: the phone fields' labels name their slots' phone labels.
+    int m_bPhoneLabelsFromFields = 0;
+    CNameArrangement m_names;
     char m_chSeparator = 0;
     int m_nSeparatorSource = 0;
     char m_chForcedSeparator = 0;

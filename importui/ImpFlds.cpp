@@ -473,8 +473,7 @@ void CImpFlds::ResetOrder() {
     CWaitCursor wait;
     // The user takes the arrangement in hand: the columns the fields are
     // given are all the import takes, as a template's or an order's.
-    m_pImportFields->m_names.bKeepRest = false;
-    m_pImportFields->m_names.nSplitNameColumn = -1;
+    m_pImportFields->KeepOnlyFieldColumns();
     for (int i = 0; i < m_pImportFields->GetFieldCount(); ++i) {
         if (ImportFlds* pField = m_pImportFields->GetField(i)) {
             pField->m_nSortPosition = i;
