@@ -128,15 +128,9 @@ bool Failed(sqlite3* pDb, CString& strError) {
     return false;
 }
 
-// The records each import added, and the rows its merges changed, with
-// whether each row is still as the import left it, read before anything
-// changes.
-bool ReadLoggedRows(sqlite3* pDb, std::vector<CLogged>& logged, std::vector<CLogged>& merged,
-                    CString& strError) {
-    CPrinter<AddressKind> address(pDb);
+// The rows the merges kept, each with its fingerprint before the conversion.
+bool ReadKeptRows(sqlite3* pDb, std::vector<CKept>& keptRows, CString& strError) {
     CPrinter<AddressKind> kept(pDb, true);
-    CPrinter<MemoKind> memo(pDb);
-    std::vector<CKept> keptRows;
     CStatement keptSelect(pDb, "SELECT import_id, id FROM import_merge");
     int nStep;
     while ((nStep = keptSelect.Step()) == SQLITE_ROW) {
@@ -145,9 +139,21 @@ bool ReadLoggedRows(sqlite3* pDb, std::vector<CLogged>& logged, std::vector<CLog
             keptRows.push_back(row);
         }
     }
-    if (nStep != SQLITE_DONE) {
-        return Failed(pDb, strError);
+    return nStep == SQLITE_DONE || Failed(pDb, strError);
+}
+
+// The records each import added, and the rows its merges changed, with
+// whether each row is still as the import left it, read before anything
+// changes.
+bool ReadLoggedRows(sqlite3* pDb, std::vector<CLogged>& logged, std::vector<CLogged>& merged,
+                    CString& strError) {
+    CPrinter<AddressKind> address(pDb);
+    CPrinter<MemoKind> memo(pDb);
+    std::vector<CKept> keptRows;
+    if (!ReadKeptRows(pDb, keptRows, strError)) {
+        return false;
     }
+    int nStep;
     auto Judge = [&](CLogged& entry) {
         long long nNow = 0;
         entry.bUnchanged =
