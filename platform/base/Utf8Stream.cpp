@@ -15,6 +15,23 @@
 
 namespace {
 
+// Closes a converting stream: writes what is still pending (the bytes of a
+// character the text ended inside) through pfnWrite, flushes the target and
+// frees the cookie. Returns 0, or EOF when a write or the flush failed.
+template <class TCookie, bool (*pfnWrite)(TCookie*, const char*, size_t)>
+int CloseConverting(void* pvCookie) {
+    auto* c = static_cast<TCookie*>(pvCookie);
+    int nResult = 0;
+    if (!c->m_strPending.empty() && !pfnWrite(c, c->m_strPending.data(), c->m_strPending.size())) {
+        nResult = EOF;
+    }
+    if (fflush(c->m_pTarget) != 0 || ferror(c->m_pTarget)) {
+        nResult = EOF;
+    }
+    delete c;
+    return nResult;
+}
+
 struct CUtf8Cookie {
     FILE* m_pTarget;
     std::string m_strPending;  // a lead byte whose second byte is still to come
@@ -61,18 +78,8 @@ ssize_t Utf8Write(void* pvCookie, const char* pch, size_t nSize) {
 }
 
 int Utf8Close(void* pvCookie) {
-    auto* c = static_cast<CUtf8Cookie*>(pvCookie);
-    int nResult = 0;
     // A lead byte with nothing after it: the text ended inside a character.
-    if (!c->m_strPending.empty() &&
-        !WriteConverted(c, c->m_strPending.data(), c->m_strPending.size())) {
-        nResult = EOF;
-    }
-    if (fflush(c->m_pTarget) != 0 || ferror(c->m_pTarget)) {
-        nResult = EOF;
-    }
-    delete c;
-    return nResult;
+    return CloseConverting<CUtf8Cookie, WriteConverted>(pvCookie);
 }
 
 }  // namespace
@@ -166,18 +173,8 @@ ssize_t CharsetWrite(void* pvCookie, const char* pch, size_t nSize) {
 }
 
 int CharsetClose(void* pvCookie) {
-    auto* c = static_cast<CCharsetCookie*>(pvCookie);
-    int nResult = 0;
     // The text ended inside a character: its bytes are written as they convert.
-    if (!c->m_strPending.empty() &&
-        !WriteInCharset(c, c->m_strPending.data(), c->m_strPending.size())) {
-        nResult = EOF;
-    }
-    if (fflush(c->m_pTarget) != 0 || ferror(c->m_pTarget)) {
-        nResult = EOF;
-    }
-    delete c;
-    return nResult;
+    return CloseConverting<CCharsetCookie, WriteInCharset>(pvCookie);
 }
 
 }  // namespace
