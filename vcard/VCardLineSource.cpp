@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/base/TextConvert.h"
+
 namespace {
 
 // The start of a stream read before the first line is handed out: enough
@@ -39,24 +41,6 @@ CVCardLineSource::Encoding DetectEncoding(const unsigned char* p, size_t n, size
         return CVCardLineSource::Utf16BE;
     }
     return CVCardLineSource::Bytes;
-}
-
-void AppendUtf8(std::string& strOut, unsigned nCode) {
-    if (nCode < 0x80) {
-        strOut.push_back(static_cast<char>(nCode));
-    } else if (nCode < 0x800) {
-        strOut.push_back(static_cast<char>(0xC0 | (nCode >> 6)));
-        strOut.push_back(static_cast<char>(0x80 | (nCode & 0x3F)));
-    } else if (nCode < 0x10000) {
-        strOut.push_back(static_cast<char>(0xE0 | (nCode >> 12)));
-        strOut.push_back(static_cast<char>(0x80 | ((nCode >> 6) & 0x3F)));
-        strOut.push_back(static_cast<char>(0x80 | (nCode & 0x3F)));
-    } else {
-        strOut.push_back(static_cast<char>(0xF0 | (nCode >> 18)));
-        strOut.push_back(static_cast<char>(0x80 | ((nCode >> 12) & 0x3F)));
-        strOut.push_back(static_cast<char>(0x80 | ((nCode >> 6) & 0x3F)));
-        strOut.push_back(static_cast<char>(0x80 | (nCode & 0x3F)));
-    }
 }
 
 constexpr unsigned kReplacement = 0xFFFD;
