@@ -45,6 +45,18 @@ CVCardLineSource::Encoding DetectEncoding(const unsigned char* p, size_t n, size
 
 constexpr unsigned kReplacement = 0xFFFD;
 
+// Appends pch[0, nBytes) to strLine as far as nMaxBytes allows; sets bCut when
+// bytes were left out.
+void AppendWithin(std::string& strLine, const char* pch, size_t nBytes, size_t nMaxBytes,
+                  bool& bCut) {
+    const size_t nRoom = strLine.size() < nMaxBytes ? nMaxBytes - strLine.size() : 0;
+    if (nBytes > nRoom) {
+        bCut = true;
+        nBytes = nRoom;
+    }
+    strLine.append(pch, nBytes);
+}
+
 }  // namespace
 
 CVCardLineSource::CVCardLineSource(const char* pch, size_t nLength)
@@ -204,13 +216,7 @@ bool CVCardLineSource::NextLF(std::string& strLine, size_t nMaxBytes, bool& bCut
         bStarted = true;
         const char* pLF = static_cast<const char*>(std::memchr(m_pNext, '\n', m_pEnd - m_pNext));
         const char* pStop = pLF != nullptr ? pLF : m_pEnd;
-        size_t nBytes = static_cast<size_t>(pStop - m_pNext);
-        size_t nRoom = strLine.size() < nMaxBytes ? nMaxBytes - strLine.size() : 0;
-        if (nBytes > nRoom) {
-            bCut = true;
-            nBytes = nRoom;
-        }
-        strLine.append(m_pNext, nBytes);
+        AppendWithin(strLine, m_pNext, static_cast<size_t>(pStop - m_pNext), nMaxBytes, bCut);
         if (pLF == nullptr) {
             m_pNext = m_pEnd;  // the line goes on in the next chunk
             continue;
@@ -248,13 +254,7 @@ bool CVCardLineSource::NextCR(std::string& strLine, size_t nMaxBytes, bool& bCut
         if (pCR != nullptr) {
             pStop = pCR;
         }
-        size_t nBytes = static_cast<size_t>(pStop - m_pNext);
-        size_t nRoom = strLine.size() < nMaxBytes ? nMaxBytes - strLine.size() : 0;
-        if (nBytes > nRoom) {
-            bCut = true;
-            nBytes = nRoom;
-        }
-        strLine.append(m_pNext, nBytes);
+        AppendWithin(strLine, m_pNext, static_cast<size_t>(pStop - m_pNext), nMaxBytes, bCut);
         if (pStop == m_pEnd) {
             m_pNext = m_pEnd;  // the line goes on in the next chunk
             continue;
