@@ -296,12 +296,9 @@ bool CStoreList::ReadRowsOf(CStatement& select, std::vector<CListRow>& rows) {
                 }
                 strPhone += strNumber;
             }
-            row.cells = {OneLine(select.ColumnText(4)),
-                         OneLine(select.ColumnText(5)),
-                         OneLine(select.ColumnText(6)),
-                         OneLine(strPhone),
-                         OneLine(strCategory),
-                         strPrivate};
+            row.cells = {OneLine(select.ColumnText(4)), OneLine(select.ColumnText(5)),
+                         OneLine(select.ColumnText(6)), OneLine(strPhone),
+                         OneLine(strCategory),          strPrivate};
         } else {
             row.cells = {OneLine(FirstLine(select.ColumnText(4))), OneLine(strCategory),
                          strPrivate};
@@ -333,9 +330,8 @@ bool CStoreList::ReadAtOffset(long long nFirst, long long nCount, std::vector<CL
 
 bool CStoreList::ReadFrom(const CListRow& anchor, bool bForward, long long nCount,
                           std::vector<CListRow>& rows) {
-    CStatement select(m_pDb,
-                      SelectSql(m_bAddress, After(m_bAddress, bForward, anchor.bKeyNull), bForward,
-                                false));
+    CStatement select(m_pDb, SelectSql(m_bAddress, After(m_bAddress, bForward, anchor.bKeyNull),
+                                       bForward, false));
     BindFilter(select);
     if (m_bAddress && !anchor.bKeyNull) {
         select.BindBlob(2, anchor.key.data(), static_cast<int>(anchor.key.size()));
@@ -511,8 +507,8 @@ StoreResult CStoreList::FindPrefix(const CString& strPrefix, long long& nRow, CS
         select.BindBlob(2, prefix.data(), static_cast<int>(prefix.size()));
     } else {
         std::string strBuffer;
-        const CStoredText text = ToStoredText(strPrefix.GetString(), strPrefix.GetLength(),
-                                              strBuffer);
+        const CStoredText text =
+            ToStoredText(strPrefix.GetString(), strPrefix.GetLength(), strBuffer);
         strPattern = LikePrefix(CString(text.p, text.n));
         select.BindLastingString(2, strPattern);
     }

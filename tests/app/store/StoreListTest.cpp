@@ -64,8 +64,7 @@ protected:
 
     long long IdOf(long long nRow) {
         const CListRow* pRow = m_pList->GetRow(nRow);
-        EXPECT_NE(pRow, nullptr) << "row " << nRow << ": "
-                                 << m_pList->GetReadFailure().GetString();
+        EXPECT_NE(pRow, nullptr) << "row " << nRow << ": " << m_pList->GetReadFailure().GetString();
         return pRow != nullptr ? pRow->nId : -1;
     }
 
@@ -89,8 +88,8 @@ TEST_F(StoreListTest, EveryWayThroughTheListGivesTheListingsOrder) {
         const char* pszName;
         std::vector<long long> rows;
     };
-    std::vector<CWalk> walks = {{"row by row", {}}, {"backwards", {}}, {"by pages", {}},
-                                {"pages back", {}}, {"jumps", {}}};
+    std::vector<CWalk> walks = {
+        {"row by row", {}}, {"backwards", {}}, {"by pages", {}}, {"pages back", {}}, {"jumps", {}}};
     for (long long i = 0; i < 1000; ++i) {
         walks[0].rows.push_back(i);
         walks[1].rows.push_back(999 - i);
@@ -163,8 +162,9 @@ TEST_F(StoreListTest, TypeAheadFindsTheFirstNameBeginningWithTheLetters) {
         const char* pszFound;  // null: none
     } const cases[] = {
         // The alpha names are the odd numbers, the Zeta names the even ones.
-        {"a", "alpha001"},  {"ALPHA01", "alpha011"}, {"z", "Zeta000"}, {"zeta03", "Zeta030"},
-        {"Zeta039", nullptr}, {"b", nullptr},        {"alpha0001", nullptr}, {"alpha039", "alpha039"},
+        {"a", "alpha001"},      {"ALPHA01", "alpha011"},  {"z", "Zeta000"},
+        {"zeta03", "Zeta030"},  {"Zeta039", nullptr},     {"b", nullptr},
+        {"alpha0001", nullptr}, {"alpha039", "alpha039"},
     };
     for (const auto& c : cases) {
         long long nRow = -2;
@@ -176,8 +176,10 @@ TEST_F(StoreListTest, TypeAheadFindsTheFirstNameBeginningWithTheLetters) {
         ASSERT_GE(nRow, 0) << c.pszTyped;
         EXPECT_EQ(m_pList->GetRow(nRow)->cells[0], c.pszFound) << c.pszTyped;
         if (nRow > 0) {
-            EXPECT_NE(m_pList->GetRow(nRow - 1)->cells[0].Left(
-                          static_cast<int>(strlen(c.pszTyped))).CompareNoCase(c.pszTyped),
+            EXPECT_NE(m_pList->GetRow(nRow - 1)
+                          ->cells[0]
+                          .Left(static_cast<int>(strlen(c.pszTyped)))
+                          .CompareNoCase(c.pszTyped),
                       0)
                 << c.pszTyped << ": an earlier row begins with it too";
         }
