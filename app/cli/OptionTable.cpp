@@ -139,7 +139,8 @@ const COptionRow s_options[] = {
     {"--selected", kExport, ValueText, "NUMBERS", {}, false,
      "export only these records, separated by commas (the\n"
      "Id column of 'ferry list --tsv'): the dialog's\n"
-     "\"Currently selected records\""},
+     "\"Currently selected records\"; - reads them from\n"
+     "standard input, one a line or separated by commas"},
     {"--category", kExport, ValueText, "NAME", {}, false,
      "export only the records of category NAME, the same way"},
     {"--vcard", kExport, ValueWord, "VERSION", s_vcardWords, false,

@@ -325,6 +325,8 @@ private:
     friend class CStoreSource;
     template <class TKind>
     friend class CStoreSink;
+    // The main window's paging reader reads through the same connection.
+    friend class CStoreList;
 
     sqlite3* m_pDb = nullptr;
     IJobProgress* m_pProgress = nullptr;
