@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "app/CardDavImportJob.h"
+#include "app/CardDavSession.h"
 #include "app/Commands.h"
 #include "app/DelimitedImportJob.h"
 #include "app/ImportSupport.h"
@@ -121,6 +123,17 @@ int RunImportOn(const CImportRequest& request, CDesktop& desktop, CTerminalUi& u
 }  // namespace
 
 int RunImport(const CImportRequest& request) {
+    if (IsServerAddress(request.strFile)) {
+        CTerminalUi ui(AnswerFromRequest(request));
+        CCardDavImportJob job(request, ui);
+        return job.Run();
+    }
+    if (request.server.bGiven) {
+        ReportError(
+            "--addressbook, --netrc-file and --ca-file apply only to an http:// or https:// "
+            "address");
+        return ExitUsage;
+    }
     if (IsVCardImport(request) && request.strFile.IsEmpty()) {
         // The vCard import has no dialog to ask for the file with.
         ReportError("a vCard import needs FILE (see 'ferry import --help')");
