@@ -668,8 +668,14 @@ LRESULT ListViewWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
         case WM_ERASEBKGND:
             // The paint covers the whole window.
             return 1;
-        case WM_GETDLGCODE:
-            return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        case WM_GETDLGCODE: {
+            // Enter activates the focus row rather than pressing a dialog's
+            // default button.
+            const MSG* pMsg = reinterpret_cast<const MSG*>(lParam);
+            bool bEnter = pMsg != nullptr && pMsg->message == WM_KEYDOWN &&
+                          pMsg->wParam == VK_RETURN && pData->m_nFocus >= 0;
+            return DLGC_WANTARROWS | DLGC_WANTCHARS | (bEnter ? DLGC_WANTMESSAGE : 0);
+        }
         case WM_SETFOCUS: {
             // The focus rectangle needs a row to stand on.
             if (pData->m_nFocus < 0 && pData->m_nCount > 0) {

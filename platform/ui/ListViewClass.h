@@ -28,7 +28,9 @@
 //   row that starts with it (LVN_ODFINDITEM, from the row after the focus for
 //   a first letter or a repeated one, which cycles through the rows of that
 //   letter; from the focus row for a longer prefix) and that row is selected;
-// - Enter and a double click send LVN_ITEMACTIVATE for the focus row.
+// - Enter and a double click send LVN_ITEMACTIVATE for the focus row (in a
+//   dialog too: the list claims Enter from the dialog manager while it has a
+//   focus row).
 // LVS_SINGLESEL keeps one row at most. Every change of the selection or the
 // focus, by a person or by a message, ends with one LVN_ITEMCHANGED (iItem:
 // the focus row; uChanged LVIF_STATE); the owner reads the selection with
