@@ -52,6 +52,9 @@
 #define LISTVIEW_ROW_HEIGHT 17
 #define LISTVIEW_HEADER_HEIGHT 20
 #define LISTVIEW_TYPEAHEAD_MS 1000
+// While a drag selection is held above or below the rows, a row per tick.
+#define LISTVIEW_DRAG_TIMER_ID 0xF0F2
+#define LISTVIEW_DRAG_INTERVAL 50
 // The longest cell text asked for, terminator included.
 #define LISTVIEW_MAX_CELL_TEXT 1024
 
@@ -77,6 +80,7 @@ public:
     // a heading's edge (sizing column m_nSizing).
     bool m_bBarPressed = false;
     bool m_bTracking = false;
+    bool m_bDragTimer = false;
     int m_nSizing = -1;
     int m_nSizingLeft = 0;
     CPoint m_ptLast;

@@ -187,6 +187,17 @@ TEST_F(ListViewClassTest, DraggingSelectsTheRangeUnderThePointer) {
     m_input.Release(m_list, RowPoint(3));
     EXPECT_EQ(Sel(), (Ranges{{1, 3}}));
     EXPECT_EQ(GetCapture(), nullptr);
+    // Held below the rows, the list scrolls on by itself.
+    SetRows(100);
+    m_input.Press(m_list, RowPoint(2));
+    m_input.MoveTo(m_list, CPoint(60, 250));
+    EXPECT_EQ(Sel(), (Ranges{{2, 10}}));
+    m_input.AdvanceClock(5 * LISTVIEW_DRAG_INTERVAL);
+    EXPECT_EQ(Sel(), (Ranges{{2, 15}}));
+    EXPECT_EQ(m_list.GetTopIndex(), 6);
+    m_input.Release(m_list, CPoint(60, 250));
+    m_input.AdvanceClock(5 * LISTVIEW_DRAG_INTERVAL);
+    EXPECT_EQ(Sel(), (Ranges{{2, 15}})) << "the release stops it";
     ::SetFocus(nullptr);
 }
 
