@@ -57,6 +57,20 @@ void CFieldList::AlignDataList() {
     }
 }
 
+LRESULT CFieldList::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    if (m_bInWindowProc) {
+        return CListBox::WindowProc(nMsg, wParam, lParam);
+    }
+    m_bInWindowProc = true;
+    const int nTop = GetTopIndex();
+    const LRESULT lResult = CListBox::WindowProc(nMsg, wParam, lParam);
+    if (GetSafeHwnd() != nullptr && GetTopIndex() != nTop) {
+        AlignDataList();
+    }
+    m_bInWindowProc = false;
+    return lResult;
+}
+
 void CFieldList::CalcColumnWidths() {
     // An empty list has no top row; its client area stands in for it.
     CRect rect;

@@ -63,6 +63,11 @@ public:
     int CompareItem(COMPAREITEMSTRUCT* pCompareItemStruct) override;
 
 protected:
+    // Every message that moves the top row (the wheel, the keys, a scroll
+    // bar, a drag's autoscroll, the host's SetTopIndex) brings the partner
+    // along at once, not only when a row is next drawn.
+    LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
+
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
     void OnMouseMove(UINT nFlags, CPoint point);
@@ -83,6 +88,7 @@ protected:
     COLORREF m_crBack = 0;
     CBrush m_brBack;
     int m_bRowDrag = 0;
+    bool m_bInWindowProc = false;
 
     DECLARE_MESSAGE_MAP()
 

@@ -251,6 +251,38 @@ TEST_F(FieldListInputTest, DataListScrollBarScrollsTheFieldList) {
     EXPECT_EQ(3, fields.GetTopIndex());
 }
 
+// Every way of scrolling one list of the pair scrolls the other to the same
+// top row at once, before anything is painted.
+TEST_F(FieldListInputTest, TheWheelAndTheKeysOverEitherListScrollBoth) {
+    Open(IDD_IMPORT_FIELDS, 33);
+    CDataList& data = m_pDialog->m_dataList;
+    CFieldList& fields = m_pDialog->m_fieldList;
+    auto fnTops = [&]() { return std::make_pair(fields.GetTopIndex(), data.GetTopIndex()); };
+    m_input.Wheel(fields.GetSafeHwnd(), RowPoint(2, kLabelX), -1);
+    EXPECT_EQ(std::make_pair(3, 3), fnTops()) << "a notch down over the field list";
+    AfxPaintPendingWindows();
+    EXPECT_EQ(std::make_pair(3, 3), fnTops()) << "and after painting";
+    CRect rcData;
+    data.GetClientRect(&rcData);
+    m_input.Wheel(data.GetSafeHwnd(), rcData.CenterPoint(), -2);
+    EXPECT_EQ(std::make_pair(9, 9), fnTops()) << "two notches down over the data list";
+    CRect rcFields;
+    fields.GetClientRect(&rcFields);
+    m_input.Wheel(fields.GetSafeHwnd(), rcFields.CenterPoint(), 1);
+    EXPECT_EQ(std::make_pair(6, 6), fnTops()) << "a notch up over the field list";
+    data.SetFocus();
+    m_input.Key(VK_END);
+    EXPECT_EQ(data.GetTopIndex(), fields.GetTopIndex()) << "End in the data list";
+    EXPECT_GT(fields.GetTopIndex(), 6);
+    m_input.Key(VK_HOME);
+    EXPECT_EQ(std::make_pair(0, 0), fnTops()) << "Home in the data list";
+    fields.SetFocus();
+    m_input.Key(VK_END);
+    EXPECT_EQ(fields.GetTopIndex(), data.GetTopIndex()) << "End in the field list";
+    EXPECT_GT(data.GetTopIndex(), 0);
+    ::SetFocus(nullptr);
+}
+
 TEST_F(FieldListInputTest, DragThatScrollsTheFieldListScrollsTheDataList) {
     Open(IDD_IMPORT_FIELDS, 33);
     CFieldList& fields = m_pDialog->m_fieldList;
