@@ -64,7 +64,8 @@ void CInputDriver::Click(HWND hWnd) {
 
 void CInputDriver::Wheel(CPoint pt, int nNotches) {
     MoveTo(pt);
-    Post(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(nNotches * WHEEL_DELTA))),
+    Post(WM_MOUSEWHEEL,
+         MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(nNotches * WHEEL_DELTA))),
          MAKELPARAM(pt.x, pt.y));
 }
 
