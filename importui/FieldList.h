@@ -70,6 +70,8 @@ protected:
 
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    LRESULT OnSysKeyDown(WPARAM wParam, LPARAM lParam);
     void OnMouseMove(UINT nFlags, CPoint point);
     BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT nMessage);
     void OnDestroy();
@@ -97,6 +99,11 @@ private:
     void RedrawRow(int nItem);
     // Ends a press whose capture the list has lost.
     void EndLostPress();
+    // The keyboard's moves on the row with the focus rectangle; each returns
+    // TRUE when it took the key (also at an end of the list, where nothing
+    // moves), FALSE while a press is being tracked.
+    BOOL ToggleFocusedRow();
+    BOOL MoveFocusedRow(int nBy);
     // The pointer's position in client coordinates.
     CPoint GetCursorClientPos() const;
 };
