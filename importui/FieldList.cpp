@@ -320,9 +320,8 @@ BOOL CFieldList::ToggleFocusedRow() {
         return FALSE;
     }
     const int nRow = GetCaretIndex();
-    auto* pField = nRow >= 0 && nRow < GetCount()
-                       ? reinterpret_cast<ImportFlds*>(GetItemData(nRow))
-                       : nullptr;
+    auto* pField =
+        nRow >= 0 && nRow < GetCount() ? reinterpret_cast<ImportFlds*>(GetItemData(nRow)) : nullptr;
     if (pField != nullptr) {
         SetRowSkip(nRow, pField->m_nSkip == 0 ? 1 : 0);
     }

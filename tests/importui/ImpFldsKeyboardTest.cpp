@@ -3,8 +3,6 @@
 // Alt+Down, and the focus back where it was after a popup closes.
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <map>
 #include <string>
 
 #include "catalogue/FileTypes.h"
@@ -14,8 +12,8 @@
 #include "platform/ui/InputDriver.h"
 #include "platform/ui/WindowApi.h"
 #include "resources/ResourceIds.h"
-#include "textio/CharSet.h"
 #include "tests/importui/ImpFldsTestSupport.h"
+#include "textio/CharSet.h"
 
 namespace {
 
@@ -45,60 +43,59 @@ TEST_F(ImpFldsKeyboardTest, AWholeImportByTheKeysAlone) {
     CTestImpFlds dlg(nullptr, FmtCSV, nullptr, &m_strFile, &m_table, 16, m_nLoad);
     ASSERT_EQ(m_nLoad, ImpOK);
     HWND hCharSet = nullptr;
-    Run(dlg,
-        {[&] {
-             hCharSet = dlg.m_comboCharSet.GetSafeHwnd();
-             EXPECT_EQ(FocusId(), static_cast<int>(IDC_FIELD_LIST)) << "the field list first";
-             // Last Name from row 0 down to row 2, past Last Name Reading.
-             m_input.Key(VK_DOWN, KEYMOD_CONTROL);
-             m_input.Key(VK_DOWN, KEYMOD_ALT);
-             // Title (row 4) left out, then moved up onto row 3.
-             m_input.Key(VK_DOWN);
-             m_input.Key(VK_DOWN);
-             m_input.Key(VK_SPACE);
-             m_input.Key(VK_UP, KEYMOD_CONTROL);
-         },
-         [&] {
-             EXPECT_EQ(FieldRows(dlg)[2], "Last Name");
-             EXPECT_EQ(FieldRows(dlg)[3], "Title");
-             EXPECT_EQ(dlg.m_fieldList.GetCaretIndex(), 3);
-             m_input.Key('S', KEYMOD_ALT);
-         },
-         [&] {
-             EXPECT_EQ(::GetFocus(), hCharSet) << "Alt+S: the character set";
-             m_input.Key(VK_DOWN, KEYMOD_ALT);
-         },
-         [&] {
-             EXPECT_TRUE(::IsWindowVisible(GetComboBoxList(hCharSet))) << "Alt+Down opens it";
-             m_input.Key(VK_DOWN);
-             m_input.Key(VK_RETURN);
-         },
-         [&] {
-             EXPECT_FALSE(::IsWindowVisible(GetComboBoxList(hCharSet)));
-             EXPECT_EQ(::GetFocus(), hCharSet) << "back on the box after its list";
-             EXPECT_EQ(dlg.m_comboCharSet.GetCurSel(), CharSetDOS);
-             m_input.Key('D', KEYMOD_ALT);
-         },
-         [&] {
-             EXPECT_EQ(FocusId(), static_cast<int>(IDC_DUPLICATES_COMBO)) << "Alt+D";
-             m_input.Key(VK_F4);
-         },
-         [&] {
-             HWND hList = GetComboBoxList(dlg.m_comboDuplicates.GetSafeHwnd());
-             EXPECT_TRUE(::IsWindowVisible(hList)) << "F4 opens it";
-             m_input.Key(VK_DOWN);
-             m_input.Key(VK_ESCAPE);
-         },
-         [&] {
-             EXPECT_EQ(dlg.m_comboDuplicates.GetCurSel(), DupAdd) << "Escape chose nothing";
-             EXPECT_EQ(FocusId(), static_cast<int>(IDC_DUPLICATES_COMBO));
-             m_input.Key('K', KEYMOD_ALT);
-         },
-         [&] {
-             EXPECT_EQ(FocusId(), static_cast<int>(IDC_FIELD_LIST)) << "Alt+K";
-             EXPECT_EQ(dlg.m_fieldList.GetCaretIndex(), 3) << "where the focus was";
-             m_input.Key(VK_RETURN);
-         }});
+    Run(dlg, {[&] {
+                  hCharSet = dlg.m_comboCharSet.GetSafeHwnd();
+                  EXPECT_EQ(FocusId(), static_cast<int>(IDC_FIELD_LIST)) << "the field list first";
+                  // Last Name from row 0 down to row 2, past Last Name Reading.
+                  m_input.Key(VK_DOWN, KEYMOD_CONTROL);
+                  m_input.Key(VK_DOWN, KEYMOD_ALT);
+                  // Title (row 4) left out, then moved up onto row 3.
+                  m_input.Key(VK_DOWN);
+                  m_input.Key(VK_DOWN);
+                  m_input.Key(VK_SPACE);
+                  m_input.Key(VK_UP, KEYMOD_CONTROL);
+              },
+              [&] {
+                  EXPECT_EQ(FieldRows(dlg)[2], "Last Name");
+                  EXPECT_EQ(FieldRows(dlg)[3], "Title");
+                  EXPECT_EQ(dlg.m_fieldList.GetCaretIndex(), 3);
+                  m_input.Key('S', KEYMOD_ALT);
+              },
+              [&] {
+                  EXPECT_EQ(::GetFocus(), hCharSet) << "Alt+S: the character set";
+                  m_input.Key(VK_DOWN, KEYMOD_ALT);
+              },
+              [&] {
+                  EXPECT_TRUE(::IsWindowVisible(GetComboBoxList(hCharSet))) << "Alt+Down opens it";
+                  m_input.Key(VK_DOWN);
+                  m_input.Key(VK_RETURN);
+              },
+              [&] {
+                  EXPECT_FALSE(::IsWindowVisible(GetComboBoxList(hCharSet)));
+                  EXPECT_EQ(::GetFocus(), hCharSet) << "back on the box after its list";
+                  EXPECT_EQ(dlg.m_comboCharSet.GetCurSel(), CharSetDOS);
+                  m_input.Key('D', KEYMOD_ALT);
+              },
+              [&] {
+                  EXPECT_EQ(FocusId(), static_cast<int>(IDC_DUPLICATES_COMBO)) << "Alt+D";
+                  m_input.Key(VK_F4);
+              },
+              [&] {
+                  HWND hList = GetComboBoxList(dlg.m_comboDuplicates.GetSafeHwnd());
+                  EXPECT_TRUE(::IsWindowVisible(hList)) << "F4 opens it";
+                  m_input.Key(VK_DOWN);
+                  m_input.Key(VK_ESCAPE);
+              },
+              [&] {
+                  EXPECT_EQ(dlg.m_comboDuplicates.GetCurSel(), DupAdd) << "Escape chose nothing";
+                  EXPECT_EQ(FocusId(), static_cast<int>(IDC_DUPLICATES_COMBO));
+                  m_input.Key('K', KEYMOD_ALT);
+              },
+              [&] {
+                  EXPECT_EQ(FocusId(), static_cast<int>(IDC_FIELD_LIST)) << "Alt+K";
+                  EXPECT_EQ(dlg.m_fieldList.GetCaretIndex(), 3) << "where the focus was";
+                  m_input.Key(VK_RETURN);
+              }});
     ASSERT_EQ(m_table.GetRecordCount(), 2);
     const AddressData& anna = *m_table.GetRecordData(0);
     // Rows now: Last Name Reading, First Name, Last Name, Title (cleared),
