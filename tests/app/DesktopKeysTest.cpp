@@ -68,6 +68,7 @@ TEST_F(DesktopKeysTest, TheWheelOverTheFieldListScrollsBothLists) {
     Drag(dialog, RowPoint(IDD_IMPORT_FIELDS, IDC_FIELD_LIST, 0, 40),
          RowPoint(IDD_IMPORT_FIELDS, IDC_FIELD_LIST, 1, 40));
     Click(dialog, Centre(IDD_IMPORT_FIELDS, IDOK));
+    AnswerMessageBox("import-wheel-outcome");
     const CRunResult result = Finish(pid, 20000);
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
 
@@ -99,6 +100,7 @@ TEST_F(DesktopKeysTest, AnImportByTheKeysAloneMovesTwoFields) {
     Xdo({"key", "--delay", "40", "alt+k", "Up", "ctrl+Up"});
     Screenshot("import-keys-before-ok");
     Xdo({"key", "Return"});
+    AnswerMessageBox("import-keys-outcome");
     const CRunResult result = Finish(pid, 20000);
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
 
