@@ -11,6 +11,7 @@
 #include "app/ExportDriver.h"
 #include "app/ExportSelection.h"
 #include "app/HostSession.h"
+#include "app/LdifCommand.h"
 #include "app/TypeResolution.h"
 #include "app/VCardCommand.h"
 #include "app/desktop/Desktop.h"
@@ -331,6 +332,13 @@ int CExportRun::Report() {
 }  // namespace
 
 int RunExport(const CExportRequest& request) {
+    if (IsLdifExport(request)) {
+        if (request.strFile.IsEmpty()) {
+            ReportError("an LDIF export needs FILE (see 'ferry export --help')");
+            return ExitUsage;
+        }
+        return RunLdifExport(request);
+    }
     if (IsVCardExport(request)) {
         if (request.strFile.IsEmpty()) {
             // The vCard export has no dialog to ask for the file with.

@@ -2,13 +2,14 @@
 // the file on the desktop when none is given, and runs the import job of
 // the file's kind (ImportJob.h): the delimited and text import through the
 // Specify Import Fields dialog (DelimitedImportJob.h), the vCard import
-// (VCardImportJob.h).
+// (VCardImportJob.h), the LDIF import (LdifImportJob.h).
 
 #include <vector>
 
 #include "app/Commands.h"
 #include "app/DelimitedImportJob.h"
 #include "app/ImportSupport.h"
+#include "app/LdifCommand.h"
 #include "app/TypeResolution.h"
 #include "app/VCardCommand.h"
 #include "app/desktop/Desktop.h"
@@ -64,6 +65,13 @@ int AskImportFile(const CImportRequest& request, CString& strFile, int& nFormat)
 }  // namespace
 
 int RunImport(const CImportRequest& request) {
+    if (IsLdifImport(request)) {
+        if (request.strFile.IsEmpty()) {
+            ReportError("an LDIF import needs FILE (see 'ferry import --help')");
+            return ExitUsage;
+        }
+        return RunLdifImport(request);
+    }
     if (IsVCardImport(request)) {
         if (request.strFile.IsEmpty()) {
             // The vCard import has no dialog to ask for the file with.

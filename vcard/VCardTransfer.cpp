@@ -36,12 +36,6 @@ void OnFileRead(void* pContext, long long nRead, long long nSize) {
     static_cast<IJobProgress*>(pContext)->OnProgress(JobReading, nRead, nSize);
 }
 
-// The number in the file of the card contact i came from.
-int CardNumberOf(const CVCardReader& reader, int i) {
-    const std::vector<int>& numbers = reader.GetContactCardNumbers();
-    return i < static_cast<int>(numbers.size()) ? numbers[i] : i + 1;
-}
-
 }  // namespace
 
 int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImportOptions& options,
@@ -70,6 +64,17 @@ int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImpo
     }
     if (pTable == nullptr) {
         return VCardOK;
+    }
+    WriteVCardContacts(contacts, reader.GetContactCardNumbers(), pTable, options, result,
+                       pProgress);
+    return VCardOK;
+}
+
+void WriteVCardContacts(std::vector<CVCardContact>& contacts, const std::vector<int>& numbers,
+                        CAddressTable* pTable, const CVCardImportOptions& options,
+                        CImportOutcome& result, IJobProgress* pProgress) {
+    if (pTable == nullptr) {
+        return;
     }
 
     CVCardTextCounts counts;
@@ -105,7 +110,8 @@ int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImpo
         const DupOutcome nOutcome =
             options.m_pDuplicates == nullptr
                 ? DupNew
-                : options.m_pDuplicates->Resolve(record, CardNumberOf(reader, i));
+                : options.m_pDuplicates->Resolve(
+                      record, i < static_cast<int>(numbers.size()) ? numbers[i] : i + 1);
         if (nOutcome == DupTableFull) {
             result.m_bTableFull = true;
             break;
@@ -127,7 +133,6 @@ int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImpo
     if (result.m_bLabelTruncated) {
         AfxMessageBox(kIdsLabelTruncated, MB_OK | MB_ICONEXCLAMATION);
     }
-    return VCardOK;
 }
 
 int ExportVCardFile(const char* pszPath, CAddressTable* pTable, int nVersion, bool bHidePrivate,
