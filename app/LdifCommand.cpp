@@ -27,7 +27,7 @@ bool HasLdifExtension(const CString& strFile) {
 // reported.
 int CheckLdifExportOptions(const CExportRequest& request) {
     if (request.bVCardGiven) {
-        ReportError("--vcard applies only to a vCard export (--type vcard)");
+        ReportError("--vcard applies only to a vCard export (--type vcard), not to LDIF");
         return ExitUsage;
     }
     if (!request.bAddress) {
@@ -106,7 +106,9 @@ bool IsLdifExport(const CExportRequest& request) {
     if (request.bTypeGiven) {
         return request.nFormat == FmtLDIF;
     }
-    return !request.bVCardGiven && !request.strFile.IsEmpty() && HasLdifExtension(request.strFile);
+    // --vcard with a .ldif name is refused as LDIF, not written as a vCard
+    // under a name that says otherwise.
+    return !request.strFile.IsEmpty() && HasLdifExtension(request.strFile);
 }
 
 int RunLdifExport(const CExportRequest& request) {

@@ -13,7 +13,8 @@ bool IsLdifImport(const CImportRequest& request);
 int RunLdifImport(const CImportRequest& request);
 
 // True when the export command is to write LDIF: --type ldif, or no --type
-// and the extension .ldif (or .ldi).
+// and the extension .ldif (or .ldi), even with --vcard (which is then
+// refused).
 bool IsLdifExport(const CExportRequest& request);
 // Runs the LDIF export; returns the exit status, as RunExport does.
 int RunLdifExport(const CExportRequest& request);

@@ -1,5 +1,7 @@
 #include "ldif/LdifReader.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -242,6 +244,11 @@ void CLdifReadRun::Logical(const std::string& strLine, size_t nLine) {
         ++nPos;
     }
     const std::string strName = Excerpt(attr.m_strName);
+    if (strLine.size() - nPos > kLdifMaxValueBytes) {
+        LeaveOut(nLine, "a value longer than " + std::to_string(kLdifMaxValueBytes >> 20) +
+                            " MiB in " + strName + "; " + strName + " is left out");
+        return;
+    }
     if (bUrl) {
         // A value by reference would have the import open any file or
         // address the text names: it is never followed.
@@ -527,13 +534,11 @@ int CLdifReader::ReadFile(const char* pszPath, std::vector<CVCardContact>& conta
     if (pFile == nullptr) {
         return LdifOpenFailed;
     }
+    // The size, for the progress and the buffer, of a regular file only.
     long long nSize = -1;
-    if (std::fseek(pFile, 0, SEEK_END) == 0) {
-        nSize = std::ftell(pFile);
-        if (std::fseek(pFile, 0, SEEK_SET) != 0) {
-            std::fclose(pFile);
-            return LdifReadFailed;
-        }
+    struct stat st;
+    if (fstat(fileno(pFile), &st) == 0 && S_ISREG(st.st_mode)) {
+        nSize = static_cast<long long>(st.st_size);
     }
     std::string strBytes;
     bool bFailed = false;
@@ -541,7 +546,11 @@ int CLdifReader::ReadFile(const char* pszPath, std::vector<CVCardContact>& conta
         if (nSize > 0) {
             strBytes.reserve(static_cast<size_t>(nSize));
         }
-        std::string strChunk(kReadChunk, '\0');
+        // A small file needs no large buffer (the fuzzer reads thousands).
+        const size_t nChunk = nSize >= 0 && static_cast<size_t>(nSize) < kReadChunk
+                                  ? static_cast<size_t>(nSize) + 1
+                                  : kReadChunk;
+        std::string strChunk(nChunk, '\0');
         size_t n;
         while ((n = std::fread(strChunk.data(), 1, strChunk.size(), pFile)) > 0) {
             strBytes.append(strChunk.data(), n);

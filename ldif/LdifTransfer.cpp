@@ -101,6 +101,17 @@ std::vector<size_t> ListOrder(const std::vector<CListMembers>& lists) {
     return order;
 }
 
+// True when slot nSlot of the table is meant for an e-mail address: its
+// default label is E-Mail.
+bool IsEmailSlot(const CAddressTable& table, int nSlot) {
+    CString strLabel = table.GetPhoneLabel(table.GetDefaultPhoneLabelID(nSlot));
+    const int nColon = strLabel.Find(':');
+    if (nColon >= 0) {
+        strLabel = strLabel.Left(nColon);
+    }
+    return strLabel.CompareNoCase("E-Mail") == 0;
+}
+
 }  // namespace
 
 int ImportLdifFile(const char* pszPath, CAddressTable* pTable, const CVCardImportOptions& options,
@@ -175,6 +186,14 @@ int ExportLdifFile(const char* pszPath, CAddressTable* pTable, bool bHidePrivate
                     continue;
                 }
                 ContactFromRecord(record, *pTable, contact, counts);
+                // The address in the slot meant for e-mail is the first one
+                // (mail), as an import puts mail there and the second
+                // address in whichever slot is free.
+                std::stable_partition(contact.m_phones.begin(), contact.m_phones.end(),
+                                      [&](const CVCardPhone& phone) {
+                                          return phone.m_nKind != VCardKindEmail ||
+                                                 IsEmailSlot(*pTable, phone.m_nSlot);
+                                      });
                 std::string strMail;
                 for (const CVCardPhone& phone : contact.m_phones) {
                     if (phone.m_nKind == VCardKindEmail && strMail.empty()) {
