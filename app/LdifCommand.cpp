@@ -96,8 +96,7 @@ bool IsLdifImport(const CImportRequest& request) {
            HasLdifExtension(request.strFile);
 }
 
-int RunLdifImport(const CImportRequest& request) {
-    CTerminalUi ui(AnswerFromRequest(request));
+int RunLdifImport(const CImportRequest& request, CTerminalUi& ui) {
     CLdifImportJob job(request, ui);
     return job.Run();
 }

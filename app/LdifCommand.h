@@ -9,8 +9,10 @@
 // True when the import command's file is LDIF: --type ldif, or no --type
 // and no template and the extension .ldif (or .ldi).
 bool IsLdifImport(const CImportRequest& request);
-// Runs the LDIF import; returns the exit status, as RunImport does.
-int RunLdifImport(const CImportRequest& request);
+// Runs the LDIF import with the terminal interface that the caller
+// installed (borrowed); returns the exit status, as RunImport does.
+class CTerminalUi;
+int RunLdifImport(const CImportRequest& request, CTerminalUi& ui);
 
 // True when the export command is to write LDIF: --type ldif, or no --type
 // and the extension .ldif (or .ldi), even with --vcard (which is then
