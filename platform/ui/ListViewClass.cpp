@@ -446,6 +446,45 @@ void OnPress(HWND hWnd, CListViewData* pData, CPoint pt, UINT nFlags, bool bDoub
     }
 }
 
+void StopDragTimer(HWND hWnd, CListViewData* pData) {
+    if (pData->m_bDragTimer) {
+        pData->m_bDragTimer = false;
+        KillTimer(hWnd, LISTVIEW_DRAG_TIMER_ID);
+    }
+}
+
+// Extends the dragged range to the row under pt; held above or below the
+// rows, a row further at each move and at each tick of the drag timer.
+void DragTo(HWND hWnd, CListViewData* pData, CPoint pt) {
+    if (pData->m_nCount == 0) {
+        return;
+    }
+    CRect rcRows = RowsRect(hWnd, pData);
+    int nRow;
+    bool bOutside = true;
+    if (pt.y < rcRows.top) {
+        nRow = pData->m_nTop - 1;
+    } else if (pt.y >= rcRows.top + FullRows(hWnd) * LISTVIEW_ROW_HEIGHT) {
+        nRow = pData->m_nTop + FullRows(hWnd);
+    } else {
+        nRow = pData->m_nTop + (pt.y - rcRows.top) / LISTVIEW_ROW_HEIGHT;
+        bOutside = false;
+    }
+    if (bOutside && !pData->m_bDragTimer) {
+        pData->m_bDragTimer = true;
+        SetTimer(hWnd, LISTVIEW_DRAG_TIMER_ID, LISTVIEW_DRAG_INTERVAL);
+    } else if (!bOutside) {
+        StopDragTimer(hWnd, pData);
+    }
+    nRow = std::clamp(nRow, 0, pData->m_nCount - 1);
+    CSnapshot before = Snap(pData);
+    pData->m_sel.Clear();
+    pData->m_sel.Add(pData->m_nAnchor, nRow);
+    pData->m_nFocus = nRow;
+    EnsureVisible(hWnd, pData, nRow);
+    Commit(hWnd, pData, before);
+}
+
 void OnMove(HWND hWnd, CListViewData* pData, CPoint pt) {
     pData->m_ptLast = pt;
     if (pData->m_bBarPressed) {
@@ -458,29 +497,13 @@ void OnMove(HWND hWnd, CListViewData* pData, CPoint pt) {
         InvalidateRect(hWnd, nullptr, TRUE);
         return;
     }
-    if (!pData->m_bTracking || pData->m_nCount == 0) {
-        return;
+    if (pData->m_bTracking) {
+        DragTo(hWnd, pData, pt);
     }
-    // Dragging past the top or bottom scrolls a row at each move.
-    CRect rcRows = RowsRect(hWnd, pData);
-    int nRow;
-    if (pt.y < rcRows.top) {
-        nRow = pData->m_nTop - 1;
-    } else if (pt.y >= rcRows.top + FullRows(hWnd) * LISTVIEW_ROW_HEIGHT) {
-        nRow = pData->m_nTop + FullRows(hWnd);
-    } else {
-        nRow = pData->m_nTop + (pt.y - rcRows.top) / LISTVIEW_ROW_HEIGHT;
-    }
-    nRow = std::clamp(nRow, 0, pData->m_nCount - 1);
-    CSnapshot before = Snap(pData);
-    pData->m_sel.Clear();
-    pData->m_sel.Add(pData->m_nAnchor, nRow);
-    pData->m_nFocus = nRow;
-    EnsureVisible(hWnd, pData, nRow);
-    Commit(hWnd, pData, before);
 }
 
 void EndPress(HWND hWnd, CListViewData* pData, CPoint pt) {
+    StopDragTimer(hWnd, pData);
     bool bBar = pData->m_bBarPressed;
     pData->m_bBarPressed = false;
     pData->m_bTracking = false;
@@ -668,8 +691,14 @@ LRESULT ListViewWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
         case WM_ERASEBKGND:
             // The paint covers the whole window.
             return 1;
-        case WM_GETDLGCODE:
-            return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        case WM_GETDLGCODE: {
+            // Enter activates the focus row rather than pressing a dialog's
+            // default button.
+            const MSG* pMsg = reinterpret_cast<const MSG*>(lParam);
+            bool bEnter = pMsg != nullptr && pMsg->message == WM_KEYDOWN &&
+                          pMsg->wParam == VK_RETURN && pData->m_nFocus >= 0;
+            return DLGC_WANTARROWS | DLGC_WANTCHARS | (bEnter ? DLGC_WANTMESSAGE : 0);
+        }
         case WM_SETFOCUS: {
             // The focus rectangle needs a row to stand on.
             if (pData->m_nFocus < 0 && pData->m_nCount > 0) {
@@ -700,11 +729,18 @@ LRESULT ListViewWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
             if (wParam == SCROLLBAR_TIMER_ID) {
                 ScrollBarTimer(hWnd, pData->m_bar, BarRect(hWnd, pData), pData->m_ptLast,
                                OwnBarSender(hWnd));
+            } else if (wParam == LISTVIEW_DRAG_TIMER_ID) {
+                if (pData->m_bTracking) {
+                    DragTo(hWnd, pData, pData->m_ptLast);
+                } else {
+                    StopDragTimer(hWnd, pData);
+                }
             }
             return 0;
         case WM_CAPTURECHANGED:
         case WM_CANCELMODE:
             if (reinterpret_cast<HWND>(lParam) != hWnd || nMsg == WM_CANCELMODE) {
+                StopDragTimer(hWnd, pData);
                 pData->m_bTracking = false;
                 pData->m_nSizing = -1;
                 if (pData->m_bBarPressed) {

@@ -6,6 +6,7 @@
 #include "platform/ui/AfxWin.h"
 #include "platform/ui/InputDriver.h"
 #include "platform/ui/ListViewClass.h"
+#include "tests/platform/ui/ControlTestSupport.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 namespace {
@@ -186,6 +187,17 @@ TEST_F(ListViewClassTest, DraggingSelectsTheRangeUnderThePointer) {
     m_input.Release(m_list, RowPoint(3));
     EXPECT_EQ(Sel(), (Ranges{{1, 3}}));
     EXPECT_EQ(GetCapture(), nullptr);
+    // Held below the rows, the list scrolls on by itself.
+    SetRows(100);
+    m_input.Press(m_list, RowPoint(2));
+    m_input.MoveTo(m_list, CPoint(60, 250));
+    EXPECT_EQ(Sel(), (Ranges{{2, 10}}));
+    m_input.AdvanceClock(5 * LISTVIEW_DRAG_INTERVAL);
+    EXPECT_EQ(Sel(), (Ranges{{2, 15}}));
+    EXPECT_EQ(m_list.GetTopIndex(), 6);
+    m_input.Release(m_list, CPoint(60, 250));
+    m_input.AdvanceClock(5 * LISTVIEW_DRAG_INTERVAL);
+    EXPECT_EQ(Sel(), (Ranges{{2, 15}})) << "the release stops it";
     ::SetFocus(nullptr);
 }
 
@@ -382,6 +394,45 @@ TEST_F(ListViewClassTest, NotificationsReachMessageMapEntries) {
     EXPECT_EQ(owner.m_nActivated, 1);
     ::SetFocus(nullptr);
     owner.DestroyWindow();
+}
+
+// A dialog holding a list: it records the list's activations besides the
+// commands.
+class CListDialog : public CRecordingDialog {
+public:
+    std::vector<int> m_activated;
+
+protected:
+    LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+        if (nMsg == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == LVN_ITEMACTIVATE) {
+            m_activated.push_back(reinterpret_cast<NMITEMACTIVATE*>(lParam)->iItem);
+        }
+        return CRecordingDialog::WindowProc(nMsg, wParam, lParam);
+    }
+};
+
+TEST_F(ListViewClassTest, EnterInADialogActivatesTheRowNotTheDefaultButton) {
+    CDialogTemplate tpl = ControlTemplate();
+    tpl.m_items.push_back(
+        ControlItem(IDOK, DlgItemDefPushButton, WS_TABSTOP, "OK", 140, 4, 40, 14));
+    CListDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(tpl));
+    dlg.ShowWindow(SW_SHOW);
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(WS_VISIBLE | WS_TABSTOP, CRect(4, 4, 200, 150), &dlg, kIdList));
+    list.InsertColumn(0, "Name");
+    list.SetItemCount(5);
+    list.SetFocus();
+    m_input.Key(VK_DOWN);
+    m_input.Key(VK_RETURN);
+    EXPECT_EQ(dlg.m_activated, (std::vector<int>{1}));
+    EXPECT_TRUE(dlg.m_commands.empty());
+    // With nothing to activate, Enter is the dialog's again.
+    list.SetItemCount(0);
+    m_input.Key(VK_RETURN);
+    EXPECT_EQ(dlg.m_commands, (std::vector<UINT>{IDOK}));
+    ::SetFocus(nullptr);
+    dlg.DestroyWindow();
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ enum : UINT {
     kIdDelete = 202,
     kIdAddress = 301,
     kIdMemo = 302,
+    kIdPrivate = 303,
     kIdAll = 310,
     kIdBusiness = 311,
     kIdPersonal = 312,
@@ -52,6 +53,7 @@ HMENU MakeMainMenu() {
     view.CreatePopupMenu();
     view.AppendMenu(MF_STRING | MF_CHECKED | MFT_RADIOCHECK, kIdAddress, "&Address Book");
     view.AppendMenu(MF_STRING, kIdMemo, "&Memo Pad");
+    view.AppendMenu(MF_STRING | MF_CHECKED, kIdPrivate, "Show &Private Records");
     view.AppendMenu(MF_SEPARATOR);
     view.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(category.Detach()), "&Category");
     CMenu help;
@@ -171,6 +173,32 @@ protected:
         CRect rc;
         ::GetWindowRect(GetOpenMenuPopup(nLevel), &rc);
         return rc;
+    }
+
+    // Saves what the screen shows over the frame: the frame and the open
+    // drop-downs above it.
+    void SaveScreen(const char* pszName) {
+        AfxPaintPendingWindows();
+        CRect rcFrame;
+        m_frame.GetWindowRect(&rcFrame);
+        CSurface screen(rcFrame.Width(), rcFrame.Height());
+        std::vector<HWND> windows = {m_frame.GetSafeHwnd()};
+        for (int nLevel = 0; GetOpenMenuPopup(nLevel) != nullptr; ++nLevel) {
+            windows.push_back(GetOpenMenuPopup(nLevel));
+        }
+        for (HWND hTop : windows) {
+            CRect rc;
+            ::GetWindowRect(hTop, &rc);
+            for (int y = 0; y < rc.Height(); ++y) {
+                for (int x = 0; x < rc.Width(); ++x) {
+                    screen.SetPixel(rc.left - rcFrame.left + x, rc.top - rcFrame.top + y,
+                                    AfxGetWindowPixel(hTop, x, y));
+                }
+            }
+        }
+        CString strReason;
+        std::string strPath = std::string(FERRY_BINARY_DIR) + "/" + pszName;
+        EXPECT_TRUE(SaveSurfacePng(screen, strPath.c_str(), strReason)) << strReason.GetString();
     }
 
     CFrame m_frame;
@@ -310,7 +338,7 @@ TEST_F(MenuBarTest, KeysOpenNavigateAndChoose) {
 TEST_F(MenuBarTest, ACascadeOpensToTheSide) {
     m_input.Key('V', KEYMOD_ALT);
     m_input.Key(VK_UP);  // Category, the last
-    EXPECT_EQ(GetMenuPopupHotItem(), 3);
+    EXPECT_EQ(GetMenuPopupHotItem(), 4);
     m_input.Key(VK_RIGHT);
     HWND hCascade = GetOpenMenuPopup(1);
     ASSERT_NE(hCascade, nullptr);
@@ -321,11 +349,17 @@ TEST_F(MenuBarTest, ACascadeOpensToTheSide) {
     EXPECT_EQ(GetMenuBarHotTitle(), kTitleView);
     m_input.Key('C');  // the mnemonic of a cascade opens it
     ASSERT_NE(GetOpenMenuPopup(1), nullptr);
+    m_input.Key(VK_DOWN);
+    SaveScreen("menubar-view-cascade.png");
+    // The radio dot of the chosen category shows in the gutter.
+    CRect rcAll = GetMenuPopupItemRect(GetOpenMenuPopup(1), 0);
+    EXPECT_EQ(AfxGetWindowPixel(GetOpenMenuPopup(1), rcAll.left + 10, rcAll.CenterPoint().y),
+              GetSysColor(COLOR_MENUTEXT));
     m_input.Key('B');
     EXPECT_EQ(m_frame.Ids(), (std::vector<UINT>{kIdBusiness}));
     // The mouse: hovering a cascade's item opens it.
     m_input.Click(Bar(), TitlePoint(kTitleView));
-    m_input.MoveTo(GetOpenMenuPopup(), ItemPoint(3));
+    m_input.MoveTo(GetOpenMenuPopup(), ItemPoint(4));
     ASSERT_NE(GetOpenMenuPopup(1), nullptr);
     m_input.Click(GetOpenMenuPopup(1), ItemPoint(2, 1));
     EXPECT_EQ(m_frame.Ids(), (std::vector<UINT>{kIdBusiness, kIdPersonal}));
@@ -373,23 +407,7 @@ TEST_F(MenuBarTest, ScreenshotOfAMainWindowWithItsFileMenuOpen) {
     HWND hPopup = GetOpenMenuPopup();
     ASSERT_NE(hPopup, nullptr);
 
-    CRect rcFrame;
-    m_frame.GetWindowRect(&rcFrame);
-    CSurface screen(rcFrame.Width(), rcFrame.Height());
-    for (HWND hTop : {m_frame.GetSafeHwnd(), hPopup}) {
-        CRect rc;
-        ::GetWindowRect(hTop, &rc);
-        for (int y = 0; y < rc.Height(); ++y) {
-            for (int x = 0; x < rc.Width(); ++x) {
-                screen.SetPixel(rc.left - rcFrame.left + x, rc.top - rcFrame.top + y,
-                                AfxGetWindowPixel(hTop, x, y));
-            }
-        }
-    }
-    CString strReason;
-    std::string strPath = std::string(FERRY_BINARY_DIR) + "/menubar-file-open.png";
-    EXPECT_TRUE(SaveSurfacePng(screen, strPath.c_str(), strReason)) << strReason.GetString();
-
+    SaveScreen("menubar-file-open.png");
     // The open title and the marked item are in the highlight colours.
     CRect rcTitle = GetMenuBarTitleRect(m_frame, kTitleFile);
     EXPECT_EQ(AfxGetWindowPixel(m_frame, rcTitle.left + 2, rcTitle.top + 2),
