@@ -343,8 +343,17 @@ private:
     template <class TKind>
     StoreResult StreamInto(typename TKind::Table& table, int nExpected, CString& strError);
     void EndSave();
+    // Inserts what the sinks still hold (their threads end). Returns true,
+    // or false with the first failure's reason in m_strSaveFailure.
+    bool FinishInserts();
+    // Waits until the sinks' threads have inserted what they were handed, so
+    // that this thread may use the connection until the table hands on the
+    // next record (a pass over the stored records while the import streams).
+    void WaitForInserts();
     template <class TKind>
     friend class CStoreSource;
+    template <class TKind>
+    friend class CRecordInserter;
     template <class TKind>
     friend class CStoreSink;
     // The main window's paging reader reads through the same connection.

@@ -78,6 +78,8 @@ public:
         : m_store(store), m_table(table), m_columns(StoreColumns<TKind>()) {}
 
     int Rewind(bool bByLastName) override {
+        // While an import streams, the connection is the store's thread's.
+        m_store.WaitForInserts();
         CString strSql = "SELECT ";
         strSql += ColumnList(m_columns);
         strSql += " FROM ";
@@ -97,6 +99,7 @@ public:
         if (m_pSelect == nullptr) {
             return 1;
         }
+        m_store.WaitForInserts();
         const int nStep = m_pSelect->Step();
         if (nStep == SQLITE_ROW) {
             ReadRecord<TKind>(*m_pSelect, m_columns, m_table, data);
@@ -112,7 +115,12 @@ public:
         return 1;
     }
 
-    void EndPass() override { m_pSelect.reset(); }
+    void EndPass() override {
+        if (m_pSelect != nullptr) {
+            m_store.WaitForInserts();
+            m_pSelect.reset();
+        }
+    }
 
 private:
     CStore& m_store;
