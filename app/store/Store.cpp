@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "app/store/StoreColumns.h"
+#include "app/store/StoreDupKeys.h"
 #include "app/store/StoreFirstUse.h"
 #include "app/store/StoreNameKey.h"
 #include "app/store/StoreSchema.h"
@@ -496,6 +497,9 @@ StoreResult CStore::ProbeTables(CString& strError) {
         "SELECT n, label FROM custom_label LIMIT 0",
         "SELECT section, key, value FROM setting LIMIT 0",
         "SELECT import_id, record_table, idx, name FROM import_category LIMIT 0",
+        "SELECT id, hash FROM address_dup_key LIMIT 0",
+        "SELECT id FROM address_dup_stale LIMIT 0",
+        "SELECT form FROM dup_key_form LIMIT 0",
     };
     bool bOk = true;
     auto ProbeRecords = [&](auto kind) {
@@ -556,17 +560,20 @@ bool CStore::KeepCopy(const CString& strCopy, CString& strWhy) {
 void CStore::RefreshNameKeys() {
     CString strIgnored;
     bool bOrderDiffers = false;
+    bool bFormDiffers = false;
     if (Exec("BEGIN", strIgnored) != StoreOK) {
         return;
     }
     m_bInTransaction = true;
     const bool bCurrent = NameKeysCurrent(m_pDb, bOrderDiffers);
+    const bool bDupCurrent = DupKeysCurrent(m_pDb, bFormDiffers);
     EndRead();
-    if (bCurrent) {
+    if (bCurrent && bDupCurrent) {
         return;
     }
     // Without waiting: while another command writes, or when the file may
-    // only be read, the keys stored serve (a row without one comes first).
+    // only be read, the keys stored serve (a row without one comes first,
+    // and the duplicate check reads every record).
     sqlite3_busy_handler(m_pDb, nullptr, nullptr);
     const bool bLocked = Exec("BEGIN IMMEDIATE", strIgnored) == StoreOK;
     sqlite3_busy_handler(m_pDb, &CStore::OnBusy, this);
@@ -574,9 +581,11 @@ void CStore::RefreshNameKeys() {
         return;
     }
     m_bInTransaction = true;
-    if (NameKeysCurrent(m_pDb, bOrderDiffers) ||
-        !ComputeNameKeys(m_pDb, bOrderDiffers, strIgnored) ||
-        Exec("COMMIT", strIgnored) != StoreOK) {
+    const bool bNames =
+        NameKeysCurrent(m_pDb, bOrderDiffers) || ComputeNameKeys(m_pDb, bOrderDiffers, strIgnored);
+    const bool bDups = bNames && (DupKeysCurrent(m_pDb, bFormDiffers) ||
+                                  ComputeDupKeys(m_pDb, bFormDiffers, strIgnored));
+    if (!bDups || Exec("COMMIT", strIgnored) != StoreOK) {
         EndRead();
         return;
     }

@@ -341,6 +341,7 @@ private:
     bool m_bAwaitingWriteLock = false;  // a BEGIN IMMEDIATE is waiting for another's save
     static constexpr int kOpenWaitSeconds = 10;
     int m_nLoadedCount[2] = {0, 0};  // address, memo: the records the load saw
+    long long m_nStoredLastId = 0;   // the address table's last id when it was counted
     CString m_strCustomLabels[4];    // as loaded, to tell which ones changed
     // The categories as loaded (address, memo; empty: no category), to tell
     // which ones an import created.

@@ -9,6 +9,7 @@
 
 #include "app/store/Store.h"
 #include "app/store/StoreColumns.h"
+#include "app/store/StoreDupKeys.h"
 #include "app/store/StoreSchema.h"
 #include "app/store/StoreStatement.h"
 #include "app/store/StoreText.h"
@@ -146,7 +147,11 @@ public:
     explicit CStoreSink(CStore& store)
         : m_store(store),
           m_columns(StoreColumns<TKind>()),
-          m_insert(store.m_pDb, InsertSql<TKind>(m_columns)) {}
+          m_insert(store.m_pDb, InsertSql<TKind>(m_columns)) {
+        if constexpr (TKind::kAppId == AppAddress) {
+            m_pKeys = std::make_unique<CDupKeyWriter>(store.m_pDb);
+        }
+    }
 
     void Take(const typename TKind::Data& data) override { Insert(data); }
 
@@ -169,9 +174,27 @@ public:
             }
             return false;
         }
+        // The id column is the rowid: the id the record was stored under.
+        const long long nId = sqlite3_last_insert_rowid(m_store.m_pDb);
+        if constexpr (TKind::kAppId == AppAddress) {
+            if (!m_pKeys->Write(nId, data, false)) {
+                m_store.m_strSaveFailure = m_store.LastError();
+                return false;
+            }
+        }
         if (m_store.m_bLogImport) {
-            // The id column is the rowid: the id the record was stored under.
-            m_store.LogRecord(sqlite3_last_insert_rowid(m_store.m_pDb), print.Value());
+            m_store.LogRecord(nId, print.Value());
+        }
+        return true;
+    }
+
+    // Files a stored record that the save changed under its new hashes.
+    bool Rekey(const typename TKind::Data& data) {
+        if constexpr (TKind::kAppId == AppAddress) {
+            if (!m_pKeys->Write(data.m_nId, data, true)) {
+                m_store.m_strSaveFailure = m_store.LastError();
+                return false;
+            }
         }
         return true;
     }
@@ -181,6 +204,7 @@ private:
     const std::vector<StoreColumn<TKind>> m_columns;
     CStatement m_insert;
     CBoundTexts m_bound;
+    std::unique_ptr<CDupKeyWriter> m_pKeys;  // address records only
 };
 
 // Whether stored record data, which a merge changed, is in the file still as
@@ -269,9 +293,14 @@ StoreResult CStore::StreamInto(typename TKind::Table& table, int nExpected, CStr
     table.SetSource(pSource, nStored, static_cast<long>(nLastId));
     m_nLoadedCount[TKind::kAppId == AppAddress ? 0 : 1] = nStored;
     if constexpr (TKind::kAppId == AppAddress) {
+        m_nStoredLastId = nLastId;
         if (nExpected >= nStored && nExpected > 1000) {
+            // The duplicate check then reads the stored records once (they
+            // are fewer than the import's) instead of by hash.
             CString strDrop = "DROP INDEX ";
             strDrop += kNameIndex;
+            strDrop += "; DROP INDEX IF EXISTS ";
+            strDrop += kDupHashIndex;
             if (Exec(strDrop, strError) != StoreOK) {
                 EndRead();
                 m_bSaving = false;
@@ -431,11 +460,35 @@ bool CStore::SaveHeldRecords(typename TKind::Table& table, bool bStreamed, IJobP
                 bOk = StepSave(*pKeep);
                 m_merged.push_back({pData->m_nId, print.Value()});
             }
-            bOk = bOk && StepSave(*pUpdate);
+            bOk = bOk && StepSave(*pUpdate) && sink.Rekey(*pData);
         }
         if (pSaving != nullptr) {
             pSaving->OnProgress(JobSaving, ++nSaved, 0);
         }
+    }
+    // The stored records a merge found by key and changed, held beside the
+    // table's numbered records.
+    for (const auto& [nId, held] : table.GetHeldStored()) {
+        if (!bOk) {
+            break;
+        }
+        if (!held.m_bChanged || pUpdate == nullptr) {
+            continue;
+        }
+        if constexpr (TKind::kAppId == AppAddress) {
+            if (pNow != nullptr && !StillAsRead(*pNow, held, m_strSaveFailure)) {
+                return false;
+            }
+        }
+        CRecordPrint print;
+        BindRecord<TKind>(*pUpdate, columns, held, print, bound);
+        pUpdate->BindInt(1, nId);
+        if (pKeep != nullptr) {
+            pKeep->BindInt(1, nId);
+            bOk = StepSave(*pKeep);
+            m_merged.push_back({nId, print.Value()});
+        }
+        bOk = bOk && StepSave(*pUpdate) && sink.Rekey(held);
     }
     return bOk;
 }
@@ -446,7 +499,8 @@ bool CStore::SaveAddressExtras(CAddressTable& table) {
         // with four, for an index of 480,000 records (8 MB more).
         CString strIgnored;
         Exec("PRAGMA threads = 4", strIgnored);  // a speed-up only; the build works without
-        if (Exec(kNameIndexSql, m_strSaveFailure) != StoreOK) {
+        if (Exec(kNameIndexSql, m_strSaveFailure) != StoreOK ||
+            Exec(kDupHashIndexSql, m_strSaveFailure) != StoreOK) {
             return false;
         }
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/store/StoreFormat.h"
 #include "tests/app/FerryRunner.h"
 
 namespace {
@@ -136,6 +137,8 @@ TEST_F(FerryStoreTest, ForeignCorruptAndNewerDatabasesAreRefusedUntouched) {
     for (size_t i = 1024 * 3 + 100; i < strDamaged.size(); i += 7) {
         strDamaged[i] = static_cast<char>(strDamaged[i] ^ 0x5A);
     }
+    const std::string strNewer =
+        "written by a newer ferry (schema version " + std::to_string(kStoreSchemaVersion + 1);
     const struct {
         const char* pszName;
         std::string strBytes;
@@ -145,8 +148,8 @@ TEST_F(FerryStoreTest, ForeignCorruptAndNewerDatabasesAreRefusedUntouched) {
         {"a text file", "name,phone\nAnn,555\n", "is not a ferry database"},
         {"another program's database", WithHeaderNumber(strOurs, 68, 0x12345678),
          "an SQLite database of another program"},
-        {"a newer schema", WithHeaderNumber(strOurs, 60, 7),
-         "written by a newer ferry (schema version 7"},
+        {"a newer schema", WithHeaderNumber(strOurs, 60, kStoreSchemaVersion + 1),
+         strNewer.c_str()},
         {"damaged pages", strDamaged, "damaged"},
         {"no schema version", WithHeaderNumber(strOurs, 60, 0), "damaged"},
     };
@@ -308,11 +311,11 @@ TEST_F(FerrySchemaTest, ANewDatabaseHasTheColumnsOfSchemaVersionOneAndTheLaterSt
               "deleted INTEGER 1 0 0|archived INTEGER 1 0 0|memo BLOB 1 - 0\n");
     std::string strVersion;
     EXPECT_TRUE(Sql(Db(), "PRAGMA user_version; PRAGMA journal_mode;", &strVersion));
-    EXPECT_EQ(strVersion, "6\nwal\n");
+    EXPECT_EQ(strVersion, std::to_string(kStoreSchemaVersion) + "\nwal\n");
     std::string strIndex;
     EXPECT_TRUE(Sql(Db(), "SELECT name FROM sqlite_master WHERE type = 'index' AND sql NOT NULL;",
                     &strIndex));
-    EXPECT_EQ(strIndex, "address_record_by_name\n");
+    EXPECT_EQ(strIndex, "address_record_by_name\naddress_dup_key_by_hash\n");
 }
 
 // A database made by the first released schema (tests/data/app/schema-v1.db:
@@ -343,7 +346,7 @@ TEST_F(FerrySchemaTest, ADatabaseOfVersionOneIsUpgradedWithItsRecordsKept) {
     ASSERT_TRUE(Sql(Db(), strRecords, &strAfter));
     EXPECT_EQ(strAfter, strBefore);
     ASSERT_TRUE(Sql(Db(), "PRAGMA user_version; PRAGMA journal_mode;", &strVersion));
-    EXPECT_EQ(strVersion, "6\nwal\n");
+    EXPECT_EQ(strVersion, std::to_string(kStoreSchemaVersion) + "\nwal\n");
 
     // The listing goes by last name, as before the upgrade.
     const auto rows = ListTsv();
@@ -439,10 +442,8 @@ TEST_F(FerryCheckTest, CheckReportsADamagedPageAndExitsOne) {
         const std::string strOne = WriteFile("one.csv", "Last1,First,,,555-1\r\nNew,Person\r\n");
         const std::string strCard =
             WriteFile("one.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:New;Person\r\nEND:VCARD\r\n");
-        // An import, whose duplicate check reads the whole table, saves nothing.
         for (const std::vector<std::string>& args :
-             {std::vector<std::string>{"list", "--tsv"}, std::vector<std::string>{"import", strOne},
-              std::vector<std::string>{"import", strCard},
+             {std::vector<std::string>{"list", "--tsv"},
               std::vector<std::string>{"export", Path("out.csv")},
               std::vector<std::string>{"export", Path("out.vcf")}}) {
             result = RunDb(args);
@@ -456,6 +457,22 @@ TEST_F(FerryCheckTest, CheckReportsADamagedPageAndExitsOne) {
         EXPECT_EQ(ReadFile(strEarlier), "an earlier export\r\n");
         EXPECT_EQ(ReadFile(strEarlierCard), "an earlier export\r\n");
         EXPECT_TRUE(ReadFile(Db()) == strDb) << "nothing was written to the damaged file";
+
+        // An import reads only the records its duplicate check needs: one
+        // that meets the damaged page fails with the same report and saves
+        // nothing; one that does not saves, and the damage is still there
+        // for the check to report.
+        for (const std::string& strFile : {strOne, strCard}) {
+            result = RunDb({"import", strFile});
+            if (result.nStatus != 0) {
+                EXPECT_EQ(result.nStatus, 1) << result.strErr;
+                EXPECT_NE(result.strErr.find("ferry check"), std::string::npos) << result.strErr;
+                EXPECT_NE(result.strErr.find(c.pszFinding), std::string::npos) << result.strErr;
+            }
+            result = RunDb({"check"});
+            EXPECT_EQ(result.nStatus, 1);
+            EXPECT_NE(result.strErr.find(c.pszFinding), std::string::npos) << result.strErr;
+        }
     }
 }
 
