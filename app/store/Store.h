@@ -46,6 +46,7 @@ namespace store_detail {
 template <class TKind>
 class CStoredPrints;
 class CStatement;
+class CDupKeyWriter;
 }  // namespace store_detail
 class CAddressTable;
 class CMemoTable;
@@ -321,6 +322,9 @@ private:
     template <class TKind>
     StoreResult StreamInto(typename TKind::Table& table, int nExpected, CString& strError);
     void EndSave();
+    // The save's writer of the records' duplicate hashes, made at first use:
+    // it defers them to the end of the save while the index by hash stands.
+    store_detail::CDupKeyWriter& DupKeys();
     template <class TKind>
     friend class CStoreSource;
     template <class TKind>
@@ -377,5 +381,6 @@ private:
     // Address id -> fingerprint as read, while m_bKeepPrints (see KeepAddressPrints).
     std::unordered_map<long long, long long> m_readPrints;
     std::unique_ptr<IRecordSink<AddressData>> m_pAddressSink;
+    std::unique_ptr<store_detail::CDupKeyWriter> m_pDupKeys;
     std::unique_ptr<IRecordSink<MemoData>> m_pMemoSink;
 };

@@ -2,6 +2,7 @@
 
 #include <unicode/uvernum.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -63,20 +64,40 @@ bool DupKeysCurrent(sqlite3* pDb, bool& bFormDiffers) {
     return stale.Step() == SQLITE_DONE;
 }
 
-CDupKeyWriter::CDupKeyWriter(sqlite3* pDb)
+CDupKeyWriter::CDupKeyWriter(sqlite3* pDb, bool bDefer)
     : m_remove(pDb, "DELETE FROM address_dup_key WHERE id = ?"),
-      m_unstale(pDb, "DELETE FROM address_dup_stale WHERE id = ?") {
-    // A record's hashes go in with one statement: a statement per hash cost
-    // a tenth of a large import more.
+      m_unstale(pDb, "DELETE FROM address_dup_stale WHERE id = ?"),
+      m_bDefer(bDefer) {
+    // A few rows go in with one statement: a statement per row cost a
+    // tenth of a large import more.
     CString strSql = "INSERT OR IGNORE INTO address_dup_key (id, hash) VALUES (?1, ?2)";
     for (int n = 1; n <= 6; ++n) {
         if (n > 1) {
             CString strRow;
-            strRow.Format(", (?1, ?%d)", n + 1);
+            strRow.Format(", (?%d, ?%d)", 2 * n - 1, 2 * n);
             strSql += strRow;
         }
         m_insert[n - 1] = std::make_unique<CStatement>(pDb, strSql);
     }
+}
+
+bool CDupKeyWriter::InsertRows(const std::pair<uint32_t, long long>* pRows, int nRows) {
+    while (nRows > 0) {
+        const int n = nRows < 6 ? nRows : 6;
+        CStatement& insert = *m_insert[n - 1];
+        for (int i = 0; i < n; ++i) {
+            insert.BindInt(2 * i + 1, pRows[i].second);
+            insert.BindInt(2 * i + 2, pRows[i].first);
+        }
+        const bool bDone = insert.Step() == SQLITE_DONE;
+        insert.Reset();
+        if (!bDone) {
+            return false;
+        }
+        pRows += n;
+        nRows -= n;
+    }
+    return true;
 }
 
 bool CDupKeyWriter::Write(long long nId, const AddressData& data, bool bReplace) {
@@ -94,17 +115,23 @@ bool CDupKeyWriter::Write(long long nId, const AddressData& data, bool bReplace)
     MakePersonKeys(data, m_keys);
     uint32_t hashes[kMaxDuplicateHashes];
     const int nHashes = DuplicateHashes(m_keys, hashes);
-    if (nHashes == 0) {
+    std::pair<uint32_t, long long> rows[kMaxDuplicateHashes];
+    for (int h = 0; h < nHashes; ++h) {
+        rows[h] = {hashes[h], nId};
+    }
+    if (m_bDefer && !bReplace) {
+        m_waiting.insert(m_waiting.end(), rows, rows + nHashes);
         return true;
     }
-    CStatement& insert = *m_insert[nHashes - 1];
-    insert.BindInt(1, nId);
-    for (int h = 0; h < nHashes; ++h) {
-        insert.BindInt(h + 2, hashes[h]);
-    }
-    const bool bDone = insert.Step() == SQLITE_DONE;
-    insert.Reset();
-    return bDone;
+    return InsertRows(rows, nHashes);
+}
+
+bool CDupKeyWriter::Flush() {
+    std::sort(m_waiting.begin(), m_waiting.end());
+    const bool bOk = InsertRows(m_waiting.data(), static_cast<int>(m_waiting.size()));
+    m_waiting.clear();
+    m_waiting.shrink_to_fit();
+    return bOk;
 }
 
 bool ComputeDupKeys(sqlite3* pDb, bool bAll, CString& strError) {

@@ -19,7 +19,9 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/store/StoreStatement.h"
@@ -50,19 +52,28 @@ bool ComputeDupKeys(sqlite3* pDb, bool bAll, CString& strError);
 // transaction. Statements prepared once.
 class CDupKeyWriter {
 public:
-    explicit CDupKeyWriter(sqlite3* pDb);
+    // With bDefer the hashes of new records wait in memory for Flush, which
+    // writes them in the index's order: each page of a large index is then
+    // written once, not once for each of its new entries.
+    CDupKeyWriter(sqlite3* pDb, bool bDefer = false);
 
     // Files record nId (data, in the host's text) under its hashes; with
     // bReplace its old hashes go first and its stale mark (which the
-    // trigger gave it for the save's own update) goes too. Returns true, or
-    // false when a statement failed (the connection has the reason).
+    // trigger gave it for the save's own update) goes too, at once. Returns
+    // true, or false when a statement failed (the connection has the reason).
     bool Write(long long nId, const AddressData& data, bool bReplace);
+    // Writes the hashes that wait. Returns true, or false as Write does.
+    bool Flush();
 
 private:
+    bool InsertRows(const std::pair<uint32_t, long long>* pRows, int nRows);
+
     std::unique_ptr<CStatement> m_insert[6];  // one to six rows at once
     CStatement m_remove;
     CStatement m_unstale;
     CPersonKeys m_keys;  // reused for each record
+    bool m_bDefer;
+    std::vector<std::pair<uint32_t, long long>> m_waiting;  // (hash, id)
 };
 
 }  // namespace store_detail

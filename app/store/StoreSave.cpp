@@ -147,11 +147,7 @@ public:
     explicit CStoreSink(CStore& store)
         : m_store(store),
           m_columns(StoreColumns<TKind>()),
-          m_insert(store.m_pDb, InsertSql<TKind>(m_columns)) {
-        if constexpr (TKind::kAppId == AppAddress) {
-            m_pKeys = std::make_unique<CDupKeyWriter>(store.m_pDb);
-        }
-    }
+          m_insert(store.m_pDb, InsertSql<TKind>(m_columns)) {}
 
     void Take(const typename TKind::Data& data) override { Insert(data); }
 
@@ -177,7 +173,7 @@ public:
         // The id column is the rowid: the id the record was stored under.
         const long long nId = sqlite3_last_insert_rowid(m_store.m_pDb);
         if constexpr (TKind::kAppId == AppAddress) {
-            if (!m_pKeys->Write(nId, data, false)) {
+            if (!m_store.DupKeys().Write(nId, data, false)) {
                 m_store.m_strSaveFailure = m_store.LastError();
                 return false;
             }
@@ -191,7 +187,7 @@ public:
     // Files a stored record that the save changed under its new hashes.
     bool Rekey(const typename TKind::Data& data) {
         if constexpr (TKind::kAppId == AppAddress) {
-            if (!m_pKeys->Write(data.m_nId, data, true)) {
+            if (!m_store.DupKeys().Write(data.m_nId, data, true)) {
                 m_store.m_strSaveFailure = m_store.LastError();
                 return false;
             }
@@ -204,7 +200,6 @@ private:
     const std::vector<StoreColumn<TKind>> m_columns;
     CStatement m_insert;
     CBoundTexts m_bound;
-    std::unique_ptr<CDupKeyWriter> m_pKeys;  // address records only
 };
 
 // Whether stored record data, which a merge changed, is in the file still as
@@ -333,7 +328,15 @@ StoreResult CStore::BeginSave(CMemoTable& table, int nExpected, CString& strErro
     return StreamInto<MemoKind>(table, nExpected, strError);
 }
 
+CDupKeyWriter& CStore::DupKeys() {
+    if (m_pDupKeys == nullptr) {
+        m_pDupKeys = std::make_unique<CDupKeyWriter>(m_pDb, !m_bIndexDropped);
+    }
+    return *m_pDupKeys;
+}
+
 void CStore::EndSave() {
+    m_pDupKeys.reset();
     m_pAddressSink.reset();
     m_pMemoSink.reset();
     m_bSaving = false;
@@ -494,6 +497,10 @@ bool CStore::SaveHeldRecords(typename TKind::Table& table, bool bStreamed, IJobP
 }
 
 bool CStore::SaveAddressExtras(CAddressTable& table) {
+    if (m_pDupKeys != nullptr && !m_pDupKeys->Flush()) {
+        m_strSaveFailure = LastError();
+        return false;
+    }
     if (m_bIndexDropped) {
         // The build's sort may use helper threads: 0.52 s alone, 0.42 s
         // with four, for an index of 480,000 records (8 MB more).
