@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "import/RecordKinds.h"
 
@@ -49,7 +51,12 @@ BOOL BuildFrom(typename TKind::Table& source, const std::vector<long>& ids,
         }
         nCategory = pCategory->GetIndex();
     }
-    std::vector<bool> found(ids.size(), false);
+    // Sorted, so that each record is looked up, not compared with every id:
+    // a selection may hold the whole table.
+    std::vector<long> sorted(ids);
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    std::vector<bool> found(sorted.size(), false);
     // A pass of an iterator: the stored records live in the database and are
     // read one at a time, not reached by index.
     typename TKind::Record record(&source, 1);
@@ -61,19 +68,18 @@ BOOL BuildFrom(typename TKind::Table& source, const std::vector<long>& ids,
             continue;
         }
         bool bChosen = nCategory >= 0 && pData->m_nCategoryId == nCategory;
-        for (size_t n = 0; n < ids.size(); ++n) {
-            if (ids[n] == pData->m_nId) {
-                found[n] = true;
-                bChosen = true;
-            }
+        const auto it = std::lower_bound(sorted.begin(), sorted.end(), pData->m_nId);
+        if (it != sorted.end() && *it == pData->m_nId) {
+            found[it - sorted.begin()] = true;
+            bChosen = true;
         }
         if (bChosen) {
             selection.AddStored(*pData);
         }
     }
-    for (size_t n = 0; n < ids.size(); ++n) {
-        if (!found[n]) {
-            strError.Format("--selected: no record is numbered %ld", ids[n]);
+    for (const long nId : ids) {
+        if (!found[std::lower_bound(sorted.begin(), sorted.end(), nId) - sorted.begin()]) {
+            strError.Format("--selected: no record is numbered %ld", nId);
             return FALSE;
         }
     }
@@ -82,8 +88,51 @@ BOOL BuildFrom(typename TKind::Table& source, const std::vector<long>& ids,
 
 }  // namespace
 
+BOOL ReadSelectionFrom(FILE* pFile, CString& strNumbers, CString& strError) {
+    std::string strText;
+    char szBuffer[65536];
+    size_t nRead;
+    while ((nRead = fread(szBuffer, 1, sizeof szBuffer, pFile)) > 0) {
+        strText.append(szBuffer, nRead);
+    }
+    if (ferror(pFile)) {
+        strError = "--selected -: cannot read the record numbers from standard input";
+        return FALSE;
+    }
+    // One number a line, or the command line's form; either ends as the latter.
+    std::string strList;
+    bool bPendingComma = false;
+    for (const char ch : strText) {
+        if (ch == '\n' || ch == '\r' || ch == ',' || ch == ' ' || ch == '\t') {
+            bPendingComma = bPendingComma || !strList.empty();
+            continue;
+        }
+        if (bPendingComma) {
+            strList += ',';
+            bPendingComma = false;
+        }
+        strList += ch;
+    }
+    if (strList.empty()) {
+        strError = "--selected -: standard input holds no record numbers";
+        return FALSE;
+    }
+    strNumbers = CString(strList.c_str(), static_cast<int>(strList.size()));
+    return TRUE;
+}
+
 BOOL ParseSelectionOf(const CExportRequest& request, std::vector<long>& ids, CString& strCategory,
                       bool& bHasSelection, CString& strError) {
+    if (request.bSelectedGiven && request.strSelected == "-") {
+        // The numbers on standard input: a selection of a whole table is
+        // too long for a command line.
+        CString strNumbers;
+        if (!ReadSelectionFrom(stdin, strNumbers, strError)) {
+            return FALSE;
+        }
+        return ParseSelection(&strNumbers, request.bCategoryGiven ? &request.strCategory : nullptr,
+                              ids, strCategory, bHasSelection, strError);
+    }
     return ParseSelection(request.bSelectedGiven ? &request.strSelected : nullptr,
                           request.bCategoryGiven ? &request.strCategory : nullptr, ids, strCategory,
                           bHasSelection, strError);

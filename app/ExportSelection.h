@@ -6,6 +6,7 @@
 // the user picks "Currently selected records". One thread.
 #pragma once
 
+#include <cstdio>
 #include <vector>
 
 #include "app/cli/Requests.h"
@@ -18,7 +19,14 @@ BOOL ParseSelection(const CString* pstrSelected, const CString* pstrCategory,
                     std::vector<long>& ids, CString& strCategory, bool& bHasSelection,
                     CString& strError);
 
-// ParseSelection on the --selected and --category of the request.
+// The record numbers of --selected - from pFile (standard input): numbers
+// separated by commas, spaces or line ends, into strNumbers as the command
+// line gives them ("3,1,2"). Returns TRUE; FALSE with the reason in strError
+// when the file cannot be read or holds no number.
+BOOL ReadSelectionFrom(FILE* pFile, CString& strNumbers, CString& strError);
+
+// ParseSelection on the --selected and --category of the request;
+// --selected - takes the numbers from standard input (ReadSelectionFrom).
 BOOL ParseSelectionOf(const CExportRequest& request, std::vector<long>& ids, CString& strCategory,
                       bool& bHasSelection, CString& strError);
 

@@ -205,6 +205,24 @@ public:
     // record has changed or gone since.
     StoreResult UndoImport(long long nId, CImportEntry& entry, CString& strError);
 
+    // ---- The cards of CardDAV exports (schema version 7) ----
+    struct CCardLink {
+        long long nRecord = 0;  // the address record's id
+        CString strHref;        // the card's path on the server
+        CString strUid;
+        CString strEtag;  // as the server last gave it, quotes included
+    };
+    // The cards written to the address book strBook (its address), in the
+    // read transaction when one is open. Returns StoreOK or StoreFailed.
+    StoreResult ReadCardLinks(const CString& strBook, std::vector<CCardLink>& links,
+                              CString& strError);
+    // Keeps links (replacing those of the same records) for strBook, in one
+    // write transaction, which waits for another command's save up to the
+    // wait limit; ends the read transaction first. Returns StoreOK, or
+    // StoreFailed with nothing changed.
+    StoreResult SaveCardLinks(const CString& strBook, const std::vector<CCardLink>& links,
+                              CString& strError);
+
 private:
     // The steps of SaveChanges (StoreSave.cpp), in its transaction: each
     // returns true, or false with the reason in m_strSaveFailure.
@@ -322,15 +340,32 @@ private:
     template <class TKind>
     StoreResult StreamInto(typename TKind::Table& table, int nExpected, CString& strError);
     void EndSave();
+    // Inserts what the sinks still hold (their threads end). Returns true,
+    // or false with the first failure's reason in m_strSaveFailure.
+    bool FinishInserts();
+    // Waits until the sinks' threads have inserted what they were handed, so
+    // that this thread may use the connection until the table hands on the
+    // next record (a pass over the stored records while the import streams).
+    void WaitForInserts();
+    // The connection the duplicate check's lookups read through, opened at
+    // first use (null for a database in memory, or when it cannot be
+    // opened): read-only, it sees what is committed, so it needs nothing of
+    // the main connection, which a streaming save's thread owns meanwhile.
+    sqlite3* LookupDb();
     // The save's writer of the records' duplicate hashes, made at first use:
     // it defers them to the end of the save while the index by hash stands.
     store_detail::CDupKeyWriter& DupKeys();
     template <class TKind>
     friend class CStoreSource;
     template <class TKind>
+    friend class CRecordInserter;
+    template <class TKind>
     friend class CStoreSink;
+    // The main window's paging reader reads through the same connection.
+    friend class CStoreList;
 
     sqlite3* m_pDb = nullptr;
+    sqlite3* m_pLookupDb = nullptr;  // see LookupDb
     IJobProgress* m_pProgress = nullptr;
     CString m_strPath;
     bool m_bInTransaction = false;

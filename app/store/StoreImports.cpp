@@ -290,11 +290,21 @@ bool CStore::CheckImportedRecords(const CImportEntry& entry, bool bAddress,
     if (check.bReadFailed) {
         strWhy = Reason(sqlite3_extended_errcode(m_pDb), "read the database");
     } else if (!check.bOk) {
+        // A record the list deleted is still there, flagged: say so, not "changed".
+        bool bDeleted = check.bDeleted;
+        if (!bDeleted) {
+            CString strFlag = "SELECT deleted FROM ";
+            strFlag += bAddress ? AddressKind::kStoreTable : MemoKind::kStoreTable;
+            strFlag += " WHERE id = ?";
+            CStatement flag(m_pDb, strFlag);
+            flag.BindInt(1, check.nRecord);
+            bDeleted = flag.Step() == SQLITE_ROW && flag.ColumnInt(0) != 0;
+        }
         strWhy.Format(
             "cannot undo import %lld: record %lld of the %s table has %s since; nothing "
             "was removed",
             entry.nId, check.nRecord, entry.strTable.GetString(),
-            check.bDeleted ? "been deleted" : "changed");
+            bDeleted ? "been deleted" : "changed");
     }
     return check.bOk;
 }

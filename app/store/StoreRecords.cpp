@@ -80,6 +80,8 @@ public:
         : m_store(store), m_table(table), m_columns(StoreColumns<TKind>()) {}
 
     int Rewind(bool bByLastName) override {
+        // While an import streams, the connection is the store's thread's.
+        m_store.WaitForInserts();
         CString strSql = "SELECT ";
         strSql += ColumnList(m_columns);
         strSql += " FROM ";
@@ -99,6 +101,7 @@ public:
         if (m_pSelect == nullptr) {
             return 1;
         }
+        m_store.WaitForInserts();
         const int nStep = m_pSelect->Step();
         if (nStep == SQLITE_ROW) {
             ReadRecord<TKind>(*m_pSelect, m_columns, m_table, data);
@@ -114,7 +117,12 @@ public:
         return 1;
     }
 
-    void EndPass() override { m_pSelect.reset(); }
+    void EndPass() override {
+        if (m_pSelect != nullptr) {
+            m_store.WaitForInserts();
+            m_pSelect.reset();
+        }
+    }
 
     bool CanFindByKeys() override {
         if constexpr (TKind::kAppId != AppAddress) {
@@ -122,7 +130,9 @@ public:
         } else {
             // A save that rebuilds the index by hash at its end has none now.
             bool bFormDiffers = false;
-            return !m_store.m_bIndexDropped && DupKeysCurrent(m_store.m_pDb, bFormDiffers);
+            sqlite3* pLookup = m_store.LookupDb();
+            return !m_store.m_bIndexDropped && pLookup != nullptr &&
+                   DupKeysCurrent(pLookup, bFormDiffers);
         }
     }
 
@@ -141,7 +151,7 @@ public:
             strSql +=
                 " FROM address_record WHERE id IN (SELECT id FROM address_dup_key"
                 " WHERE hash IN (?1, ?2, ?3, ?4, ?5, ?6)) AND id <= ?7 ORDER BY id";
-            m_pFind = std::make_unique<CStatement>(m_store.m_pDb, strSql);
+            m_pFind = std::make_unique<CStatement>(m_store.LookupDb(), strSql);
         }
         CStatement& find = *m_pFind;
         for (int k = 0; k < kMaxDuplicateHashes; ++k) {

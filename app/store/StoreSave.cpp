@@ -10,6 +10,7 @@
 #include "app/store/Store.h"
 #include "app/store/StoreColumns.h"
 #include "app/store/StoreDupKeys.h"
+#include "app/store/StoreInsertQueue.h"
 #include "app/store/StoreSchema.h"
 #include "app/store/StoreStatement.h"
 #include "app/store/StoreText.h"
@@ -138,43 +139,39 @@ constexpr const char* kNameIndex = "address_record_by_name";
 
 }  // namespace
 
-// Inserts the records of one kind, each as soon as the table hands it on,
-// into the save's transaction. The texts are bound without a copy: the
-// statement is stepped before the table lets the record go.
+// Inserts records of one kind into the save's transaction, one statement
+// prepared once. The texts are bound without a copy: the statement is
+// stepped before Insert returns.
 template <class TKind>
-class CStoreSink : public IRecordSink<typename TKind::Data> {
+class CRecordInserter {
 public:
-    explicit CStoreSink(CStore& store)
+    explicit CRecordInserter(CStore& store)
         : m_store(store),
           m_columns(StoreColumns<TKind>()),
           m_insert(store.m_pDb, InsertSql<TKind>(m_columns)) {}
 
-    void Take(const typename TKind::Data& data) override { Insert(data); }
-
-    // Returns false once a record could not be inserted; the first failure's
-    // reason is in the store's save failure.
-    bool Insert(const typename TKind::Data& data) {
-        if (!m_store.m_strSaveFailure.IsEmpty()) {
-            return false;
-        }
+    // Returns false when the record could not be inserted, with SQLite's
+    // reason in strFailure.
+    bool Insert(const typename TKind::Data& data, CString& strFailure) {
         CRecordPrint print;
         BindRecord<TKind>(m_insert, m_columns, data, print, m_bound);
         const int nStep = m_insert.Step();
-        m_insert.Reset();
         if (nStep != SQLITE_DONE) {
             // SQLite's message belongs to the last call on the connection:
             // keep it before anything else runs.
-            m_store.m_strSaveFailure = sqlite3_errmsg(m_store.m_pDb);
-            if (m_store.m_strSaveFailure.IsEmpty()) {
-                m_store.m_strSaveFailure = "unknown error";
+            strFailure = sqlite3_errmsg(m_store.m_pDb);
+            if (strFailure.IsEmpty()) {
+                strFailure = "unknown error";
             }
+            m_insert.Reset();
             return false;
         }
+        m_insert.Reset();
         // The id column is the rowid: the id the record was stored under.
         const long long nId = sqlite3_last_insert_rowid(m_store.m_pDb);
         if constexpr (TKind::kAppId == AppAddress) {
             if (!m_store.DupKeys().Write(nId, data, false)) {
-                m_store.m_strSaveFailure = m_store.LastError();
+                strFailure = sqlite3_errmsg(m_store.m_pDb);
                 return false;
             }
         }
@@ -200,6 +197,44 @@ private:
     const std::vector<StoreColumn<TKind>> m_columns;
     CStatement m_insert;
     CBoundTexts m_bound;
+};
+
+// The table's sink while an import streams into the save: each record the
+// table hands on goes through the insert queue (app/store/StoreInsertQueue.h)
+// to the store's thread, which inserts it while the writer makes the next
+// ones. From BeginSave to Finish the connection belongs to that thread; the
+// UI thread uses it again only after WaitUntilIdle or Finish.
+template <class TKind>
+class CStoreSink : public IRecordSink<typename TKind::Data> {
+public:
+    explicit CStoreSink(CStore& store)
+        : m_store(store), m_inserter(store), m_queue([this](const typename TKind::Data& data) {
+              return m_inserter.Insert(data, m_strFailure);
+          }) {}
+
+    void Take(typename TKind::Data& data) override { m_queue.Push(data); }
+
+    // Inserts what is still queued and ends the thread. Returns true when
+    // every record went in; else the first failure's reason is the store's
+    // save failure.
+    bool Finish() {
+        if (!m_queue.Finish()) {
+            if (m_store.m_strSaveFailure.IsEmpty()) {
+                m_store.m_strSaveFailure =
+                    m_strFailure.IsEmpty() ? CString("unknown error") : m_strFailure;
+            }
+            return false;
+        }
+        return true;
+    }
+
+    void WaitUntilIdle() { m_queue.WaitUntilIdle(); }
+
+private:
+    CStore& m_store;
+    CRecordInserter<TKind> m_inserter;  // the store's thread's
+    CString m_strFailure;               // written by the store's thread alone
+    CInsertQueue<typename TKind::Data> m_queue;
 };
 
 // Whether stored record data, which a merge changed, is in the file still as
@@ -309,6 +344,7 @@ StoreResult CStore::StreamInto(typename TKind::Table& table, int nExpected, CStr
             // 0.54 s with SQLite's 2 MB, 0.46 s with 16 MB).
             Exec("PRAGMA cache_size = -16384", strError);
         }
+        DupKeys();  // made here, before the sink's thread uses it
         auto pSink = std::make_unique<CStoreSink<AddressKind>>(*this);
         table.SetSink(pSink.get());
         m_pAddressSink = std::move(pSink);
@@ -326,6 +362,28 @@ StoreResult CStore::BeginSave(CAddressTable& table, int nExpected, CString& strE
 
 StoreResult CStore::BeginSave(CMemoTable& table, int nExpected, CString& strError) {
     return StreamInto<MemoKind>(table, nExpected, strError);
+}
+
+bool CStore::FinishInserts() {
+    // Both, whatever the first says: each thread must end before the
+    // connection is used here again.
+    bool bOk = true;
+    if (m_pAddressSink != nullptr) {
+        bOk = static_cast<CStoreSink<AddressKind>*>(m_pAddressSink.get())->Finish();
+    }
+    if (m_pMemoSink != nullptr) {
+        bOk = static_cast<CStoreSink<MemoKind>*>(m_pMemoSink.get())->Finish() && bOk;
+    }
+    return bOk;
+}
+
+void CStore::WaitForInserts() {
+    if (m_pAddressSink != nullptr) {
+        static_cast<CStoreSink<AddressKind>*>(m_pAddressSink.get())->WaitUntilIdle();
+    }
+    if (m_pMemoSink != nullptr) {
+        static_cast<CStoreSink<MemoKind>*>(m_pMemoSink.get())->WaitUntilIdle();
+    }
 }
 
 CDupKeyWriter& CStore::DupKeys() {
@@ -426,7 +484,7 @@ bool CStore::SaveHeldRecords(typename TKind::Table& table, bool bStreamed, IJobP
     if (!HasRoomFor<TKind>(table, bStreamed)) {
         return false;
     }
-    CStoreSink<TKind> sink(*this);
+    CRecordInserter<TKind> inserter(*this);
     // The held records a merging import changed replace their rows.
     const std::vector<StoreColumn<TKind>> columns = StoreColumns<TKind>();
     std::unique_ptr<CStatement> pUpdate;
@@ -448,7 +506,7 @@ bool CStore::SaveHeldRecords(typename TKind::Table& table, bool bStreamed, IJobP
     for (int i = table.GetHeldStart(); bOk && i < table.GetRecordCount(); ++i) {
         const typename TKind::Data* pData = table.GetRecordData(i);
         if (pData != nullptr && pData->m_bAdded) {
-            bOk = sink.Insert(*pData);
+            bOk = inserter.Insert(*pData, m_strSaveFailure);
         } else if (pData != nullptr && pData->m_bChanged && pUpdate != nullptr) {
             if constexpr (TKind::kAppId == AppAddress) {
                 if (pNow != nullptr && !StillAsRead(*pNow, *pData, m_strSaveFailure)) {
@@ -463,7 +521,7 @@ bool CStore::SaveHeldRecords(typename TKind::Table& table, bool bStreamed, IJobP
                 bOk = StepSave(*pKeep);
                 m_merged.push_back({pData->m_nId, print.Value()});
             }
-            bOk = bOk && StepSave(*pUpdate) && sink.Rekey(*pData);
+            bOk = bOk && StepSave(*pUpdate) && inserter.Rekey(*pData);
         }
         if (pSaving != nullptr) {
             pSaving->OnProgress(JobSaving, ++nSaved, 0);
@@ -491,7 +549,7 @@ bool CStore::SaveHeldRecords(typename TKind::Table& table, bool bStreamed, IJobP
             bOk = StepSave(*pKeep);
             m_merged.push_back({nId, print.Value()});
         }
-        bOk = bOk && StepSave(*pUpdate) && sink.Rekey(held);
+        bOk = bOk && StepSave(*pUpdate) && inserter.Rekey(held);
     }
     return bOk;
 }
@@ -571,19 +629,24 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
     if (nBegin != StoreOK) {
         return nBegin;
     }
-    // A record handed on as it was made may have failed already.
-    bool bOk = m_strSaveFailure.IsEmpty();
+    // The records handed on as they were made go in first; one may have
+    // failed already.
+    if (pAddress != nullptr) {
+        pAddress->SetSink(nullptr);
+    }
+    if (pMemo != nullptr) {
+        pMemo->SetSink(nullptr);
+    }
+    bool bOk = FinishInserts() && m_strSaveFailure.IsEmpty();
     // The records that waited in the tables are saved now; those handed on
     // as they were made showed in the import's own progress.
     IJobProgress* pSaving = BeginSavingProgress(pAddress, pMemo);
     long long nSaved = 0;
     if (pAddress != nullptr) {
-        pAddress->SetSink(nullptr);
         bOk = bOk && SaveHeldRecords<AddressKind>(*pAddress, bStreamed, pSaving, nSaved) &&
               SaveAddressExtras(*pAddress);
     }
     if (pMemo != nullptr) {
-        pMemo->SetSink(nullptr);
         bOk = bOk && SaveHeldRecords<MemoKind>(*pMemo, bStreamed, pSaving, nSaved);
     }
     m_newCategories.clear();

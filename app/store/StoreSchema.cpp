@@ -69,7 +69,7 @@ bool ConvertToUtf8(sqlite3* pDb, CString& strError) {
     return true;
 }
 
-// Schema version 7: the duplicate check's hashes of every record, made
+// Schema version 8: the duplicate check's hashes of every record, made
 // after the table's rows are there and indexed after them.
 bool FillDupKeys(sqlite3* pDb, CString& strError) {
     return ComputeDupKeys(pDb, true, strError);
@@ -136,6 +136,15 @@ constexpr Migration s_migrations[] = {
      "CREATE TABLE import_category ("
      " import_id INTEGER NOT NULL, record_table TEXT NOT NULL, idx INTEGER NOT NULL,"
      " name TEXT NOT NULL, PRIMARY KEY (import_id, record_table, idx));"},
+    // The cards an export to a CardDAV address book wrote: per record and
+    // address book (its address) the card's href, UID and ETag, so that the
+    // next export replaces that card, and only while the server still has
+    // it as written.
+    {6,
+     "CREATE TABLE card_link ("
+     " address_book TEXT NOT NULL, record_id INTEGER NOT NULL,"
+     " href TEXT NOT NULL, uid TEXT NOT NULL, etag TEXT NOT NULL,"
+     " PRIMARY KEY (address_book, record_id));"},
     // The duplicate check's index (app/store/StoreDupKeys.h): each record's
     // hashes, so that an import reads only the records that may be its own
     // records' duplicates, not every record. Clustered by record, so that a
@@ -143,7 +152,7 @@ constexpr Migration s_migrations[] = {
     // hash is what an import reads. A row the sqlite3 shell adds or whose
     // names or phones it changes is marked stale by the triggers, and its
     // hashes are made again by the next ferry to open the file.
-    {6,
+    {7,
      "CREATE TABLE address_dup_key ("
      " id INTEGER NOT NULL, hash INTEGER NOT NULL, PRIMARY KEY (id, hash)) WITHOUT ROWID;"
      "CREATE TABLE address_dup_stale (id INTEGER PRIMARY KEY);"

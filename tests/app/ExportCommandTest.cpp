@@ -171,6 +171,25 @@ TEST_F(FerryExportTest, SelectedRecordsByCategoryOrNumber) {
                                              "\"\r\n\"" +
                                              Cell(rows, "Id", rows[3][0], "Last Name") + "\"\r\n");
 
+    // The same numbers on standard input, one a line, as the main window
+    // hands over a selection of any size; every record of the table too.
+    result = RunDb({"export", Path("two-stdin.csv"), "--fields", "Last Name", "--selected", "-"},
+                   rows[3][0] + "\n" + rows[1][0] + "\n");
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(ReadFile(Path("two-stdin.csv")), ReadFile(Path("two.csv")));
+    std::string strAll;
+    for (size_t i = rows.size() - 1; i >= 1; --i) {
+        strAll += rows[i][0] + (i % 2 == 0 ? "\r\n" : ", ");
+    }
+    result = RunDb({"export", Path("all-stdin.csv"), "--selected", "-"}, strAll);
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    ASSERT_EQ(RunDb({"export", Path("all.csv")}).nStatus, 0);
+    EXPECT_EQ(ReadFile(Path("all-stdin.csv")), ReadFile(Path("all.csv")));
+    result = RunDb({"export", Path("none.csv"), "--selected", "-"}, " \n");
+    EXPECT_EQ(result.nStatus, 2);
+    EXPECT_NE(result.strErr.find("standard input holds no record numbers"), std::string::npos)
+        << result.strErr;
+
     const struct {
         std::vector<std::string> args;
         const char* pszSaid;

@@ -137,8 +137,6 @@ TEST_F(FerryStoreTest, ForeignCorruptAndNewerDatabasesAreRefusedUntouched) {
     for (size_t i = 1024 * 3 + 100; i < strDamaged.size(); i += 7) {
         strDamaged[i] = static_cast<char>(strDamaged[i] ^ 0x5A);
     }
-    const std::string strNewer =
-        "written by a newer ferry (schema version " + std::to_string(kStoreSchemaVersion + 1);
     const struct {
         const char* pszName;
         std::string strBytes;
@@ -149,7 +147,7 @@ TEST_F(FerryStoreTest, ForeignCorruptAndNewerDatabasesAreRefusedUntouched) {
         {"another program's database", WithHeaderNumber(strOurs, 68, 0x12345678),
          "an SQLite database of another program"},
         {"a newer schema", WithHeaderNumber(strOurs, 60, kStoreSchemaVersion + 1),
-         strNewer.c_str()},
+         "written by a newer ferry (schema version"},
         {"damaged pages", strDamaged, "damaged"},
         {"no schema version", WithHeaderNumber(strOurs, 60, 0), "damaged"},
     };

@@ -383,4 +383,49 @@ TEST_F(StoreDupKeysTest, StaleHashesMakeTheCheckReadEveryRecord) {
     EXPECT_EQ(dups.GetCount(DupSkipped), 1);
 }
 
+// An import whose records go into the save as they are made (the store's
+// thread inserts them meanwhile) finds the stored records by key, and its
+// own earlier ones in memory, never its own inserts as stored ones.
+TEST_F(StoreDupKeysTest, AStreamedImportFindsStoredRecordsAndItsOwnApart) {
+    std::vector<AddressData> stored(1);
+    stored[0].m_strNameOnly = "Adams";
+    stored[0].m_strFirstOnly = "Ann";
+    stored[0].m_strPhone[0] = "555 0101";
+    Store(stored);
+    std::vector<AddressData> incoming(600);
+    for (int i = 0; i < 600; ++i) {
+        incoming[i].m_strNameOnly = "Baker";
+        incoming[i].m_strFirstOnly = "Bo";
+        incoming[i].m_strPhone[0].Format("555 %04d", i / 2);  // each person twice
+    }
+    incoming.push_back(stored[0]);
+    {
+        CStore store;
+        CAddressTable table;
+        Load(store, table);
+        CString strError;
+        ASSERT_EQ(store.BeginSave(table, static_cast<int>(incoming.size()), strError), StoreOK)
+            << strError.GetString();
+        CImportDuplicates dups(DupSkip);
+        ImportInto(table, dups, incoming);
+        EXPECT_TRUE(dups.FindsStoredByKey());
+        ASSERT_EQ(dups.GetFoundCount(), 301);
+        for (int i = 0; i < 300; ++i) {
+            EXPECT_TRUE(dups.GetFound()[i].m_bInFile);
+        }
+        EXPECT_FALSE(dups.GetFound()[300].m_bInFile);
+        EXPECT_EQ(dups.GetFound()[300].m_nExistingId, 1);
+        ASSERT_EQ(store.SaveChanges(&table, nullptr, CSettingsMap(), strError), StoreOK)
+            << strError.GetString();
+    }
+    // What it saved is found by the next import.
+    CStore store;
+    CAddressTable table;
+    Load(store, table);
+    CImportDuplicates dups(DupSkip);
+    ImportInto(table, dups, incoming);
+    EXPECT_EQ(dups.GetCount(DupSkipped), 601);
+    EXPECT_LE(dups.GetStoredReadCount(), 601);
+}
+
 }  // namespace

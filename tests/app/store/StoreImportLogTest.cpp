@@ -172,9 +172,11 @@ TEST(StoreImportLogTest, AChangeToAnyStoredColumnMakesUndoRefuse) {
             continue;
         }
         EXPECT_EQ(nResult, StoreFailed);
-        EXPECT_STREQ(strError.GetString(),
-                     "cannot undo import 1: record 1 of the address table has changed since; "
-                     "nothing was removed");
+        // A record flagged deleted (as the main window's Delete does) is said to be.
+        const std::string strHas = edit.strName == "deleted" ? "been deleted" : "changed";
+        EXPECT_EQ(std::string(strError.GetString()),
+                  "cannot undo import 1: record 1 of the address table has " + strHas +
+                      " since; nothing was removed");
     }
 }
 

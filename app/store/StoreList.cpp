@@ -1,0 +1,585 @@
+#include "app/store/StoreList.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+#include "app/store/StoreNameKey.h"
+#include "app/store/StoreStatement.h"
+#include "app/store/StoreText.h"
+#include "import/RecordKinds.h"
+
+using namespace store_detail;
+
+namespace {
+
+// ---- The list's SQL, all of it. ----
+// Every statement reads the rows of the view: not deleted, and of the
+// category ?1 unless ?1 is negative. ?2 and ?3 are a row's key and id, ?4 a
+// number of rows, ?5 an offset.
+
+constexpr const char* kAddressColumns =
+    "id, name_key, category, private, last_name, first_name, company, display_phone, "
+    "phone1, phone2, phone3, phone4, phone5, "
+    "phone1_label, phone2_label, phone3_label, phone4_label, phone5_label";
+// A memo's first line is all the list shows; its first 256 characters hold it.
+constexpr const char* kMemoColumns = "id, NULL, category, private, substr(memo, 1, 256)";
+constexpr const char* kFilter = " WHERE deleted = 0 AND (?1 < 0 OR category = ?1)";
+
+// The order and its reverse; an address's order is the stored name key's.
+const char* Order(bool bAddress, bool bForward) {
+    if (bAddress) {
+        return bForward ? " ORDER BY name_key, id" : " ORDER BY name_key DESC, id DESC";
+    }
+    return bForward ? " ORDER BY id" : " ORDER BY id DESC";
+}
+
+const char* Table(bool bAddress) {
+    return bAddress ? AddressKind::kStoreTable : MemoKind::kStoreTable;
+}
+
+// The rows after (bForward) or before the row ?2, ?3. An address whose key
+// is NULL (the sqlite3 shell's) comes first, as SQLite orders NULL.
+const char* After(bool bAddress, bool bForward, bool bKeyNull) {
+    if (!bAddress) {
+        return bForward ? " AND id > ?3" : " AND id < ?3";
+    }
+    if (bKeyNull) {
+        return bForward ? " AND ((name_key IS NULL AND id > ?3) OR name_key IS NOT NULL)"
+                        : " AND name_key IS NULL AND id < ?3";
+    }
+    // Rows with a NULL key before a keyed one are found by the caller's
+    // fallback to an offset: the row value keeps the index's range scan.
+    return bForward ? " AND (name_key, id) > (?2, ?3)" : " AND (name_key, id) < (?2, ?3)";
+}
+
+CString SelectSql(bool bAddress, const char* pszCondition, bool bForward, bool bOffset) {
+    CString strSql = "SELECT ";
+    strSql += bAddress ? kAddressColumns : kMemoColumns;
+    strSql += " FROM ";
+    strSql += Table(bAddress);
+    strSql += kFilter;
+    strSql += pszCondition;
+    strSql += Order(bAddress, bForward);
+    strSql += bOffset ? " LIMIT ?4 OFFSET ?5" : " LIMIT ?4";
+    return strSql;
+}
+
+CString CountSql(bool bAddress, const char* pszCondition) {
+    CString strSql = "SELECT count(*) FROM ";
+    strSql += Table(bAddress);
+    strSql += kFilter;
+    strSql += pszCondition;
+    return strSql;
+}
+
+const char* BeforeForCount(bool bAddress, bool bKeyNull) {
+    if (!bAddress) {
+        return " AND id < ?3";
+    }
+    return bKeyNull ? " AND name_key IS NULL AND id < ?3"
+                    : " AND ((name_key, id) < (?2, ?3) OR name_key IS NULL)";
+}
+
+CString IdsSql(bool bAddress, bool bOffset) {
+    CString strSql = "SELECT id FROM ";
+    strSql += Table(bAddress);
+    strSql += kFilter;
+    strSql += Order(bAddress, true);
+    if (bOffset) {
+        strSql += " LIMIT ?4 OFFSET ?5";
+    }
+    return strSql;
+}
+
+CString PrefixSql(bool bAddress) {
+    CString strSql = "SELECT ";
+    strSql += bAddress ? kAddressColumns : kMemoColumns;
+    strSql += " FROM ";
+    strSql += Table(bAddress);
+    strSql += kFilter;
+    // The key of the letters typed sorts before every key that begins with
+    // it; LIKE compares ASCII letters without case.
+    strSql += bAddress ? " AND name_key >= ?2" : " AND memo LIKE ?2 ESCAPE '\\'";
+    strSql += Order(bAddress, true);
+    strSql += " LIMIT 1";
+    return strSql;
+}
+
+CString FlagDeletedSql(bool bAddress) {
+    CString strSql = "UPDATE ";
+    strSql += Table(bAddress);
+    strSql += " SET deleted = 1 WHERE id = ?1 AND deleted = 0";
+    return strSql;
+}
+
+// ---- End of the SQL. ----
+
+// The first line of a memo.
+CString FirstLine(const CString& strMemo) {
+    int nEnd = 0;
+    while (nEnd < strMemo.GetLength() && strMemo[nEnd] != '\r' && strMemo[nEnd] != '\n') {
+        ++nEnd;
+    }
+    return strMemo.Left(nEnd);
+}
+
+// A line of a cell: tabs and other control characters become spaces.
+CString OneLine(CString str) {
+    for (int i = 0; i < str.GetLength(); ++i) {
+        if (static_cast<unsigned char>(str[i]) < 0x20) {
+            str.SetAt(i, ' ');
+        }
+    }
+    return str;
+}
+
+// The part of a name key that a name beginning with the letters it was
+// made of shares: the flag and the first level of the letters' collation
+// key (up to the level separator, 1, or the name's end, 0).
+std::vector<unsigned char> PrefixBytes(const std::vector<unsigned char>& key) {
+    std::vector<unsigned char> prefix;
+    for (size_t i = 0; i < key.size(); ++i) {
+        if (i > 0 && key[i] <= 1) {
+            break;
+        }
+        prefix.push_back(key[i]);
+    }
+    return prefix;
+}
+
+// A LIKE pattern that matches texts beginning with strUtf8.
+std::string LikePrefix(const CString& strUtf8) {
+    std::string strPattern;
+    for (int i = 0; i < strUtf8.GetLength(); ++i) {
+        const char ch = strUtf8[i];
+        if (ch == '%' || ch == '_' || ch == '\\') {
+            strPattern += '\\';
+        }
+        strPattern += ch;
+    }
+    strPattern += '%';
+    return strPattern;
+}
+
+}  // namespace
+
+CStoreList::CStoreList(CStore& store) : m_store(store), m_pDb(store.m_pDb) {}
+
+CStoreList::~CStoreList() = default;
+
+std::vector<CString> CStoreList::ListHeadings(bool bAddress) {
+    if (bAddress) {
+        return {FieldNamed<AddressKind>("NameOnly").heading,
+                FieldNamed<AddressKind>("FirstOnly").heading,
+                FieldNamed<AddressKind>("CompanyOnly").heading,
+                "Phone",
+                FieldNamed<AddressKind>("Category").heading,
+                FieldNamed<AddressKind>("Private").heading};
+    }
+    return {FieldNamed<MemoKind>("Memo").heading, FieldNamed<MemoKind>("Category").heading,
+            FieldNamed<MemoKind>("Private").heading};
+}
+
+void CStoreList::NoteFailure() {
+    if (m_strReadFailure.IsEmpty()) {
+        m_strReadFailure.Format("cannot read the database: %s", sqlite3_errmsg(m_pDb));
+    }
+}
+
+StoreResult CStoreList::ReadLabels(CString& strError) {
+    m_categories.assign(RecCategoryCount, CString());
+    m_phoneLabels.clear();
+    {
+        CStatement select(m_pDb, "SELECT idx, name FROM category WHERE record_table = ?");
+        select.BindName(1, m_bAddress ? AddressKind::kName : MemoKind::kName);
+        int nStep;
+        while ((nStep = select.Step()) == SQLITE_ROW) {
+            const long long nIndex = select.ColumnInt(0);
+            if (nIndex >= 0 && nIndex < RecCategoryCount) {
+                m_categories[nIndex] = select.ColumnText(1);
+            }
+        }
+        if (nStep != SQLITE_DONE) {
+            strError.Format("cannot read the categories: %s", sqlite3_errmsg(m_pDb));
+            return StoreFailed;
+        }
+    }
+    if (m_categories[0].IsEmpty()) {
+        m_categories[0] = "Unfiled";
+    }
+    if (!m_bAddress) {
+        return StoreOK;
+    }
+    CStatement select(m_pDb, "SELECT id, label FROM phone_label ORDER BY id");
+    int nStep;
+    while ((nStep = select.Step()) == SQLITE_ROW) {
+        const long long nId = select.ColumnInt(0);
+        if (nId < 0 || nId > 255) {
+            continue;
+        }
+        if (nId >= static_cast<long long>(m_phoneLabels.size())) {
+            m_phoneLabels.resize(nId + 1);
+        }
+        m_phoneLabels[nId] = select.ColumnText(1);
+    }
+    if (nStep != SQLITE_DONE) {
+        strError.Format("cannot read the phone labels: %s", sqlite3_errmsg(m_pDb));
+        return StoreFailed;
+    }
+    return StoreOK;
+}
+
+StoreResult CStoreList::Show(bool bAddress, int nCategory, CString& strError) {
+    m_bAddress = bAddress;
+    m_nCategory = nCategory < 0 || nCategory >= RecCategoryCount ? -1 : nCategory;
+    m_rows.clear();
+    m_nFirst = 0;
+    m_nCount = 0;
+    m_strReadFailure.Empty();
+    HasChanged();  // the version this reading sees
+    if (ReadLabels(strError) != StoreOK) {
+        return StoreFailed;
+    }
+    CStatement count(m_pDb, CountSql(m_bAddress, ""));
+    count.BindInt(1, m_nCategory);
+    if (count.Step() != SQLITE_ROW) {
+        strError.Format("cannot count the records: %s", sqlite3_errmsg(m_pDb));
+        return StoreFailed;
+    }
+    m_nCount = count.ColumnInt(0);
+    return StoreOK;
+}
+
+CString CStoreList::CategoryName(int nIndex) const {
+    if (nIndex < 0 || nIndex >= static_cast<int>(m_categories.size())) {
+        return CString();
+    }
+    return m_categories[nIndex];
+}
+
+void CStoreList::BindFilter(CStatement& statement) const {
+    statement.BindInt(1, m_nCategory);
+}
+
+bool CStoreList::ReadRowsOf(CStatement& select, std::vector<CListRow>& rows) {
+    int nStep;
+    while ((nStep = select.Step()) == SQLITE_ROW) {
+        CListRow row;
+        row.nId = select.ColumnInt(0);
+        row.bKeyNull = select.ColumnType(1) == SQLITE_NULL;
+        if (!row.bKeyNull) {
+            const auto* p = static_cast<const unsigned char*>(select.ColumnBlob(1));
+            row.key.assign(p, p + select.ColumnBytes(1));
+        }
+        row.nCategory = ClampInt(select.ColumnInt(2));
+        row.bPrivate = select.ColumnInt(3) != 0;
+        CString strCategory = CategoryName(row.nCategory);
+        if (strCategory.IsEmpty()) {
+            strCategory = m_categories[0];
+        }
+        const CString strPrivate = row.bPrivate ? "Yes" : "";
+        if (m_bAddress) {
+            int nDisplay = ClampInt(select.ColumnInt(7));
+            if (nDisplay < 1 || nDisplay > RecPhoneCount) {
+                nDisplay = 1;
+            }
+            const CString strNumber = select.ColumnText(7 + nDisplay);
+            CString strPhone;
+            if (!strNumber.IsEmpty()) {
+                const long long nLabel = select.ColumnInt(12 + nDisplay);
+                if (nLabel >= 0 && nLabel < static_cast<long long>(m_phoneLabels.size()) &&
+                    !m_phoneLabels[nLabel].IsEmpty()) {
+                    strPhone = m_phoneLabels[nLabel] + " ";
+                }
+                strPhone += strNumber;
+            }
+            row.cells = {OneLine(select.ColumnText(4)), OneLine(select.ColumnText(5)),
+                         OneLine(select.ColumnText(6)), OneLine(strPhone),
+                         OneLine(strCategory),          strPrivate};
+        } else {
+            row.cells = {OneLine(FirstLine(select.ColumnText(4))), OneLine(strCategory),
+                         strPrivate};
+        }
+        rows.push_back(std::move(row));
+    }
+    if (nStep != SQLITE_DONE) {
+        NoteFailure();
+        return false;
+    }
+    return true;
+}
+
+bool CStoreList::ReadAtOffset(long long nFirst, long long nCount, std::vector<CListRow>& rows) {
+    // From whichever end is nearer: an offset walks the rows it skips.
+    const bool bFromEnd = nFirst > m_nCount - (nFirst + nCount);
+    CStatement select(m_pDb, SelectSql(m_bAddress, "", !bFromEnd, true));
+    BindFilter(select);
+    select.BindInt(4, nCount);
+    select.BindInt(5, bFromEnd ? std::max(0LL, m_nCount - (nFirst + nCount)) : nFirst);
+    if (!ReadRowsOf(select, rows)) {
+        return false;
+    }
+    if (bFromEnd) {
+        std::reverse(rows.begin(), rows.end());
+    }
+    return true;
+}
+
+bool CStoreList::ReadFrom(const CListRow& anchor, bool bForward, long long nCount,
+                          std::vector<CListRow>& rows) {
+    CStatement select(m_pDb, SelectSql(m_bAddress, After(m_bAddress, bForward, anchor.bKeyNull),
+                                       bForward, false));
+    BindFilter(select);
+    if (m_bAddress && !anchor.bKeyNull) {
+        select.BindBlob(2, anchor.key.data(), static_cast<int>(anchor.key.size()));
+    }
+    select.BindInt(3, anchor.nId);
+    select.BindInt(4, nCount);
+    if (!ReadRowsOf(select, rows)) {
+        return false;
+    }
+    if (!bForward) {
+        std::reverse(rows.begin(), rows.end());
+    }
+    return true;
+}
+
+bool CStoreList::Prefetch(long long nFirst, long long nCount) {
+    if (nCount <= 0 || m_nCount == 0) {
+        return true;
+    }
+    nFirst = std::clamp(nFirst, 0LL, m_nCount - 1);
+    nCount = std::min(nCount, m_nCount - nFirst);
+    const long long nHave = static_cast<long long>(m_rows.size());
+    if (nFirst >= m_nFirst && nFirst + nCount <= m_nFirst + nHave) {
+        return true;
+    }
+    // What to hold afterwards: the rows asked for and a margin each side.
+    const long long nWantFirst = std::max(0LL, nFirst - kMargin);
+    const long long nWantEnd = std::min(m_nCount, nFirst + nCount + kMargin);
+    std::vector<CListRow> rows;
+    bool bOk = false;
+    if (nHave > 0 && nWantFirst >= m_nFirst && nWantFirst <= m_nFirst + nHave &&
+        nWantEnd - (m_nFirst + nHave) <= kWalkLimit) {
+        // Onwards from the last row at hand: keep what overlaps.
+        rows.assign(m_rows.begin() + (nWantFirst - m_nFirst), m_rows.end());
+        const long long nMore = nWantEnd - (m_nFirst + nHave);
+        std::vector<CListRow> more;
+        bOk = ReadFrom(m_rows.back(), true, nMore, more);
+        if (bOk && static_cast<long long>(more.size()) == nMore) {
+            rows.insert(rows.end(), std::make_move_iterator(more.begin()),
+                        std::make_move_iterator(more.end()));
+        } else {
+            bOk = false;
+        }
+    } else if (nHave > 0 && nWantEnd <= m_nFirst + nHave && nWantEnd >= m_nFirst &&
+               m_nFirst - nWantFirst <= kWalkLimit) {
+        // Back from the first row at hand.
+        const long long nMore = m_nFirst - nWantFirst;
+        bOk = ReadFrom(m_rows.front(), false, nMore, rows);
+        if (bOk && static_cast<long long>(rows.size()) == nMore) {
+            rows.insert(rows.end(), std::make_move_iterator(m_rows.begin()),
+                        std::make_move_iterator(m_rows.begin() + (nWantEnd - m_nFirst)));
+        } else {
+            bOk = false;  // keys the sqlite3 shell took away, or a change: by offset
+        }
+    }
+    if (!bOk) {
+        if (!m_strReadFailure.IsEmpty()) {
+            return false;
+        }
+        rows.clear();
+        if (!ReadAtOffset(nWantFirst, nWantEnd - nWantFirst, rows)) {
+            return false;
+        }
+    }
+    m_rows = std::move(rows);
+    m_nFirst = nWantFirst;
+    // Another command may have removed rows since the count: the view ends
+    // where the rows do until it reloads.
+    if (static_cast<long long>(m_rows.size()) < nWantEnd - nWantFirst &&
+        m_nFirst + static_cast<long long>(m_rows.size()) < m_nCount) {
+        m_nCount = m_nFirst + static_cast<long long>(m_rows.size());
+    }
+    return true;
+}
+
+const CListRow* CStoreList::GetRow(long long nRow) {
+    if (nRow < 0 || nRow >= m_nCount) {
+        return nullptr;
+    }
+    if (nRow < m_nFirst || nRow >= m_nFirst + static_cast<long long>(m_rows.size())) {
+        if (!Prefetch(nRow, 1)) {
+            return nullptr;
+        }
+    }
+    const long long nAt = nRow - m_nFirst;
+    if (nAt < 0 || nAt >= static_cast<long long>(m_rows.size())) {
+        return nullptr;
+    }
+    return &m_rows[nAt];
+}
+
+StoreResult CStoreList::IdsOfRows(long long nFirst, long long nCount, std::vector<long long>& ids,
+                                  CString& strError) {
+    if (nCount <= 0) {
+        return StoreOK;
+    }
+    CStatement select(m_pDb, IdsSql(m_bAddress, true));
+    BindFilter(select);
+    select.BindInt(4, nCount);
+    select.BindInt(5, nFirst);
+    int nStep;
+    while ((nStep = select.Step()) == SQLITE_ROW) {
+        ids.push_back(select.ColumnInt(0));
+    }
+    if (nStep != SQLITE_DONE) {
+        strError.Format("cannot read the database: %s", sqlite3_errmsg(m_pDb));
+        return StoreFailed;
+    }
+    return StoreOK;
+}
+
+StoreResult CStoreList::RowsOfIds(const std::vector<long long>& ids, std::vector<long long>& rows,
+                                  CString& strError) {
+    rows.assign(ids.size(), -1);
+    if (ids.empty()) {
+        return StoreOK;
+    }
+    std::unordered_map<long long, size_t> wanted;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        wanted.emplace(ids[i], i);
+    }
+    CStatement select(m_pDb, IdsSql(m_bAddress, false));
+    BindFilter(select);
+    size_t nFound = 0;
+    long long nRow = 0;
+    int nStep;
+    while (nFound < wanted.size() && (nStep = select.Step()) == SQLITE_ROW) {
+        const auto it = wanted.find(select.ColumnInt(0));
+        if (it != wanted.end()) {
+            rows[it->second] = nRow;
+            ++nFound;
+        }
+        ++nRow;
+    }
+    if (nFound < wanted.size() && nStep != SQLITE_DONE) {
+        strError.Format("cannot read the database: %s", sqlite3_errmsg(m_pDb));
+        return StoreFailed;
+    }
+    // An id given twice gets its row at each place.
+    for (size_t i = 0; i < ids.size(); ++i) {
+        rows[i] = rows[wanted[ids[i]]];
+    }
+    return StoreOK;
+}
+
+bool CStoreList::CountBefore(const CListRow& row, long long& nRow) {
+    CStatement count(m_pDb, CountSql(m_bAddress, BeforeForCount(m_bAddress, row.bKeyNull)));
+    BindFilter(count);
+    if (m_bAddress && !row.bKeyNull) {
+        count.BindBlob(2, row.key.data(), static_cast<int>(row.key.size()));
+    }
+    count.BindInt(3, row.nId);
+    if (count.Step() != SQLITE_ROW) {
+        return false;
+    }
+    nRow = count.ColumnInt(0);
+    return true;
+}
+
+StoreResult CStoreList::FindPrefix(const CString& strPrefix, long long& nRow, CString& strError) {
+    nRow = -1;
+    if (strPrefix.IsEmpty()) {
+        return StoreOK;
+    }
+    CStatement select(m_pDb, PrefixSql(m_bAddress));
+    BindFilter(select);
+    std::vector<unsigned char> prefix;
+    std::string strPattern;
+    if (m_bAddress) {
+        std::vector<unsigned char> key;
+        NameKeyOf(strPrefix, CString(), CString(), key);
+        prefix = PrefixBytes(key);
+        select.BindBlob(2, prefix.data(), static_cast<int>(prefix.size()));
+    } else {
+        std::string strBuffer;
+        const CStoredText text =
+            ToStoredText(strPrefix.GetString(), strPrefix.GetLength(), strBuffer);
+        strPattern = LikePrefix(CString(text.p, text.n));
+        select.BindLastingString(2, strPattern);
+    }
+    std::vector<CListRow> found;
+    if (!ReadRowsOf(select, found)) {
+        strError = m_strReadFailure;
+        m_strReadFailure.Empty();
+        return StoreFailed;
+    }
+    if (found.empty()) {
+        return StoreOK;
+    }
+    const CListRow& row = found.front();
+    if (m_bAddress && (row.key.size() < prefix.size() ||
+                       !std::equal(prefix.begin(), prefix.end(), row.key.begin()))) {
+        return StoreOK;  // the first name after the letters does not begin with them
+    }
+    if (!CountBefore(row, nRow)) {
+        nRow = -1;
+        strError.Format("cannot read the database: %s", sqlite3_errmsg(m_pDb));
+        return StoreFailed;
+    }
+    return StoreOK;
+}
+
+bool CStoreList::HasChanged() {
+    CStatement version(m_pDb, "PRAGMA data_version");
+    if (version.Step() != SQLITE_ROW) {
+        return false;
+    }
+    const long long nVersion = version.ColumnInt(0);
+    const bool bChanged = m_nDataVersion >= 0 && nVersion != m_nDataVersion;
+    m_nDataVersion = nVersion;
+    return bChanged;
+}
+
+StoreResult CStoreList::FlagDeleted(const std::vector<long long>& ids, int& nDeleted,
+                                    CString& strError) {
+    nDeleted = 0;
+    char* pszMessage = nullptr;
+    if (sqlite3_exec(m_pDb, "BEGIN IMMEDIATE", nullptr, nullptr, &pszMessage) != SQLITE_OK) {
+        strError.Format("cannot delete the records: %s",
+                        pszMessage != nullptr ? pszMessage : sqlite3_errmsg(m_pDb));
+        sqlite3_free(pszMessage);
+        return StoreFailed;
+    }
+    bool bOk = true;
+    {
+        CStatement update(m_pDb, FlagDeletedSql(m_bAddress));
+        for (const long long nId : ids) {
+            update.BindInt(1, nId);
+            if (update.Step() != SQLITE_DONE) {
+                bOk = false;
+                break;
+            }
+            nDeleted += sqlite3_changes(m_pDb);
+            update.Reset();
+        }
+        if (!bOk) {
+            strError.Format("cannot delete the records: %s", sqlite3_errmsg(m_pDb));
+        }
+    }
+    if (bOk && sqlite3_exec(m_pDb, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        strError.Format("cannot delete the records: %s", sqlite3_errmsg(m_pDb));
+        bOk = false;
+    }
+    if (!bOk) {
+        sqlite3_exec(m_pDb, "ROLLBACK", nullptr, nullptr, nullptr);
+        nDeleted = 0;
+        return StoreFailed;
+    }
+    HasChanged();  // our own commit does not change what the view must show twice
+    return StoreOK;
+}
