@@ -27,6 +27,8 @@ constexpr UINT kLabelFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
 BEGIN_MESSAGE_MAP(CFieldList, CWnd)
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
+ON_WM_KEYDOWN()
+ON_MESSAGE(WM_SYSKEYDOWN, OnSysKeyDown)
 ON_WM_MOUSEMOVE()
 ON_WM_SETCURSOR()
 ON_WM_DESTROY()
@@ -55,6 +57,20 @@ void CFieldList::AlignDataList() {
     if (m_pDataList->GetTopIndex() != nTop) {
         m_pDataList->SetTopIndex(nTop);
     }
+}
+
+LRESULT CFieldList::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    if (m_bInWindowProc) {
+        return CListBox::WindowProc(nMsg, wParam, lParam);
+    }
+    m_bInWindowProc = true;
+    const int nTop = GetTopIndex();
+    const LRESULT lResult = CListBox::WindowProc(nMsg, wParam, lParam);
+    if (GetSafeHwnd() != nullptr && GetTopIndex() != nTop) {
+        AlignDataList();
+    }
+    m_bInWindowProc = false;
+    return lResult;
 }
 
 void CFieldList::CalcColumnWidths() {
@@ -279,6 +295,53 @@ void CFieldList::OnLButtonUp(UINT nFlags, CPoint point) {
     if (CWnd* pParent = GetParent()) {
         pParent->SetFocus();
     }
+}
+
+void CFieldList::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    if (nChar == VK_SPACE && ToggleFocusedRow()) {
+        return;
+    }
+    if ((nChar == VK_UP || nChar == VK_DOWN) && ::GetKeyState(VK_CONTROL) < 0 &&
+        MoveFocusedRow(nChar == VK_UP ? -1 : 1)) {
+        return;
+    }
+    CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+LRESULT CFieldList::OnSysKeyDown(WPARAM wParam, LPARAM /*lParam*/) {
+    if ((wParam == VK_UP || wParam == VK_DOWN) && MoveFocusedRow(wParam == VK_UP ? -1 : 1)) {
+        return 0;
+    }
+    return Default();
+}
+
+BOOL CFieldList::ToggleFocusedRow() {
+    if (m_bTracking) {
+        return FALSE;
+    }
+    const int nRow = GetCaretIndex();
+    auto* pField =
+        nRow >= 0 && nRow < GetCount() ? reinterpret_cast<ImportFlds*>(GetItemData(nRow)) : nullptr;
+    if (pField != nullptr) {
+        SetRowSkip(nRow, pField->m_nSkip == 0 ? 1 : 0);
+    }
+    return TRUE;
+}
+
+BOOL CFieldList::MoveFocusedRow(int nBy) {
+    if (m_bTracking) {
+        return FALSE;
+    }
+    const int nRow = GetCaretIndex();
+    const int nTo = nRow + nBy;
+    if (nRow < 0 || nRow >= GetCount() || nTo < 0 || nTo >= GetCount()) {
+        return TRUE;
+    }
+    ExchangeRows(nRow, nTo);
+    // The selection moves too, so that the arrow keys go on from the row
+    // that moved; the selection itself has no look.
+    SetCurSel(nTo);
+    return TRUE;
 }
 
 BOOL CFieldList::ExchangeRows(int nRowA, int nRowB) {

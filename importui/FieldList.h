@@ -63,8 +63,15 @@ public:
     int CompareItem(COMPAREITEMSTRUCT* pCompareItemStruct) override;
 
 protected:
+    // Every message that moves the top row (the wheel, the keys, a scroll
+    // bar, a drag's autoscroll, the host's SetTopIndex) brings the partner
+    // along at once, not only when a row is next drawn.
+    LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
+
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    LRESULT OnSysKeyDown(WPARAM wParam, LPARAM lParam);
     void OnMouseMove(UINT nFlags, CPoint point);
     BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT nMessage);
     void OnDestroy();
@@ -83,6 +90,7 @@ protected:
     COLORREF m_crBack = 0;
     CBrush m_brBack;
     int m_bRowDrag = 0;
+    bool m_bInWindowProc = false;
 
     DECLARE_MESSAGE_MAP()
 
@@ -91,6 +99,11 @@ private:
     void RedrawRow(int nItem);
     // Ends a press whose capture the list has lost.
     void EndLostPress();
+    // The keyboard's moves on the row with the focus rectangle; each returns
+    // TRUE when it took the key (also at an end of the list, where nothing
+    // moves), FALSE while a press is being tracked.
+    BOOL ToggleFocusedRow();
+    BOOL MoveFocusedRow(int nBy);
     // The pointer's position in client coordinates.
     CPoint GetCursorClientPos() const;
 };

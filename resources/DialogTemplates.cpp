@@ -102,7 +102,7 @@ const CItemRow s_aExportFields[] = {
 
 // 4016, Specify Import Fields.
 const CItemRow s_aImportFields[] = {
-    {IDC_STATIC, DlgItemStatic, 0, "Kestrel Fields", 5, 5, 65, 8, 0},
+    {IDC_STATIC, DlgItemStatic, 0, "&Kestrel Fields", 5, 5, 65, 8, 0},
     {IDC_FIELD_LIST, DlgItemListBox,
      LBS_OWNERDRAWFIXED | LBS_NOTIFY | LBS_WANTKEYBOARDINPUT | WS_BORDER | WS_TABSTOP, "", 5, 15,
      69, 110, 0},
@@ -128,7 +128,7 @@ const CItemRow s_aImportFields[] = {
      "Only existing categories will be matched.  Unmatched categories will be placed in "
      "'Unfiled'.",
      35, 223, 163, 19, 0},
-    {IDC_STATIC, DlgItemStatic, 0, "Source file character set:", 7, 254, 85, 8, 0},
+    {IDC_STATIC, DlgItemStatic, 0, "&Source file character set:", 7, 254, 85, 8, 0},
     {IDC_STATIC, DlgItemGroupBox, 0, "Tip", 5, 145, 201, 101, 0},
     // This icon control carries the number of its icon as its id.
     {IDI_TIP, DlgItemIcon, 0, "", 11, 156, 21, 20, IDI_TIP},

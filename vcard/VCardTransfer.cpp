@@ -145,6 +145,14 @@ int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImpo
     return VCardOK;
 }
 
+void WriteVCardContacts(std::vector<CVCardContact>& contacts, const std::vector<int>& numbers,
+                        CAddressTable* pTable, const CVCardImportOptions& options,
+                        CImportOutcome& result, IJobProgress* pProgress) {
+    if (pTable != nullptr) {
+        WriteContacts(contacts, numbers, pTable, options, result, pProgress);
+    }
+}
+
 int ImportVCardTexts(const std::vector<CVCardText>& texts, CAddressTable* pTable,
                      const CVCardImportOptions& options, CVCardImportResult& result,
                      IJobProgress* pProgress) {

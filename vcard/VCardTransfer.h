@@ -22,6 +22,7 @@ FERRY_BEGIN_EXPORTS
 #include "import/ImportOutcome.h"
 #include "platform/base/CString.h"
 #include "platform/base/JobProgress.h"
+#include "vcard/VCardContact.h"
 #include "vcard/VCardTypes.h"
 
 class CAddressTable;
@@ -52,6 +53,17 @@ using CVCardImportResult = CImportOutcome;
 // VCardReadFailed or VCardOutOfMemory, and then nothing was added.
 int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImportOptions& options,
                     CVCardImportResult& result, IJobProgress* pProgress = nullptr);
+
+// Writes contacts into pTable (null: nothing) as ImportVCardFile does once
+// its file is read: the birthday and web address placed, the custom labels
+// from the first contact that has them, the categories by the rule, each
+// record to the duplicate policy with its number in the file (numbers[i],
+// else i + 1), until the table is full. Adds to result's counts and
+// category report; shows the table-full and label-cut messages. Used by
+// every import that reads contacts of this model (an LDIF file too).
+void WriteVCardContacts(std::vector<CVCardContact>& contacts, const std::vector<int>& numbers,
+                        CAddressTable* pTable, const CVCardImportOptions& options,
+                        CImportOutcome& result, IJobProgress* pProgress = nullptr);
 
 // One card's text held in memory (a server's resource), with the name the
 // messages about it begin with ("contacts/a1.vcf"; empty for none).

@@ -251,6 +251,38 @@ TEST_F(FieldListInputTest, DataListScrollBarScrollsTheFieldList) {
     EXPECT_EQ(3, fields.GetTopIndex());
 }
 
+// Every way of scrolling one list of the pair scrolls the other to the same
+// top row at once, before anything is painted.
+TEST_F(FieldListInputTest, TheWheelAndTheKeysOverEitherListScrollBoth) {
+    Open(IDD_IMPORT_FIELDS, 33);
+    CDataList& data = m_pDialog->m_dataList;
+    CFieldList& fields = m_pDialog->m_fieldList;
+    auto fnTops = [&]() { return std::make_pair(fields.GetTopIndex(), data.GetTopIndex()); };
+    m_input.Wheel(fields.GetSafeHwnd(), RowPoint(2, kLabelX), -1);
+    EXPECT_EQ(std::make_pair(3, 3), fnTops()) << "a notch down over the field list";
+    AfxPaintPendingWindows();
+    EXPECT_EQ(std::make_pair(3, 3), fnTops()) << "and after painting";
+    CRect rcData;
+    data.GetClientRect(&rcData);
+    m_input.Wheel(data.GetSafeHwnd(), rcData.CenterPoint(), -2);
+    EXPECT_EQ(std::make_pair(9, 9), fnTops()) << "two notches down over the data list";
+    CRect rcFields;
+    fields.GetClientRect(&rcFields);
+    m_input.Wheel(fields.GetSafeHwnd(), rcFields.CenterPoint(), 1);
+    EXPECT_EQ(std::make_pair(6, 6), fnTops()) << "a notch up over the field list";
+    data.SetFocus();
+    m_input.Key(VK_END);
+    EXPECT_EQ(data.GetTopIndex(), fields.GetTopIndex()) << "End in the data list";
+    EXPECT_GT(fields.GetTopIndex(), 6);
+    m_input.Key(VK_HOME);
+    EXPECT_EQ(std::make_pair(0, 0), fnTops()) << "Home in the data list";
+    fields.SetFocus();
+    m_input.Key(VK_END);
+    EXPECT_EQ(fields.GetTopIndex(), data.GetTopIndex()) << "End in the field list";
+    EXPECT_GT(data.GetTopIndex(), 0);
+    ::SetFocus(nullptr);
+}
+
 TEST_F(FieldListInputTest, DragThatScrollsTheFieldListScrollsTheDataList) {
     Open(IDD_IMPORT_FIELDS, 33);
     CFieldList& fields = m_pDialog->m_fieldList;
@@ -266,6 +298,81 @@ TEST_F(FieldListInputTest, DragThatScrollsTheFieldListScrollsTheDataList) {
     Release(below);
     AfxPaintPendingWindows();
     EXPECT_EQ(fields.GetTopIndex(), m_pDialog->m_dataList.GetTopIndex());
+}
+
+// The keyboard works the row with the focus rectangle: the arrow keys move
+// the rectangle, Space ticks or clears the box, Ctrl or Alt with Up or Down
+// exchanges the row with its neighbour as a one-row drag would, and the
+// rectangle goes with the row. At the ends nothing moves.
+TEST_F(FieldListInputTest, TheKeysTickAndMoveTheFocusedRow) {
+    Open(IDD_IMPORT_FIELDS, 5, {3});
+    CFieldList& list = m_pDialog->m_fieldList;
+    list.SetFocus();
+    const struct {
+        UINT nKey;
+        UINT nModifiers;
+        std::vector<int> order;
+        int nCaret;
+        std::vector<int> skips;  // the fields' flags, field 0 first
+        const char* pszWhat;
+    } steps[] = {
+        {VK_SPACE, 0, {0, 1, 2, -1, 3}, 0, {1, 0, 0, 0}, "Space clears row 0's box"},
+        {VK_SPACE, 0, {0, 1, 2, -1, 3}, 0, {0, 0, 0, 0}, "and ticks it again"},
+        {VK_DOWN, KEYMOD_CONTROL, {1, 0, 2, -1, 3}, 1, {0, 0, 0, 0}, "Ctrl+Down"},
+        {VK_DOWN, KEYMOD_ALT, {1, 2, 0, -1, 3}, 2, {0, 0, 0, 0}, "Alt+Down"},
+        {VK_DOWN, KEYMOD_CONTROL, {1, 2, -1, 0, 3}, 3, {0, 0, 0, 0}, "onto the empty row"},
+        {VK_UP, KEYMOD_ALT, {1, 2, 0, -1, 3}, 2, {0, 0, 0, 0}, "Alt+Up"},
+        {VK_DOWN, 0, {1, 2, 0, -1, 3}, 3, {0, 0, 0, 0}, "Down moves the rectangle only"},
+        {VK_SPACE, 0, {1, 2, 0, -1, 3}, 3, {0, 0, 0, 0}, "Space on an empty row"},
+        {VK_UP, KEYMOD_CONTROL, {1, 2, -1, 0, 3}, 2, {0, 0, 0, 0}, "the empty row moves too"},
+        {VK_END, 0, {1, 2, -1, 0, 3}, 4, {0, 0, 0, 0}, "End"},
+        {VK_DOWN, KEYMOD_CONTROL, {1, 2, -1, 0, 3}, 4, {0, 0, 0, 0}, "nothing below the last"},
+        {VK_SPACE, 0, {1, 2, -1, 0, 3}, 4, {0, 0, 0, 1}, "Space on the last row"},
+        {VK_HOME, 0, {1, 2, -1, 0, 3}, 0, {0, 0, 0, 1}, "Home"},
+        {VK_UP, KEYMOD_ALT, {1, 2, -1, 0, 3}, 0, {0, 0, 0, 1}, "nothing above the first"},
+    };
+    for (const auto& step : steps) {
+        m_input.Key(step.nKey, step.nModifiers);
+        EXPECT_EQ(step.order, RowOrder()) << step.pszWhat;
+        EXPECT_EQ(step.nCaret, list.GetCaretIndex()) << step.pszWhat;
+        std::vector<int> skips;
+        for (int nRow = 0; nRow < list.GetCount(); ++nRow) {
+            if (RowField(nRow) != nullptr) {
+                skips.resize(4);
+                skips[RowFieldIndex(nRow)] = RowField(nRow)->m_nSkip;
+            }
+        }
+        EXPECT_EQ(step.skips, skips) << step.pszWhat;
+        EXPECT_EQ(list.GetSafeHwnd(), ::GetFocus()) << step.pszWhat;
+    }
+    ::SetFocus(nullptr);
+}
+
+// A field moved by the keys past the rows on view takes the lists along,
+// and the focus rectangle is drawn around it there.
+TEST_F(FieldListInputTest, AFieldMovedByTheKeysStaysOnView) {
+    Open(IDD_IMPORT_FIELDS, 33);
+    CFieldList& list = m_pDialog->m_fieldList;
+    list.SetFocus();
+    for (int i = 0; i < 15; ++i) {
+        m_input.Key(VK_DOWN, KEYMOD_CONTROL);
+    }
+    EXPECT_EQ(0, RowFieldIndex(15));
+    EXPECT_EQ(15, list.GetCaretIndex());
+    const int nTop = list.GetTopIndex();
+    EXPECT_GT(nTop, 0);
+    EXPECT_EQ(nTop, m_pDialog->m_dataList.GetTopIndex());
+    CRect rcRow;
+    list.GetItemRect(15, &rcRow);
+    CRect rcClient;
+    list.GetClientRect(&rcClient);
+    EXPECT_LE(rcRow.bottom, rcClient.bottom) << "row 15 is on view";
+    int nInk = 0;
+    for (int x = 20; x < 40; ++x) {
+        nInk += ListPixel(x, rcRow.top) != ::GetSysColor(COLOR_WINDOW) ? 1 : 0;
+    }
+    EXPECT_GE(nInk, 8) << "a dotted rectangle around the moved field";
+    ::SetFocus(nullptr);
 }
 
 TEST_F(FieldListInputTest, CursorShowsTheColumnUnderThePointer) {

@@ -13,7 +13,12 @@
 // model's screen, keys as virtual-key codes (Shift, Control and Alt are keys
 // of their own), typed text as WM_CHAR in the ANSI code page. The close box
 // posts WM_CLOSE (a dialog takes it as Cancel). A disabled window (the owner
-// of a modal dialog) takes no input; the dialog is kept above it.
+// of a modal dialog) takes no input; a click on it raises the dialog, which
+// is kept above it. A window whose owner is shown is made transient for the
+// owner and of the dialog type. When a window that has the keyboard goes
+// (a combo box's list, a message box), the keyboard goes to the window of
+// the model's focus, with or without a window manager, and a click gives it
+// to the window clicked.
 //
 // The scale is FERRY_DISPLAY_SCALE when it holds a whole number from 1 to 8,
 // else GDK_SCALE the same way, else the screen's dots per inch over 96,
@@ -101,6 +106,11 @@ private:
     HWND WindowOfId(uint32_t nId) const;
     CPoint ToModel(HWND hWnd, int x, int y) const;
     void RaiseModalOver(HWND hWnd);
+    // The shown window that should have the keyboard: the one of the
+    // model's focus, else the topmost that takes input; null when none.
+    HWND ActiveWindow() const;
+    // Raises the active window and gives it the keyboard.
+    void FocusActiveWindow();
     static void PresentHook(HWND hTopLevel);
 
     bool m_bOpen = false;
