@@ -527,7 +527,7 @@ StoreResult CStore::ProbeTables(CString& strError) {
         "SELECT n, label FROM custom_label LIMIT 0",
         "SELECT section, key, value FROM setting LIMIT 0",
         "SELECT import_id, record_table, idx, name FROM import_category LIMIT 0",
-        "SELECT address_book, record_id, href, uid, etag FROM card_link LIMIT 0",
+        "SELECT address_book, record_id, href, uid, etag, card_print FROM card_link LIMIT 0",
         "SELECT id, hash FROM address_dup_key LIMIT 0",
         "SELECT id FROM address_dup_stale LIMIT 0",
         "SELECT form FROM dup_key_form LIMIT 0",

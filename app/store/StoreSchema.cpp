@@ -69,7 +69,7 @@ bool ConvertToUtf8(sqlite3* pDb, CString& strError) {
     return true;
 }
 
-// Schema version 8: the duplicate check's hashes of every record, made
+// Schema version 9: the duplicate check's hashes of every record, made
 // after the table's rows are there and indexed after them.
 bool FillDupKeys(sqlite3* pDb, CString& strError) {
     return ComputeDupKeys(pDb, true, strError);
@@ -145,6 +145,10 @@ constexpr Migration s_migrations[] = {
      " address_book TEXT NOT NULL, record_id INTEGER NOT NULL,"
      " href TEXT NOT NULL, uid TEXT NOT NULL, etag TEXT NOT NULL,"
      " PRIMARY KEY (address_book, record_id));"},
+    // Beside each card, a print of the card ferry made of the record when it
+    // last wrote it or imported it, so that an export leaves a card alone
+    // while its record is unchanged ('' for none: the card is written).
+    {7, "ALTER TABLE card_link ADD COLUMN card_print TEXT NOT NULL DEFAULT '';"},
     // The duplicate check's index (app/store/StoreDupKeys.h): each record's
     // hashes, so that an import reads only the records that may be its own
     // records' duplicates, not every record. Clustered by record, so that a
@@ -152,7 +156,7 @@ constexpr Migration s_migrations[] = {
     // hash is what an import reads. A row the sqlite3 shell adds or whose
     // names or phones it changes is marked stale by the triggers, and its
     // hashes are made again by the next ferry to open the file.
-    {7,
+    {8,
      "CREATE TABLE address_dup_key ("
      " id INTEGER NOT NULL, hash INTEGER NOT NULL, PRIMARY KEY (id, hash)) WITHOUT ROWID;"
      "CREATE TABLE address_dup_stale (id INTEGER PRIMARY KEY);"
