@@ -203,4 +203,44 @@ TEST_F(DesktopKeysTest, ADragReleasedOutsideTheListChangesNothing) {
     EXPECT_EQ(ListOf(Db()), ListOf(strHeadless));
 }
 
+// FERRY_DISPLAY_SCALE 3 on a 1024 by 768 screen: Specify Import Fields
+// would be 1311 pixels tall, so it comes at the largest scale that fits
+// (1), and Specify Export Fields at 2; OK is where the person clicks it.
+TEST_F(DesktopKeysTest, TheScaleIsLoweredUntilTheDialogFitsTheScreen) {
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
+    const struct {
+        std::vector<std::string> args;
+        const char* pszCaption;
+        UINT nDialog;
+        int nScale;
+    } cases[] = {
+        {{"import", "CONTACTS"}, "Specify Import Fields", IDD_IMPORT_FIELDS, 1},
+        {{"export", "OUT"}, "Specify Export Fields", IDD_EXPORT_FIELDS, 2},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args;
+        for (const std::string& strArg : c.args) {
+            args.push_back(strArg == "CONTACTS" ? Sample("contacts.csv")
+                           : strArg == "OUT"    ? Path("scaled.csv")
+                                                : strArg);
+        }
+        const pid_t pid = StartGui(args, 3);
+        const CShownWindow dialog = WaitForWindow(c.pszCaption);
+        const CDialogTemplate* pTemplate =
+            FerryGetEnglishResources()->FindDialogTemplate(c.nDialog);
+        ASSERT_NE(pTemplate, nullptr);
+        RECT rc = {0, 0, pTemplate->m_nWidth, pTemplate->m_nHeight};
+        MapDialogUnits(&rc);
+        EXPECT_EQ(dialog.cy, rc.bottom * c.nScale) << c.pszCaption;
+        EXPECT_LE(dialog.y + dialog.cy, 768) << c.pszCaption << " ends on the screen";
+        EXPECT_GE(dialog.y, 0);
+        Screenshot(c.nScale == 1 ? "import-scale-3-capped" : "export-scale-3-capped");
+        const CPoint ptOk = ControlRect(c.nDialog, IDOK).CenterPoint();
+        Click(dialog, CPoint(ptOk.x * c.nScale, ptOk.y * c.nScale));
+        AnswerMessageBox(c.nScale == 1 ? "import-scale-3-outcome" : "export-scale-3-outcome");
+        const CRunResult result = Finish(pid, 20000);
+        EXPECT_EQ(result.nStatus, 0) << c.pszCaption << ": " << result.strErr;
+    }
+}
+
 }  // namespace
