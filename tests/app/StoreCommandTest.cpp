@@ -51,7 +51,7 @@ TEST_F(FerryStoreTest, BadInputIsRefusedAndTheDatabaseStaysAsItWas) {
         {"bad --type",
          {"import", strGood, "--type", "xls"},
          2,
-         "--type takes csv, tsv, text or vcard"},
+         "--type takes csv, tsv, text, vcard or ldif"},
         {"order: letters",
          {"import", strGood, "--order", "0,0|x,1"},
          2,
