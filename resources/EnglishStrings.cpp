@@ -85,6 +85,7 @@ const CStringRow s_aStrings[] = {
     {IDS_COMPANY_READING_ENGLISH, "Company Reading"},
     {IDS_HEADER_ROW, "&First record holds column names"},
     {IDS_DUPLICATES, "&Duplicates:"},
+    {IDS_IMPORT_STOPPING, "Stopping the import; nothing is saved"},
     {IDS_NEW_CATEGORIES, "&Create the categories the table lacks"},
     {IDS_ORDER_FELL_BACK,
      "Your saved field order was made for a file with more columns than this one.\n"

@@ -106,6 +106,7 @@ TEST_F(ResourcesTest, EveryStringHasItsExactText) {
         {4018, "&First record holds column names"},
         {4019, "&Duplicates:"},
         {4045, "&Create the categories the table lacks"},
+        {4071, "Stopping the import; nothing is saved"},
         {4040, "Last Name Reading"},
         {4041, "First Name Reading"},
         {4042, "Company Reading"},
@@ -325,12 +326,17 @@ TEST_F(ResourcesTest, NoTwoControlsOfADialogShareAMnemonic) {
 TEST_F(ResourcesTest, TheProgressWindow) {
     const CDialogTemplate& tpl = Dialog(4017);
     EXPECT_EQ(Bytes(tpl.m_strCaption), "Import");
-    ASSERT_EQ(tpl.m_items.size(), 2u);
+    ASSERT_EQ(tpl.m_items.size(), 3u);
     EXPECT_EQ(tpl.m_items[0].m_nID, 4034u);
     EXPECT_EQ(Bytes(tpl.m_items[0].m_strText), "Importing record number");
     EXPECT_EQ(tpl.m_items[1].m_nID, 4033u);
     EXPECT_TRUE(tpl.m_items[1].m_strText.IsEmpty());
     EXPECT_GT(tpl.m_items[1].m_nY, tpl.m_items[0].m_nY);  // the number stands below
+    // Cancel stops the import; the close box does the same.
+    EXPECT_EQ(tpl.m_items[2].m_nID, 2u);
+    EXPECT_EQ(Bytes(tpl.m_items[2].m_strText), "Cancel");
+    EXPECT_GT(tpl.m_items[2].m_nY, tpl.m_items[1].m_nY);
+    EXPECT_TRUE(tpl.m_dwStyle & WS_SYSMENU);
 }
 
 TEST_F(ResourcesTest, TheExportToFileDialog) {

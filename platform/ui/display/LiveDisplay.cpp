@@ -402,6 +402,18 @@ BOOL CLiveDisplay::PostNextInput() {
     }
 }
 
+BOOL CLiveDisplay::PostPendingInput() {
+    if (!m_bOpen) {
+        return FALSE;
+    }
+    AdvanceClock();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        Translate(&event);
+    }
+    return GetQueuedMessageCount() > 0;
+}
+
 HWND CLiveDisplay::WindowOfId(uint32_t nId) const {
     for (const auto& [hWnd, pShown] : m_shown) {
         if (pShown->nId == nId) {

@@ -67,6 +67,8 @@ public:
     // Waits for the next event (see the header comment). Returns TRUE once
     // something is queued; never FALSE while the display is open.
     BOOL PostNextInput() override;
+    // Posts the desktop's events that are waiting, without waiting.
+    BOOL PostPendingInput() override;
 
     // Brings the real windows in line with the model's top-level windows and
     // shows the images that changed.
