@@ -204,12 +204,13 @@ public:
     // record has changed or gone since.
     StoreResult UndoImport(long long nId, CImportEntry& entry, CString& strError);
 
-    // ---- The cards of CardDAV exports (schema version 7) ----
+    // ---- The cards of CardDAV imports and exports (schema versions 7, 8) ----
     struct CCardLink {
         long long nRecord = 0;  // the address record's id
         CString strHref;        // the card's path on the server
         CString strUid;
-        CString strEtag;  // as the server last gave it, quotes included
+        CString strEtag;   // as the server last gave it, quotes included
+        CString strPrint;  // of the card made of the record then (schema version 8)
     };
     // The cards written to the address book strBook (its address), in the
     // read transaction when one is open. Returns StoreOK or StoreFailed.
@@ -221,6 +222,9 @@ public:
     // StoreFailed with nothing changed.
     StoreResult SaveCardLinks(const CString& strBook, const std::vector<CCardLink>& links,
                               CString& strError);
+    // The ids of the records the last SaveChanges that logged an import
+    // added, in the order the tables made them; empty after any other save.
+    const std::vector<long long>& GetLastImportedIds() const { return m_lastImported; }
 
 private:
     // The steps of SaveChanges (StoreSave.cpp), in its transaction: each
@@ -397,7 +401,8 @@ private:
         long long nId;
         long long nPrint;  // its fingerprint, from the values bound for its insert
     };
-    std::vector<CLoggedRecord> m_logged;  // the records the save inserted
+    std::vector<CLoggedRecord> m_logged;    // the records the save inserted
+    std::vector<long long> m_lastImported;  // their ids, once the save committed
     // The stored records the save's merges changed, each with its fingerprint
     // as the import left it (from the values bound for its update).
     std::vector<CLoggedRecord> m_merged;

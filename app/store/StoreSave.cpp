@@ -604,6 +604,12 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
 
 StoreResult CStore::FinishSave(bool bOk, CString& strError) {
     const CString strReason = m_strSaveFailure;
+    m_lastImported.clear();
+    if (bOk && m_bLogImport) {
+        for (const CLoggedRecord& logged : m_logged) {
+            m_lastImported.push_back(logged.nId);
+        }
+    }
     m_bLogImport = false;
     m_logged.clear();
     m_merged.clear();

@@ -138,6 +138,10 @@ constexpr Migration s_migrations[] = {
      " address_book TEXT NOT NULL, record_id INTEGER NOT NULL,"
      " href TEXT NOT NULL, uid TEXT NOT NULL, etag TEXT NOT NULL,"
      " PRIMARY KEY (address_book, record_id));"},
+    // Beside each card, a print of the card ferry made of the record when it
+    // last wrote it or imported it, so that an export leaves a card alone
+    // while its record is unchanged ('' for none: the card is written).
+    {7, "ALTER TABLE card_link ADD COLUMN card_print TEXT NOT NULL DEFAULT '';"},
 };
 
 // The categories a new database starts with, after "Unfiled" (index 0).
