@@ -25,8 +25,17 @@ FERRY_BEGIN_EXPORTS
 #include "vcard/VCardContact.h"
 #include "vcard/VCardTypes.h"
 
+class CAddressRecord;
 class CAddressTable;
 class CImportDuplicates;
+
+// A card that an import made a new record of: where it came from (the
+// index of its text for ImportVCardTexts; the card's number for
+// ImportVCardFile) and the record's print (VCardRecordPrint, vCard 3.0).
+struct CVCardAdded {
+    size_t m_nSource = 0;
+    std::string m_strPrint;
+};
 
 struct CVCardImportOptions {
     bool m_bStrict = false;  // the first problem ends the import, with nothing added
@@ -39,6 +48,9 @@ struct CVCardImportOptions {
     // every card is added): each record once written goes to its Resolve,
     // with the card's number in the file.
     CImportDuplicates* m_pDuplicates = nullptr;
+    // When not null (borrowed), gets an entry for each card that became a
+    // new record, in the order the records were added (see CVCardAdded).
+    std::vector<CVCardAdded>* m_pAdded = nullptr;
 };
 
 // What the import did: the cards met, added and skipped (with the reader's
@@ -100,8 +112,14 @@ int ExportVCardFile(const char* pszPath, CAddressTable* pTable, int nVersion, bo
 // resource a card.
 struct CVCardRecordCard {
     long m_nRecordId = 0;
-    std::string m_strText;  // one card, CR LF line ends, its UID after VERSION
+    std::string m_strText;   // one card, CR LF line ends, its UID after VERSION
+    std::string m_strPrint;  // VCardRecordPrint of the record for the version
 };
+
+// A fingerprint of the card an export of the version makes of the record
+// record designates on table, without its UID: equal prints, the same card.
+// 16 hexadecimal digits; empty when record designates none.
+std::string VCardRecordPrint(const CAddressRecord& record, CAddressTable& table, int nVersion);
 
 // Makes the card of every record of pTable that ExportVCardFile would write,
 // in the same order and by the same rules, each with the UID that uidOf
