@@ -794,6 +794,15 @@ LRESULT MenuBarWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
         }
         case WM_ERASEBKGND:
             return 1;
+        case WM_SETFOCUS: {
+            // The bar never keeps the focus (a dialog's arrow keys may hand
+            // it over): it goes back where it came from.
+            HWND hOld = reinterpret_cast<HWND>(wParam);
+            if (hOld != nullptr && hOld != hWnd && IsWindow(hOld)) {
+                SetFocus(hOld);
+            }
+            return 0;
+        }
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: {
             if (bTracking) {

@@ -439,6 +439,9 @@ TEST_F(MenuBarTest, ADialogKeepsItsKeysBelowTheBar) {
         << "Enter chose the item, not the default button";
     m_input.Key(VK_TAB);
     EXPECT_EQ(GetFocus(), ::GetDlgItem(dlg, IDOK));
+    // The bar never keeps the focus.
+    ::SetFocus(GetMenuBarWindow(dlg));
+    EXPECT_EQ(GetFocus(), ::GetDlgItem(dlg, IDOK));
     m_input.Key(VK_F10);
     EXPECT_TRUE(IsMenuActive());
     m_input.Key(VK_ESCAPE);
