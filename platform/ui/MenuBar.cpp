@@ -377,8 +377,11 @@ void TrackKey(const MSG* pMsg) {
     UINT nMsg = pMsg->message;
     int nKey = static_cast<int>(pMsg->wParam & 0xFF);
     if (nKey == VK_MENU) {
+        // Alt alone leaves the bar, but not an open drop-down: on a desktop
+        // where the drop-down's window takes the keyboard, the display
+        // replays the Alt of Alt+letter as a press and release of its own.
         if (nMsg == WM_SYSKEYDOWN) {
-            g_track.bAltDown = true;
+            g_track.bAltDown = g_track.levels.empty();
         } else if (nMsg == WM_SYSKEYUP && g_track.bAltDown) {
             Leave();
         }

@@ -332,6 +332,14 @@ TEST_F(MenuBarTest, KeysOpenNavigateAndChoose) {
     m_input.Key(VK_MENU);
     m_input.Key(VK_MENU);
     EXPECT_FALSE(IsMenuActive());
+    // An Alt of its own after Alt+letter leaves an open drop-down alone: a
+    // desktop replays it when the drop-down's window takes the keyboard.
+    m_input.Key('H', KEYMOD_ALT);
+    m_input.Key(VK_MENU);
+    EXPECT_TRUE(IsMenuActive());
+    EXPECT_NE(GetOpenMenuPopup(), nullptr);
+    m_input.Key(VK_F10);
+    EXPECT_FALSE(IsMenuActive());
     EXPECT_EQ(m_frame.Ids(), (std::vector<UINT>{kIdExport, kIdDelete}));
     EXPECT_EQ(GetFocus(), m_frame.m_list.GetSafeHwnd());
 }
