@@ -108,6 +108,11 @@ int CHostSession::BeginSave(bool bAddress, int nExpected) {
 }
 
 int CHostSession::HoldAddressTable() {
+    if (m_address.CanFindStored()) {
+        // The save checks that what a merge changes is still as read by key.
+        m_store.KeepAddressPrints(true);
+        return ExitOK;
+    }
     std::vector<AddressData> records;
     records.reserve(static_cast<size_t>(m_address.GetStoredCount()));
     long nLastId = 0;

@@ -19,6 +19,20 @@ void CDataList::AlignFieldList() {
     }
 }
 
+LRESULT CDataList::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    if (m_bInWindowProc) {
+        return CListBox::WindowProc(nMsg, wParam, lParam);
+    }
+    m_bInWindowProc = true;
+    const int nTop = GetTopIndex();
+    const LRESULT lResult = CListBox::WindowProc(nMsg, wParam, lParam);
+    if (GetSafeHwnd() != nullptr && GetTopIndex() != nTop) {
+        AlignFieldList();
+    }
+    m_bInWindowProc = false;
+    return lResult;
+}
+
 void CDataList::DrawItem(DRAWITEMSTRUCT* pDrawItemStruct) {
     AlignFieldList();
     // An empty list that has the focus asks for a row it does not have.

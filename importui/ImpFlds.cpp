@@ -15,6 +15,7 @@
 #include "import/TableFieldLabels.h"
 #include "importui/FieldOrder.h"
 #include "importui/FieldPlacement.h"
+#include "importui/ImportProgress.h"
 #include "platform/base/CodePage.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CDialog.h"
@@ -30,32 +31,6 @@ namespace {
 
 // The data list's width limit when its text metrics give no character width.
 const int kDefaultWidthLimit = 255;
-
-// The modeless progress window of template 4017, shown while OK writes; the
-// writer puts the running number into its control 4033.
-class CImportProgress : public CDialog {
-public:
-    CImportProgress() = default;
-    ~CImportProgress() override {
-        if (GetSafeHwnd() != nullptr) {
-            DestroyWindow();
-        }
-    }
-    CImportProgress(const CImportProgress&) = delete;
-    CImportProgress& operator=(const CImportProgress&) = delete;
-
-    // Builds the window without a parent, centres, shows and paints it.
-    // Returns FALSE when it cannot be built; the import then runs without one.
-    BOOL Open() {
-        if (!Create(IDD_IMPORT_PROGRESS, nullptr)) {
-            return FALSE;
-        }
-        CenterWindow();
-        ShowWindow(SW_SHOW);
-        UpdateWindow();
-        return TRUE;
-    }
-};
 
 // The length of the first at most nLimit bytes of s that does not split a
 // character of the ANSI page.
@@ -579,14 +554,22 @@ void CImpFlds::SetColumnsFromRows() {
 }
 
 void CImpFlds::OnOK() {
+    bool bCancelled = false;
     {
         CWaitCursor wait;
         CImportProgress progress;
         CImportWriteContext context;
-        context.pProgressWindow = progress.Open() ? &progress : nullptr;
+        // The progress window is owned by this dialog, which takes no input
+        // while the window's Cancel does.
+        const BOOL bShown = progress.Open(this, m_pProgress);
+        context.pProgressWindow = bShown ? &progress : nullptr;
         context.nProgressId = IDC_PROGRESS_NUMBER;
-        context.pProgress = m_pProgress;
+        context.pProgress = bShown ? &progress : m_pProgress;
+        context.pbCancel = progress.GetCancelFlag();
         context.bNewCategories = m_bNewCategories != FALSE;
+        if (bShown) {
+            EnableWindow(FALSE);
+        }
 
         SetColumnsFromRows();
         const int nCharSet = GetCharSet();
@@ -614,10 +597,18 @@ void CImpFlds::OnOK() {
         if (m_pProgress != nullptr) {
             m_pProgress->OnPhaseEnd(JobImporting);
         }
-        SaveFieldOrder();
+        if (bShown) {
+            EnableWindow(TRUE);
+        }
+        if (m_outcome.m_bCancelled) {
+            // Stopped by the person: as Cancel, nothing is kept.
+            bCancelled = true;
+        } else {
+            SaveFieldOrder();
+        }
         // The progress window goes with its object, before the wait cursor.
     }
-    EndDialog(IDOK);
+    EndDialog(bCancelled ? IDCANCEL : IDOK);
 }
 
 void CImpFlds::OnCancel() {

@@ -102,7 +102,7 @@ const CItemRow s_aExportFields[] = {
 
 // 4016, Specify Import Fields.
 const CItemRow s_aImportFields[] = {
-    {IDC_STATIC, DlgItemStatic, 0, "Kestrel Fields", 5, 5, 65, 8, 0},
+    {IDC_STATIC, DlgItemStatic, 0, "&Kestrel Fields", 5, 5, 65, 8, 0},
     {IDC_FIELD_LIST, DlgItemListBox,
      LBS_OWNERDRAWFIXED | LBS_NOTIFY | LBS_WANTKEYBOARDINPUT | WS_BORDER | WS_TABSTOP, "", 5, 15,
      69, 110, 0},
@@ -128,7 +128,7 @@ const CItemRow s_aImportFields[] = {
      "Only existing categories will be matched.  Unmatched categories will be placed in "
      "'Unfiled'.",
      35, 223, 163, 19, 0},
-    {IDC_STATIC, DlgItemStatic, 0, "Source file character set:", 7, 254, 85, 8, 0},
+    {IDC_STATIC, DlgItemStatic, 0, "&Source file character set:", 7, 254, 85, 8, 0},
     {IDC_STATIC, DlgItemGroupBox, 0, "Tip", 5, 145, 201, 101, 0},
     // This icon control carries the number of its icon as its id.
     {IDI_TIP, DlgItemIcon, 0, "", 11, 156, 21, 20, IDI_TIP},
@@ -154,6 +154,7 @@ const CItemRow s_aImportFields[] = {
 const CItemRow s_aImportProgress[] = {
     {IDC_PROGRESS_LABEL, DlgItemStatic, SS_CENTER, "Importing record number", 10, 8, 130, 8, 0},
     {IDC_PROGRESS_NUMBER, DlgItemStatic, SS_CENTER, "", 10, 20, 130, 8, 0},
+    {kIdCancel, DlgItemPushButton, 0, "Cancel", 50, 34, 50, 14, 0},
 };
 
 // The controls that 4028 and 4030 share, first in both: the old-style file
@@ -218,8 +219,8 @@ void FerryAddEnglishDialogs(CResourceModule& module) {
                                         WS_POPUP | WS_CAPTION | WS_SYSMENU, s_aImportFields));
     module.SetDialogTemplate(
         IDD_IMPORT_PROGRESS,
-        MakeTemplate("Import", 0, 0, 150, 38, "MS Sans Serif",
-                     DS_MODALFRAME | WS_POPUP | WS_CAPTION, s_aImportProgress));
+        MakeTemplate("Import", 0, 0, 150, 54, "MS Sans Serif",
+                     DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, s_aImportProgress));
     CDialogTemplate exportFile =
         MakeTemplate("Export To File", 36, 24, 268, 188, "Helv", WS_POPUP | WS_CAPTION | WS_SYSMENU,
                      s_aFileDialogRows);

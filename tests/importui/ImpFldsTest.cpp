@@ -481,9 +481,37 @@ TEST_F(ImpFldsSessionTest, ProgressWindowCountsDuringOK) {
     ASSERT_NE(watch.m_hWindow, nullptr) << "the progress window is open while OK writes";
     EXPECT_TRUE(watch.m_bVisible);
     EXPECT_TRUE(watch.m_bSaved);
-    EXPECT_EQ(watch.m_strShown, "2501");
+    EXPECT_EQ(watch.m_strShown, "2,501 of 5,000");
     EXPECT_EQ(table.GetRecordCount(), 5000);
     EXPECT_FALSE(::IsWindow(watch.m_hWindow)) << "and destroyed afterwards";
+}
+
+// The progress window's close box (as its Cancel) stops the write at the
+// next record: the dialog ends as a Cancel does, and the outcome says so.
+TEST_F(ImpFldsSessionTest, ClosingTheProgressWindowStopsTheWrite) {
+    CAddressTable table;
+    table.SetMaxRecords(10000);
+    std::string strBytes;
+    for (int i = 0; i < 5000; ++i) {
+        strBytes += "Name" + std::to_string(i) + "\n";
+    }
+    CString strFile = WriteFile("p.csv", strBytes);
+    ImpError nLoad = ImpBadFormat;
+    CTestImpFlds dlg(nullptr, FmtCSV, nullptr, &strFile, &table, 16, nLoad);
+    struct CCloser : CProgressWatch {
+        using CProgressWatch::CProgressWatch;
+        void OnProgress(JobPhase nPhase, long long nDone, long long nTotal) override {
+            CProgressWatch::OnProgress(nPhase, nDone, nTotal);
+            if (m_numbers.size() == 2500 && m_hWindow != nullptr) {
+                ::SendMessage(m_hWindow, WM_CLOSE, 0, 0);
+            }
+        }
+    } closer(m_mainWnd.GetSafeHwnd());
+    dlg.SetProgress(&closer);
+    EXPECT_EQ(Run(dlg, {[&] { ClickButton(dlg, IDOK); }}), IDCANCEL);
+    EXPECT_TRUE(dlg.GetOutcome().m_bCancelled);
+    EXPECT_EQ(closer.m_numbers.size(), 2500u) << "no record after the close";
+    EXPECT_FALSE(::IsWindow(closer.m_hWindow));
 }
 
 TEST_F(ImpFldsSessionTest, DeclinedSplitComesBackAsTheWriteResult) {
