@@ -97,7 +97,12 @@ TEST_F(DesktopKeysTest, AnImportByTheKeysAloneMovesTwoFields) {
     EXPECT_GT(list.y, dialog.y);
     Screenshot("import-keys-charset-list");
     Xdo({"key", "--delay", "40", "Down", "Return"});
-    // The list is gone; the keys must reach the dialog again.
+    // The list is gone; the keys must reach the dialog again: without a
+    // window manager the X focus would otherwise stay on None.
+    for (int nTry = 0; nTry < 50 && Xdo({"getwindowfocus"}) != dialog.strId + "\n"; ++nTry) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(Xdo({"getwindowfocus"}), dialog.strId + "\n");
     Xdo({"key", "--delay", "40", "alt+k", "Up", "ctrl+Up"});
     Screenshot("import-keys-before-ok");
     Xdo({"key", "Return"});
@@ -241,6 +246,33 @@ TEST_F(DesktopKeysTest, TheScaleIsLoweredUntilTheDialogFitsTheScreen) {
         const CRunResult result = Finish(pid, 20000);
         EXPECT_EQ(result.nStatus, 0) << c.pszCaption << ": " << result.strErr;
     }
+}
+
+// The progress window of a long import belongs to the import dialog as a
+// message box does: transient for it, of the dialog type, centred on it.
+TEST_F(DesktopKeysTest, TheProgressWindowBelongsToTheImportDialog) {
+    std::string strBytes;
+    for (int i = 0; i < 200000; ++i) {
+        strBytes += "\"Sample" + std::to_string(i) + "\",\"\",\"Person\"\r\n";
+    }
+    const std::string strFile = WriteFile("long.csv", strBytes);
+    ASSERT_EQ(RunDb({"config", "set", "max-records", "-1"}).nStatus, 0);
+    const pid_t pid = StartGui({"import", strFile});
+    const CShownWindow dialog = WaitForWindow("Specify Import Fields");
+    Click(dialog, Centre(IDD_IMPORT_FIELDS, IDOK));
+    const CShownWindow progress = WaitForWindow("Import");
+    const std::string strTransient = Property(progress.strId, "WM_TRANSIENT_FOR");
+    const size_t nAt = strTransient.find("0x");
+    ASSERT_NE(nAt, std::string::npos) << strTransient;
+    EXPECT_EQ(strtoul(strTransient.c_str() + nAt, nullptr, 16), std::stoul(dialog.strId));
+    EXPECT_NE(Property(progress.strId, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG"),
+              std::string::npos);
+    EXPECT_LE(std::abs((progress.x + progress.cx / 2) - (dialog.x + dialog.cx / 2)), 2);
+    EXPECT_LE(std::abs((progress.y + progress.cy / 2) - (dialog.y + dialog.cy / 2)), 2);
+    Screenshot("import-progress-over-its-dialog");
+    Click(progress, Centre(IDD_IMPORT_PROGRESS, IDCANCEL));
+    const CRunResult result = Finish(pid, 60000);
+    EXPECT_EQ(result.nStatus, 1) << result.strErr;
 }
 
 }  // namespace
