@@ -3,9 +3,13 @@
 // a netrc file of the test's own.
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -243,6 +247,67 @@ TEST_F(CCardDavTest, AWrongPasswordImportsNothing) {
                                   std::to_string(m_server.GetPort()) + "/anna/contacts/"});
     EXPECT_EQ(result.nStatus, 2);
     EXPECT_EQ(result.strErr.find(kPassword), std::string::npos) << result.strErr;
+}
+
+// Reads from the terminal fd until strWanted has come (or 20 s passed);
+// returns everything read.
+std::string ReadUntil(int nTerminal, const std::string& strWanted, std::string& strAll) {
+    char buffer[512];
+    for (int n = 0; n < 400 && strAll.find(strWanted) == std::string::npos; ++n) {
+        pollfd terminal{nTerminal, POLLIN, 0};
+        if (poll(&terminal, 1, 50) > 0) {
+            const ssize_t nRead = read(nTerminal, buffer, sizeof buffer);
+            if (nRead <= 0) {
+                break;
+            }
+            strAll.append(buffer, static_cast<size_t>(nRead));
+        }
+    }
+    return strAll;
+}
+
+TEST_F(CCardDavTest, ATerminalIsAskedAndThePasswordNotShown) {
+    StartServer();
+    // ferry on a terminal of its own, with no netrc entry for the server.
+    std::vector<std::string> args = {
+        FERRY_BINARY_DIR "/ferry", "--db", Db(), "--no-gui", "import", BookUrl()};
+    std::vector<char*> argv;
+    for (std::string& str : args) {
+        argv.push_back(str.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<std::string> env = CommandEnvironment();
+    std::vector<char*> envp;
+    for (std::string& str : env) {
+        envp.push_back(str.data());
+    }
+    envp.push_back(nullptr);
+    int nTerminal = -1;
+    const pid_t pid = forkpty(&nTerminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    std::string strShown;
+    ReadUntil(nTerminal, "User name for 127.0.0.1: ", strShown);
+    ASSERT_NE(strShown.find("User name for 127.0.0.1: "), std::string::npos) << strShown;
+    ASSERT_EQ(write(nTerminal, "anna\n", 5), 5);
+    ReadUntil(nTerminal, "Password for anna@127.0.0.1: ", strShown);
+    ASSERT_NE(strShown.find("Password for anna@127.0.0.1: "), std::string::npos) << strShown;
+    const std::string strTyped = std::string(kPassword) + "\n";
+    ASSERT_EQ(write(nTerminal, strTyped.data(), strTyped.size()),
+              static_cast<ssize_t>(strTyped.size()));
+    ReadUntil(nTerminal, "added to the address table", strShown);
+    int nStatus = 0;
+    for (int n = 0; n < 400 && waitpid(pid, &nStatus, WNOHANG) == 0; ++n) {
+        ReadUntil(nTerminal, "\x01", strShown);  // drains what is left
+    }
+    close(nTerminal);
+    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << strShown;
+    EXPECT_NE(strShown.find("3 records added"), std::string::npos) << strShown;
+    EXPECT_EQ(strShown.find(kPassword), std::string::npos) << strShown;  // not echoed
+    EXPECT_EQ(LastNames().size(), 3u);
 }
 
 TEST_F(CCardDavTest, TheCredentialsAreStoredNowhere) {
