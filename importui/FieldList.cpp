@@ -38,6 +38,8 @@ END_MESSAGE_MAP()
 CFieldList::CFieldList() {
     m_crText = ::GetSysColor(COLOR_WINDOWTEXT);
     m_crBack = ::GetSysColor(COLOR_WINDOW);
+    m_crMark = ::GetSysColor(COLOR_HIGHLIGHT);
+    m_crMarkText = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
     m_brBack.CreateSolidBrush(m_crBack);
     m_imageList.Create(IDB_CHECK_BOXES, kImageSize, kImageGrowth, kImageMask);
     m_hCheckCursor = AfxLoadCursor(IDCUR_CHECK);
@@ -68,6 +70,11 @@ LRESULT CFieldList::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     const LRESULT lResult = CListBox::WindowProc(nMsg, wParam, lParam);
     if (GetSafeHwnd() != nullptr && GetTopIndex() != nTop) {
         AlignDataList();
+    }
+    // The pointer, the tracking's timer and the end of a press all move the
+    // place a drop would land.
+    if (GetSafeHwnd() != nullptr && (m_bTracking || m_nMarkRow >= 0)) {
+        UpdateDropMark();
     }
     m_bInWindowProc = false;
     return lResult;
@@ -143,14 +150,20 @@ void CFieldList::DrawItem(DRAWITEMSTRUCT* pDrawItemStruct) {
     const UINT nAction = pDrawItemStruct->itemAction;
     const bool bRepaint = (nAction & (ODA_DRAWENTIRE | ODA_SELECT)) != 0;
 
+    // The row a drag would drop on shows its label in the highlight colours.
+    const bool bMarked = static_cast<int>(pDrawItemStruct->itemID) == m_nMarkRow;
     if (bRepaint && pField != nullptr) {
-        pDC->SetTextColor(m_crText);
+        pDC->SetTextColor(bMarked ? m_crMarkText : m_crText);
         int nOldMode = pDC->SetBkMode(TRANSPARENT);
         pDC->SetBkColor(m_crBack);
         pDC->FillRect(&rcCheck, &m_brBack);
         m_imageList.Draw(pDC, pField->m_nSkip == 0 ? kTickedBoxImage : kEmptyBoxImage,
                          CPoint(0, rcItem.top), ILD_TRANSPARENT);
-        pDC->FillRect(&rcLabel, &m_brBack);
+        if (bMarked) {
+            pDC->FillSolidRect(&rcLabel, m_crMark);
+        } else {
+            pDC->FillRect(&rcLabel, &m_brBack);
+        }
         CRect rcText(kNameColumnLeft, rcItem.top,
                      m_nColumnWidth + kNameColumnLeft - kLabelRightMargin, rcItem.bottom);
         pDC->DrawText(pField->m_strLabel, &rcText, kLabelFormat);
@@ -160,6 +173,9 @@ void CFieldList::DrawItem(DRAWITEMSTRUCT* pDrawItemStruct) {
         // inverted from a known state rather than toggled off by a repaint
         // of a row that already shows it.
         pDC->FillRect(&rcItem, &m_brBack);
+        if (bMarked) {
+            pDC->FillSolidRect(&rcLabel, m_crMark);
+        }
     }
 
     // The focus rectangle inverts: drawn once it shows, drawn again it goes.
@@ -185,6 +201,48 @@ void CFieldList::EndLostPress() {
     m_bRowDrag = 0;
     m_nDragItem = -1;
     m_nDragColumn = -1;
+}
+
+int CFieldList::DropRowAt(const CPoint& point, int& nColumn) {
+    nColumn = -1;
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    if (m_bRowDrag && !rcClient.PtInRect(point)) {
+        // A person reads a drop outside the list as letting go of the
+        // field, not as sending it to the row the tracking reached.
+        return -1;
+    }
+    int nRow = -1;
+    CRect rect;
+    ImportFlds* pDrop = GetItemDataFromPoint(point, nRow, nColumn, rect);
+    if (pDrop == nullptr && m_bRowDrag) {
+        // Over an empty row, or below the last one: where the tracking left
+        // the selection.
+        nRow = GetCurSel();
+        nColumn = 1;
+    }
+    return nRow;
+}
+
+void CFieldList::UpdateDropMark() {
+    int nMark = -1;
+    if (m_bTracking && m_bRowDrag && GetCapture() == this) {
+        int nColumn = -1;
+        const int nRow = DropRowAt(GetCursorClientPos(), nColumn);
+        if (nRow >= 0 && nRow < GetCount() && nRow != m_nDragItem && nColumn == 1) {
+            nMark = nRow;
+        }
+    }
+    if (nMark != m_nMarkRow) {
+        const int nOld = m_nMarkRow;
+        m_nMarkRow = nMark;
+        if (nOld >= 0) {
+            RedrawRow(nOld);
+        }
+        if (nMark >= 0) {
+            RedrawRow(nMark);
+        }
+    }
 }
 
 CPoint CFieldList::GetCursorClientPos() const {
@@ -266,14 +324,8 @@ void CFieldList::OnLButtonUp(UINT nFlags, CPoint point) {
     CWnd::OnLButtonUp(nFlags, point);
 
     const int nSource = m_nDragItem;
-    int nDropRow = -1;
     int nDropColumn = -1;
-    CRect rect;
-    ImportFlds* pDrop = GetItemDataFromPoint(point, nDropRow, nDropColumn, rect);
-    if (pDrop == nullptr && m_bRowDrag) {
-        nDropRow = GetCurSel();
-        nDropColumn = 1;
-    }
+    const int nDropRow = DropRowAt(point, nDropColumn);
 
     m_bRowDrag = 0;
     m_nDragItem = -1;

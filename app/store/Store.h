@@ -46,6 +46,7 @@ namespace store_detail {
 template <class TKind>
 class CStoredPrints;
 class CStatement;
+class CDupKeyWriter;
 }  // namespace store_detail
 class CAddressTable;
 class CMemoTable;
@@ -350,6 +351,14 @@ private:
     // that this thread may use the connection until the table hands on the
     // next record (a pass over the stored records while the import streams).
     void WaitForInserts();
+    // The connection the duplicate check's lookups read through, opened at
+    // first use (null for a database in memory, or when it cannot be
+    // opened): read-only, it sees what is committed, so it needs nothing of
+    // the main connection, which a streaming save's thread owns meanwhile.
+    sqlite3* LookupDb();
+    // The save's writer of the records' duplicate hashes, made at first use:
+    // it defers them to the end of the save while the index by hash stands.
+    store_detail::CDupKeyWriter& DupKeys();
     template <class TKind>
     friend class CStoreSource;
     template <class TKind>
@@ -360,6 +369,7 @@ private:
     friend class CStoreList;
 
     sqlite3* m_pDb = nullptr;
+    sqlite3* m_pLookupDb = nullptr;  // see LookupDb
     IJobProgress* m_pProgress = nullptr;
     CString m_strPath;
     bool m_bInTransaction = false;
@@ -374,6 +384,7 @@ private:
     bool m_bAwaitingWriteLock = false;  // a BEGIN IMMEDIATE is waiting for another's save
     static constexpr int kOpenWaitSeconds = 10;
     int m_nLoadedCount[2] = {0, 0};  // address, memo: the records the load saw
+    long long m_nStoredLastId = 0;   // the address table's last id when it was counted
     CString m_strCustomLabels[4];    // as loaded, to tell which ones changed
     // The categories as loaded (address, memo; empty: no category), to tell
     // which ones an import created.
@@ -410,5 +421,6 @@ private:
     // Address id -> fingerprint as read, while m_bKeepPrints (see KeepAddressPrints).
     std::unordered_map<long long, long long> m_readPrints;
     std::unique_ptr<IRecordSink<AddressData>> m_pAddressSink;
+    std::unique_ptr<store_detail::CDupKeyWriter> m_pDupKeys;
     std::unique_ptr<IRecordSink<MemoData>> m_pMemoSink;
 };

@@ -9,6 +9,7 @@
 
 #include "app/store/Store.h"
 #include "app/store/StoreColumns.h"
+#include "app/store/StoreDupKeys.h"
 #include "app/store/StoreInsertQueue.h"
 #include "app/store/StoreSchema.h"
 #include "app/store/StoreStatement.h"
@@ -166,9 +167,27 @@ public:
             return false;
         }
         m_insert.Reset();
+        // The id column is the rowid: the id the record was stored under.
+        const long long nId = sqlite3_last_insert_rowid(m_store.m_pDb);
+        if constexpr (TKind::kAppId == AppAddress) {
+            if (!m_store.DupKeys().Write(nId, data, false)) {
+                strFailure = sqlite3_errmsg(m_store.m_pDb);
+                return false;
+            }
+        }
         if (m_store.m_bLogImport) {
-            // The id column is the rowid: the id the record was stored under.
-            m_store.LogRecord(sqlite3_last_insert_rowid(m_store.m_pDb), print.Value());
+            m_store.LogRecord(nId, print.Value());
+        }
+        return true;
+    }
+
+    // Files a stored record that the save changed under its new hashes.
+    bool Rekey(const typename TKind::Data& data) {
+        if constexpr (TKind::kAppId == AppAddress) {
+            if (!m_store.DupKeys().Write(data.m_nId, data, true)) {
+                m_store.m_strSaveFailure = m_store.LastError();
+                return false;
+            }
         }
         return true;
     }
@@ -193,7 +212,7 @@ public:
               return m_inserter.Insert(data, m_strFailure);
           }) {}
 
-    void Take(typename TKind::Data& data) override { m_queue.Push(data); }
+    void Take(const typename TKind::Data& data) override { m_queue.Push(data); }
 
     // Inserts what is still queued and ends the thread. Returns true when
     // every record went in; else the first failure's reason is the store's
@@ -304,9 +323,14 @@ StoreResult CStore::StreamInto(typename TKind::Table& table, int nExpected, CStr
     table.SetSource(pSource, nStored, static_cast<long>(nLastId));
     m_nLoadedCount[TKind::kAppId == AppAddress ? 0 : 1] = nStored;
     if constexpr (TKind::kAppId == AppAddress) {
+        m_nStoredLastId = nLastId;
         if (nExpected >= nStored && nExpected > 1000) {
+            // The duplicate check then reads the stored records once (they
+            // are fewer than the import's) instead of by hash.
             CString strDrop = "DROP INDEX ";
             strDrop += kNameIndex;
+            strDrop += "; DROP INDEX IF EXISTS ";
+            strDrop += kDupHashIndex;
             if (Exec(strDrop, strError) != StoreOK) {
                 EndRead();
                 m_bSaving = false;
@@ -320,6 +344,7 @@ StoreResult CStore::StreamInto(typename TKind::Table& table, int nExpected, CStr
             // 0.54 s with SQLite's 2 MB, 0.46 s with 16 MB).
             Exec("PRAGMA cache_size = -16384", strError);
         }
+        DupKeys();  // made here, before the sink's thread uses it
         auto pSink = std::make_unique<CStoreSink<AddressKind>>(*this);
         table.SetSink(pSink.get());
         m_pAddressSink = std::move(pSink);
@@ -361,7 +386,15 @@ void CStore::WaitForInserts() {
     }
 }
 
+CDupKeyWriter& CStore::DupKeys() {
+    if (m_pDupKeys == nullptr) {
+        m_pDupKeys = std::make_unique<CDupKeyWriter>(m_pDb, !m_bIndexDropped);
+    }
+    return *m_pDupKeys;
+}
+
 void CStore::EndSave() {
+    m_pDupKeys.reset();
     m_pAddressSink.reset();
     m_pMemoSink.reset();
     m_bSaving = false;
@@ -488,22 +521,51 @@ bool CStore::SaveHeldRecords(typename TKind::Table& table, bool bStreamed, IJobP
                 bOk = StepSave(*pKeep);
                 m_merged.push_back({pData->m_nId, print.Value()});
             }
-            bOk = bOk && StepSave(*pUpdate);
+            bOk = bOk && StepSave(*pUpdate) && inserter.Rekey(*pData);
         }
         if (pSaving != nullptr) {
             pSaving->OnProgress(JobSaving, ++nSaved, 0);
         }
     }
+    // The stored records a merge found by key and changed, held beside the
+    // table's numbered records.
+    for (const auto& [nId, held] : table.GetHeldStored()) {
+        if (!bOk) {
+            break;
+        }
+        if (!held.m_bChanged || pUpdate == nullptr) {
+            continue;
+        }
+        if constexpr (TKind::kAppId == AppAddress) {
+            if (pNow != nullptr && !StillAsRead(*pNow, held, m_strSaveFailure)) {
+                return false;
+            }
+        }
+        CRecordPrint print;
+        BindRecord<TKind>(*pUpdate, columns, held, print, bound);
+        pUpdate->BindInt(1, nId);
+        if (pKeep != nullptr) {
+            pKeep->BindInt(1, nId);
+            bOk = StepSave(*pKeep);
+            m_merged.push_back({nId, print.Value()});
+        }
+        bOk = bOk && StepSave(*pUpdate) && inserter.Rekey(held);
+    }
     return bOk;
 }
 
 bool CStore::SaveAddressExtras(CAddressTable& table) {
+    if (m_pDupKeys != nullptr && !m_pDupKeys->Flush()) {
+        m_strSaveFailure = LastError();
+        return false;
+    }
     if (m_bIndexDropped) {
         // The build's sort may use helper threads: 0.52 s alone, 0.42 s
         // with four, for an index of 480,000 records (8 MB more).
         CString strIgnored;
         Exec("PRAGMA threads = 4", strIgnored);  // a speed-up only; the build works without
-        if (Exec(kNameIndexSql, m_strSaveFailure) != StoreOK) {
+        if (Exec(kNameIndexSql, m_strSaveFailure) != StoreOK ||
+            Exec(kDupHashIndexSql, m_strSaveFailure) != StoreOK) {
             return false;
         }
     }

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstring>
 #include <memory>
+
+#include "platform/base/CodePage.h"
 
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/Input.h"
@@ -304,14 +307,50 @@ void OnKeyDown(HWND hWnd, CListViewData* pData, UINT nKey) {
     MoveFocus(hWnd, pData, nTo, bShift, bControl);
 }
 
-bool AllSameLetter(const CString& str) {
-    for (int i = 1; i < str.GetLength(); ++i) {
-        if (tolower(static_cast<unsigned char>(str[i])) !=
-            tolower(static_cast<unsigned char>(str[0]))) {
-            return false;
-        }
+// TRUE when the text's last character still lacks bytes: a UTF-8 sequence
+// or a double-byte pair that more typing will complete.
+bool EndsInsideCharacter(const CString& str) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(str.GetString());
+    int nLength = str.GetLength();
+    if (nLength == 0) {
+        return false;
     }
-    return true;
+    if (IsUtf8AnsiPage()) {
+        int i = nLength - 1;
+        while (i > 0 && (p[i] & 0xC0) == 0x80 && nLength - i < 4) {
+            --i;
+        }
+        int nNeed = p[i] >= 0xF0 ? 4 : p[i] >= 0xE0 ? 3 : p[i] >= 0xC0 ? 2 : 1;
+        return nLength - i < nNeed;
+    }
+    for (int i = 0; i < nLength;) {
+        if (IsDBCSLeadByte(p[i]) && i + 1 >= nLength) {
+            return true;
+        }
+        i += AnsiCharLength(str.GetString() + i, nLength - i);
+    }
+    return false;
+}
+
+// The length of the first character when the text is that one character
+// typed again and again (case aside for ASCII letters), else 0. Characters
+// are the ANSI page's, so a letter typed as several bytes counts as one.
+int RepeatedCharLength(const CString& str) {
+    const char* psz = str.GetString();
+    int nLength = str.GetLength();
+    int nFirst = AnsiCharLength(psz, nLength);
+    for (int i = nFirst; i < nLength;) {
+        int nChar = AnsiCharLength(psz + i, nLength - i);
+        bool bSame = nChar == nFirst &&
+                     (nFirst == 1 ? tolower(static_cast<unsigned char>(psz[i])) ==
+                                        tolower(static_cast<unsigned char>(psz[0]))
+                                  : memcmp(psz + i, psz, static_cast<size_t>(nFirst)) == 0);
+        if (!bSame) {
+            return 0;
+        }
+        i += nChar;
+    }
+    return nFirst;
 }
 
 void OnChar(HWND hWnd, CListViewData* pData, UINT nChar) {
@@ -328,10 +367,14 @@ void OnChar(HWND hWnd, CListViewData* pData, UINT nChar) {
     pData->m_strTyped += static_cast<char>(nChar);
     pData->m_nLastTyped = nNow;
     CString strFind = pData->m_strTyped;
+    // A character typed as several bytes is looked for once it is whole.
+    if (EndsInsideCharacter(strFind)) {
+        return;
+    }
     int nStart = pData->m_nFocus;
-    if (AllSameLetter(strFind)) {
+    if (int nRepeated = RepeatedCharLength(strFind)) {
         // A first letter, or the same letter again: on to the next row of it.
-        strFind = strFind.Left(1);
+        strFind = strFind.Left(nRepeated);
         nStart = pData->m_nFocus + 1;
     }
     if (nStart < 0 || nStart >= pData->m_nCount) {

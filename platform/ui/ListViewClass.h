@@ -28,6 +28,8 @@
 //   row that starts with it (LVN_ODFINDITEM, from the row after the focus for
 //   a first letter or a repeated one, which cycles through the rows of that
 //   letter; from the focus row for a longer prefix) and that row is selected;
+//   letters are the ANSI page's characters, so a UTF-8 or double-byte letter
+//   typed as several WM_CHAR bytes is looked for once it is whole;
 // - Enter and a double click send LVN_ITEMACTIVATE for the focus row (in a
 //   dialog too: the list claims Enter from the dialog manager while it has a
 //   focus row).

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/ui/SysColors.h"
 #include "tests/app/DesktopFixture.h"
 
 namespace {
@@ -96,7 +97,12 @@ TEST_F(DesktopKeysTest, AnImportByTheKeysAloneMovesTwoFields) {
     EXPECT_GT(list.y, dialog.y);
     Screenshot("import-keys-charset-list");
     Xdo({"key", "--delay", "40", "Down", "Return"});
-    // The list is gone; the keys must reach the dialog again.
+    // The list is gone; the keys must reach the dialog again: without a
+    // window manager the X focus would otherwise stay on None.
+    for (int nTry = 0; nTry < 50 && Xdo({"getwindowfocus"}) != dialog.strId + "\n"; ++nTry) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(Xdo({"getwindowfocus"}), dialog.strId + "\n");
     Xdo({"key", "--delay", "40", "alt+k", "Up", "ctrl+Up"});
     Screenshot("import-keys-before-ok");
     Xdo({"key", "Return"});
@@ -165,6 +171,108 @@ TEST_F(DesktopKeysTest, ABoxComesBackOverItsClickedOwner) {
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
     EXPECT_EQ(ReadFile(strOld), "kept\r\n") << "No kept the old file";
     EXPECT_TRUE(Exists(strNew)) << result.strOut;
+}
+
+// A drag shows the row that would take the field; let go over the Tip,
+// outside the list, it puts the field nowhere: the import is the one the
+// dialog opened with.
+TEST_F(DesktopKeysTest, ADragReleasedOutsideTheListChangesNothing) {
+    const pid_t pid = StartGui({"import", Sample("contacts.csv")});
+    const CShownWindow dialog = WaitForWindow("Specify Import Fields");
+    std::vector<std::string> args = At(dialog, RowPoint(IDD_IMPORT_FIELDS, IDC_FIELD_LIST, 0, 40));
+    args.insert(args.end(), {"mousedown", "1"});
+    for (int nRow : {1, 2, 3}) {
+        const std::vector<std::string> step =
+            At(dialog, RowPoint(IDD_IMPORT_FIELDS, IDC_FIELD_LIST, nRow, 40));
+        args.insert(args.end(), step.begin(), step.end());
+    }
+    Xdo(args);
+    CSurface image(1, 1);
+    Screenshot("import-drag-mark", &image);
+    const CPoint ptRow3 = RowPoint(IDD_IMPORT_FIELDS, IDC_FIELD_LIST, 3, 40);
+    EXPECT_EQ(image.GetPixel(dialog.x + ptRow3.x, dialog.y + ptRow3.y - kRowHeight / 2 + 1),
+              GetSysColor(COLOR_HIGHLIGHT))
+        << "row 3 is marked";
+    const CRect rcTip = ControlRect(IDD_IMPORT_FIELDS, IDI_TIP);
+    std::vector<std::string> release = At(dialog, CPoint(rcTip.right + 40, rcTip.top + 10));
+    release.insert(release.end(), {"mouseup", "1"});
+    Xdo(release);
+    Screenshot("import-drag-let-go");
+    Click(dialog, Centre(IDD_IMPORT_FIELDS, IDOK));
+    AnswerMessageBox("import-drag-let-go-outcome");
+    const CRunResult result = Finish(pid, 20000);
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+
+    const std::string strHeadless = Path("headless.db");
+    ASSERT_EQ(Run({"--no-gui", "--db", strHeadless, "import", Sample("contacts.csv")}).nStatus, 0);
+    EXPECT_EQ(ListOf(Db()), ListOf(strHeadless));
+}
+
+// FERRY_DISPLAY_SCALE 3 on a 1024 by 768 screen: Specify Import Fields
+// would be 1311 pixels tall, so it comes at the largest scale that fits
+// (1), and Specify Export Fields at 2; OK is where the person clicks it.
+TEST_F(DesktopKeysTest, TheScaleIsLoweredUntilTheDialogFitsTheScreen) {
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
+    const struct {
+        std::vector<std::string> args;
+        const char* pszCaption;
+        UINT nDialog;
+        int nScale;
+    } cases[] = {
+        {{"import", "CONTACTS"}, "Specify Import Fields", IDD_IMPORT_FIELDS, 1},
+        {{"export", "OUT"}, "Specify Export Fields", IDD_EXPORT_FIELDS, 2},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args;
+        for (const std::string& strArg : c.args) {
+            args.push_back(strArg == "CONTACTS" ? Sample("contacts.csv")
+                           : strArg == "OUT"    ? Path("scaled.csv")
+                                                : strArg);
+        }
+        const pid_t pid = StartGui(args, 3);
+        const CShownWindow dialog = WaitForWindow(c.pszCaption);
+        const CDialogTemplate* pTemplate =
+            FerryGetEnglishResources()->FindDialogTemplate(c.nDialog);
+        ASSERT_NE(pTemplate, nullptr);
+        RECT rc = {0, 0, pTemplate->m_nWidth, pTemplate->m_nHeight};
+        MapDialogUnits(&rc);
+        EXPECT_EQ(dialog.cy, rc.bottom * c.nScale) << c.pszCaption;
+        EXPECT_LE(dialog.y + dialog.cy, 768) << c.pszCaption << " ends on the screen";
+        EXPECT_GE(dialog.y, 0);
+        Screenshot(c.nScale == 1 ? "import-scale-3-capped" : "export-scale-3-capped");
+        const CPoint ptOk = ControlRect(c.nDialog, IDOK).CenterPoint();
+        Click(dialog, CPoint(ptOk.x * c.nScale, ptOk.y * c.nScale));
+        AnswerMessageBox(c.nScale == 1 ? "import-scale-3-outcome" : "export-scale-3-outcome");
+        const CRunResult result = Finish(pid, 20000);
+        EXPECT_EQ(result.nStatus, 0) << c.pszCaption << ": " << result.strErr;
+    }
+}
+
+// The progress window of a long import belongs to the import dialog as a
+// message box does: transient for it, of the dialog type, centred on it.
+TEST_F(DesktopKeysTest, TheProgressWindowBelongsToTheImportDialog) {
+    std::string strBytes;
+    for (int i = 0; i < 200000; ++i) {
+        strBytes += "\"Sample" + std::to_string(i) + "\",\"\",\"Person\"\r\n";
+    }
+    const std::string strFile = WriteFile("long.csv", strBytes);
+    ASSERT_EQ(RunDb({"config", "set", "max-records", "-1"}).nStatus, 0);
+    const pid_t pid = StartGui({"import", strFile});
+    const CShownWindow dialog = WaitForWindow("Specify Import Fields");
+    Click(dialog, Centre(IDD_IMPORT_FIELDS, IDOK));
+    const CShownWindow progress = WaitForWindow("Import");
+    const std::string strTransient = Property(progress.strId, "WM_TRANSIENT_FOR");
+    const size_t nAt = strTransient.find("0x");
+    ASSERT_NE(nAt, std::string::npos) << strTransient;
+    EXPECT_EQ(strtoul(strTransient.c_str() + nAt, nullptr, 16), std::stoul(dialog.strId));
+    EXPECT_NE(Property(progress.strId, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG"),
+              std::string::npos);
+    EXPECT_LE(std::abs((progress.x + progress.cx / 2) - (dialog.x + dialog.cx / 2)), 2);
+    EXPECT_LE(std::abs((progress.y + progress.cy / 2) - (dialog.y + dialog.cy / 2)), 2);
+    Screenshot("import-progress-over-its-dialog");
+    Click(progress, Centre(IDD_IMPORT_PROGRESS, IDCANCEL));
+    const CRunResult result = Finish(pid, 60000);
+    EXPECT_EQ(result.nStatus, 1) << result.strErr;
 }
 
 }  // namespace

@@ -132,7 +132,9 @@ TEST_F(FieldListInputTest, DropOnAnEmptyRowMovesTheFieldThere) {
     EXPECT_EQ((std::vector<int>{-1, 0, 2, 1, 3}), RowOrder());
 }
 
-TEST_F(FieldListInputTest, DropBelowTheLastRowAfterScrollingTakesTheRowTrackingSelected) {
+// Held below the list, the tracking scrolls it; brought back onto the list,
+// the drag drops on the row under the pointer there.
+TEST_F(FieldListInputTest, ADragThatScrolledTheListDropsWhereItComesBack) {
     Open(IDD_EXPORT_FIELDS, 24);
     CFieldList& list = m_pDialog->m_fieldList;
     CRect rcClient;
@@ -142,19 +144,35 @@ TEST_F(FieldListInputTest, DropBelowTheLastRowAfterScrollingTakesTheRowTrackingS
     CPoint below(kLabelX, rcClient.bottom + 6);
     Move(below);
     m_input.AdvanceClock(1000);
-    ASSERT_GT(list.GetTopIndex(), 0) << "tracking scrolled the list";
-    int nSelected = list.GetCurSel();
-    ASSERT_GT(nSelected, 0);
-    // The row after the selected one is off view, and its rectangle holds
-    // the pointer; the drop must not go there.
-    CRect rcHidden;
-    ASSERT_NE(LB_ERR, list.GetItemRect(nSelected + 1, &rcHidden));
-    ASSERT_TRUE(rcHidden.PtInRect(below));
-    Release(below);
+    const int nTop = list.GetTopIndex();
+    ASSERT_GT(nTop, 0) << "tracking scrolled the list";
+    Move(RowPoint(nTop + 2, kLabelX));
+    Release(RowPoint(nTop + 2, kLabelX));
     std::vector<int> expected = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
                                  12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
-    std::swap(expected[0], expected[nSelected]);
+    std::swap(expected[0], expected[nTop + 2]);
     EXPECT_EQ(expected, RowOrder());
+}
+
+// A drag let go outside the list, however far the tracking scrolled, puts
+// the field nowhere: no row changes, and the press ends as any release does.
+TEST_F(FieldListInputTest, ADragReleasedOutsideTheListChangesNothing) {
+    Open(IDD_IMPORT_FIELDS, 33);
+    CFieldList& list = m_pDialog->m_fieldList;
+    CRect rcClient;
+    list.GetClientRect(&rcClient);
+    const std::vector<int> before = RowOrder();
+    for (const CPoint& outside : {CPoint(kLabelX, rcClient.bottom + 6), CPoint(kLabelX, -6),
+                                  CPoint(rcClient.right + 30, rcClient.top + 20)}) {
+        Press(RowPoint(list.GetTopIndex() + 1, kLabelX));
+        Move(RowPoint(list.GetTopIndex() + 3, kLabelX));
+        Move(outside);
+        m_input.AdvanceClock(400);
+        Release(outside);
+        EXPECT_EQ(before, RowOrder()) << outside.x << "," << outside.y;
+        EXPECT_EQ(-1, list.GetCurSel());
+        EXPECT_EQ(nullptr, CWnd::GetCapture());
+    }
 }
 
 TEST_F(FieldListInputTest, ExchangeKeepsTheListScrolledWhereItWas) {
@@ -429,6 +447,44 @@ protected:
     }
     COLORREF m_crWindow = GetSysColor(COLOR_WINDOW);
 };
+
+// While a label is dragged, the label of the row a release would exchange
+// with shows in the highlight colours: none on the pressed row, over a check box or
+// outside the list; below the last row (on the list) it stays on the row
+// the tracking selected, which is the row the release then takes.
+TEST_F(FieldListPixelTest, TheDropMarkFramesTheRowThatWouldTakeTheField) {
+    Open(IDD_EXPORT_FIELDS, 5);
+    const COLORREF crMark = GetSysColor(COLOR_HIGHLIGHT);
+    auto fnMarked = [&]() {
+        std::vector<int> rows;
+        for (int nRow = 0; nRow < 5; ++nRow) {
+            const CRect rc = Row(nRow);
+            if (ListPixel(30, rc.top + 1) == crMark && ListPixel(30, rc.bottom - 2) == crMark &&
+                ListPixel(rc.right - 3, rc.top + 2) == crMark &&
+                ListPixel(rc.right - 2, rc.top + 8) == crMark) {
+                rows.push_back(nRow);
+            }
+        }
+        return rows;
+    };
+    CRect rcClient;
+    m_pDialog->m_fieldList.GetClientRect(&rcClient);
+    Press(RowPoint(0, kLabelX));
+    EXPECT_EQ(std::vector<int>{}, fnMarked()) << "the pressed row";
+    Move(RowPoint(3, kLabelX));
+    EXPECT_EQ(std::vector<int>{3}, fnMarked()) << "over row 3's label";
+    Move(RowPoint(3, kCheckX));
+    EXPECT_EQ(std::vector<int>{}, fnMarked()) << "over a check box";
+    Move(CPoint(rcClient.right + 20, RowPoint(3, kLabelX).y));
+    EXPECT_EQ(std::vector<int>{}, fnMarked()) << "outside the list";
+    Move(RowPoint(2, kLabelX));
+    Move(CPoint(kLabelX, Row(4).bottom + 10));
+    ASSERT_LT(Row(4).bottom + 10, rcClient.bottom) << "the list has room below its rows";
+    EXPECT_EQ(std::vector<int>{2}, fnMarked()) << "below the last row: the tracking's row";
+    Release(CPoint(kLabelX, Row(4).bottom + 10));
+    EXPECT_EQ((std::vector<int>{2, 1, 0, 3, 4}), RowOrder());
+    EXPECT_EQ(std::vector<int>{}, fnMarked()) << "gone with the release";
+}
 
 TEST_F(FieldListPixelTest, CheckBoxesAreDrawnAtTheLeftWithRedTransparent) {
     Open(IDD_IMPORT_FIELDS, 3);

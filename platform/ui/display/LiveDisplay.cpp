@@ -617,6 +617,9 @@ void CLiveDisplay::Synchronise() {
             }
             Uint32 nFlags = SDL_WINDOW_HIDDEN;
             const bool bFrameless = IsFrameless(pObject);
+            if (!bFrameless) {
+                FitScaleTo(hWnd);
+            }
             if (bFrameless) {
                 nFlags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
             }
@@ -693,6 +696,55 @@ void CLiveDisplay::Synchronise() {
     if (bFocusLeft) {
         FocusActiveWindow();
     }
+}
+
+void CLiveDisplay::FitScaleTo(HWND hWnd) {
+    CWindowObject* pObject = Find(hWnd);
+    SDL_Rect rcUsable;
+    if (pObject == nullptr || m_nScale <= 1 ||
+        (SDL_GetDisplayUsableBounds(0, &rcUsable) != 0 &&
+         SDL_GetDisplayBounds(0, &rcUsable) != 0) ||
+        rcUsable.w <= 0 || rcUsable.h <= 0) {
+        return;
+    }
+    // Room for the frame and title bar a desktop adds around the window.
+    constexpr int kFrameWidth = 16;
+    constexpr int kFrameHeight = 48;
+    const CSize size = pObject->m_rect.Size();
+    int nScale = m_nScale;
+    while (nScale > 1 && (size.cx * nScale + kFrameWidth > rcUsable.w ||
+                          size.cy * nScale + kFrameHeight > rcUsable.h)) {
+        --nScale;
+    }
+    if (nScale == m_nScale) {
+        return;
+    }
+    m_nScale = nScale;
+    SDL_Rect rcBounds;
+    if (SDL_GetDisplayBounds(0, &rcBounds) == 0 && rcBounds.w > 0 && rcBounds.h > 0) {
+        SetScreenSize(rcBounds.w / m_nScale, rcBounds.h / m_nScale);
+    }
+    // The window was placed on the screen as it was at the larger scale: a
+    // window of its own is centred again on the screen as it is now.
+    const CWindowObject* pOwner = Find(pObject->m_hOwner);
+    if (pOwner == nullptr || !(pOwner->m_dwStyle & WS_VISIBLE)) {
+        const CSize sizeScreen = CWindowManager::Get().GetScreenSize();
+        pObject->m_rect.OffsetRect(CPoint((sizeScreen.cx - size.cx) / 2 - pObject->m_rect.left,
+                                          (sizeScreen.cy - size.cy) / 2 - pObject->m_rect.top));
+    }
+    // What is on the screen already follows the new scale.
+    for (auto& [hShown, pShown] : m_shown) {
+        const CRect& rc = pShown->rcModel;
+        SDL_SetWindowSize(pShown->pWindow, rc.Width() * m_nScale, rc.Height() * m_nScale);
+        SDL_SetWindowPosition(pShown->pWindow, rc.left * m_nScale, rc.top * m_nScale);
+        pShown->cxImage = 0;  // copied afresh at the next present
+    }
+    for (auto& [pModel, pCursor] : m_cursors) {
+        SDL_FreeCursor(static_cast<SDL_Cursor*>(pCursor));
+    }
+    m_cursors.clear();
+    m_pCursorShown = nullptr;
+    SDL_SetCursor(SDL_GetDefaultCursor());
 }
 
 HWND CLiveDisplay::ActiveWindow() const {

@@ -22,7 +22,8 @@
 //
 // The scale is FERRY_DISPLAY_SCALE when it holds a whole number from 1 to 8,
 // else GDK_SCALE the same way, else the screen's dots per inch over 96,
-// rounded, from 1 to 4.
+// rounded, from 1 to 4; it is lowered when a window would not fit the screen
+// at it (with room for a frame), so that every button stays in reach.
 //
 // While the display is open SIGPIPE is ignored, so that a write to a cut
 // connection fails instead of ending the process unannounced. When the
@@ -113,6 +114,9 @@ private:
     HWND ActiveWindow() const;
     // Raises the active window and gives it the keyboard.
     void FocusActiveWindow();
+    // Lowers the scale, when hWnd would not fit the screen at it, to the
+    // largest that fits (1 at least), for every window from then on.
+    void FitScaleTo(HWND hWnd);
     static void PresentHook(HWND hTopLevel);
 
     bool m_bOpen = false;

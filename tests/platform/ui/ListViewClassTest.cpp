@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/base/CodePage.h"
 #include "platform/ui/AfxWin.h"
 #include "platform/ui/InputDriver.h"
 #include "platform/ui/ListViewClass.h"
@@ -30,7 +31,12 @@ public:
     int m_nHintFrom = -1;
     int m_nHintTo = -1;
 
+    std::vector<CString> m_names;  // in place of the table when set
+
     CString NameOf(int nRow) const {
+        if (!m_names.empty()) {
+            return m_names[static_cast<size_t>(nRow)];
+        }
         if (m_nRows <= 12) {
             return kNames[nRow];
         }
@@ -262,6 +268,26 @@ TEST_F(ListViewClassTest, TypedLettersAskTheOwnerForTheRow) {
     m_input.Type("q");  // nobody: nothing moves
     EXPECT_EQ(Focus(), 3);
     ::SetFocus(nullptr);
+}
+
+TEST_F(ListViewClassTest, ALetterOfSeveralBytesIsOneLetter) {
+    SetCodePagePair(65001, 850);
+    m_owner.m_names = {"Eric", "\xC3\x89va", "Ilse", "\xC3\x89mile", "Ida"};
+    SetRows(5);
+    m_list.SetFocus();
+    m_input.Type("\xC3\x89");  // É, typed as its two bytes
+    EXPECT_EQ(Focus(), 1);
+    m_input.Type("\xC3\x89");  // the same letter again: the next of it
+    EXPECT_EQ(Focus(), 3);
+    EXPECT_EQ(m_owner.m_finds, (std::vector<CString>{"\xC3\x89", "\xC3\x89"}))
+        << "a half letter is not looked for";
+    m_input.AdvanceClock(LISTVIEW_TYPEAHEAD_MS + 1);
+    m_input.Type("i");
+    EXPECT_EQ(Focus(), 4);  // Ida
+    m_input.Type("I");      // case aside the same letter: round to Ilse
+    EXPECT_EQ(Focus(), 2);
+    ::SetFocus(nullptr);
+    ResetCodePagePairForTesting();
 }
 
 TEST_F(ListViewClassTest, AMillionRowsCostOnlyWhatShows) {

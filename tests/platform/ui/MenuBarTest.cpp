@@ -7,6 +7,7 @@
 #include "platform/ui/InputDriver.h"
 #include "platform/ui/ListViewClass.h"
 #include "platform/ui/render/Surface.h"
+#include "tests/platform/ui/ControlTestSupport.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 namespace {
@@ -394,6 +395,56 @@ TEST_F(MenuBarTest, AcceleratorsComeBeforeTheFocusWindow) {
     EXPECT_FALSE(IsMenuActive());
     EXPECT_EQ(m_frame.m_commands.back(), (CFrame::CCommand{kIdExport, 1}));
     m_frame.EnableWindow(TRUE);
+}
+
+// A modal dialog coming up over the window (its owner disabled) closes the
+// menu, so that the dialog gets the keys and the mouse.
+TEST_F(MenuBarTest, DisablingTheWindowLeavesItsMenu) {
+    m_input.Click(Bar(), TitlePoint(kTitleFile));
+    ASSERT_TRUE(IsMenuActive());
+    m_frame.EnableWindow(FALSE);
+    EXPECT_FALSE(IsMenuActive());
+    EXPECT_EQ(GetOpenMenuPopup(), nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+    m_frame.EnableWindow(TRUE);
+    m_input.Key('F', KEYMOD_ALT);
+    ASSERT_TRUE(IsMenuActive());
+    m_frame.SendMessage(WM_CANCELMODE);
+    EXPECT_FALSE(IsMenuActive());
+    EXPECT_TRUE(m_frame.m_commands.empty());
+}
+
+// A dialog as a main window: its controls sit below the bar; a control's
+// mnemonic wins over a title's, as the dialog manager comes first.
+TEST_F(MenuBarTest, ADialogKeepsItsKeysBelowTheBar) {
+    CDialogTemplate tpl = ControlTemplate();
+    tpl.m_items.push_back(ControlItem(10, DlgItemStatic, 0, "&File name:", 4, 16, 40, 9));
+    tpl.m_items.push_back(ControlItem(11, DlgItemEdit, WS_TABSTOP | WS_BORDER, "", 50, 14, 60, 12));
+    tpl.m_items.push_back(
+        ControlItem(IDOK, DlgItemDefPushButton, WS_TABSTOP, "OK", 120, 14, 40, 14));
+    CRecordingDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(tpl));
+    ASSERT_TRUE(SetMenu(dlg, MakeMainMenu()));
+    dlg.ShowWindow(SW_SHOW);
+    ::SetFocus(dlg.GetDlgItem(IDOK)->GetSafeHwnd());
+    m_input.Key('F', KEYMOD_ALT);
+    EXPECT_FALSE(IsMenuActive());
+    EXPECT_EQ(GetFocus(), ::GetDlgItem(dlg, 11)) << "the label's mnemonic took Alt+F";
+    m_input.Key('E', KEYMOD_ALT);
+    EXPECT_TRUE(IsMenuActive());
+    EXPECT_EQ(GetMenuBarHotTitle(), kTitleEdit);
+    m_input.Key(VK_RETURN);
+    // A menu's command has code 0, as a button's click has.
+    EXPECT_EQ(dlg.m_commands, (std::vector<UINT>{kIdSelectAll}))
+        << "Enter chose the item, not the default button";
+    m_input.Key(VK_TAB);
+    EXPECT_EQ(GetFocus(), ::GetDlgItem(dlg, IDOK));
+    m_input.Key(VK_F10);
+    EXPECT_TRUE(IsMenuActive());
+    m_input.Key(VK_ESCAPE);
+    EXPECT_FALSE(IsMenuActive());
+    ::SetFocus(nullptr);
+    dlg.DestroyWindow();
 }
 
 // The window with its menu open and its list, as a person sees them: the
