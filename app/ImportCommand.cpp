@@ -160,7 +160,9 @@ int RunImport(const CImportRequest& request) {
     }
     // On the desktop every outcome the terminal prints is also shown.
     COutcomeTranscript transcript;
+    desktop.SetMessageListener(&transcript);
     const int nStatus = fnRun();
+    desktop.SetMessageListener(nullptr);
     transcript.Show(nStatus);
     return nStatus;
 }

@@ -47,5 +47,7 @@ void CDataList::DrawItem(DRAWITEMSTRUCT* pDrawItemStruct) {
     CString strText;
     GetText(nItem, strText);
     CRect rect(pDrawItemStruct->rcItem);
-    pDC->DrawText(strText, &rect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    // A value longer than the row ends in an ellipsis at the scroll bar, so
+    // that it reads as cut, not as the whole value.
+    pDC->DrawText(strText, &rect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
 }

@@ -213,7 +213,7 @@ BOOL CImpFlds::OnInitDialog() {
     m_dataList.SetFieldList(&m_fieldList);
 
     SetDlgItemText(IDC_FILE_LABEL, m_strFileLabel);
-    SetDlgItemText(IDC_RECORD_LABEL, m_strRecordLabel);
+    PlaceFileLabel();
 
     // A file that says it is UTF-8 (or UTF-16) shows so, in the box and in
     // the data list; the user may still choose another set.
@@ -227,6 +227,7 @@ BOOL CImpFlds::OnInitDialog() {
                                                                                  : CharSetANSI);
     m_pCurRecord = nullptr;
     m_pImportFields->FindFirstRecord(m_pCurRecord);
+    ShowRecordLabel();
     FillFieldListBox();
     ResetFields();
     if (m_pCurRecord != nullptr) {
@@ -380,7 +381,40 @@ void CImpFlds::ShowRecordLabel() {
     strNumber.Format("%i", m_pImportFields->m_nRecordCursor + 1);
     m_strRecordLabel.LoadString(IDS_RECORD);
     m_strRecordLabel += strNumber;
+    // "Record 3 of 12": where the record stands in the file. A file without
+    // records has no total to give.
+    const int nRecords = m_pImportFields->GetRecordCount();
+    if (nRecords > 0) {
+        CString strTotal;
+        strTotal.Format(" of %i", nRecords);
+        m_strRecordLabel += strTotal;
+    }
     m_staticRecord.SetWindowText(m_strRecordLabel);
+}
+
+void CImpFlds::PlaceFileLabel() {
+    // The heading and the file's name are one line of text: drawn as two
+    // boxes, the gap between them showed as two spaces. Control 4019 keeps
+    // the name (as a host reads it) but the heading draws it.
+    CWnd* pHeading = GetDlgItem(IDC_DATA_HEADING);
+    CWnd* pLabel = GetDlgItem(IDC_FILE_LABEL);
+    if (pHeading == nullptr || pLabel == nullptr) {
+        return;
+    }
+    CString strHeading;
+    pHeading->GetWindowText(strHeading);
+    CRect rcHeading;
+    CRect rcLabel;
+    pHeading->GetWindowRect(&rcHeading);
+    pLabel->GetWindowRect(&rcLabel);
+    CPoint ptHeading = rcHeading.TopLeft();
+    ScreenToClient(&ptHeading);
+    // A name is shown as it is: an ampersand in it marks no mnemonic.
+    pHeading->ModifyStyle(0, SS_NOPREFIX);
+    pHeading->SetWindowText(strHeading + m_strFileLabel);
+    pHeading->MoveWindow(ptHeading.x, ptHeading.y, rcLabel.right - rcHeading.left,
+                         rcHeading.Height());
+    pLabel->ShowWindow(SW_HIDE);
 }
 
 void CImpFlds::OnButtonNext() {

@@ -114,7 +114,8 @@ const CItemRow s_aImportFields[] = {
     {IDC_PREV_BUTTON, DlgItemOwnerDrawButton, WS_TABSTOP, "PREVBTN", 75, 128, 11, 10, 0},
     {IDC_STATIC, DlgItemStatic, 0, "Scan Records", 89, 130, 47, 9, 0},
     {IDC_NEXT_BUTTON, DlgItemOwnerDrawButton, WS_TABSTOP, "NEXTBTN", 139, 128, 11, 10, 0},
-    {IDC_RECORD_LABEL, DlgItemStatic, SS_RIGHT, "Record 0", 160, 130, 45, 9, 0},
+    // Room on the left for "Record 123 of 4567".
+    {IDC_RECORD_LABEL, DlgItemStatic, SS_RIGHT, "Record 0", 152, 130, 53, 9, 0},
     {IDC_STATIC, DlgItemStatic, 0,
      "To change the field order, click a field name on the left and drag it up or down the list "
      "to match the data on the right.",
@@ -132,8 +133,10 @@ const CItemRow s_aImportFields[] = {
     {IDC_STATIC, DlgItemGroupBox, 0, "Tip", 5, 145, 201, 101, 0},
     // This icon control carries the number of its icon as its id.
     {IDI_TIP, DlgItemIcon, 0, "", 11, 156, 21, 20, IDI_TIP},
+    // Narrower than 110, to leave the duplicates list and its label room on
+    // the same line.
     {IDC_CHARSET_COMBO, DlgItemComboBox, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, "", 97, 252,
-     110, 54, 0},
+     75, 54, 0},
     {kIdOk, DlgItemDefPushButton, 0, "OK", 215, 15, 50, 14, 0},
     {kIdCancel, DlgItemPushButton, 0, "Cancel", 215, 33, 50, 14, 0},
     {IDC_RESET_ORDER, DlgItemPushButton, 0, "&Reset", 215, 51, 50, 14, 0},
@@ -143,10 +146,11 @@ const CItemRow s_aImportFields[] = {
     // Whether the category names the table lacks become categories (else
     // Unfiled, the names kept in the note); its text is string 4045.
     {IDC_NEW_CATEGORIES, DlgItemCheckBox, BS_MULTILINE | WS_TABSTOP, "", 212, 132, 60, 36, 0},
-    // What the import does with duplicates, beside the character set; the
-    // label's text is string 4019, set by the dialog.
-    {IDC_DUPLICATES_LABEL, DlgItemStatic, 0, "", 212, 242, 58, 8, 0},
-    {IDC_DUPLICATES_COMBO, DlgItemComboBox, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, "", 212,
+    // What the import does with duplicates, beside the character set, its
+    // label beside it as the character set's is; the label's text is string
+    // 4019, set by the dialog.
+    {IDC_DUPLICATES_LABEL, DlgItemStatic, 0, "", 176, 254, 37, 8, 0},
+    {IDC_DUPLICATES_COMBO, DlgItemComboBox, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, "", 213,
      252, 58, 48, 0},
 };
 

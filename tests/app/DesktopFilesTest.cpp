@@ -178,6 +178,34 @@ TEST_F(DesktopFilesTest, ExportToFileRefusesAFolderThatTakesNoFile) {
     EXPECT_TRUE(Exists(strFile));
 }
 
+// A table that fills during the import: one box holds the module's message
+// and what the terminal adds to it (what was saved, how to raise the limit).
+TEST_F(DesktopFilesTest, TheTableFullBoxSaysWhatWasSavedAndHowToRaiseTheLimit) {
+    ASSERT_EQ(RunDb({"config", "set", "max-records", "3"}).nStatus, 0);
+    const pid_t pid = StartGui({"import", Sample("contacts.csv")});
+    const CShownWindow dialog = WaitForWindow("Specify Import Fields");
+    Click(dialog, Centre(IDD_IMPORT_FIELDS, IDOK));
+    AnswerMessageBox("import-table-full");
+    const CRunResult result = Finish(pid, 20000);
+    EXPECT_EQ(result.nStatus, 3) << result.strErr;
+    EXPECT_EQ(result.strOut, "3 records added to the address table.\n");
+    EXPECT_NE(result.strErr.find("raise the limit"), std::string::npos) << result.strErr;
+}
+
+// The Help buttons show the dialog's help in a box and the dialog goes on.
+TEST_F(DesktopFilesTest, HelpShowsTheDialogsHelpInABox) {
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
+    const pid_t pid = StartGui({"export", Path("people.csv")});
+    const CShownWindow dialog = WaitForWindow("Specify Export Fields");
+    Click(dialog, Centre(IDD_EXPORT_FIELDS, IDC_HELP_BUTTON));
+    AnswerMessageBox("export-fields-help");
+    Click(dialog, Centre(IDD_EXPORT_FIELDS, IDOK));
+    AnswerMessageBox("export-fields-help-complete");
+    const CRunResult result = Finish(pid, 20000);
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strErr.find("Help: run"), std::string::npos) << result.strErr;
+}
+
 // The progress window while a long import writes: it paints its number as
 // the write goes ("N of TOTAL", a screenshot taken mid-import shows it), and
 // its Cancel button or its close box stops the import with nothing saved.

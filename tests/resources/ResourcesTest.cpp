@@ -215,7 +215,7 @@ TEST_F(ResourcesTest, TheImportFieldsDialog) {
             {4024, DlgItemOwnerDrawButton, "PREVBTN", 75, 128, 11, 10},
             {65535, DlgItemStatic, "Scan Records", 89, 130, 47, 9},
             {4025, DlgItemOwnerDrawButton, "NEXTBTN", 139, 128, 11, 10},
-            {4020, DlgItemStatic, "Record 0", 160, 130, 45, 9},
+            {4020, DlgItemStatic, "Record 0", 152, 130, 53, 9},
             {65535, DlgItemStatic,
              "To change the field order, click a field name on the left and drag it up or down "
              "the list to match the data on the right.",
@@ -232,7 +232,7 @@ TEST_F(ResourcesTest, TheImportFieldsDialog) {
             {65535, DlgItemStatic, "&Source file character set:", 7, 254, 85, 8},
             {65535, DlgItemGroupBox, "Tip", 5, 145, 201, 101},
             {124, DlgItemIcon, "", 11, 156, 21, 20},
-            {4022, DlgItemComboBox, "", 97, 252, 110, 54},
+            {4022, DlgItemComboBox, "", 97, 252, 75, 54},
             {1, DlgItemDefPushButton, "OK", 215, 15, 50, 14},
             {2, DlgItemPushButton, "Cancel", 215, 33, 50, 14},
             {4032, DlgItemPushButton, "&Reset", 215, 51, 50, 14},
@@ -241,8 +241,8 @@ TEST_F(ResourcesTest, TheImportFieldsDialog) {
             {4035, DlgItemCheckBox, "", 212, 100, 60, 28},
             {4038, DlgItemCheckBox, "", 212, 132, 60, 36},
             // Added beside the character set; the label's text is string 4019.
-            {4037, DlgItemStatic, "", 212, 242, 58, 8},
-            {4036, DlgItemComboBox, "", 212, 252, 58, 48},
+            {4037, DlgItemStatic, "", 176, 254, 37, 8},
+            {4036, DlgItemComboBox, "", 213, 252, 58, 48},
         });
     DWORD dwFields = tpl.FindItem(4026)->m_dwStyle;
     EXPECT_TRUE(dwFields & LBS_OWNERDRAWFIXED);
