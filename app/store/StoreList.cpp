@@ -115,6 +115,11 @@ CString FlagDeletedSql(bool bAddress) {
     return strSql;
 }
 
+constexpr const char* kLastImportSql = "SELECT ifnull(max(id), 0) FROM import_log";
+constexpr const char* kImportIdsSql =
+    "SELECT json_extract(value, '$[0]') FROM import_record, json_each(records) "
+    "WHERE import_id = ?1 ORDER BY part";
+
 // ---- End of the SQL. ----
 
 // The first line of a memo.
@@ -581,5 +586,30 @@ StoreResult CStoreList::FlagDeleted(const std::vector<long long>& ids, int& nDel
         return StoreFailed;
     }
     HasChanged();  // our own commit does not change what the view must show twice
+    return StoreOK;
+}
+
+StoreResult CStoreList::LastImportId(long long& nImport, CString& strError) {
+    CStatement last(m_pDb, kLastImportSql);
+    if (last.Step() != SQLITE_ROW) {
+        strError.Format("cannot read the import log: %s", sqlite3_errmsg(m_pDb));
+        return StoreFailed;
+    }
+    nImport = last.ColumnInt(0);
+    return StoreOK;
+}
+
+StoreResult CStoreList::IdsOfImport(long long nImport, std::vector<long long>& ids,
+                                    CString& strError) {
+    CStatement select(m_pDb, kImportIdsSql);
+    select.BindInt(1, nImport);
+    int nStep;
+    while ((nStep = select.Step()) == SQLITE_ROW) {
+        ids.push_back(select.ColumnInt(0));
+    }
+    if (nStep != SQLITE_DONE) {
+        strError.Format("cannot read the import log: %s", sqlite3_errmsg(m_pDb));
+        return StoreFailed;
+    }
     return StoreOK;
 }

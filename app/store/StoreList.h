@@ -109,6 +109,12 @@ public:
     // the reason in strError and nothing flagged.
     StoreResult FlagDeleted(const std::vector<long long>& ids, int& nDeleted, CString& strError);
 
+    // The newest import of the log (0 when there is none), and the records
+    // an import added, for selecting what an import brought. Each returns
+    // StoreOK, or StoreFailed with the reason in strError.
+    StoreResult LastImportId(long long& nImport, CString& strError);
+    StoreResult IdsOfImport(long long nImport, std::vector<long long>& ids, CString& strError);
+
     // Why the last GetRow or Prefetch failed; empty when none did.
     const CString& GetReadFailure() const { return m_strReadFailure; }
 
