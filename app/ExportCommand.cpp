@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/CardDavExport.h"
+#include "app/CardDavSession.h"
 #include "app/Commands.h"
 #include "app/ExportDriver.h"
 #include "app/ExportSelection.h"
@@ -331,6 +333,15 @@ int CExportRun::Report() {
 }  // namespace
 
 int RunExport(const CExportRequest& request) {
+    if (IsServerAddress(request.strFile)) {
+        return RunCardDavExport(request);
+    }
+    if (request.server.bGiven) {
+        ReportError(
+            "--addressbook, --netrc-file and --ca-file apply only to an http:// or https:// "
+            "address");
+        return ExitUsage;
+    }
     if (IsVCardExport(request)) {
         if (request.strFile.IsEmpty()) {
             // The vCard export has no dialog to ask for the file with.

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "app/CardDavImportJob.h"
+#include "app/CardDavSession.h"
 #include "app/Commands.h"
 #include "app/DelimitedImportJob.h"
 #include "app/ImportSupport.h"
@@ -64,6 +66,17 @@ int AskImportFile(const CImportRequest& request, CString& strFile, int& nFormat)
 }  // namespace
 
 int RunImport(const CImportRequest& request) {
+    if (IsServerAddress(request.strFile)) {
+        CTerminalUi ui(AnswerFromRequest(request));
+        CCardDavImportJob job(request, ui);
+        return job.Run();
+    }
+    if (request.server.bGiven) {
+        ReportError(
+            "--addressbook, --netrc-file and --ca-file apply only to an http:// or https:// "
+            "address");
+        return ExitUsage;
+    }
     if (IsVCardImport(request)) {
         if (request.strFile.IsEmpty()) {
             // The vCard import has no dialog to ask for the file with.

@@ -38,11 +38,21 @@ int CVCardImportJob::CheckOptions() {
         ReportError(strError);
         return ExitUsage;
     }
+    return CheckSource();
+}
+
+int CVCardImportJob::CheckSource() {
+    CString strError;
     if (!CheckReadableFile(m_strFile, "import file", strError)) {
         ReportError(strError);
         return ExitFailed;
     }
     return ExitOK;
+}
+
+int CVCardImportJob::ImportCards(CAddressTable& table, const CVCardImportOptions& options) {
+    m_bar.SetFileName(m_strFile);
+    return ImportVCardFile(m_strFile, &table, options, m_outcome, &m_bar);
 }
 
 int CVCardImportJob::WriteRecords() {
@@ -54,8 +64,7 @@ int CVCardImportJob::WriteRecords() {
     m_pDuplicates = std::make_unique<CImportDuplicates>(m_request.nDuplicates);
     m_pDuplicates->Begin(&table);
     options.m_pDuplicates = m_pDuplicates.get();
-    m_bar.SetFileName(m_strFile);
-    const int nResult = ImportVCardFile(m_strFile, &table, options, m_outcome, &m_bar);
+    const int nResult = ImportCards(table, options);
     m_bar.End();
     return ReportRead(nResult);
 }
@@ -103,7 +112,7 @@ int CVCardImportJob::ReportRead(int nResult) {
 void CVCardImportJob::PrintPreview() {
     // The cards are in the table; only the save is left out.
     PrintFirstRecords(m_session, true, 5);
-    printf("Cards in the file: %d, of them skipped: %d\n", m_outcome.m_nCards,
+    printf("Cards in the %s: %d, of them skipped: %d\n", SourceWord(), m_outcome.m_nCards,
            m_outcome.m_nSkipped);
     printf("Properties left out: %d\n", m_outcome.m_nPropertiesSkipped);
     printf("Values cut to their field's length: %d\n", m_outcome.m_nCut);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "app/ImportJob.h"
+#include "vcard/VCardTransfer.h"
 
 class CVCardImportJob : public CImportJob {
 public:
@@ -18,6 +19,15 @@ protected:
     int WriteRecords() override;
     void PrintPreview() override;
     void ReportAfterSave() override;
+
+    // Where the cards come from: checks the file can be read. Returns ExitOK,
+    // or the exit status after reporting why.
+    virtual int CheckSource();
+    // Reads the cards into the table (ImportVCardTexts' or ImportVCardFile's
+    // result).
+    virtual int ImportCards(CAddressTable& table, const CVCardImportOptions& options);
+    // What "Cards in the file" of the preview calls the cards' source.
+    virtual const char* SourceWord() const { return "file"; }
 
 private:
     // Reports the reader's messages and, when the read failed, why nothing

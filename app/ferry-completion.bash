@@ -12,7 +12,7 @@ _ferry() {
     for ((i = 1; i < COMP_CWORD; i++)); do
         word="${COMP_WORDS[i]}"
         case "$word" in
-            --db|--user|--wait|--app|--templates|--table|--type|--template|--charset|--category|--order|--duplicates|--fields|--selected|--vcard|--header|--separator)
+            --db|--user|--wait|--app|--templates|--table|--type|--template|--charset|--category|--order|--duplicates|--fields|--selected|--vcard|--header|--separator|--addressbook|--netrc-file|--ca-file)
                 ((i++)) ;;
             -*) ;;
             *) command="$word"; break ;;
@@ -20,7 +20,7 @@ _ferry() {
     done
 
     case "$prev" in
-        --db|--template) COMPREPLY=($(compgen -f -- "$cur")); return ;;
+        --db|--template|--netrc-file|--ca-file) COMPREPLY=($(compgen -f -- "$cur")); return ;;
         --templates) COMPREPLY=($(compgen -d -- "$cur")); return ;;
         --app) COMPREPLY=($(compgen -W "address memo datebook todo" -- "$cur")); return ;;
         --table) COMPREPLY=($(compgen -W "address memo" -- "$cur")); return ;;
@@ -31,7 +31,7 @@ _ferry() {
         --duplicates) COMPREPLY=($(compgen -W "add skip merge" -- "$cur")); return ;;
         --separator) COMPREPLY=($(compgen -W "comma semicolon tab pipe" -- "$cur")); return ;;
         --category) COMPREPLY=($(compgen -W "all" -- "$cur")); return ;;
-        --user|--wait|--order|--fields|--selected) COMPREPLY=(); return ;;
+        --user|--wait|--order|--fields|--selected|--addressbook) COMPREPLY=(); return ;;
     esac
 
     local options=""
@@ -41,8 +41,8 @@ _ferry() {
                 COMPREPLY=($(compgen -W "$commands" -- "$cur")); return
             fi ;;
         types) options="--app --export --templates" ;;
-        import) options="--table --type --template --charset --category --order --header --duplicates --separator --dry-run --yes --no --strict --new-categories" ;;
-        export) options="--table --type --fields --selected --category --vcard --charset --bom --header" ;;
+        import) options="--table --type --template --charset --category --order --header --duplicates --separator --dry-run --yes --no --strict --new-categories --addressbook --netrc-file --ca-file" ;;
+        export) options="--table --type --fields --selected --category --vcard --charset --bom --header --addressbook --netrc-file --ca-file" ;;
         list) options="--table --tsv" ;;
         check|imports|undo|gui) options="" ;;
         config)

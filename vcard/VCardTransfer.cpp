@@ -36,42 +36,16 @@ void OnFileRead(void* pContext, long long nRead, long long nSize) {
     static_cast<IJobProgress*>(pContext)->OnProgress(JobReading, nRead, nSize);
 }
 
-// The number in the file of the card contact i came from.
-int CardNumberOf(const CVCardReader& reader, int i) {
-    const std::vector<int>& numbers = reader.GetContactCardNumbers();
-    return i < static_cast<int>(numbers.size()) ? numbers[i] : i + 1;
-}
-
 }  // namespace
 
-int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImportOptions& options,
-                    CVCardImportResult& result, IJobProgress* pProgress) {
-    result = CVCardImportResult();
-    CVCardReadOptions readOptions;
-    readOptions.m_bStrict = options.m_bStrict;
-    if (pProgress != nullptr) {
-        readOptions.m_pfnReadProgress = &OnFileRead;
-        readOptions.m_pReadContext = pProgress;
-    }
-    CVCardReader reader(readOptions);
-    std::vector<CVCardContact> contacts;
-    const int nRead = reader.ReadFile(pszPath, contacts);
-    result.m_nCards = static_cast<int>(reader.GetCardCount());
-    result.m_nSkipped = static_cast<int>(reader.GetSkippedCount());
-    result.m_nPropertiesSkipped = static_cast<int>(reader.GetSkippedPropertyCount());
-    result.m_nIssueCount = static_cast<int>(reader.GetIssueCount());
-    for (const CVCardIssue& issue : reader.GetIssues()) {
-        result.m_issues.push_back(issue.m_strMessage);
-    }
-    // A stream that failed part way gives no import: the file is not what
-    // was read of it.
-    if (nRead != VCardOK) {
-        return nRead;
-    }
-    if (pTable == nullptr) {
-        return VCardOK;
-    }
+namespace {
 
+// Writes the contacts the reader gave into pTable, one record each, through
+// the duplicate policy; cardNumbers[i] names contact i's card in the input
+// for the duplicates' report. Fills the write's part of result.
+void WriteContacts(std::vector<CVCardContact>& contacts, const std::vector<int>& cardNumbers,
+                   CAddressTable* pTable, const CVCardImportOptions& options,
+                   CVCardImportResult& result, IJobProgress* pProgress) {
     CVCardTextCounts counts;
     CCategoryRule categories(pTable->GetCategoryManager(), options.m_bNewCategories);
     bool bLabelSet[RecCustomCount] = {};
@@ -102,10 +76,10 @@ int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImpo
             pTable->SetCustomLabel(n, strLabel);
         }
         RecordFromContact(contact, *pTable, options.m_nCategory, &categories, record, counts);
-        const DupOutcome nOutcome =
-            options.m_pDuplicates == nullptr
-                ? DupNew
-                : options.m_pDuplicates->Resolve(record, CardNumberOf(reader, i));
+        const int nCard = i < static_cast<int>(cardNumbers.size()) ? cardNumbers[i] : i + 1;
+        const DupOutcome nOutcome = options.m_pDuplicates == nullptr
+                                        ? DupNew
+                                        : options.m_pDuplicates->Resolve(record, nCard);
         if (nOutcome == DupTableFull) {
             result.m_bTableFull = true;
             break;
@@ -127,6 +101,81 @@ int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImpo
     if (result.m_bLabelTruncated) {
         AfxMessageBox(kIdsLabelTruncated, MB_OK | MB_ICONEXCLAMATION);
     }
+}
+
+// Adds the reader's counts and messages of its last read to result; each
+// message begins with strPrefix.
+void TakeReaderReport(const CVCardReader& reader, const std::string& strPrefix,
+                      CVCardImportResult& result) {
+    result.m_nCards += static_cast<int>(reader.GetCardCount());
+    result.m_nSkipped += static_cast<int>(reader.GetSkippedCount());
+    result.m_nPropertiesSkipped += static_cast<int>(reader.GetSkippedPropertyCount());
+    result.m_nIssueCount += static_cast<int>(reader.GetIssueCount());
+    for (const CVCardIssue& issue : reader.GetIssues()) {
+        if (result.m_issues.size() < kVCardMaxIssues) {
+            result.m_issues.push_back(strPrefix + issue.m_strMessage);
+        }
+    }
+}
+
+}  // namespace
+
+int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImportOptions& options,
+                    CVCardImportResult& result, IJobProgress* pProgress) {
+    result = CVCardImportResult();
+    CVCardReadOptions readOptions;
+    readOptions.m_bStrict = options.m_bStrict;
+    if (pProgress != nullptr) {
+        readOptions.m_pfnReadProgress = &OnFileRead;
+        readOptions.m_pReadContext = pProgress;
+    }
+    CVCardReader reader(readOptions);
+    std::vector<CVCardContact> contacts;
+    const int nRead = reader.ReadFile(pszPath, contacts);
+    TakeReaderReport(reader, std::string(), result);
+    // A stream that failed part way gives no import: the file is not what
+    // was read of it.
+    if (nRead != VCardOK) {
+        return nRead;
+    }
+    if (pTable == nullptr) {
+        return VCardOK;
+    }
+    WriteContacts(contacts, reader.GetContactCardNumbers(), pTable, options, result, pProgress);
+    return VCardOK;
+}
+
+int ImportVCardTexts(const std::vector<CVCardText>& texts, CAddressTable* pTable,
+                     const CVCardImportOptions& options, CVCardImportResult& result,
+                     IJobProgress* pProgress) {
+    result = CVCardImportResult();
+    CVCardReadOptions readOptions;
+    readOptions.m_bStrict = options.m_bStrict;
+    CVCardReader reader(readOptions);
+    std::vector<CVCardContact> contacts;
+    std::vector<int> cardNumbers;
+    int nCardsBefore = 0;
+    for (const CVCardText& text : texts) {
+        const size_t nBefore = contacts.size();
+        const int nRead = reader.ReadBuffer(text.m_strText.data(), text.m_strText.size(), contacts);
+        TakeReaderReport(reader, text.m_strName.empty() ? std::string() : text.m_strName + ": ",
+                         result);
+        if (nRead != VCardOK) {
+            return nRead;  // strict, or out of memory: nothing is added
+        }
+        for (size_t i = nBefore; i < contacts.size(); ++i) {
+            const std::vector<int>& numbers = reader.GetContactCardNumbers();
+            const size_t nOwn = i - nBefore;
+            cardNumbers.push_back(nCardsBefore + (nOwn < numbers.size()
+                                                      ? numbers[nOwn]
+                                                      : static_cast<int>(nOwn) + 1));
+        }
+        nCardsBefore = result.m_nCards;
+    }
+    if (pTable == nullptr) {
+        return VCardOK;
+    }
+    WriteContacts(contacts, cardNumbers, pTable, options, result, pProgress);
     return VCardOK;
 }
 
@@ -187,6 +236,74 @@ int ExportVCardFile(const char* pszPath, CAddressTable* pTable, int nVersion, bo
     }
     if (!bWritten || !replacement.Commit()) {
         return VCardWriteFailed;
+    }
+    return VCardOK;
+}
+
+int MakeVCardRecordCards(CAddressTable* pTable, int nVersion, bool bHidePrivate,
+                         const std::function<std::string(long)>& uidOf,
+                         std::vector<CVCardRecordCard>& cards, CVCardExportResult& result,
+                         IJobProgress* pProgress) {
+    result = CVCardExportResult();
+    if (nVersion != VCardVersion30 && nVersion != VCardVersion40) {
+        return VCardUnsupported;
+    }
+    if (pTable == nullptr) {
+        return VCardOK;
+    }
+    const size_t nBefore = cards.size();
+    try {
+        CVCardTextCounts counts;
+        CAddressRecord record(pTable, 1);
+        CAddressIterator iterator(pTable);
+        iterator.SubSortByLastName();
+        const int nTotal = pTable->GetRecordCount();
+        int nSeen = 0;
+        CVCardContact contact;
+        CVCard card;
+        for (int nFound = iterator.FindFirst(record, 1); nFound == 0;
+             nFound = iterator.FindNext(record, 1)) {
+            TellProgress(pProgress, JobExporting, ++nSeen, nTotal);
+            if (record.IsDeleted() || record.IsArchived() || (record.IsPrivate() && bHidePrivate)) {
+                continue;
+            }
+            ContactFromRecord(record, *pTable, contact, counts);
+            CardFromContact(contact, nVersion, card);
+            // The UID is the card's name on a server: only characters that
+            // need no escape in a vCard or a path.
+            std::string strUid;
+            for (char ch : uidOf(record.GetRecordId())) {
+                if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
+                    (ch >= '0' && ch <= '9') || ch == '-' || ch == '.') {
+                    strUid.push_back(ch);
+                }
+            }
+            CVCardProperty uid;
+            uid.m_strName = "UID";
+            uid.m_strValue = strUid;
+            auto it = card.m_properties.begin();
+            while (it != card.m_properties.end() && it->m_strName != "VERSION") {
+                ++it;
+            }
+            card.m_properties.insert(
+                it == card.m_properties.end() ? card.m_properties.begin() : it + 1, std::move(uid));
+            CVCardRecordCard made;
+            made.m_nRecordId = record.GetRecordId();
+            if (AppendVCard(made.m_strText, card) != VCardOK) {
+                cards.resize(nBefore);
+                return VCardOutOfMemory;
+            }
+            cards.push_back(std::move(made));
+            ++result.m_nWritten;
+        }
+        result.m_nChanged = counts.m_nChanged;
+    } catch (const std::bad_alloc&) {
+        cards.resize(nBefore);
+        return VCardOutOfMemory;
+    }
+    if (pTable->HasReadFailed()) {
+        cards.resize(nBefore);
+        return VCardReadFailed;
     }
     return VCardOK;
 }

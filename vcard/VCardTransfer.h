@@ -15,6 +15,7 @@
 #include "platform/base/Export.h"
 FERRY_BEGIN_EXPORTS
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,22 @@ using CVCardImportResult = CImportOutcome;
 int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImportOptions& options,
                     CVCardImportResult& result, IJobProgress* pProgress = nullptr);
 
+// One card's text held in memory (a server's resource), with the name the
+// messages about it begin with ("contacts/a1.vcf"; empty for none).
+struct CVCardText {
+    std::string m_strName;
+    std::string m_strText;
+};
+
+// As ImportVCardFile, from texts each holding one card or more, read in
+// order as if one file; a message about a card begins with its text's
+// name, and the cards are numbered across the texts. Returns VCardOK (see
+// ImportVCardFile); VCardMalformed or VCardOutOfMemory, and then nothing
+// was added.
+int ImportVCardTexts(const std::vector<CVCardText>& texts, CAddressTable* pTable,
+                     const CVCardImportOptions& options, CVCardImportResult& result,
+                     IJobProgress* pProgress = nullptr);
+
 struct CVCardExportResult {
     int m_nWritten = 0;  // cards written
     int m_nChanged = 0;  // values that could not be written exactly
@@ -66,6 +83,24 @@ struct CVCardExportResult {
 // pszPath is as it was.
 int ExportVCardFile(const char* pszPath, CAddressTable* pTable, int nVersion, bool bHidePrivate,
                     CVCardExportResult& result, IJobProgress* pProgress = nullptr);
+
+// One exported record as a card of its own, for a server that keeps a
+// resource a card.
+struct CVCardRecordCard {
+    long m_nRecordId = 0;
+    std::string m_strText;  // one card, CR LF line ends, its UID after VERSION
+};
+
+// Makes the card of every record of pTable that ExportVCardFile would write,
+// in the same order and by the same rules, each with the UID that uidOf
+// gives its record's id (letters, digits, '-' and '.' only are kept), and
+// appends them to cards. Returns VCardOK; VCardUnsupported, VCardOutOfMemory,
+// or VCardReadFailed when the host could not read every record, and then
+// cards is as it was.
+int MakeVCardRecordCards(CAddressTable* pTable, int nVersion, bool bHidePrivate,
+                         const std::function<std::string(long)>& uidOf,
+                         std::vector<CVCardRecordCard>& cards, CVCardExportResult& result,
+                         IJobProgress* pProgress = nullptr);
 
 // The export dialog's rule: true when the host's Preferences/Private setting
 // is 0 (private records hidden); its default is 1.

@@ -164,6 +164,20 @@ const COptionRow s_options[] = {
      "breaks and backslashes inside values written as \\t, \\n,\n"
      "\\r and \\\\; the bytes as stored (the ANSI code page)"},
 
+    {"--addressbook", kImport | kExport, ValueText, "NAME", {}, false,
+     "with an http:// or https:// address: the address book\n"
+     "to use, by its name or the last part of its path, when\n"
+     "the server has several"},
+    {"--netrc-file", kImport | kExport, ValueFile, "FILE", {}, false,
+     "with an address: the netrc file that holds the user name\n"
+     "and password (default ~/.netrc; without an entry a\n"
+     "terminal is asked, the password not shown); they are\n"
+     "never taken from the command line"},
+    {"--ca-file", kImport | kExport, ValueFile, "FILE", {}, false,
+     "with an https:// address: trust the certificate\n"
+     "authorities of FILE (PEM) instead of the system's; the\n"
+     "server's certificate is always checked"},
+
     {"--db", kEveryCommand, ValueFile, "PATH", {}, false,
      "the database (default: $XDG_DATA_HOME/ferry/organiser.db, else\n"
      "~/.local/share/ferry/organiser.db; created on first use with\n"
@@ -216,6 +230,9 @@ const CCommandRow s_commands[] = {
      "                         [--header auto|yes|no] [--duplicates add|skip|merge]\n"
      "                         [--separator CHAR] [--dry-run] [--yes|--no] [--strict]\n"
      "                         [--new-categories]\n"
+     "       ferry import URL [--addressbook NAME] [--netrc-file FILE] [--ca-file FILE]\n"
+     "                        [--category all|NAME] [--duplicates add|skip|merge]\n"
+     "                        [--dry-run] [--strict] [--new-categories]\n"
      "\n"
      "Imports every record of FILE into a table through the Specify Import\n"
      "Fields dialog, run headless with this command as its user: it arranges\n"
@@ -231,12 +248,20 @@ const CCommandRow s_commands[] = {
      "and --header do not apply; --dry-run does. A property that cannot be read\n"
      "is reported (card, line, property, why) and left out, the card kept; a\n"
      "card goes only when nothing of a person is left, and the counts are said.\n"
-     "A file with no card fails (exit status 1).\n"},
+     "A file with no card fails (exit status 1).\n"
+     "\n"
+     "URL, an http:// or https:// address, is a CardDAV address book, or a server\n"
+     "whose address book is found (/.well-known/carddav, the user's principal, its\n"
+     "address-book home); its cards are imported as a vCard file's are. The user\n"
+     "name and password come from ~/.netrc (or --netrc-file), else a terminal is\n"
+     "asked (the password not shown); never from the command line.\n"},
     {CmdExport, "export", "export a table to a comma-separated, tab-separated, text or vCard file",
      1, 1, true, 18,
      "Usage: ferry export FILE [--table address|memo] [--type csv|tsv|text|vcard]\n"
      "                         [--fields LIST] [--selected NUMBERS|--category NAME]\n"
      "                         [--vcard 3.0|4.0] [--charset ansi|utf-8|SET] [--bom] [--header]\n"
+     "       ferry export URL [--selected NUMBERS|--category NAME] [--vcard 3.0|4.0]\n"
+     "                        [--addressbook NAME] [--netrc-file FILE] [--ca-file FILE]\n"
      "\n"
      "Exports the table to FILE through the Export To File and Specify Export\n"
      "Fields dialogs, the options filling them in (a vCard export writes every\n"
@@ -247,7 +272,12 @@ const CCommandRow s_commands[] = {
      "FILE the Export To File dialog asks for the file and its type.\n"
      "\n",
      "\n"
-     "In the Export To File dialog, Help (or F1) says: run 'ferry export --help'.\n"},
+     "In the Export To File dialog, Help (or F1) says: run 'ferry export --help'.\n"
+     "\n"
+     "URL, an http:// or https:// address of a CardDAV address book (or of its\n"
+     "server), gets one card a record. A card written before is replaced only\n"
+     "while it is as that export left it; one changed on the server since is\n"
+     "reported and left alone (exit status 3).\n"},
     {CmdList, "list", "show the records of a table", 0, 0, false, 18,
      "Usage: ferry list [--table address|memo] [--tsv]\n"
      "\n"

@@ -124,6 +124,16 @@ void TakeText(const CCommandLine& line, const char* pszName, bool& bGiven, CStri
     }
 }
 
+void TakeServer(const CCommandLine& line, CServerRequest& server) {
+    bool bBook = false;
+    bool bNetrc = false;
+    bool bCa = false;
+    TakeText(line, "--addressbook", bBook, server.strAddressBook);
+    TakeText(line, "--netrc-file", bNetrc, server.strNetrcFile);
+    TakeText(line, "--ca-file", bCa, server.strCaFile);
+    server.bGiven = bBook || bNetrc || bCa;
+}
+
 }  // namespace
 
 BOOL BuildGlobalRequest(const CCommandLine& line, CGlobalRequest& request, CString& strError) {
@@ -193,6 +203,7 @@ BOOL BuildImportRequest(const CCommandLine& line, CImportRequest& request, CStri
     r.bNo = line.HasFlag("--no");
     r.bStrict = line.HasFlag("--strict");
     r.bNewCategories = line.HasFlag("--new-categories");
+    TakeServer(line, r.server);
     return TRUE;
 }
 
@@ -225,6 +236,7 @@ BOOL BuildExportRequest(const CCommandLine& line, CExportRequest& request, CStri
     TakeText(line, "--category", r.bCategoryGiven, r.strCategory);
     r.bByteOrderMark = line.HasFlag("--bom");
     r.bHeader = line.HasFlag("--header");
+    TakeServer(line, r.server);
     return TRUE;
 }
 

@@ -29,6 +29,15 @@ struct CGlobalRequest {
     bool bNoGui = false;     // --no-gui
 };
 
+// The options of an import from or an export to a CardDAV server (FILE an
+// http:// or https:// address).
+struct CServerRequest {
+    CString strAddressBook;  // --addressbook; empty: the only one
+    CString strNetrcFile;    // --netrc-file; empty: ~/.netrc
+    CString strCaFile;       // --ca-file; empty: the system's store
+    bool bGiven = false;     // one of them was given
+};
+
 struct CTypesRequest {
     CGlobalRequest global;
     int nAppMask = 0;              // --app: AppMaskAddress (default), ...
@@ -64,6 +73,7 @@ struct CImportRequest {
     bool bNo = false;             // --no
     bool bStrict = false;         // --strict
     bool bNewCategories = false;  // --new-categories
+    CServerRequest server;
 };
 
 struct CExportRequest {
@@ -88,6 +98,7 @@ struct CExportRequest {
     CString strCharSetName;
     bool bByteOrderMark = false;  // --bom
     bool bHeader = false;         // --header
+    CServerRequest server;
 };
 
 struct CListRequest {

@@ -496,6 +496,7 @@ StoreResult CStore::ProbeTables(CString& strError) {
         "SELECT n, label FROM custom_label LIMIT 0",
         "SELECT section, key, value FROM setting LIMIT 0",
         "SELECT import_id, record_table, idx, name FROM import_category LIMIT 0",
+        "SELECT address_book, record_id, href, uid, etag FROM card_link LIMIT 0",
     };
     bool bOk = true;
     auto ProbeRecords = [&](auto kind) {

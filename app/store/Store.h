@@ -204,6 +204,24 @@ public:
     // record has changed or gone since.
     StoreResult UndoImport(long long nId, CImportEntry& entry, CString& strError);
 
+    // ---- The cards of CardDAV exports (schema version 7) ----
+    struct CCardLink {
+        long long nRecord = 0;  // the address record's id
+        CString strHref;        // the card's path on the server
+        CString strUid;
+        CString strEtag;  // as the server last gave it, quotes included
+    };
+    // The cards written to the address book strBook (its address), in the
+    // read transaction when one is open. Returns StoreOK or StoreFailed.
+    StoreResult ReadCardLinks(const CString& strBook, std::vector<CCardLink>& links,
+                              CString& strError);
+    // Keeps links (replacing those of the same records) for strBook, in one
+    // write transaction, which waits for another command's save up to the
+    // wait limit; ends the read transaction first. Returns StoreOK, or
+    // StoreFailed with nothing changed.
+    StoreResult SaveCardLinks(const CString& strBook, const std::vector<CCardLink>& links,
+                              CString& strError);
+
 private:
     // The steps of SaveChanges (StoreSave.cpp), in its transaction: each
     // returns true, or false with the reason in m_strSaveFailure.

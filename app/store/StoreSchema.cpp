@@ -129,6 +129,15 @@ constexpr Migration s_migrations[] = {
      "CREATE TABLE import_category ("
      " import_id INTEGER NOT NULL, record_table TEXT NOT NULL, idx INTEGER NOT NULL,"
      " name TEXT NOT NULL, PRIMARY KEY (import_id, record_table, idx));"},
+    // The cards an export to a CardDAV address book wrote: per record and
+    // address book (its address) the card's href, UID and ETag, so that the
+    // next export replaces that card, and only while the server still has
+    // it as written.
+    {6,
+     "CREATE TABLE card_link ("
+     " address_book TEXT NOT NULL, record_id INTEGER NOT NULL,"
+     " href TEXT NOT NULL, uid TEXT NOT NULL, etag TEXT NOT NULL,"
+     " PRIMARY KEY (address_book, record_id));"},
 };
 
 // The categories a new database starts with, after "Unfiled" (index 0).

@@ -2,6 +2,7 @@
 // fills a record in the database, the report, and the options refused.
 #include <string>
 
+#include "app/store/StoreFormat.h"
 #include "tests/app/FerryRunner.h"
 
 namespace {
@@ -194,7 +195,7 @@ TEST_F(FerryDuplicatesTest, ADatabaseOfVersionThreeGainsTheMergeLog) {
     ASSERT_EQ(imports.nStatus, 0) << imports.strErr;
     EXPECT_NE(imports.strOut.find("address     12  "), std::string::npos) << imports.strOut;
     ASSERT_TRUE(Sql(Db(), "PRAGMA user_version;", &strVersion));
-    EXPECT_EQ(strVersion, "6\n");
+    EXPECT_EQ(strVersion, std::to_string(kStoreSchemaVersion) + "\n");
     EXPECT_EQ(DataRows(ListTsv()), 12u);
     ASSERT_EQ(RunDb({"import", Sample("contacts.csv"), "--duplicates", "merge"}).nStatus, 0);
     EXPECT_EQ(DataRows(ListTsv()), 12u);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/store/StoreFormat.h"
 #include "tests/app/FerryRunner.h"
 
 namespace {
@@ -145,8 +146,8 @@ TEST_F(FerryStoreTest, ForeignCorruptAndNewerDatabasesAreRefusedUntouched) {
         {"a text file", "name,phone\nAnn,555\n", "is not a ferry database"},
         {"another program's database", WithHeaderNumber(strOurs, 68, 0x12345678),
          "an SQLite database of another program"},
-        {"a newer schema", WithHeaderNumber(strOurs, 60, 7),
-         "written by a newer ferry (schema version 7"},
+        {"a newer schema", WithHeaderNumber(strOurs, 60, kStoreSchemaVersion + 1),
+         "written by a newer ferry (schema version"},
         {"damaged pages", strDamaged, "damaged"},
         {"no schema version", WithHeaderNumber(strOurs, 60, 0), "damaged"},
     };
@@ -308,7 +309,7 @@ TEST_F(FerrySchemaTest, ANewDatabaseHasTheColumnsOfSchemaVersionOneAndTheLaterSt
               "deleted INTEGER 1 0 0|archived INTEGER 1 0 0|memo BLOB 1 - 0\n");
     std::string strVersion;
     EXPECT_TRUE(Sql(Db(), "PRAGMA user_version; PRAGMA journal_mode;", &strVersion));
-    EXPECT_EQ(strVersion, "6\nwal\n");
+    EXPECT_EQ(strVersion, std::to_string(kStoreSchemaVersion) + "\nwal\n");
     std::string strIndex;
     EXPECT_TRUE(Sql(Db(), "SELECT name FROM sqlite_master WHERE type = 'index' AND sql NOT NULL;",
                     &strIndex));
@@ -343,7 +344,7 @@ TEST_F(FerrySchemaTest, ADatabaseOfVersionOneIsUpgradedWithItsRecordsKept) {
     ASSERT_TRUE(Sql(Db(), strRecords, &strAfter));
     EXPECT_EQ(strAfter, strBefore);
     ASSERT_TRUE(Sql(Db(), "PRAGMA user_version; PRAGMA journal_mode;", &strVersion));
-    EXPECT_EQ(strVersion, "6\nwal\n");
+    EXPECT_EQ(strVersion, std::to_string(kStoreSchemaVersion) + "\nwal\n");
 
     // The listing goes by last name, as before the upgrade.
     const auto rows = ListTsv();

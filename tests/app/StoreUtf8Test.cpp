@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/store/StoreFormat.h"
 #include "tests/app/FerryRunner.h"
 
 namespace {
@@ -52,7 +53,7 @@ TEST_F(FerryUtf8StoreTest, ADatabaseOfVersionFourIsConvertedOnceAndShowsItsNames
     EXPECT_NE(list.strOut.find("Bront\xC3\xAB     Zo\xC3\xAB         Caf\xC3\xA9 \xE2\x82\xAC Ltd"),
               std::string::npos)
         << list.strOut;
-    EXPECT_EQ(Query("PRAGMA user_version;"), "6\n");
+    EXPECT_EQ(Query("PRAGMA user_version;"), std::to_string(kStoreSchemaVersion) + "\n");
     EXPECT_FALSE(Exists(Db() + ".v4")) << "the copy stays only until the conversion committed";
 
     // What every SQLite tool sees: UTF-8 text, in each table that holds host text.

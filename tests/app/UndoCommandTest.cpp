@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/store/StoreFormat.h"
 #include "tests/app/FerryRunner.h"
 
 namespace {
@@ -144,7 +145,7 @@ TEST_F(FerryUndoTest, ADatabaseOfVersionTwoGainsTheLogWithItsRecordsKept) {
     ASSERT_EQ(imports.nStatus, 0) << imports.strErr;
     EXPECT_EQ(imports.strOut, "No imports yet.\n");
     ASSERT_TRUE(Sql(Db(), "PRAGMA user_version;", &strVersion));
-    EXPECT_EQ(strVersion, "6\n");
+    EXPECT_EQ(strVersion, std::to_string(kStoreSchemaVersion) + "\n");
     std::string strAfter;
     ASSERT_TRUE(Sql(Db(), kEverything, &strAfter));
     EXPECT_EQ(strAfter, strBefore);

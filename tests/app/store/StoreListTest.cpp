@@ -199,6 +199,13 @@ TEST_F(StoreListTest, AnotherCommandsChangesAreSeenAndTheSelectionFollowsItsReco
               0);
     EXPECT_TRUE(m_pList->HasChanged());
     EXPECT_FALSE(m_pList->HasChanged()) << "once per change";
+    // What that import brought, to select.
+    long long nImport = 0;
+    ASSERT_EQ(m_pList->LastImportId(nImport, strError), StoreOK);
+    EXPECT_EQ(nImport, 2);
+    std::vector<long long> brought;
+    ASSERT_EQ(m_pList->IdsOfImport(nImport, brought, strError), StoreOK);
+    EXPECT_EQ(brought, (std::vector<long long>{21, 22}));
     ASSERT_EQ(m_pList->Reload(strError), StoreOK);
     EXPECT_EQ(m_pList->GetCount(), 22);
     std::vector<long long> rows;

@@ -1,0 +1,33 @@
+// CCardDavImportJob: the import of a CardDAV address book into the address
+// table, as the vCard import with the server for its file: the cards are
+// fetched (the address book found, listed, fetched by multiget) where the
+// vCard import reads its file, then written, previewed, saved, reported
+// and logged for undo as every vCard import is (the log names the address
+// book's address).
+//
+// The job borrows the request and the terminal interface (CImportJob) and
+// owns the client and the fetched cards. One thread.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "app/VCardImportJob.h"
+#include "app/carddav/CardDavClient.h"
+#include "vcard/VCardTransfer.h"
+
+class CCardDavImportJob : public CVCardImportJob {
+public:
+    CCardDavImportJob(const CImportRequest& request, CTerminalUi& ui);
+    ~CCardDavImportJob() override;
+
+protected:
+    int CheckSource() override;
+    int LoadFile() override;
+    int ImportCards(CAddressTable& table, const CVCardImportOptions& options) override;
+    const char* SourceWord() const override { return "address book"; }
+
+private:
+    std::unique_ptr<CCardDavClient> m_pClient;
+    std::vector<CVCardText> m_texts;
+};

@@ -1,0 +1,278 @@
+// End-to-end tests of the CardDAV import and export against a real server:
+// Radicale on 127.0.0.1 (tests/app/RadicaleServer.h), the credentials from
+// a netrc file of the test's own.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "tests/app/FerryRunner.h"
+#include "tests/app/RadicaleServer.h"
+
+namespace {
+
+const char kUser[] = "anna";
+const char kPassword[] = "s3cret-Pa55";
+
+std::string Card(const std::string& strUid, const std::string& strLast, const std::string& strFirst,
+                 const std::string& strPhone) {
+    return "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + strUid + "\r\nN:" + strLast + ";" + strFirst +
+           ";;;\r\nFN:" + strFirst + " " + strLast + "\r\nTEL;TYPE=WORK:" + strPhone +
+           "\r\nEND:VCARD\r\n";
+}
+
+class CCardDavTest : public CFerryTest {
+protected:
+    void SetUp() override {
+        CFerryTest::SetUp();
+        const std::string strMissing = CRadicaleServer::Missing();
+        if (!strMissing.empty()) {
+            GTEST_SKIP() << strMissing;
+        }
+        WriteFile("netrc", std::string("machine 127.0.0.1 login ") + kUser + " password " +
+                               kPassword + "\n");
+    }
+
+    // Starts the server with the address book "contacts" of three cards.
+    void StartServer(const std::string& strCert = "", const std::string& strKey = "") {
+        std::string strError;
+        mkdir(Path("server").c_str(), 0700);
+        ASSERT_TRUE(m_server.Start(Path("server"), kUser, kPassword, strError, strCert, strKey))
+            << strError;
+        m_server.MakeAddressBook("contacts", "Contacts");
+        m_server.PutCard("contacts", "a.vcf", Card("a", "Okafor", "Chidi", "+44 20 7946 0101"));
+        m_server.PutCard("contacts", "b.vcf", Card("b", "Lindqvist", "Maja", "+46 8 123 456"));
+        m_server.PutCard("contacts", "c.vcf", Card("c", "Tanaka", "Hiro", "+81 3 1234 5678"));
+    }
+
+    std::string BookUrl(const std::string& strBook = "contacts") const {
+        return m_server.BaseUrl() + "/" + kUser + "/" + strBook + "/";
+    }
+
+    CRunResult Ferry(std::vector<std::string> args,
+                     const std::map<std::string, std::string>& env = {}) {
+        args.insert(args.begin(), {"--db", Db()});
+        return Run(args, "", env);
+    }
+
+    // The last names of the address table, sorted.
+    std::vector<std::string> LastNames() {
+        std::vector<std::string> names;
+        const auto rows = ListTsv();
+        for (size_t i = 1; i < rows.size(); ++i) {
+            names.push_back(Cell(rows, "Id", rows[i][0], "Last Name"));
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    CRadicaleServer m_server;
+};
+
+TEST_F(CCardDavTest, ImportsTheThreeCardsOfAnAddressBook) {
+    StartServer();
+    // A preview fetches and maps the cards and saves nothing.
+    CRunResult preview = Ferry({"import", BookUrl(), "--netrc-file", Path("netrc"), "--dry-run"});
+    EXPECT_EQ(preview.nStatus, 0) << preview.strErr;
+    EXPECT_NE(preview.strOut.find("Cards in the address book: 3"), std::string::npos)
+        << preview.strOut;
+    EXPECT_FALSE(Exists(Db()));
+
+    CRunResult result = Ferry({"import", BookUrl(), "--netrc-file", Path("netrc")});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_NE(result.strOut.find("3 records added"), std::string::npos) << result.strOut;
+    EXPECT_EQ(LastNames(), (std::vector<std::string>{"Lindqvist", "Okafor", "Tanaka"}));
+    const auto rows = ListTsv();
+    EXPECT_EQ(Cell(rows, "Last Name", "Okafor", "First Name"), "Chidi");
+    EXPECT_EQ(Cell(rows, "Last Name", "Okafor", "Phone 1"), "+44 20 7946 0101");
+
+    // The same people again are duplicates, as from a file.
+    result = Ferry({"import", BookUrl(), "--netrc-file", Path("netrc"), "--duplicates", "skip"});
+    EXPECT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_NE(result.strOut.find("3 duplicates found: skipped"), std::string::npos)
+        << result.strOut;
+    EXPECT_EQ(LastNames().size(), 3u);
+
+    // The log names the address book, and undo takes the import back.
+    result = Ferry({"imports"});
+    EXPECT_NE(result.strOut.find(BookUrl()), std::string::npos) << result.strOut;
+    result = Ferry({"undo", "1"});
+    EXPECT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_TRUE(LastNames().empty());
+}
+
+TEST_F(CCardDavTest, FindsTheAddressBookFromTheServerAddress) {
+    StartServer();
+    CRunResult result = Ferry({"import", m_server.BaseUrl() + "/", "--netrc-file", Path("netrc")});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(LastNames().size(), 3u);
+
+    // With two address books one is chosen by name; without a name both are listed.
+    m_server.MakeAddressBook("work", "Work People");
+    m_server.PutCard("work", "w.vcf", Card("w", "Moreau", "Léa", "+33 1 23 45 67 89"));
+    result = Ferry({"import", m_server.BaseUrl(), "--netrc-file", Path("netrc")});
+    EXPECT_EQ(result.nStatus, 2);
+    EXPECT_NE(result.strErr.find("2 address books"), std::string::npos) << result.strErr;
+    EXPECT_NE(result.strErr.find("Work People"), std::string::npos) << result.strErr;
+    result = Ferry({"import", m_server.BaseUrl(), "--netrc-file", Path("netrc"), "--addressbook",
+                    "Work People"});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(LastNames().size(), 4u);
+    const auto rows = ListTsv();
+    EXPECT_EQ(Cell(rows, "Last Name", "Moreau", "First Name"), "Léa");
+    result = Ferry(
+        {"import", m_server.BaseUrl(), "--netrc-file", Path("netrc"), "--addressbook", "nobody"});
+    EXPECT_EQ(result.nStatus, 2);
+    EXPECT_NE(result.strErr.find("no address book named 'nobody'"), std::string::npos)
+        << result.strErr;
+}
+
+TEST_F(CCardDavTest, ExportThenExportAgainAddsNoCard) {
+    StartServer();
+    ASSERT_EQ(Ferry({"import", Sample("contacts.csv")}).nStatus, 0);
+    ASSERT_EQ(LastNames().size(), 12u);
+    CRunResult result = Ferry({"export", BookUrl(), "--netrc-file", Path("netrc")});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_NE(result.strOut.find("12 records written"), std::string::npos) << result.strOut;
+    EXPECT_NE(result.strOut.find("12 new, 0 replaced"), std::string::npos) << result.strOut;
+    EXPECT_EQ(m_server.CardFiles("contacts").size(), 15u);
+
+    result = Ferry({"export", BookUrl(), "--netrc-file", Path("netrc")});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_NE(result.strOut.find("0 new, 12 replaced"), std::string::npos) << result.strOut;
+    EXPECT_EQ(m_server.CardFiles("contacts").size(), 15u);
+
+    // What the server holds reads back as the fifteen people.
+    const std::string strOther = Path("other.db");
+    result = Run({"--db", strOther, "import", BookUrl(), "--netrc-file", Path("netrc")});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_NE(result.strOut.find("15 records added"), std::string::npos) << result.strOut;
+
+    // --selected writes only those records; the private-records rule holds.
+    ASSERT_EQ(Ferry({"config", "set", "private-records", "0"}).nStatus, 0);
+    result = Ferry({"export", BookUrl(), "--netrc-file", Path("netrc"), "--selected", "1,2"});
+    EXPECT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_NE(result.strOut.find("2 records written"), std::string::npos) << result.strOut;
+}
+
+TEST_F(CCardDavTest, ACardChangedOnTheServerIsReportedAndKept) {
+    StartServer();
+    ASSERT_EQ(Ferry({"import", Sample("contacts.csv")}).nStatus, 0);
+    ASSERT_EQ(Ferry({"export", BookUrl(), "--netrc-file", Path("netrc")}).nStatus, 0);
+    std::vector<std::string> files = m_server.CardFiles("contacts");
+    auto ours = std::find_if(files.begin(), files.end(),
+                             [](const std::string& s) { return s.rfind("ferry-", 0) == 0; });
+    ASSERT_NE(ours, files.end());
+    const std::string strPath = m_server.CardPath("contacts", *ours);
+    std::string strCard = ReadFile(strPath);
+    const size_t nNote = strCard.find("END:VCARD");
+    ASSERT_NE(nNote, std::string::npos);
+    strCard.insert(nNote, "NOTE:changed on the phone\r\n");
+    m_server.PutCard("contacts", *ours, strCard);
+
+    CRunResult result = Ferry({"export", BookUrl(), "--netrc-file", Path("netrc")});
+    EXPECT_EQ(result.nStatus, 3) << result.strErr;
+    EXPECT_NE(result.strErr.find("changed on the server"), std::string::npos) << result.strErr;
+    EXPECT_NE(result.strErr.find(*ours), std::string::npos) << result.strErr;
+    EXPECT_NE(result.strOut.find("11 records written"), std::string::npos) << result.strOut;
+    EXPECT_EQ(ReadFile(strPath), strCard);
+    EXPECT_EQ(m_server.CardFiles("contacts").size(), 15u);
+}
+
+TEST_F(CCardDavTest, AWrongPasswordImportsNothing) {
+    StartServer();
+    WriteFile("bad-netrc", std::string("machine 127.0.0.1 login ") + kUser + " password wrong\n");
+    CRunResult result = Ferry({"import", BookUrl(), "--netrc-file", Path("bad-netrc")});
+    EXPECT_EQ(result.nStatus, 1);
+    EXPECT_NE(result.strErr.find("401 Unauthorized"), std::string::npos) << result.strErr;
+    EXPECT_EQ(result.strErr.find("wrong"), std::string::npos) << result.strErr;
+    EXPECT_TRUE(!Exists(Db()) || LastNames().empty());
+
+    // No entry and no terminal: said so, nothing asked.
+    result = Ferry({"import", BookUrl()});
+    EXPECT_EQ(result.nStatus, 1);
+    EXPECT_NE(result.strErr.find("has no entry for 127.0.0.1"), std::string::npos) << result.strErr;
+    // Credentials in the address are refused: they never come from a command line.
+    result = Ferry({"import", "http://anna:" + std::string(kPassword) + "@127.0.0.1:" +
+                                  std::to_string(m_server.GetPort()) + "/anna/contacts/"});
+    EXPECT_EQ(result.nStatus, 2);
+    EXPECT_EQ(result.strErr.find(kPassword), std::string::npos) << result.strErr;
+}
+
+TEST_F(CCardDavTest, TheCredentialsAreStoredNowhere) {
+    StartServer();
+    ASSERT_EQ(Ferry({"import", Sample("contacts.csv")}).nStatus, 0);
+    CRunResult result = Ferry({"export", BookUrl(), "--netrc-file", Path("netrc")});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    result = Ferry({"import", BookUrl(), "--netrc-file", Path("netrc")});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strOut.find(kPassword), std::string::npos);
+    EXPECT_EQ(result.strErr.find(kPassword), std::string::npos);
+    ASSERT_EQ(Ferry({"list"}).nStatus, 0);  // the log is copied into the file
+    EXPECT_EQ(ReadFile(Db()).find(kPassword), std::string::npos);
+}
+
+TEST_F(CCardDavTest, AServerThatIsDownOrSilentIsNamed) {
+    const int nPort = FreeLoopbackPort();
+    CRunResult result = Ferry({"import", "http://127.0.0.1:" + std::to_string(nPort) + "/anna/",
+                               "--netrc-file", Path("netrc")});
+    EXPECT_EQ(result.nStatus, 1);
+    EXPECT_NE(result.strErr.find("does not answer"), std::string::npos) << result.strErr;
+    EXPECT_NE(result.strErr.find("127.0.0.1:" + std::to_string(nPort)), std::string::npos);
+
+    // A server that takes the connection and never answers.
+    const int nSocket = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t nLength = sizeof address;
+    ASSERT_EQ(bind(nSocket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(nSocket, 4), 0);
+    ASSERT_EQ(getsockname(nSocket, reinterpret_cast<sockaddr*>(&address), &nLength), 0);
+    const std::string strSilent =
+        "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/anna/";
+    result =
+        Ferry({"export", strSilent, "--netrc-file", Path("netrc")}, {{"FERRY_NET_TIMEOUT", "2"}});
+    close(nSocket);
+    EXPECT_EQ(result.nStatus, 1);
+    EXPECT_NE(result.strErr.find("nothing came within 2 seconds"), std::string::npos)
+        << result.strErr;
+}
+
+TEST_F(CCardDavTest, HttpsIsTrustedThroughTheGivenAuthorityOnly) {
+    // A certificate authority of the test's own, and the server's certificate for 127.0.0.1.
+    const std::string strCa = Path("ca.pem");
+    const std::string strCaKey = Path("ca.key");
+    const std::string strKey = Path("server.key");
+    const std::string strCsr = Path("server.csr");
+    const std::string strCert = Path("server.pem");
+    WriteFile("ext.cnf", "subjectAltName = IP:127.0.0.1\nbasicConstraints = CA:FALSE\n");
+    ASSERT_EQ(RunTool({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
+                       strCaKey, "-out", strCa, "-days", "2", "-subj", "/CN=Ferry Test CA"}),
+              0);
+    ASSERT_EQ(RunTool({"openssl", "req", "-newkey", "rsa:2048", "-nodes", "-keyout", strKey, "-out",
+                       strCsr, "-subj", "/CN=127.0.0.1"}),
+              0);
+    ASSERT_EQ(
+        RunTool({"openssl", "x509", "-req", "-in", strCsr, "-CA", strCa, "-CAkey", strCaKey,
+                 "-CAcreateserial", "-out", strCert, "-days", "2", "-extfile", Path("ext.cnf")}),
+        0);
+    StartServer(strCert, strKey);
+    ASSERT_EQ(BookUrl().rfind("https://", 0), 0u);
+
+    CRunResult result = Ferry({"import", BookUrl(), "--netrc-file", Path("netrc")});
+    EXPECT_EQ(result.nStatus, 1);
+    EXPECT_NE(result.strErr.find("certificate of 127.0.0.1 cannot be trusted"), std::string::npos)
+        << result.strErr;
+    EXPECT_FALSE(Exists(Db()) && !LastNames().empty());
+
+    result = Ferry({"import", BookUrl(), "--netrc-file", Path("netrc"), "--ca-file", strCa});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(LastNames().size(), 3u);
+}
+
+}  // namespace
