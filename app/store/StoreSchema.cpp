@@ -138,6 +138,12 @@ constexpr Migration s_migrations[] = {
      " address_book TEXT NOT NULL, record_id INTEGER NOT NULL,"
      " href TEXT NOT NULL, uid TEXT NOT NULL, etag TEXT NOT NULL,"
      " PRIMARY KEY (address_book, record_id));"},
+    // The deleted records by the lists' orders: few, so the indexes cost an
+    // import nothing, and with them the main window counts, finds a row's
+    // place and jumps to a place through the order's own index alone.
+    {7,
+     "CREATE INDEX address_record_deleted ON address_record (name_key, id) WHERE deleted != 0;"
+     "CREATE INDEX memo_record_deleted ON memo_record (id) WHERE deleted != 0;"},
 };
 
 // The categories a new database starts with, after "Unfiled" (index 0).

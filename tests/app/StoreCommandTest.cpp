@@ -313,7 +313,7 @@ TEST_F(FerrySchemaTest, ANewDatabaseHasTheColumnsOfSchemaVersionOneAndTheLaterSt
     std::string strIndex;
     EXPECT_TRUE(Sql(Db(), "SELECT name FROM sqlite_master WHERE type = 'index' AND sql NOT NULL;",
                     &strIndex));
-    EXPECT_EQ(strIndex, "address_record_by_name\n");
+    EXPECT_EQ(strIndex, "address_record_by_name\naddress_record_deleted\nmemo_record_deleted\n");
 }
 
 // A database made by the first released schema (tests/data/app/schema-v1.db:
