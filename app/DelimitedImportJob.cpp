@@ -245,7 +245,7 @@ int CDelimitedImportJob::WriteRecords() {
     const INT_PTR nModal = m_pDialog->DoModal();
     m_bar.End();
     if (m_bDesktop && nModal == IDCANCEL && !input.Failed()) {
-        ReportError("the import was cancelled; nothing was imported");
+        ReportCancel("the import was cancelled; nothing was imported");
         return ExitFailed;
     }
     if (nModal != IDOK || input.Failed()) {

@@ -89,13 +89,14 @@ void PrintDuplicateReport(const CImportDuplicates& dups, bool bAsked, bool bPrev
     if ((OutputOptions().bQuiet && !bPreview) || (!bAsked && dups.GetFoundCount() == 0)) {
         return;
     }
-    printf("%s\n", DuplicateSummary(dups, bPreview).GetString());
+    PrintResult("%s\n", DuplicateSummary(dups, bPreview).GetString());
     const std::vector<CString> lines = DuplicateLines(dups, bPreview);
     for (size_t i = 0; i < lines.size() && i < kShown; ++i) {
         printf("  %s\n", AnsiToTerminal(lines[i]).GetString());
+        TellReportListener(IReportListener::ReportedResult, "  " + lines[i]);
     }
     if (lines.size() > kShown) {
-        printf("  and %d more\n", static_cast<int>(lines.size() - kShown));
+        PrintResult("  and %d more\n", static_cast<int>(lines.size() - kShown));
     }
     fflush(stdout);
 }

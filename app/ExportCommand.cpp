@@ -1,7 +1,11 @@
 // The export command: the Export To File dialog and the Specify Export Fields
 // dialog run on the headless window model, the command line as their input.
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +20,7 @@
 #include "app/TypeResolution.h"
 #include "app/VCardCommand.h"
 #include "app/desktop/Desktop.h"
+#include "app/desktop/OutcomeBox.h"
 #include "app/terminal/Progress.h"
 #include "app/terminal/TerminalText.h"
 #include "app/terminal/TerminalUi.h"
@@ -26,24 +31,39 @@
 #include "host/RecTable.h"
 #include "import/RecordKinds.h"
 #include "platform/base/AnsiText.h"
+#include "platform/ui/MessageBox.h"
 #include "resources/ResourceIds.h"
 
 namespace {
 
-// The export types of the table as a file dialog's filter list, and the row
-// of the first type with format nFormat (-1 when none has it).
-CString ExportFilter(const CAllTemplates& catalogue, int nFormat, int& nRow) {
+// The export types this host writes for the table, as a file dialog's
+// filter list: the catalogue's types it handles, then vCard (the host's own
+// writer, which the catalogue lists for import only) for the address table.
+// A type that cannot be written is never offered. formats receives each
+// row's format; nRow the row of format nFormat (-1 when none has it).
+CString ExportFilter(CAllTemplates& catalogue, bool bAddress, int nFormat,
+                     std::vector<int>& formats, int& nRow) {
+    const int nMask = bAddress ? AppMaskAddress : AppMaskMemo;
     CString strFilter;
-    nRow = -1;
+    formats.clear();
     for (int i = 0;; ++i) {
         CFileTypes* pType = nullptr;
-        if (const_cast<CAllTemplates&>(catalogue).GetFileType(i, pType) != TplOK) {
+        if (catalogue.GetFileType(i, pType) != TplOK || pType == nullptr) {
             break;
         }
-        if (nRow < 0 && pType->Format() == nFormat) {
-            nRow = i;
+        if (HostHandlesFormat(pType->Format(), nMask, true)) {
+            strFilter += pType->GetDesc();
+            formats.push_back(pType->Format());
         }
-        strFilter += pType->GetDesc();
+    }
+    CString strVCard;
+    if (HostHandlesFormat(FmtVCard, nMask, true) && strVCard.LoadString(IDS_FILTER_VCARD)) {
+        strFilter += strVCard;
+        formats.push_back(FmtVCard);
+    }
+    nRow = -1;
+    for (size_t i = 0; i < formats.size() && nRow < 0; ++i) {
+        nRow = formats[i] == nFormat ? static_cast<int>(i) : -1;
     }
     return strFilter + "|";
 }
@@ -110,12 +130,27 @@ public:
         : m_request(request), m_strFile(request.strFile), m_bAddress(request.bAddress) {}
 
     int Run() {
+        // On the desktop every outcome the terminal prints is also shown;
+        // the dialog's own box has said the export's result.
+        COutcomeTranscript transcript;
+        const int nStatus = RunSteps();
+        if (m_desktop.IsActive()) {
+            transcript.Show(nStatus, m_pExport != nullptr);
+        }
+        return nStatus;
+    }
+
+private:
+    int RunSteps() {
         int nStatus = CheckOptions();
         if (nStatus == ExitOK) {
             nStatus = OpenSession();
         }
         if (nStatus == ExitOK) {
             nStatus = ChooseFile();
+        }
+        if (nStatus == ExitOK && m_nFormat == FmtVCard) {
+            return ExportVCard();
         }
         if (nStatus == ExitOK) {
             nStatus = CheckTarget();
@@ -129,11 +164,17 @@ public:
         return nStatus == ExitOK ? Report() : nStatus;
     }
 
-private:
     int CheckOptions();
     int OpenSession();
     int ChooseFile();
+    // The name the person accepted in the Export To File dialog, checked
+    // while the dialog is open: TRUE when the file can be written as type
+    // nFormat; else FALSE after a box that says why (the dialog stays).
+    BOOL CheckTargetInDialog(const CString& strPath, int nFormat);
     int CheckTarget();
+    // A vCard chosen in the Export To File dialog: the host's vCard export
+    // writes it, with the range chosen there.
+    int ExportVCard();
     int BuildSelectionTables();
     int WriteFile();
     int Report();
@@ -209,7 +250,8 @@ int CExportRun::ChooseFile() {
     CAllTemplates catalogue(m_bAddress ? AppMaskAddress : AppMaskMemo);
     catalogue.ReadTemplates(CString(), CString(), 0);  // built-in types only: always TplOK
     int nTypeRow = -1;
-    const CString strFilter = ExportFilter(catalogue, m_nFormat, nTypeRow);
+    std::vector<int> formats;  // by the dialog's type row
+    const CString strFilter = ExportFilter(catalogue, m_bAddress, m_nFormat, formats, nTypeRow);
     // Without an overwrite prompt: the command line has named the file to replace.
     CExpFileDialog fileDialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY, strFilter, nullptr,
                               m_bHasSelection ? 1 : 0);
@@ -218,29 +260,62 @@ int CExportRun::ChooseFile() {
         // it replaces a file.
         fileDialog.m_ofn.Flags |= OFN_OVERWRITEPROMPT;
         fileDialog.m_ofn.nFilterIndex = static_cast<DWORD>(nTypeRow + 1);
+        fileDialog.SetNameCheck([&](CFileDialog& shown) {
+            const size_t nRow = shown.m_ofn.nFilterIndex - 1;
+            return CheckTargetInDialog(shown.GetPathName(),
+                                       nRow < formats.size() ? formats[nRow] : -1);
+        });
         if (fileDialog.DoModal() != IDOK) {
-            ReportError("the export was cancelled; nothing was written");
+            ReportCancel("the export was cancelled; nothing was written");
             return ExitFailed;
         }
         m_strFile = fileDialog.GetPathName();
-    } else if (nTypeRow < 0 ||
-               RunExportFileDialog(fileDialog, m_strFile, nTypeRow, m_bHasSelection) != IDOK) {
-        CString strError;
-        strError.Format("the Export To File dialog did not take %s", m_strFile.GetString());
-        ReportError(strError);
-        return ExitFailed;
+    } else {
+        // The command line settled the type: the name does not change it.
+        fileDialog.SetTypeFromName(FALSE);
+        if (nTypeRow < 0 ||
+            RunExportFileDialog(fileDialog, m_strFile, nTypeRow, m_bHasSelection) != IDOK) {
+            CString strError;
+            strError.Format("the Export To File dialog did not take %s", m_strFile.GetString());
+            ReportError(strError);
+            return ExitFailed;
+        }
     }
     m_strPath = fileDialog.GetPathName();
-    CFileTypes* pType = nullptr;
-    if (catalogue.GetFileType(static_cast<int>(fileDialog.m_ofn.nFilterIndex) - 1, pType) !=
-        TplOK) {
+    const size_t nRow = fileDialog.m_ofn.nFilterIndex - 1;
+    if (nRow >= formats.size()) {
         ReportError("the Export To File dialog chose no type");
         return ExitFailed;
     }
-    m_nFormat = pType->Format();
+    m_nFormat = formats[nRow];
     // "All" exports the table; the selected records are a table of their own.
     m_bAll = fileDialog.ExportAll() != 0;
     return ExitOK;
+}
+
+BOOL CExportRun::CheckTargetInDialog(const CString& strPath, int nFormat) {
+    CString strError;
+    if (m_session.IsDatabaseFile(strPath)) {
+        strError = "The export file is the database itself; give another file.";
+    } else if (nFormat == FmtVCard) {
+        // The vCard writer replaces the file only once it is written whole:
+        // the folder must take a new file, and an existing file be writable.
+        const int nSlash = strPath.ReverseFind('/');
+        const CString strFolder = nSlash <= 0 ? CString("/") : strPath.Left(nSlash);
+        if (access(strFolder, W_OK) != 0 ||
+            (access(strPath, F_OK) == 0 && access(strPath, W_OK) != 0)) {
+            strError.Format("Export error: %s cannot be written: %s", strPath.GetString(),
+                            strerror(errno));
+        }
+    } else {
+        CString strName = strPath;
+        CExpFlds::CanOpenExportFile(nFormat, strName, strError);
+    }
+    if (strError.IsEmpty()) {
+        return TRUE;
+    }
+    AfxMessageBox(strError, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
 }
 
 int CExportRun::CheckTarget() {
@@ -254,6 +329,18 @@ int CExportRun::CheckTarget() {
         return ExitFailed;
     }
     return ExitOK;
+}
+
+int CExportRun::ExportVCard() {
+    CExportRequest vcard = m_request;
+    vcard.strFile = m_strPath;
+    vcard.bTypeGiven = true;
+    vcard.nFormat = FmtVCard;
+    if (m_bAll) {
+        vcard.bSelectedGiven = false;
+        vcard.bCategoryGiven = false;
+    }
+    return RunVCardExport(vcard);
 }
 
 int CExportRun::BuildSelectionTables() {
@@ -302,7 +389,7 @@ int CExportRun::WriteFile() {
         return ExitFailed;  // the table could not be read whole: the export is not complete
     }
     if (m_desktop.IsActive() && nRun == IDCANCEL) {
-        ReportError("the export was cancelled; nothing was written");
+        ReportCancel("the export was cancelled; nothing was written");
         return ExitFailed;
     }
     if (bBadFields) {
@@ -323,8 +410,8 @@ int CExportRun::WriteFile() {
 int CExportRun::Report() {
     const int nRecords = m_pExport->GetOutcome().m_nRecords;
     if (!OutputOptions().bQuiet) {
-        printf("%d %s written to %s.\n", nRecords, CountedNoun(m_bAddress, nRecords),
-               FileNameToTerminal(m_strFile).GetString());
+        PrintResult("%d %s written to %s.\n", nRecords, CountedNoun(m_bAddress, nRecords),
+                    FileNameToTerminal(m_strFile).GetString());
     }
     ReportCharSetChanges(m_pExport->GetCharsetChanges(), m_request.strCharSetName);
     return fflush(stdout) != 0 ? ExitFailed : ExitOK;

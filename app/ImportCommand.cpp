@@ -14,6 +14,7 @@
 #include "app/TypeResolution.h"
 #include "app/VCardCommand.h"
 #include "app/desktop/Desktop.h"
+#include "app/desktop/OutcomeBox.h"
 #include "app/terminal/TerminalUi.h"
 #include "catalogue/FileTypes.h"
 #include "module/ModuleEntry.h"
@@ -54,13 +55,69 @@ int AskImportFile(const CImportRequest& request, CString& strFile, int& nFormat)
     }
     dialog.m_ofn.lpTemplateName = MAKEINTRESOURCE(IDD_IMPORT_FILE);
     if (dialog.DoModal() != IDOK) {
-        ReportError("the import was cancelled; nothing was imported");
+        ReportCancel("the import was cancelled; nothing was imported");
         return ExitFailed;
     }
     strFile = dialog.GetPathName();
     const size_t nRow = dialog.m_ofn.nFilterIndex - 1;
     nFormat = nRow < formats.size() ? formats[nRow] : -1;
     return ExitOK;
+}
+
+// A file that plainly holds vCards is read as one, whatever its name says:
+// read as comma-separated it would add a junk record per line. Returns -1
+// when the file is not such a case; else the exit status of the vCard
+// import, or ExitFailed when a type or a template was given for it.
+int ImportVCardContent(const CImportRequest& request, const CString& strFile, CTerminalUi& ui) {
+    if (!LooksLikeVCard(strFile)) {
+        return -1;
+    }
+    CString strText;
+    if (request.bTypeGiven || request.bTemplateGiven) {
+        strText.Format(
+            "%s holds vCards (it begins with BEGIN:VCARD), not what %s says; "
+            "import it with --type vcard",
+            strFile.GetString(), request.bTypeGiven ? "--type" : "the template");
+        ReportError(strText);
+        return ExitFailed;
+    }
+    strText.Format("%s holds vCards (it begins with BEGIN:VCARD): importing it as a vCard file",
+                   strFile.GetString());
+    ReportNotice(strText);
+    CImportRequest vcard = request;
+    vcard.strFile = strFile;
+    vcard.bTypeGiven = true;
+    vcard.nFormat = FmtVCard;
+    return RunVCardImport(vcard, ui);
+}
+
+// The import once the desktop is settled: the file asked for when none is
+// given, then the job of its kind.
+int RunImportOn(const CImportRequest& request, CDesktop& desktop, CTerminalUi& ui) {
+    CString strFile = request.strFile;
+    int nAskedFormat = -1;  // the type chosen in the Import dialog
+    if (strFile.IsEmpty()) {
+        if (!desktop.IsActive()) {
+            ReportError(
+                "no FILE given, and no display to ask for one on (see 'ferry import --help')");
+            return ExitUsage;
+        }
+        const int nAsked = AskImportFile(request, strFile, nAskedFormat);
+        if (nAsked != ExitOK) {
+            return nAsked;
+        }
+    }
+    if (nAskedFormat == FmtVCard) {
+        // A vCard file chosen there is read without the fields dialog.
+        CImportRequest withFile = request;
+        withFile.strFile = strFile;
+        return RunVCardImport(withFile, ui);
+    }
+    if (const int nVCard = ImportVCardContent(request, strFile, ui); nVCard >= 0) {
+        return nVCard;
+    }
+    CDelimitedImportJob job(request, ui, strFile, nAskedFormat, desktop.IsActive());
+    return job.Run();
 }
 
 }  // namespace
@@ -77,38 +134,27 @@ int RunImport(const CImportRequest& request) {
             "address");
         return ExitUsage;
     }
-    if (IsVCardImport(request)) {
-        if (request.strFile.IsEmpty()) {
-            // The vCard import has no dialog to ask for the file with.
-            ReportError("a vCard import needs FILE (see 'ferry import --help')");
-            return ExitUsage;
-        }
-        return RunVCardImport(request);
+    if (IsVCardImport(request) && request.strFile.IsEmpty()) {
+        // The vCard import has no dialog to ask for the file with.
+        ReportError("a vCard import needs FILE (see 'ferry import --help')");
+        return ExitUsage;
     }
+    // The terminal's handler first: the desktop's boxes, when it opens, take over.
     CTerminalUi ui(AnswerFromRequest(request));
     CDesktop desktop;
     if (const int nDesktop = desktop.Open(request.global); nDesktop != ExitOK) {
         return nDesktop;
     }
-    CString strFile = request.strFile;
-    int nAskedFormat = -1;  // the type chosen in the Import dialog
-    if (strFile.IsEmpty()) {
-        if (!desktop.IsActive()) {
-            ReportError(
-                "no FILE given, and no display to ask for one on (see 'ferry import --help')");
-            return ExitUsage;
-        }
-        const int nAsked = AskImportFile(request, strFile, nAskedFormat);
-        if (nAsked != ExitOK) {
-            return nAsked;
-        }
-        if (nAskedFormat == FmtVCard) {
-            // A vCard file chosen there is read without the fields dialog.
-            CImportRequest withFile = request;
-            withFile.strFile = strFile;
-            return RunVCardImport(withFile);
-        }
+    auto fnRun = [&] {
+        return IsVCardImport(request) ? RunVCardImport(request, ui)
+                                      : RunImportOn(request, desktop, ui);
+    };
+    if (!desktop.IsActive()) {
+        return fnRun();
     }
-    CDelimitedImportJob job(request, ui, strFile, nAskedFormat, desktop.IsActive());
-    return job.Run();
+    // On the desktop every outcome the terminal prints is also shown.
+    COutcomeTranscript transcript;
+    const int nStatus = fnRun();
+    transcript.Show(nStatus);
+    return nStatus;
 }

@@ -87,7 +87,7 @@ int CImportJob::EndDryRun() {
     PrintPreview();
     // The category rule reports alike for every kind of file.
     for (const std::string& strLine : m_outcome.m_categoryReport) {
-        printf("Categories: %s\n", strLine.c_str());
+        PrintResult("Categories: %s\n", strLine.c_str());
     }
     if (m_pDuplicates != nullptr) {
         PrintDuplicateReport(*m_pDuplicates, true, true);

@@ -281,12 +281,13 @@ void PrintImportPreview(const CImpFlds& dialog, CHostSession& session, bool bAdd
         printf("Fields left out: %s\n", strLeftOut.GetString());
     }
     PrintFirstRecords(session, bAddress, 5);
-    printf("Records in the file: %d%s\n", engine.GetRecordCount(),
-           dialog.HasHeaderRow() ? ", and the header row, not imported" : "");
-    printf("Values cut to their field's length: %d\n", outcome.m_nCut);
-    printf("Values with changed characters: %d\n", outcome.m_nChanged);
+    PrintResult("Records in the file: %d%s\n", engine.GetRecordCount(),
+                dialog.HasHeaderRow() ? ", and the header row, not imported" : "");
+    PrintResult("Values cut to their field's length: %d\n", outcome.m_nCut);
+    PrintResult("Values with changed characters: %d\n", outcome.m_nChanged);
     if (engine.GetNameArrangement().bKeepRest) {
-        printf("Values put into the note, labelled by their columns: %d\n", outcome.m_nNoteValues);
+        PrintResult("Values put into the note, labelled by their columns: %d\n",
+                    outcome.m_nNoteValues);
     }
-    fputs(ValueChangesText(engine, outcome, dialog.GetCharSet()), stdout);
+    PrintResult("%s", ValueChangesText(engine, outcome, dialog.GetCharSet()).GetString());
 }

@@ -107,9 +107,9 @@ int SaveImport(CHostSession& session, bool bAddress, int nAdded, const CString& 
         return nSave;
     }
     if (!OutputOptions().bQuiet) {
-        printf("%d %s added to the %s table.\n", nAdded, CountedNoun(bAddress, nAdded),
-               bAddress ? AddressKind::kName : MemoKind::kName);
-        fputs(strAfter, stdout);
+        PrintResult("%d %s added to the %s table.\n", nAdded, CountedNoun(bAddress, nAdded),
+                    bAddress ? AddressKind::kName : MemoKind::kName);
+        PrintResult("%s", strAfter.GetString());
         fflush(stdout);
     }
     return ExitOK;
@@ -172,8 +172,8 @@ void PrintFirstRecords(CHostSession& session, bool bAddress, int nMax) {
 }
 
 void PrintDryRunEnd(bool bAddress, int nAdded) {
-    printf("Dry run: the import would add %d %s to the %s table; nothing was saved.\n", nAdded,
-           CountedNoun(bAddress, nAdded), bAddress ? AddressKind::kName : MemoKind::kName);
+    PrintResult("Dry run: the import would add %d %s to the %s table; nothing was saved.\n", nAdded,
+                CountedNoun(bAddress, nAdded), bAddress ? AddressKind::kName : MemoKind::kName);
     fflush(stdout);
 }
 

@@ -1,5 +1,8 @@
 #include "app/TypeResolution.h"
 
+#include <cctype>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/CommandSupport.h"
@@ -135,6 +138,43 @@ BOOL HostHandlesFormat(int nFormat, int nAppMask, bool bExport) {
         default:
             return FALSE;
     }
+}
+
+BOOL LooksLikeVCard(const CString& strFile) {
+    FILE* pFile = fopen(strFile, "rb");
+    if (pFile == nullptr) {
+        return FALSE;
+    }
+    char buffer[512];
+    const size_t nRead = fread(buffer, 1, sizeof buffer, pFile);
+    fclose(pFile);
+    // UTF-16 (with its mark) keeps the low byte of each ASCII letter.
+    size_t nAt = 0;
+    size_t nStep = 1;
+    size_t nLow = 0;
+    const auto* pBytes = reinterpret_cast<const unsigned char*>(buffer);
+    if (nRead >= 3 && pBytes[0] == 0xEF && pBytes[1] == 0xBB && pBytes[2] == 0xBF) {
+        nAt = 3;
+    } else if (nRead >= 2 && pBytes[0] == 0xFF && pBytes[1] == 0xFE) {
+        nAt = 2;
+        nStep = 2;
+    } else if (nRead >= 2 && pBytes[0] == 0xFE && pBytes[1] == 0xFF) {
+        nAt = 2;
+        nStep = 2;
+        nLow = 1;
+    }
+    std::string strStart;
+    for (size_t i = nAt; i + nLow < nRead && strStart.size() < 11; i += nStep) {
+        const unsigned char ch = pBytes[i + nLow];
+        if (nStep == 2 && pBytes[i + 1 - nLow] != 0) {
+            return FALSE;  // not an ASCII character
+        }
+        if (strStart.empty() && (ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n')) {
+            continue;
+        }
+        strStart += static_cast<char>(std::toupper(ch));
+    }
+    return strStart == "BEGIN:VCARD" ? TRUE : FALSE;
 }
 
 CString FilterTitle(const CString& strDesc) {

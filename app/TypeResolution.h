@@ -40,5 +40,10 @@ BOOL HostHandlesFormat(int nFormat, int nAppMask, bool bExport);
 // that fixes the case.
 BOOL ResolveFileType(const CString& strFile, bool bExport, CTypeChoice& choice, CString& strError);
 
+// TRUE when strFile plainly holds vCards: its first line that is not blank
+// (after a UTF-8 or UTF-16 byte-order mark) is BEGIN:VCARD, in any case.
+// FALSE when it does not, or cannot be read.
+BOOL LooksLikeVCard(const CString& strFile);
+
 // The display part of a filter ("Text (*.txt)" of "Text (*.txt)|*.txt|").
 CString FilterTitle(const CString& strDesc);

@@ -53,6 +53,10 @@ bool IsVCardImport(const CImportRequest& request) {
 
 int RunVCardImport(const CImportRequest& request) {
     CTerminalUi ui(AnswerFromRequest(request));
+    return RunVCardImport(request, ui);
+}
+
+int RunVCardImport(const CImportRequest& request, CTerminalUi& ui) {
     CVCardImportJob job(request, ui);
     return job.Run();
 }
@@ -110,8 +114,8 @@ int ReportVCardExport(int nResult, int nErrno, const CString& strFile,
         return ExitFailed;
     }
     if (!OutputOptions().bQuiet) {
-        printf("%d %s written to %s.\n", result.m_nWritten, CountedNoun(true, result.m_nWritten),
-               FileNameToTerminal(strFile).GetString());
+        PrintResult("%d %s written to %s.\n", result.m_nWritten,
+                    CountedNoun(true, result.m_nWritten), FileNameToTerminal(strFile).GetString());
     }
     if (fflush(stdout) != 0) {
         return ExitFailed;

@@ -11,8 +11,12 @@
 // --type and no template and the address catalogue's vCard type by the
 // file's extension.
 bool IsVCardImport(const CImportRequest& request);
-// Runs the vCard import; returns the exit status, as RunImport does.
+// Runs the vCard import; returns the exit status, as RunImport does. The
+// second form borrows the terminal interface that the caller installed
+// before its desktop (whose message boxes then stay in charge).
 int RunVCardImport(const CImportRequest& request);
+class CTerminalUi;
+int RunVCardImport(const CImportRequest& request, CTerminalUi& ui);
 
 // True when the export command is to write a vCard: --type vcard, --vcard,
 // or no --type and the extension .vcf.

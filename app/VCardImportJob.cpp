@@ -112,11 +112,11 @@ int CVCardImportJob::ReportRead(int nResult) {
 void CVCardImportJob::PrintPreview() {
     // The cards are in the table; only the save is left out.
     PrintFirstRecords(m_session, true, 5);
-    printf("Cards in the %s: %d, of them skipped: %d\n", SourceWord(), m_outcome.m_nCards,
-           m_outcome.m_nSkipped);
-    printf("Properties left out: %d\n", m_outcome.m_nPropertiesSkipped);
-    printf("Values cut to their field's length: %d\n", m_outcome.m_nCut);
-    printf("Values with changed characters: %d\n", m_outcome.m_nChanged);
+    PrintResult("Cards in the %s: %d, of them skipped: %d\n", SourceWord(), m_outcome.m_nCards,
+                m_outcome.m_nSkipped);
+    PrintResult("Properties left out: %d\n", m_outcome.m_nPropertiesSkipped);
+    PrintResult("Values cut to their field's length: %d\n", m_outcome.m_nCut);
+    PrintResult("Values with changed characters: %d\n", m_outcome.m_nChanged);
 }
 
 void CVCardImportJob::ReportAfterSave() {

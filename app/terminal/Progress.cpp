@@ -7,6 +7,8 @@
 #include <ctime>
 #include <initializer_list>
 
+#include "app/CommandSupport.h"
+
 namespace {
 
 // A phase shorter than this shows nothing; FERRY_PROGRESS_DELAY_MS changes
@@ -76,6 +78,7 @@ void ReportNotice(const CString& strNotice) {
     ClearProgressLine();
     fprintf(stderr, "ferry: %s\n", strNotice.GetString());
     fflush(stderr);
+    TellReportListener(IReportListener::ReportedNotice, strNotice);
 }
 
 void ClearProgressLine() {

@@ -478,6 +478,8 @@ void CFileDialog::OnFolderDblClk() {
 }
 
 void CFileDialog::OnTypeSelChange() {
+    // The person chose the type: a name typed afterwards does not change it.
+    m_bTypeFromName = FALSE;
     m_strTypedPattern.Empty();
     FillFileList();
 }
@@ -514,6 +516,41 @@ CString CFileDialog::ExtensionToAdd() const {
         }
     }
     return m_ofn.lpstrDefExt;
+}
+
+void CFileDialog::SelectTypeOfName(const CString& strName) {
+    const int nDot = strName.ReverseFind('.');
+    if (!m_bTypeFromName || nDot <= 0 || nDot + 1 == strName.GetLength()) {
+        return;
+    }
+    const int nCurrent =
+        static_cast<int>(::SendDlgItemMessage(GetSafeHwnd(), IDC_FILEDLG_TYPE_COMBO, CB_GETCURSEL));
+    const int nTypes = static_cast<int>(m_filters.size());
+    // Whether type nType lists the name: by its first pattern only, or by any.
+    auto fnLists = [&](int nType, bool bFirstOnly) {
+        CString strPatterns = m_filters[nType].m_strPatterns;
+        if (bFirstOnly && strPatterns.Find(';') >= 0) {
+            strPatterns = strPatterns.Left(strPatterns.Find(';'));
+        }
+        strPatterns.TrimLeft();
+        strPatterns.TrimRight();
+        // "*" lists every name and says nothing of the type.
+        return strPatterns != "*" && strPatterns != "*.*" && MatchesAny(strPatterns, strName);
+    };
+    if (nCurrent >= 0 && nCurrent < nTypes && fnLists(nCurrent, false)) {
+        return;  // the type on view takes the name as it is
+    }
+    int nFound = -1;
+    for (int nPass = 0; nPass < 2 && nFound < 0; ++nPass) {
+        for (int i = 0; i < nTypes && nFound < 0; ++i) {
+            nFound = fnLists(i, nPass == 0) ? i : -1;
+        }
+    }
+    if (nFound >= 0) {
+        SendDlgItemMessage(IDC_FILEDLG_TYPE_COMBO, CB_SETCURSEL, nFound);
+        m_strTypedPattern.Empty();
+        FillFileList();
+    }
 }
 
 void CFileDialog::Refuse(const CString& strText) {
@@ -565,6 +602,7 @@ void CFileDialog::OnOK() {
         Refuse(strTyped + "\nThe folder does not exist.\nCheck the path and try again.");
         return;
     }
+    SelectTypeOfName(strName);
     const CString strExtension = ExtensionToAdd();
     if (!strExtension.IsEmpty() && strName.Find('.') <= 0) {
         strName += "." + strExtension;
@@ -601,6 +639,15 @@ void CFileDialog::OnOK() {
     m_ofn.nFilterIndex = nType >= 0 ? static_cast<DWORD>(nType + 1) : 0;
     m_strFolder = strFolder;
     m_strPathName = strPath;
+    if (m_fnNameCheck && !m_fnNameCheck(*this)) {
+        // The check has said why; the person may name another file.
+        m_strPathName.Empty();
+        if (CWnd* pName = GetDlgItem(IDC_FILEDLG_NAME_EDIT)) {
+            pName->SetFocus();
+            pName->SendMessage(EM_SETSEL, 0, -1);
+        }
+        return;
+    }
     EndDialog(IDOK);
 }
 

@@ -20,7 +20,11 @@
 // - Accepting (OK, Enter, a double click on a file) first takes the data from
 //   the controls (UpdateData), then reads the name box: a folder goes there,
 //   a pattern (with '*' or '?') becomes the filter, a name is accepted, with
-//   the default extension added when it has none. The options checked are
+//   the default extension added when it has none. Until the type box is
+//   changed by hand (or SetTypeFromName(FALSE)), a name whose extension the
+//   chosen type does not list, but another type does, chooses that type
+//   (first by the types' first patterns, then by any) and the type box
+//   shows it: the name says what the file is. The options checked are
 //   OFN_PATHMUSTEXIST, OFN_FILEMUSTEXIST (open form), OFN_OVERWRITEPROMPT
 //   (save form) and OFN_HIDEREADONLY. A refused name keeps the dialog open
 //   after a message box; the next OK reads everything again.
@@ -34,6 +38,7 @@
 FERRY_BEGIN_EXPORTS
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/base/CString.h"
@@ -102,6 +107,16 @@ public:
     CString GetFolderPath() const { return m_strFolder; }
     BOOL GetReadOnlyPref() const { return (m_ofn.Flags & OFN_READONLY) != 0; }
 
+    // A last check of an accepted name, while the dialog is still open:
+    // GetPathName and m_ofn.nFilterIndex give the name and the type. fn
+    // returns TRUE to accept; FALSE keeps the dialog open, after fn has said
+    // why (a message box, owned by this dialog while it is the active one).
+    void SetNameCheck(std::function<BOOL(CFileDialog&)> fn) { m_fnNameCheck = std::move(fn); }
+    // Whether a typed name's extension may choose the type (TRUE at first;
+    // FALSE once the type box was changed by hand, or for a caller that has
+    // settled the type itself).
+    void SetTypeFromName(BOOL bFromName) { m_bTypeFromName = bFromName; }
+
     OPENFILENAME m_ofn;
 
 protected:
@@ -142,6 +157,9 @@ private:
     CString Resolve(const CString& strTyped) const;
     // The extension to add to a name typed without one, or "" for none.
     CString ExtensionToAdd() const;
+    // Chooses, in the type box, the type that strName's extension names
+    // when the chosen one does not list it (see the class comment).
+    void SelectTypeOfName(const CString& strName);
     // The message of a refused name; the dialog stays open.
     void Refuse(const CString& strText);
     void DrawListRow(const DRAWITEMSTRUCT& dis);
@@ -156,6 +174,8 @@ private:
     CString m_strTypedPattern;    // a filter typed in the name box; "" for none
     int m_nCurrentFolderRow = 0;  // the folder list's row of the folder on view
     CDialogTemplate m_template;   // the template DoModal runs, with its caption
+    std::function<BOOL(CFileDialog&)> m_fnNameCheck;
+    BOOL m_bTypeFromName = TRUE;
 };
 
 // The built-in template of the open (bOpen) or save form.

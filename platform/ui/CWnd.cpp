@@ -7,6 +7,7 @@
 #include "platform/ui/CurrentCursor.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogManager.h"
+#include "platform/ui/ListViewMessages.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Timer.h"
@@ -378,6 +379,10 @@ void CWnd::PostNcDestroy() {}
 
 void CWnd::PreSubclassWindow() {}
 
+BOOL CWnd::PreTranslateMessage(MSG* /*pMsg*/) {
+    return FALSE;
+}
+
 BOOL CWnd::OnChildNotify(UINT /*nMsg*/, WPARAM /*wParam*/, LPARAM /*lParam*/,
                          LRESULT* /*pResult*/) {
     return FALSE;
@@ -393,9 +398,18 @@ LRESULT CWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
 
 namespace {
 
-const MESSAGEMAP_ENTRY* FindEntry(const MESSAGEMAP* pMap, UINT nMsg, WPARAM wParam) {
+const MESSAGEMAP_ENTRY* FindEntry(const MESSAGEMAP* pMap, UINT nMsg, WPARAM wParam, LPARAM lParam) {
     UINT nCode = HIWORD(wParam);
     UINT nID = LOWORD(wParam);
+    if (nMsg == WM_NOTIFY) {
+        // A notification names its code and sender in its header.
+        const NMHDR* pHeader = reinterpret_cast<const NMHDR*>(lParam);
+        if (pHeader == nullptr) {
+            return nullptr;
+        }
+        nCode = pHeader->code;
+        nID = static_cast<UINT>(pHeader->idFrom);
+    }
     for (; pMap != nullptr;
          pMap = pMap->pfnGetBaseMap != nullptr ? pMap->pfnGetBaseMap() : nullptr) {
         for (const MESSAGEMAP_ENTRY* pEntry = pMap->lpEntries; pEntry->nSig != MsgSig_End;
@@ -403,7 +417,7 @@ const MESSAGEMAP_ENTRY* FindEntry(const MESSAGEMAP* pMap, UINT nMsg, WPARAM wPar
             if (pEntry->nMessage != nMsg) {
                 continue;
             }
-            if (nMsg == WM_COMMAND &&
+            if ((nMsg == WM_COMMAND || nMsg == WM_NOTIFY) &&
                 (pEntry->nCode != nCode || nID < pEntry->nID || nID > pEntry->nLastID)) {
                 continue;
             }
@@ -416,7 +430,7 @@ const MESSAGEMAP_ENTRY* FindEntry(const MESSAGEMAP* pMap, UINT nMsg, WPARAM wPar
 }  // namespace
 
 BOOL CWnd::OnWndMsg(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    const MESSAGEMAP_ENTRY* pEntry = FindEntry(GetMessageMap(), nMsg, wParam);
+    const MESSAGEMAP_ENTRY* pEntry = FindEntry(GetMessageMap(), nMsg, wParam, lParam);
     if (pEntry == nullptr) {
         return FALSE;
     }
@@ -471,6 +485,9 @@ BOOL CWnd::OnWndMsg(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
                                   lParam != 0 ? reinterpret_cast<CScrollBar*>(
                                                     FromHandle(reinterpret_cast<HWND>(lParam)))
                                               : nullptr);
+            break;
+        case MsgSig_vNMHDRpl:
+            (this->*pfn.pfn_vNMHDRpl)(reinterpret_cast<NMHDR*>(lParam), &lResult);
             break;
         default:
             return FALSE;

@@ -158,6 +158,13 @@ public:
     // Binds controls and moves data between them and members; nothing here.
     virtual void DoDataExchange(CDataExchange* pDX);
 
+    // A key on its way to the focus window: the input point offers it to
+    // the focus window's object and then to each parent's, up to the
+    // top-level window, before the dialog manager and the focus window see
+    // it (Input.h). Returns TRUE when it took the key (it then goes no
+    // further); the base takes none. The place for TranslateAccelerator.
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
+
 protected:
     // Called after the window is gone and the object detached: the place for
     // an object that owns itself to delete itself.

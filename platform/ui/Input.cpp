@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ui/CWnd.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/CurrentCursor.h"
 #include "platform/ui/DialogManager.h"
+#include "platform/ui/MenuBar.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/WindowApi.h"
@@ -164,6 +166,21 @@ LRESULT DispatchMouse(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     return manager.Dispatch(hTarget, nMsg, MouseFlags(), MAKELPARAM(ptClient.x, ptClient.y));
 }
 
+// Offers the key to the objects of the focus window and its parents.
+bool PreTranslate(HWND hTarget, MSG* pMsg) {
+    for (HWND hWnd = hTarget; hWnd != nullptr && IsWindow(hWnd);) {
+        CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+        if (pWnd != nullptr && pWnd->PreTranslateMessage(pMsg)) {
+            return true;
+        }
+        if (!(GetWindowLongPtr(hWnd, GWL_STYLE) & WS_CHILD)) {
+            break;
+        }
+        hWnd = GetParent(hWnd);
+    }
+    return false;
+}
+
 LRESULT DispatchKey(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     if (nMsg == WM_KEYDOWN || nMsg == WM_KEYUP) {
         int nVirtKey = static_cast<int>(wParam & 0xFF);
@@ -196,6 +213,15 @@ LRESULT DispatchKey(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     }
     MSG msg{hTarget, nMsg, wParam, lParam};
     HWND hTop = TopLevelOf(hTarget);
+    // An open menu takes every key; then accelerators, then the keys that
+    // open the menu bar, then the dialog manager.
+    if (MenuTranslateKey(hTop, &msg, FALSE)) {
+        return 0;
+    }
+    if (manager.IsEnabledForInput(hTop) &&
+        (PreTranslate(hTarget, &msg) || MenuTranslateKey(hTop, &msg, TRUE))) {
+        return 0;
+    }
     if (IsDialogWindow(hTop) && manager.IsEnabledForInput(hTop) && IsDialogMessage(hTop, &msg)) {
         return 0;
     }

@@ -15,8 +15,11 @@
 //   WM_LBUTTONDBLCLK when the window's class has CS_DBLCLKS.
 // - key events (WM_KEYDOWN and WM_KEYUP with a virtual-key code, WM_CHAR with
 //   a character) update the key state (GetKeyState) and go to the focus
-//   window, after the dialog manager of its dialog has had its say
-//   (IsDialogMessage). While Alt is held, keys arrive as WM_SYSKEYDOWN and
+//   window, after an open menu (which takes every key), the
+//   PreTranslateMessage of the focus window's object and its parents'
+//   (accelerators), the menu bar's own keys (F10, Alt, Alt+mnemonic;
+//   MenuBar.h) and the dialog manager of its dialog (IsDialogMessage) have
+//   had their say. While Alt is held, keys arrive as WM_SYSKEYDOWN and
 //   WM_SYSKEYUP (Alt's own release after another key is a WM_KEYUP). With no
 //   focus, keys go to the top visible top-level window. Keys are not turned
 //   into characters: typed text comes as WM_CHAR events of its own.

@@ -26,25 +26,27 @@ FERRY_BEGIN_EXPORTS
 
 class CWnd;
 class CScrollBar;
+struct NMHDR;
 
 // The signature kinds of handlers, and how OnWndMsg unpacks wParam and lParam
 // for each.
 enum MsgSig : int {
-    MsgSig_End = 0,  // marks the end of a table
-    MsgSig_lwl,      // LRESULT (WPARAM, LPARAM): the message as it came
-    MsgSig_vv,       // void (): commands, notifications, WM_DESTROY, WM_PAINT, ...
-    MsgSig_vu,       // void (UINT nID): a range of command ids
-    MsgSig_vupt,     // void (UINT nFlags, CPoint point): mouse messages
-    MsgSig_vuuu,     // void (UINT nChar, UINT nRepCnt, UINT nFlags): key messages
-    MsgSig_uv,       // UINT (): WM_GETDLGCODE
-    MsgSig_bWuu,     // BOOL (CWnd* pWnd, UINT nHitTest, UINT message): WM_SETCURSOR
-    MsgSig_vW,       // void (CWnd* pOther): WM_SETFOCUS, WM_KILLFOCUS
-    MsgSig_vb,       // void (BOOL): WM_ENABLE
-    MsgSig_vbu,      // void (BOOL bShow, UINT nStatus): WM_SHOWWINDOW
-    MsgSig_vuii,     // void (UINT nType, int cx, int cy): WM_SIZE
-    MsgSig_iCS,      // int (CREATESTRUCT*): WM_CREATE
-    MsgSig_vt,       // void (UINT_PTR nIDEvent): WM_TIMER
-    MsgSig_vuuW,     // void (UINT nSBCode, UINT nPos, CScrollBar* pBar): WM_VSCROLL, WM_HSCROLL
+    MsgSig_End = 0,   // marks the end of a table
+    MsgSig_lwl,       // LRESULT (WPARAM, LPARAM): the message as it came
+    MsgSig_vv,        // void (): commands, notifications, WM_DESTROY, WM_PAINT, ...
+    MsgSig_vu,        // void (UINT nID): a range of command ids
+    MsgSig_vupt,      // void (UINT nFlags, CPoint point): mouse messages
+    MsgSig_vuuu,      // void (UINT nChar, UINT nRepCnt, UINT nFlags): key messages
+    MsgSig_uv,        // UINT (): WM_GETDLGCODE
+    MsgSig_bWuu,      // BOOL (CWnd* pWnd, UINT nHitTest, UINT message): WM_SETCURSOR
+    MsgSig_vW,        // void (CWnd* pOther): WM_SETFOCUS, WM_KILLFOCUS
+    MsgSig_vb,        // void (BOOL): WM_ENABLE
+    MsgSig_vbu,       // void (BOOL bShow, UINT nStatus): WM_SHOWWINDOW
+    MsgSig_vuii,      // void (UINT nType, int cx, int cy): WM_SIZE
+    MsgSig_iCS,       // int (CREATESTRUCT*): WM_CREATE
+    MsgSig_vt,        // void (UINT_PTR nIDEvent): WM_TIMER
+    MsgSig_vuuW,      // void (UINT nSBCode, UINT nPos, CScrollBar* pBar): WM_VSCROLL, WM_HSCROLL
+    MsgSig_vNMHDRpl,  // void (NMHDR* pNotify, LRESULT* pResult): WM_NOTIFY of a code and an id
 };
 
 union MessageHandler {
@@ -62,13 +64,14 @@ union MessageHandler {
     int (CWnd::*pfn_iCS)(CREATESTRUCT*);
     void (CWnd::*pfn_vt)(UINT_PTR);
     void (CWnd::*pfn_vuuW)(UINT, UINT, CScrollBar*);
+    void (CWnd::*pfn_vNMHDRpl)(NMHDR*, LRESULT*);
 };
 
 struct MESSAGEMAP_ENTRY {
     UINT nMessage;  // the message
-    UINT nCode;     // WM_COMMAND only: the notification code (high word of wParam)
-    UINT nID;       // WM_COMMAND only: the first control id of the range
-    UINT nLastID;   // WM_COMMAND only: the last control id of the range
+    UINT nCode;     // WM_COMMAND, WM_NOTIFY: the notification code
+    UINT nID;       // WM_COMMAND, WM_NOTIFY: the first control id of the range
+    UINT nLastID;   // WM_COMMAND, WM_NOTIFY: the last control id of the range
     int nSig;       // a MsgSig
     MessageHandler pfn;
 };
@@ -129,6 +132,12 @@ protected:                                        \
 #define ON_CBN_SELENDOK(id, memberFxn) ON_CONTROL(CBN_SELENDOK, id, memberFxn)
 #define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)
 #define ON_EN_KILLFOCUS(id, memberFxn) ON_CONTROL(EN_KILLFOCUS, id, memberFxn)
+// A control's WM_NOTIFY with the given code (NMHDR::code):
+// void Handler(NMHDR* pNotify, LRESULT* pResult); *pResult starts at 0 and
+// is the message's answer.
+#define ON_NOTIFY(code, id, memberFxn)                                      \
+    FERRY_MSG_ENTRY(WM_NOTIFY, code, id, id, MsgSig_vNMHDRpl, pfn_vNMHDRpl, \
+                    void (CWnd::*)(NMHDR*, LRESULT*), memberFxn)
 
 // Standard messages, each to the handler of its usual name.
 #define FERRY_ON_MOUSE(message, fn) \

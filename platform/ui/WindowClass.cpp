@@ -12,6 +12,9 @@
 #include "platform/ui/CurrentCursor.h"
 #include "platform/ui/EditClass.h"
 #include "platform/ui/ListBoxClass.h"
+#include "platform/ui/ListViewClass.h"
+#include "platform/ui/ListViewMessages.h"
+#include "platform/ui/MenuBar.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/OwnerDraw.h"
 #include "platform/ui/Paint.h"
@@ -53,6 +56,9 @@ std::vector<CClassEntry>& Registry() {
         pRegistry->push_back({WC_LISTBOX, &ListBoxWndProc, CS_DBLCLKS, true});
         pRegistry->push_back({WC_COMBOBOX, &ComboBoxWndProc, CS_DBLCLKS, true});
         pRegistry->push_back({WC_SCROLLBAR, &ScrollBarWndProc, CS_DBLCLKS, true});
+        pRegistry->push_back({WC_LISTVIEW, &ListViewWndProc, CS_DBLCLKS, true});
+        pRegistry->push_back({WC_MENUBAR, &MenuBarWndProc, 0, true});
+        pRegistry->push_back({WC_MENUPOPUP, &MenuPopupWndProc, 0, true});
         pRegistry->push_back({WC_DIALOG, &DefDlgProc, 0, true});
         pRegistry->push_back({WC_AFXWND, &DefWindowProc, 0, true});
         return pRegistry;

@@ -1,7 +1,9 @@
 // Window classes: a name and the default procedure of every window of it.
 //
 // The built-in classes are registered at first use: "Button", "Static",
-// "Edit", "ListBox", "ComboBox", "ScrollBar", the dialog class "#32770" and
+// "Edit", "ListBox", "ComboBox", "ScrollBar", the list view "SysListView32"
+// (ListViewClass.h), the menu bar "FerryMenuBar" and its drop-down
+// "FerryMenuPopup" (MenuBar.h), the dialog class "#32770" and
 // "AfxWnd", a plain window for frames and tests. Class names compare without
 // regard to ASCII case. The controls' procedures are in their own files
 // (ButtonClass.h, ListBoxClass.h, ...). UI thread only.

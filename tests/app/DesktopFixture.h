@@ -340,9 +340,36 @@ protected:
     // a person's would be; returns its text's picture name's screenshot.
     void AnswerMessageBox(const char* pszShot) {
         const CShownWindow box = WaitForWindow("Ferry");
+        // Off first: a synchronous move onto where the pointer is waits for
+        // a motion that never comes (a box before stood in the same place).
+        Xdo({"mousemove", "0", "0"});
         Xdo(At(box, CPoint(box.cx / 2, box.cy / 2)));
         Screenshot(pszShot);
-        Xdo({"key", "Return"});
+        // A key that came before the box had the focus is pressed again.
+        for (int nPress = 0; nPress < 3; ++nPress) {
+            Xdo({"key", "Return"});
+            if (WaitUntilGone(box, 75)) {
+                return;
+            }
+        }
+    }
+    // Waits (up to nTries times 20 ms) until the window is off the screen,
+    // so that a box that follows is not taken for it. Returns false when it
+    // is still there.
+    bool WaitUntilGone(const CShownWindow& window, int nTries = 250) {
+        for (int nTry = 0; nTry < nTries; ++nTry) {
+            const std::string strIds =
+                " " + Xdo({"search", "--onlyvisible", "--class", "ferry"}) + " ";
+            std::string strSpaced = strIds;
+            for (char& ch : strSpaced) {
+                ch = ch == '\n' ? ' ' : ch;
+            }
+            if (strSpaced.find(" " + window.strId + " ") == std::string::npos) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
     }
 
     // Saves the whole screen as FERRY_BINARY_DIR/desktop-NAME.png, after the

@@ -23,6 +23,7 @@ TEST_F(DesktopTest, ImportWithOneDragAndOneUntickMatchesHeadless) {
     Xdo({"key", "Right"});
     Screenshot("import-arranged");
     Click(dialog, Centre(IDD_IMPORT_FIELDS, IDOK));
+    AnswerMessageBox("import-arranged-outcome");
     const CRunResult result = Finish(pid, 20000);
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
     EXPECT_EQ(result.strOut,
@@ -156,6 +157,7 @@ TEST_F(DesktopTest, TheCharacterSetListIsAWindowOfItsOwn) {
     // Its four rows (ANSI, DOS, Macintosh, UTF-8): DOS is the second.
     Click(list, CPoint(list.cx / 2, list.cy * 3 / 8));
     Click(dialog, Centre(IDD_IMPORT_FIELDS, IDOK));
+    AnswerMessageBox("import-charset-list-outcome");
     const CRunResult result = Finish(pid, 20000);
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
 
@@ -192,6 +194,9 @@ TEST_F(DesktopTest, TheCharsetOptionIsTheDialogsFirstChoice) {
                    &image);
         shown[i] = Pixels(image, dialog, rcRows);
         Click(dialog, Centre(IDD_IMPORT_FIELDS, i == 0 ? IDOK : IDCANCEL));
+        if (i == 0) {
+            AnswerMessageBox("import-charset-dos-outcome");
+        }
         const CRunResult result = Finish(pid, 20000);
         ASSERT_EQ(result.nStatus, i == 0 ? 0 : 1) << result.strErr;
     }
@@ -216,6 +221,7 @@ TEST_F(DesktopTest, TheOrderOptionArrangesTheRowsFirst) {
     const CShownWindow dialog = WaitForWindow("Specify Import Fields");
     Screenshot("import-order-option");
     Click(dialog, Centre(IDD_IMPORT_FIELDS, IDOK));
+    AnswerMessageBox("import-order-option-outcome");
     const CRunResult result = Finish(pid, 20000);
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
     EXPECT_NE(result.strErr.find("as --order arranged them"), std::string::npos) << result.strErr;
@@ -236,6 +242,7 @@ TEST_F(DesktopTest, ADryRunThatFillsTheTableExitsThree) {
     const CShownWindow dialog = WaitForWindow("Specify Import Fields");
     Click(dialog, Centre(IDD_IMPORT_FIELDS, IDOK));
     AnswerMessageBox("import-dry-run-table-full");
+    AnswerMessageBox("import-dry-run-table-full-outcome");
     const CRunResult result = Finish(pid, 20000);
     EXPECT_EQ(result.nStatus, 3) << result.strErr;
     const CRunResult headless =
@@ -256,6 +263,7 @@ TEST_F(DesktopTest, ImportWithoutFileAsksForIt) {
     Click(fileDialog, Centre(IDD_IMPORT_FILE, IDOK));
     const CShownWindow fields = WaitForWindow("Specify Import Fields");
     Click(fields, Centre(IDD_IMPORT_FIELDS, IDOK));
+    AnswerMessageBox("import-file-outcome");
     const CRunResult result = Finish(pid, 20000);
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
     EXPECT_EQ(result.strOut, "12 records added to the address table.\n");

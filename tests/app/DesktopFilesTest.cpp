@@ -1,0 +1,177 @@
+// The file dialogs and the outcomes of the ferry command on a real X server
+// (tests/app/DesktopFixture.h): a typed name's extension chooses the type,
+// only the types the command handles are offered, a file's content is not
+// read as a type it plainly is not, and what the terminal would print of an
+// outcome is shown in a box.
+
+#include <sys/stat.h>
+
+#include "tests/app/DesktopFixture.h"
+
+namespace {
+
+std::string PeopleVcf() {
+    return std::string(FERRY_SOURCE_DIR) + "/tests/data/desktop/people.vcf";
+}
+
+}  // namespace
+
+class DesktopFilesTest : public DesktopTest {
+protected:
+    // A folder no file can be created in, whoever runs the test (root may
+    // write into any folder of a disk, not into /proc).
+    std::string ReadOnlyFolder() {
+        if (geteuid() == 0) {
+            return "/proc";
+        }
+        const std::string strFolder = Path("read-only");
+        mkdir(strFolder.c_str(), 0555);
+        return strFolder;
+    }
+};
+
+// In the Import dialog a name typed with .vcf, the type left at
+// comma-separated, is read as the vCard file it is: the records are those
+// of the headless vCard import, not a junk record per line.
+TEST_F(DesktopFilesTest, ATypedVcfNameInTheImportDialogIsReadAsVCards) {
+    const std::string strFile = WriteFile("people2.vcf", ReadFile(PeopleVcf()));
+    const pid_t pid = StartGui({"import"});
+    const CShownWindow fileDialog = WaitForWindow("Import");
+    Click(fileDialog, Centre(IDD_IMPORT_FILE, IDC_FILEDLG_NAME_EDIT));
+    Xdo({"type", "--delay", "1", strFile});
+    Click(fileDialog, Centre(IDD_IMPORT_FILE, IDOK));
+    AnswerMessageBox("import-vcf-outcome");
+    const CRunResult result = Finish(pid, 20000);
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strOut, "3 records added to the address table.\n");
+
+    const std::string strHeadless = Path("headless.db");
+    ASSERT_EQ(Run({"--no-gui", "--db", strHeadless, "import", strFile}).nStatus, 0);
+    const std::string strList = ListOf(Db());
+    EXPECT_EQ(strList, ListOf(strHeadless));
+    EXPECT_EQ(strList.find("BEGIN:VCARD"), std::string::npos) << strList;
+}
+
+// In Export To File a name typed with .vcf, the type left at
+// comma-separated, writes vCards: the bytes of the headless vCard export.
+TEST_F(DesktopFilesTest, ATypedVcfNameInExportToFileWritesVCards) {
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
+    const pid_t pid = StartGui({"export"});
+    const CShownWindow fileDialog = WaitForWindow("Export To File");
+    Click(fileDialog, Centre(IDD_EXPORT_FILE, IDC_FILEDLG_NAME_EDIT));
+    const std::string strFile = Path("people.vcf");
+    Xdo({"type", "--delay", "1", strFile});
+    Click(fileDialog, Centre(IDD_EXPORT_FILE, IDOK));
+    AnswerMessageBox("export-vcf-outcome");
+    const CRunResult result = Finish(pid, 20000);
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_NE(result.strOut.find("12 records written to " + strFile), std::string::npos)
+        << result.strOut;
+
+    const std::string strHeadless = Path("headless.vcf");
+    ASSERT_EQ(RunDb({"--no-gui", "export", strHeadless}).nStatus, 0);
+    const std::string strBytes = ReadFile(strFile);
+    EXPECT_EQ(strBytes.substr(0, 11), "BEGIN:VCARD");
+    EXPECT_EQ(strBytes, ReadFile(strHeadless));
+}
+
+// The address table's export types are comma-separated, tab-separated and
+// vCard, in that order, and nothing the command cannot write (an archive
+// type chosen once ended the command with an empty "ferry: "): the third
+// row, chosen by keys, writes vCards whatever the name.
+TEST_F(DesktopFilesTest, ExportToFileOffersOnlyTheTypesItWrites) {
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
+    const pid_t pid = StartGui({"export"});
+    const CShownWindow fileDialog = WaitForWindow("Export To File");
+    const std::string strFile = Path("people.list");
+    Click(fileDialog, Centre(IDD_EXPORT_FILE, IDC_FILEDLG_NAME_EDIT));
+    Xdo({"type", "--delay", "1", strFile});
+    Xdo({"key", "alt+t", "Home", "Down", "Down", "Down"});
+    Screenshot("export-file-types");
+    Click(fileDialog, Centre(IDD_EXPORT_FILE, IDOK));
+    AnswerMessageBox("export-file-types-outcome");
+    const CRunResult result = Finish(pid, 20000);
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(ReadFile(strFile).substr(0, 11), "BEGIN:VCARD");
+}
+
+// A file that holds vCards under a comma-separated name is read as vCards,
+// and the box says so; headless the same, and with --type csv the command
+// refuses it rather than add a junk record per line.
+TEST_F(DesktopFilesTest, AVCardFileNamedCsvIsReadAsVCards) {
+    const std::string strFile = WriteFile("people.csv", ReadFile(PeopleVcf()));
+    const pid_t pid = StartGui({"import", strFile});
+    AnswerMessageBox("import-vcards-named-csv");
+    const CRunResult result = Finish(pid, 20000);
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_NE(result.strErr.find("holds vCards"), std::string::npos) << result.strErr;
+    EXPECT_EQ(result.strOut, "3 records added to the address table.\n");
+
+    const std::string strHeadless = Path("headless.db");
+    const CRunResult headless = Run({"--no-gui", "--db", strHeadless, "import", strFile});
+    ASSERT_EQ(headless.nStatus, 0) << headless.strErr;
+    EXPECT_NE(headless.strErr.find("importing it as a vCard file"), std::string::npos);
+    EXPECT_EQ(ListOf(Db()), ListOf(strHeadless));
+
+    const std::string strRefused = Path("refused.db");
+    const CRunResult refused =
+        Run({"--no-gui", "--db", strRefused, "import", strFile, "--type", "csv"});
+    EXPECT_EQ(refused.nStatus, 1);
+    EXPECT_NE(refused.strErr.find("import it with --type vcard"), std::string::npos)
+        << refused.strErr;
+    EXPECT_FALSE(Exists(strRefused));
+}
+
+// A command line the desktop cannot carry out (a missing import file, an
+// export into a folder that does not exist or takes no file) says why in a
+// box, not only on standard error, and ends with status 1.
+TEST_F(DesktopFilesTest, AFailureGivenOnTheCommandLineShowsABox) {
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
+    const struct {
+        std::vector<std::string> args;
+        const char* pszShot;
+        const char* pszError;
+    } cases[] = {
+        {{"import", Path("missing.csv")}, "import-missing-file", "cannot open the import file"},
+        {{"export", Path("nowhere/people.csv")}, "export-missing-folder", "Export error: "},
+        {{"export", ReadOnlyFolder() + "/people.csv"}, "export-read-only-folder", "Export error: "},
+    };
+    for (const auto& c : cases) {
+        const pid_t pid = StartGui(c.args);
+        AnswerMessageBox(c.pszShot);
+        const CRunResult result = Finish(pid, 20000);
+        EXPECT_EQ(result.nStatus, 1) << c.args.back();
+        EXPECT_NE(result.strErr.find(c.pszError), std::string::npos) << result.strErr;
+    }
+}
+
+// A name typed in Export To File whose folder does not exist or takes no
+// file is refused in a box while the dialog stays open; the next name is
+// taken.
+TEST_F(DesktopFilesTest, ExportToFileRefusesAFolderThatTakesNoFile) {
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
+    const pid_t pid = StartGui({"export"});
+    const CShownWindow fileDialog = WaitForWindow("Export To File");
+    const std::string strFile = Path("people.csv");
+    for (const std::string& strName :
+         {Path("nowhere/people.csv"), ReadOnlyFolder() + "/people.csv", strFile}) {
+        // The focus as a window manager gives it to a clicked window.
+        Xdo({"windowfocus", "--sync", fileDialog.strId});
+        Click(fileDialog, Centre(IDD_EXPORT_FILE, IDC_FILEDLG_NAME_EDIT));
+        Xdo({"key", "Home", "shift+End", "BackSpace"});
+        Xdo({"type", "--delay", "1", strName});
+        Click(fileDialog, Centre(IDD_EXPORT_FILE, IDOK));
+        if (strName != strFile) {
+            AnswerMessageBox(strName.find("nowhere") != std::string::npos
+                                 ? "export-file-missing-folder"
+                                 : "export-file-read-only-folder");
+            EXPECT_EQ(WaitForWindow("Export To File").strId, fileDialog.strId);
+        }
+    }
+    const CShownWindow fields = WaitForWindow("Specify Export Fields");
+    Click(fields, Centre(IDD_EXPORT_FIELDS, IDOK));
+    AnswerMessageBox("export-file-after-refusals");
+    const CRunResult result = Finish(pid, 20000);
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_TRUE(Exists(strFile));
+}
