@@ -18,8 +18,8 @@ namespace {
 // already without a name when bUnnamed; returns its descriptor, -1 on failure.
 int TempFile(std::string& strPath, bool bUnnamed) {
     const char* pszDir = getenv("TMPDIR");
-    strPath = std::string(pszDir != nullptr && pszDir[0] != '\0' ? pszDir : "/tmp") +
-              "/ferry-job-XXXXXX";
+    strPath =
+        std::string(pszDir != nullptr && pszDir[0] != '\0' ? pszDir : "/tmp") + "/ferry-job-XXXXXX";
     const int fd = mkstemp(strPath.data());
     if (fd >= 0 && bUnnamed) {
         unlink(strPath.c_str());

@@ -139,7 +139,7 @@ CDialogTemplate CMainWindow::MakeTemplate() {
     tpl.m_nHeight = kMainHeightUnits;
     tpl.m_strFontName = "MS Sans Serif";
     tpl.m_nPointSize = 8;
-    tpl.m_dwStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_SETFONT;
+    tpl.m_dwStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT;
     for (const CItemRow& row : s_aItems) {
         CDialogItemTemplate item;
         item.m_nID = row.nID;
@@ -180,12 +180,9 @@ BOOL CMainWindow::OnInitDialog() {
                       this, IDC_MAIN_LIST);
     BuildMenu();
     const ACCEL accels[] = {
-        {FVIRTKEY | FCONTROL, 'I', ID_MAIN_IMPORT},
-        {FVIRTKEY | FCONTROL, 'E', ID_MAIN_EXPORT},
-        {FVIRTKEY | FCONTROL, 'Q', ID_MAIN_QUIT},
-        {FVIRTKEY | FCONTROL, 'A', ID_MAIN_SELECT_ALL},
-        {FVIRTKEY, VK_DELETE, ID_MAIN_DELETE},
-        {FVIRTKEY, VK_F1, ID_MAIN_HELP_DOCUMENTATION},
+        {FVIRTKEY | FCONTROL, 'I', ID_MAIN_IMPORT}, {FVIRTKEY | FCONTROL, 'E', ID_MAIN_EXPORT},
+        {FVIRTKEY | FCONTROL, 'Q', ID_MAIN_QUIT},   {FVIRTKEY | FCONTROL, 'A', ID_MAIN_SELECT_ALL},
+        {FVIRTKEY, VK_DELETE, ID_MAIN_DELETE},      {FVIRTKEY, VK_F1, ID_MAIN_HELP_DOCUMENTATION},
     };
     m_hAccel = CreateAcceleratorTable(accels, static_cast<int>(std::size(accels)));
     ShowTable(true, -1);
@@ -233,6 +230,7 @@ void CMainWindow::ShowTable(bool bAddress, int nCategory) {
         ReportFailure(strError);
     }
     m_tableCombo.SetCurSel(bAddress ? 0 : 1);
+    SetWindowText(bAddress ? "Address Book - Ferry" : "Memo Pad - Ferry");
     FillCategories();
     while (m_listCtrl.GetColumnCount() > 0) {
         m_listCtrl.DeleteColumn(0);
@@ -249,6 +247,7 @@ void CMainWindow::ShowTable(bool bAddress, int nCategory) {
     if (m_list.GetCount() > 0) {
         m_listCtrl.SetFocusItem(0);
     }
+    NoteSelection();
     m_listCtrl.Invalidate();
     UpdateMenus();
     UpdateStatus();
@@ -286,9 +285,9 @@ void CMainWindow::FillCategories() {
     m_categoryCombo.SetCurSel(nRow);
     if (hCategories != nullptr) {
         CheckMenuRadioItem(hCategories, ID_MAIN_CATEGORY_ALL, ID_MAIN_CATEGORY_LAST,
-                           m_list.GetCategory() < 0 ? ID_MAIN_CATEGORY_ALL
-                                                    : ID_MAIN_CATEGORY_ALL + 1 +
-                                                          m_list.GetCategory());
+                           m_list.GetCategory() < 0
+                               ? ID_MAIN_CATEGORY_ALL
+                               : ID_MAIN_CATEGORY_ALL + 1 + m_list.GetCategory());
     }
 }
 
@@ -306,17 +305,10 @@ bool CMainWindow::SelectedIds(std::vector<long long>& ids) {
 }
 
 void CMainWindow::Reload(const std::vector<long long>* pSelect) {
-    std::vector<long long> keep;
-    long long nFocusId = -1;
-    if (pSelect != nullptr) {
-        keep = *pSelect;
-    } else {
-        SelectedIds(keep);
-        const int nFocus = m_listCtrl.GetFocusItem();
-        if (const CListRow* pRow = nFocus >= 0 ? m_list.GetRow(nFocus) : nullptr) {
-            nFocusId = pRow->nId;
-        }
-    }
+    // The records selected as they were read when the selection was made:
+    // the rows now may hold other records.
+    std::vector<long long> keep = pSelect != nullptr ? *pSelect : m_selectedIds;
+    const long long nFocusId = pSelect != nullptr ? -1 : m_nFocusId;
     const int nTop = m_listCtrl.GetTopIndex();
     CString strError;
     if (m_list.Reload(strError) != StoreOK) {
@@ -351,6 +343,7 @@ void CMainWindow::Reload(const std::vector<long long>* pSelect) {
     if (nFocus >= 0) {
         m_listCtrl.SetFocusItem(nFocus);
     }
+    NoteSelection();
     m_listCtrl.Invalidate();
     UpdateMenus();
     UpdateStatus();
@@ -359,8 +352,8 @@ void CMainWindow::Reload(const std::vector<long long>* pSelect) {
 void CMainWindow::UpdateStatus() {
     const long long nCount = m_list.GetCount();
     const bool bAddress = m_list.IsAddress();
-    const char* pszNoun = bAddress ? (nCount == 1 ? "record" : "records")
-                                   : (nCount == 1 ? "memo" : "memos");
+    const char* pszNoun =
+        bAddress ? (nCount == 1 ? "record" : "records") : (nCount == 1 ? "memo" : "memos");
     CString strStatus;
     const UINT nSelected = m_listCtrl.GetSelectedCount();
     if (nSelected > 0) {
@@ -384,10 +377,10 @@ void CMainWindow::UpdateMenus() {
     for (const UINT nID : {ID_MAIN_IMPORT, ID_MAIN_EXPORT, ID_MAIN_UNDO}) {
         EnableMenuItem(hMenu, nID, MF_BYCOMMAND | nJob);
     }
-    EnableMenuItem(hMenu, ID_MAIN_DELETE,
-                   MF_BYCOMMAND | (m_listCtrl.GetSelectedCount() > 0 && m_nJobKind == JobNone
-                                       ? MF_ENABLED
-                                       : MF_GRAYED));
+    EnableMenuItem(
+        hMenu, ID_MAIN_DELETE,
+        MF_BYCOMMAND |
+            (m_listCtrl.GetSelectedCount() > 0 && m_nJobKind == JobNone ? MF_ENABLED : MF_GRAYED));
     EnableMenuItem(hMenu, ID_MAIN_SELECT_ALL,
                    MF_BYCOMMAND | (m_list.GetCount() > 0 ? MF_ENABLED : MF_GRAYED));
     CheckMenuRadioItem(hMenu, ID_MAIN_VIEW_ADDRESS, ID_MAIN_VIEW_MEMO,
@@ -431,9 +424,9 @@ void CMainWindow::OnTableChosen() {
 
 void CMainWindow::OnCategoryChosen() {
     const int nRow = m_categoryCombo.GetCurSel();
-    const int nCategory =
-        nRow > 0 && nRow <= static_cast<int>(m_categoryIndex.size()) ? m_categoryIndex[nRow - 1]
-                                                                     : -1;
+    const int nCategory = nRow > 0 && nRow <= static_cast<int>(m_categoryIndex.size())
+                              ? m_categoryIndex[nRow - 1]
+                              : -1;
     if (nCategory != m_list.GetCategory()) {
         ShowTable(m_list.IsAddress(), nCategory);
     }
@@ -491,19 +484,33 @@ void CMainWindow::OnFindItem(NMHDR* pNotify, LRESULT* pResult) {
     }
     long long nRow = -1;
     CString strError;
-    if (m_list.FindPrefix(pFind->lvfi.psz, nRow, strError) == StoreOK) {
+    if (m_list.FindPrefix(pFind->lvfi.psz, pFind->iStart, nRow, strError) == StoreOK) {
         *pResult = static_cast<LRESULT>(nRow);
+    }
+}
+
+void CMainWindow::NoteSelection() {
+    m_selectedIds.clear();
+    m_nFocusId = -1;
+    if (m_listCtrl.GetSelectedCount() <= kKeptSelection) {
+        SelectedIds(m_selectedIds);
+    }
+    const int nFocus = m_listCtrl.GetFocusItem();
+    if (const CListRow* pRow = nFocus >= 0 ? m_list.GetRow(nFocus) : nullptr) {
+        m_nFocusId = pRow->nId;
     }
 }
 
 void CMainWindow::OnItemChanged(NMHDR* /*pNotify*/, LRESULT* pResult) {
     *pResult = 0;
+    NoteSelection();
     UpdateMenus();
     UpdateStatus();
 }
 
 void CMainWindow::OnSelectAll() {
     m_listCtrl.SelectAll();
+    NoteSelection();
     UpdateMenus();
     UpdateStatus();
 }
@@ -515,9 +522,9 @@ void CMainWindow::OnDelete() {
     }
     const bool bAddress = m_list.IsAddress();
     CString strQuestion;
-    strQuestion.Format("Delete the %u selected %s?", nSelected,
-                       bAddress ? (nSelected == 1 ? "record" : "records")
-                                : (nSelected == 1 ? "memo" : "memos"));
+    strQuestion.Format(
+        "Delete the %u selected %s?", nSelected,
+        bAddress ? (nSelected == 1 ? "record" : "records") : (nSelected == 1 ? "memo" : "memos"));
     if (AfxMessageBox(strQuestion, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
         return;
     }
@@ -620,20 +627,14 @@ void CMainWindow::JobEnded(int nStatus) {
     } else {
         Reload();
     }
-    if (!bDone) {
-        // A job the person cancelled needs no word of it.
-        if (!strErrors.IsEmpty() && strErrors.Find("was cancelled") < 0) {
-            AfxMessageBox(strErrors, MB_OK | MB_ICONEXCLAMATION);
-        }
+    if (nKind != JobUndo) {
+        // An import or export on the desktop shows its own outcome (the
+        // counts, the duplicates, the characters replaced, or why it failed).
         return;
     }
-    CString strText = strOutput;
-    if (nStatus == ExitPartial && !strErrors.IsEmpty()) {
-        strText += (strText.IsEmpty() ? "" : "\n") + strErrors;
-    }
-    if (nKind != JobExport && !strText.IsEmpty()) {
-        // The export's own dialog has said "Export complete." already.
-        AfxMessageBox(strText, MB_OK | (nStatus == ExitOK ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
+    const CString strText = bDone ? strOutput : strErrors;
+    if (!strText.IsEmpty()) {
+        AfxMessageBox(strText, MB_OK | (bDone ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
     }
 }
 

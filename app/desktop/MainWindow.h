@@ -124,6 +124,11 @@ private:
     bool SelectedIds(std::vector<long long>& ids);
     void UpdateStatus();
     void UpdateMenus();
+    // Remembers the records of the selection and the focus row, which a
+    // reload after another command's change selects again (a selection of
+    // more than kKeptSelection rows is not kept).
+    void NoteSelection();
+    static constexpr UINT kKeptSelection = 100000;
     // The global options for a job's command line.
     std::vector<std::string> JobArgs() const;
     bool StartJob(int nKind, const std::vector<std::string>& args, const std::string& strInput);
@@ -142,8 +147,10 @@ private:
     HACCEL m_hAccel = nullptr;
     UINT_PTR m_nTimer = 0;
     CDesktopJob m_job;
-    int m_nJobKind = 0;              // what m_job does (JobImport, ...)
-    long long m_nImportBefore = 0;   // the newest import before an import job
-    std::vector<int> m_categoryIndex;  // the category combo's rows after All
-    std::vector<pid_t> m_viewers;      // documentation viewers not yet reaped
+    int m_nJobKind = 0;                    // what m_job does (JobImport, ...)
+    long long m_nImportBefore = 0;         // the newest import before an import job
+    std::vector<int> m_categoryIndex;      // the category combo's rows after All
+    std::vector<pid_t> m_viewers;          // documentation viewers not yet reaped
+    std::vector<long long> m_selectedIds;  // NoteSelection's
+    long long m_nFocusId = -1;
 };

@@ -94,15 +94,19 @@ CString IdsSql(bool bAddress, bool bOffset) {
     return strSql;
 }
 
-CString PrefixSql(bool bAddress) {
+CString PrefixSql(bool bAddress, bool bFromId) {
     CString strSql = "SELECT ";
     strSql += bAddress ? kAddressColumns : kMemoColumns;
     strSql += " FROM ";
     strSql += Table(bAddress);
     strSql += kFilter;
     // The key of the letters typed sorts before every key that begins with
-    // it; LIKE compares ASCII letters without case.
+    // it; LIKE compares ASCII letters without case. A memo's search may
+    // start at a row (?3).
     strSql += bAddress ? " AND name_key >= ?2" : " AND memo LIKE ?2 ESCAPE '\\'";
+    if (!bAddress && bFromId) {
+        strSql += " AND id >= ?3";
+    }
     strSql += Order(bAddress, true);
     strSql += " LIMIT 1";
     return strSql;
@@ -717,32 +721,54 @@ bool CStoreList::CountBefore(const CListRow& row, long long& nRow) {
     return true;
 }
 
-StoreResult CStoreList::FindPrefix(const CString& strPrefix, long long& nRow, CString& strError) {
+StoreResult CStoreList::FindPrefix(const CString& strPrefix, long long nFrom, long long& nRow,
+                                   CString& strError) {
     nRow = -1;
     if (strPrefix.IsEmpty()) {
         return StoreOK;
     }
-    CStatement select(m_pDb, PrefixSql(m_bAddress));
-    BindFilter(select);
+    const CListRow* pFrom = nFrom > 0 ? GetRow(nFrom) : nullptr;
+    const long long nFromId = pFrom != nullptr ? pFrom->nId : -1;
     std::vector<unsigned char> prefix;
     std::string strPattern;
     if (m_bAddress) {
         std::vector<unsigned char> key;
         NameKeyOf(strPrefix, CString(), CString(), key);
         prefix = PrefixBytes(key);
-        select.BindBlob(2, prefix.data(), static_cast<int>(prefix.size()));
+        // The names that begin with the letters are together in the order:
+        // the row searched from when it is one of them, else the first.
+        if (pFrom != nullptr && pFrom->key.size() >= prefix.size() &&
+            std::equal(prefix.begin(), prefix.end(), pFrom->key.begin())) {
+            nRow = nFrom;
+            return StoreOK;
+        }
     } else {
         std::string strBuffer;
         const CStoredText text =
             ToStoredText(strPrefix.GetString(), strPrefix.GetLength(), strBuffer);
         strPattern = LikePrefix(CString(text.p, text.n));
-        select.BindLastingString(2, strPattern);
     }
     std::vector<CListRow> found;
-    if (!ReadRowsOf(select, found)) {
-        strError = m_strReadFailure;
-        m_strReadFailure.Empty();
-        return StoreFailed;
+    // A memo's search runs from the row onwards, then from the start.
+    for (const bool bFromRow : {nFromId >= 0 && !m_bAddress, false}) {
+        CStatement select(m_pDb, PrefixSql(m_bAddress, bFromRow));
+        BindFilter(select);
+        if (m_bAddress) {
+            select.BindBlob(2, prefix.data(), static_cast<int>(prefix.size()));
+        } else {
+            select.BindLastingString(2, strPattern);
+        }
+        if (bFromRow) {
+            select.BindInt(3, nFromId);
+        }
+        if (!ReadRowsOf(select, found)) {
+            strError = m_strReadFailure;
+            m_strReadFailure.Empty();
+            return StoreFailed;
+        }
+        if (!found.empty() || !bFromRow) {
+            break;
+        }
     }
     if (found.empty()) {
         return StoreOK;

@@ -96,11 +96,13 @@ public:
     StoreResult RowsOfIds(const std::vector<long long>& ids, std::vector<long long>& rows,
                           CString& strError);
 
-    // The first row whose name (an address's last name, a memo's first
-    // line) starts with strPrefix, compared as the order compares (without
-    // case). Returns StoreOK with the row in nRow, or -1 when none does;
-    // StoreFailed with the reason in strError.
-    StoreResult FindPrefix(const CString& strPrefix, long long& nRow, CString& strError);
+    // The first row from nFrom on (wrapping to the start) whose name (an
+    // address's last name, a memo's first line) starts with strPrefix,
+    // compared as the order compares (without case). Returns StoreOK with
+    // the row in nRow, or -1 when none does; StoreFailed with the reason in
+    // strError.
+    StoreResult FindPrefix(const CString& strPrefix, long long nFrom, long long& nRow,
+                           CString& strError);
 
     // Whether another connection has committed to the file since the last
     // call (or since Show). A failure to ask counts as no change.

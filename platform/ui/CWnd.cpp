@@ -409,6 +409,10 @@ const MESSAGEMAP_ENTRY* FindEntry(const MESSAGEMAP* pMap, UINT nMsg, WPARAM wPar
         }
         nCode = pHeader->code;
         nID = static_cast<UINT>(pHeader->idFrom);
+    } else if (nMsg == WM_COMMAND && lParam == 0) {
+        // A command from no control: a menu's (0) or an accelerator's (1)
+        // reaches the same ON_COMMAND handler.
+        nCode = 0;
     }
     for (; pMap != nullptr;
          pMap = pMap->pfnGetBaseMap != nullptr ? pMap->pfnGetBaseMap() : nullptr) {

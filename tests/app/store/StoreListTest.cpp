@@ -203,9 +203,19 @@ TEST_F(StoreListTest, TypeAheadFindsTheFirstNameBeginningWithTheLetters) {
         {"zeta03", "Zeta030"},  {"Zeta039", nullptr},     {"b", nullptr},
         {"alpha0001", nullptr}, {"alpha039", "alpha039"},
     };
+    // A search from a row: that row when its name begins with the letters,
+    // else the first such row, wrapping past the end.
+    long long nAlpha = -1;
+    ASSERT_EQ(m_pList->FindPrefix("alpha", 0, nAlpha, strError), StoreOK);
+    long long nFound = -1;
+    ASSERT_EQ(m_pList->FindPrefix("alpha", nAlpha + 3, nFound, strError), StoreOK);
+    EXPECT_EQ(nFound, nAlpha + 3);
+    ASSERT_EQ(m_pList->FindPrefix("alpha", m_pList->GetCount() - 1, nFound, strError), StoreOK);
+    EXPECT_EQ(nFound, nAlpha) << "from a Zeta row it wraps";
     for (const auto& c : cases) {
         long long nRow = -2;
-        ASSERT_EQ(m_pList->FindPrefix(c.pszTyped, nRow, strError), StoreOK) << strError.GetString();
+        ASSERT_EQ(m_pList->FindPrefix(c.pszTyped, 0, nRow, strError), StoreOK)
+            << strError.GetString();
         if (c.pszFound == nullptr) {
             EXPECT_EQ(nRow, -1) << c.pszTyped;
             continue;
@@ -310,13 +320,18 @@ TEST_F(StoreListTest, MemosAreListedByTheirFirstLineInIdOrder) {
     EXPECT_EQ(m_pList->GetRow(1)->cells[0], "50% off");
     EXPECT_EQ(m_pList->GetRow(2)->cells[0], "beta");
     long long nRow = -2;
-    ASSERT_EQ(m_pList->FindPrefix("SHOP", nRow, strError), StoreOK);
+    ASSERT_EQ(m_pList->FindPrefix("SHOP", 0, nRow, strError), StoreOK);
     EXPECT_EQ(nRow, 0);
-    ASSERT_EQ(m_pList->FindPrefix("50%", nRow, strError), StoreOK);
+    ASSERT_EQ(m_pList->FindPrefix("50%", 0, nRow, strError), StoreOK);
     EXPECT_EQ(nRow, 1);
-    ASSERT_EQ(m_pList->FindPrefix("5_", nRow, strError), StoreOK);
+    ASSERT_EQ(m_pList->FindPrefix("5_", 0, nRow, strError), StoreOK);
     EXPECT_EQ(nRow, -1) << "a LIKE wildcard typed is a letter";
-    ASSERT_EQ(m_pList->FindPrefix("B", nRow, strError), StoreOK);
+    ASSERT_EQ(m_pList->FindPrefix("B", 0, nRow, strError), StoreOK);
+    EXPECT_EQ(nRow, 2);
+    // From a later row onwards, then again from the start.
+    ASSERT_EQ(m_pList->FindPrefix("s", 1, nRow, strError), StoreOK);
+    EXPECT_EQ(nRow, 0) << "wraps";
+    ASSERT_EQ(m_pList->FindPrefix("b", 2, nRow, strError), StoreOK);
     EXPECT_EQ(nRow, 2);
 }
 
