@@ -49,6 +49,21 @@ std::string NewUid() {
     return sz;
 }
 
+// Whether two ETags name the same version: a weak mark and the quotes
+// aside, as servers write them differently in headers and listings.
+bool SameEtag(const std::string& a, const std::string& b) {
+    auto bare = [](std::string str) {
+        if (str.rfind("W/", 0) == 0) {
+            str.erase(0, 2);
+        }
+        if (str.size() >= 2 && str.front() == '"' && str.back() == '"') {
+            str = str.substr(1, str.size() - 2);
+        }
+        return str;
+    };
+    return bare(a) == bare(b);
+}
+
 // "record 12 (Smith, Anna)" for the messages.
 CString RecordName(CAddressTable& table, long nId) {
     CString str;
@@ -125,7 +140,7 @@ int RunCardDavExport(const CExportRequest& request) {
         &table, request.nVCardVersion, ReadHidePrivatePreference(),
         [&](long nId) -> std::string {
             auto it = linkOf.find(nId);
-            if (it != linkOf.end()) {
+            if (it != linkOf.end() && !it->second.strUid.IsEmpty()) {
                 return it->second.strUid.GetString();
             }
             return newUids[nId] = NewUid();
@@ -140,9 +155,25 @@ int RunCardDavExport(const CExportRequest& request) {
         return ExitFailed;
     }
 
+    // What the server holds now: a card remembered whose ETag differs has
+    // changed there since, and is left alone whatever happened here.
+    std::vector<CCardRef> onServer;
+    std::string strListError;
+    if (!client.ListCards(book, onServer, strListError)) {
+        ReportError(strListError.c_str());
+        return ExitFailed;
+    }
+    std::map<std::string, std::string> etagAt;  // decoded path -> ETag
+    for (const CCardRef& ref : onServer) {
+        CDavUrl url;
+        if (ResolveDavUrl(book.m_strUrl, ref.m_strUrl, url)) {
+            etagAt[DecodePath(url.m_strPath)] = ref.m_strEtag;
+        }
+    }
     std::vector<CStore::CCardLink> written;
     int nNew = 0;
     int nReplaced = 0;
+    int nUnchanged = 0;
     int nConflicts = 0;
     std::string strFailure;
     bar.Begin("Writing cards", static_cast<long long>(cards.size()), "cards");
@@ -153,6 +184,9 @@ int RunCardDavExport(const CExportRequest& request) {
         CStore::CCardLink link;
         if (bKnown) {
             link = it->second;
+            if (link.strUid.IsEmpty()) {
+                link.strUid = newUids[card.m_nRecordId].c_str();
+            }
         } else {
             link.nRecord = card.m_nRecordId;
             link.strUid = newUids[card.m_nRecordId].c_str();
@@ -163,6 +197,29 @@ int RunCardDavExport(const CExportRequest& request) {
             strFailure = "the card of record " + std::to_string(card.m_nRecordId) +
                          " has an address that cannot be read";
             break;
+        }
+        if (bKnown) {
+            const auto found = etagAt.find(DecodePath(url.m_strPath));
+            const bool bGone = found == etagAt.end();
+            if (bGone ||
+                (!link.strEtag.IsEmpty() && !SameEtag(found->second, link.strEtag.GetString()))) {
+                bar.Update(static_cast<long long>(++nDone));
+                ++nConflicts;
+                CString strLine;
+                strLine.Format(bGone ? "%s: its card %s was removed from the server since ferry "
+                                       "last wrote or read it; it was not written again"
+                                     : "%s: its card %s changed on the server since ferry last "
+                                       "wrote or read it; it was left as it is there",
+                               RecordName(table, card.m_nRecordId).GetString(),
+                               FileNameToTerminal(CString(url.m_strPath.c_str())).GetString());
+                ReportError(strLine);
+                continue;
+            }
+            if (!link.strPrint.IsEmpty() && link.strPrint == card.m_strPrint.c_str()) {
+                bar.Update(static_cast<long long>(++nDone));
+                ++nUnchanged;  // the card there is the one this record makes
+                continue;
+            }
         }
         // A card written before whose ETag the server never gave is
         // replaced while it is there at all.
@@ -191,6 +248,7 @@ int RunCardDavExport(const CExportRequest& request) {
         }
         link.strEtag = strEtag.c_str();
         link.strHref = url.m_strPath.c_str();
+        link.strPrint = card.m_strPrint.c_str();
         written.push_back(link);
         ++(bKnown ? nReplaced : nNew);
     }
@@ -212,9 +270,9 @@ int RunCardDavExport(const CExportRequest& request) {
         return ExitFailed;
     }
     if (!OutputOptions().bQuiet) {
-        printf("%d %s written to %s (%d new, %d replaced).\n", nNew + nReplaced,
+        printf("%d %s written to %s (%d new, %d replaced); %d unchanged.\n", nNew + nReplaced,
                CountedNoun(true, nNew + nReplaced), FileNameToTerminal(strBook).GetString(), nNew,
-               nReplaced);
+               nReplaced, nUnchanged);
     }
     if (made.m_nChanged > 0) {
         CString strLine;

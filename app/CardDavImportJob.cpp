@@ -5,6 +5,7 @@
 #include "app/CardDavSession.h"
 #include "app/ImportSupport.h"
 #include "app/carddav/DavUrl.h"
+#include "app/store/Store.h"
 #include "host/RecTable.h"
 
 CCardDavImportJob::CCardDavImportJob(const CImportRequest& request, CTerminalUi& ui)
@@ -31,6 +32,7 @@ int CCardDavImportJob::LoadFile() {
     }
     // The log and the messages name the address book itself.
     m_strFile = book.m_strUrl.c_str();
+    m_strBook = book.m_strUrl;
     std::string strError;
     std::vector<CCardRef> cards;
     std::vector<CFetchedCard> fetched;
@@ -53,6 +55,14 @@ int CCardDavImportJob::LoadFile() {
         const size_t nSlash = card.m_strHref.find_last_of('/', card.m_strHref.size() - 1);
         text.m_strName =
             nSlash == std::string::npos ? card.m_strHref : card.m_strHref.substr(nSlash + 1);
+        CCardOrigin origin;
+        CDavUrl url;
+        if (ResolveDavUrl(book.m_strUrl, card.m_strHref, url)) {
+            origin.strPath = url.m_strPath;
+        }
+        origin.strUid = CardUid(card.m_strText);
+        origin.strEtag = card.m_strEtag;
+        m_origins.push_back(std::move(origin));
         text.m_strText = std::move(card.m_strText);
         m_texts.push_back(std::move(text));
     }
@@ -60,7 +70,90 @@ int CCardDavImportJob::LoadFile() {
 }
 
 int CCardDavImportJob::ImportCards(CAddressTable& table, const CVCardImportOptions& options) {
-    const int nResult = ImportVCardTexts(m_texts, &table, options, m_outcome, &m_bar);
+    CVCardImportOptions withAdded = options;
+    m_added.clear();
+    withAdded.m_pAdded = &m_added;
+    const int nResult = ImportVCardTexts(m_texts, &table, withAdded, m_outcome, &m_bar);
     m_texts.clear();
     return nResult;
+}
+
+void CCardDavImportJob::ReportAfterSave() {
+    CVCardImportJob::ReportAfterSave();
+    CStore& store = m_session.GetStore();
+    const std::vector<long long>& ids = store.GetLastImportedIds();
+    if (ids.size() != m_added.size()) {
+        // Not one id a new record: the cards are not linked rather than
+        // linked to the wrong records.
+        ReportError(
+            "the records are imported, but which card each came from could not be "
+            "kept; an export to the address book will add them as new cards");
+        return;
+    }
+    std::vector<CStore::CCardLink> links;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const size_t nSource = m_added[i].m_nSource;
+        if (nSource >= m_origins.size() || m_origins[nSource].strPath.empty()) {
+            continue;
+        }
+        const CCardOrigin& origin = m_origins[nSource];
+        CStore::CCardLink link;
+        link.nRecord = ids[i];
+        link.strHref = origin.strPath.c_str();
+        link.strUid = origin.strUid.c_str();
+        link.strEtag = origin.strEtag.c_str();
+        link.strPrint = m_added[i].m_strPrint.c_str();
+        links.push_back(link);
+    }
+    CString strError;
+    if (!links.empty() && store.SaveCardLinks(m_strBook.c_str(), links, strError) != StoreOK) {
+        ReportError(strError);
+        ReportError(
+            "the records are imported, but the database could not keep which card each "
+            "came from; an export to the address book will add them as new cards");
+    }
+}
+
+std::string CardUid(const std::string& strCard) {
+    // Unfolds: a line end followed by a blank continues the line.
+    std::string strLine;
+    size_t i = 0;
+    const size_t n = strCard.size();
+    while (i <= n) {
+        const bool bEnd = i == n || strCard[i] == '\n' || strCard[i] == '\r';
+        if (!bEnd) {
+            strLine.push_back(strCard[i++]);
+            continue;
+        }
+        size_t nNext = i;
+        if (nNext < n && strCard[nNext] == '\r') {
+            ++nNext;
+        }
+        if (nNext < n && strCard[nNext] == '\n') {
+            ++nNext;
+        }
+        if (nNext < n && (strCard[nNext] == ' ' || strCard[nNext] == '\t')) {
+            i = nNext + 1;
+            continue;
+        }
+        // A whole line: [group.]UID[;params]:value
+        const size_t nColon = strLine.find(':');
+        if (nColon != std::string::npos) {
+            std::string strName = strLine.substr(0, strLine.find_first_of(";:"));
+            const size_t nDot = strName.rfind('.');
+            if (nDot != std::string::npos) {
+                strName = strName.substr(nDot + 1);
+            }
+            if (strName.size() == 3 && (strName[0] | 0x20) == 'u' && (strName[1] | 0x20) == 'i' &&
+                (strName[2] | 0x20) == 'd') {
+                return strLine.substr(nColon + 1);
+            }
+        }
+        strLine.clear();
+        if (i == n) {
+            break;
+        }
+        i = nNext;
+    }
+    return std::string();
 }

@@ -26,8 +26,25 @@ protected:
     int LoadFile() override;
     int ImportCards(CAddressTable& table, const CVCardImportOptions& options) override;
     const char* SourceWord() const override { return "address book"; }
+    // Remembers, for each card that became a new record, the card's href,
+    // UID and ETag for the address book, so that an export there replaces
+    // that card instead of adding another (CardDavExport.h).
+    void ReportAfterSave() override;
 
 private:
+    // What the server said of a fetched card, by the index of its text.
+    struct CCardOrigin {
+        std::string strPath;
+        std::string strUid;
+        std::string strEtag;
+    };
+
     std::unique_ptr<CCardDavClient> m_pClient;
+    std::string m_strBook;
     std::vector<CVCardText> m_texts;
+    std::vector<CCardOrigin> m_origins;
+    std::vector<CVCardAdded> m_added;
 };
+
+// The UID of the first card in strCard (folded lines joined), or empty.
+std::string CardUid(const std::string& strCard);

@@ -17,6 +17,7 @@
 #include "app/ExportDriver.h"
 #include "app/ExportSelection.h"
 #include "app/HostSession.h"
+#include "app/LdifCommand.h"
 #include "app/TypeResolution.h"
 #include "app/VCardCommand.h"
 #include "app/desktop/Desktop.h"
@@ -428,6 +429,13 @@ int RunExport(const CExportRequest& request) {
             "--addressbook, --netrc-file and --ca-file apply only to an http:// or https:// "
             "address");
         return ExitUsage;
+    }
+    if (IsLdifExport(request)) {
+        if (request.strFile.IsEmpty()) {
+            ReportError("an LDIF export needs FILE (see 'ferry export --help')");
+            return ExitUsage;
+        }
+        return RunLdifExport(request);
     }
     if (IsVCardExport(request)) {
         if (request.strFile.IsEmpty()) {

@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "app/LanguageSetting.h"
+#include "app/desktop/DialogHelp.h"
 #include "export/ExpFileDialog.h"
+#include "platform/ui/MessageBox.h"
 
 namespace {
 
-// The command's help is its --help text: a dialog's Help button says where.
+// A dialog's Help button: the help of that dialog in a box (on the
+// desktop a window; in the terminal its text on stderr), naming the
+// command and the README section that say the rest.
 void ShowCommandHelp(DWORD_PTR dwData, UINT /*nCmd*/) {
-    if (dwData == HELP_TOPIC_EXPORT_FILE) {
-        fputs("Help: run 'ferry export --help'.\n", stderr);
-    } else {
-        fputs("Help: run 'ferry --help'.\n", stderr);
-    }
+    AfxMessageBox(DialogHelpText(dwData), MB_OK | MB_ICONINFORMATION);
 }
 
 }  // namespace
@@ -103,6 +103,11 @@ int CHostSession::BeginSave(bool bAddress, int nExpected) {
 }
 
 int CHostSession::HoldAddressTable() {
+    if (m_address.CanFindStored()) {
+        // The save checks that what a merge changes is still as read by key.
+        m_store.KeepAddressPrints(true);
+        return ExitOK;
+    }
     std::vector<AddressData> records;
     records.reserve(static_cast<size_t>(m_address.GetStoredCount()));
     long nLastId = 0;

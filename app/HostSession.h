@@ -41,11 +41,13 @@ public:
     // nothing will wait for the user before Save. Returns ExitOK, or reports
     // why and returns ExitFailed, with nothing changed.
     int BeginSave(bool bAddress, int nExpected);
-    // Reads every stored address record into the address table, which holds
-    // them from then on, so that a merging import can change any of them
-    // (the save writes those it changed). Call it before the import, on a
-    // session not saving yet. Returns ExitOK, or reports why and returns
-    // ExitFailed.
+    // Makes ready for a merging import, which may change any stored address
+    // record (the save writes those it changed, checking that each is still
+    // as it was read): when the store finds its records by their duplicate
+    // hashes, the table will hold only those the merge changes; otherwise
+    // every stored record is read into the table, which holds them from then
+    // on. Call it before the import, on a session not saving yet. Returns
+    // ExitOK, or reports why and returns ExitFailed.
     int HoldAddressTable();
 
     // Saves what the job changed, in one write transaction, which waits for

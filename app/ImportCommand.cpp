@@ -2,7 +2,7 @@
 // the file on the desktop when none is given, and runs the import job of
 // the file's kind (ImportJob.h): the delimited and text import through the
 // Specify Import Fields dialog (DelimitedImportJob.h), the vCard import
-// (VCardImportJob.h).
+// (VCardImportJob.h), the LDIF import (LdifImportJob.h).
 
 #include <vector>
 
@@ -11,6 +11,7 @@
 #include "app/Commands.h"
 #include "app/DelimitedImportJob.h"
 #include "app/ImportSupport.h"
+#include "app/LdifCommand.h"
 #include "app/TypeResolution.h"
 #include "app/VCardCommand.h"
 #include "app/desktop/Desktop.h"
@@ -134,6 +135,10 @@ int RunImport(const CImportRequest& request) {
             "address");
         return ExitUsage;
     }
+    if (IsLdifImport(request) && request.strFile.IsEmpty()) {
+        ReportError("an LDIF import needs FILE (see 'ferry import --help')");
+        return ExitUsage;
+    }
     if (IsVCardImport(request) && request.strFile.IsEmpty()) {
         // The vCard import has no dialog to ask for the file with.
         ReportError("a vCard import needs FILE (see 'ferry import --help')");
@@ -146,15 +151,18 @@ int RunImport(const CImportRequest& request) {
         return nDesktop;
     }
     auto fnRun = [&] {
-        return IsVCardImport(request) ? RunVCardImport(request, ui)
-                                      : RunImportOn(request, desktop, ui);
+        return IsLdifImport(request)    ? RunLdifImport(request, ui)
+               : IsVCardImport(request) ? RunVCardImport(request, ui)
+                                        : RunImportOn(request, desktop, ui);
     };
     if (!desktop.IsActive()) {
         return fnRun();
     }
     // On the desktop every outcome the terminal prints is also shown.
     COutcomeTranscript transcript;
+    desktop.SetMessageListener(&transcript);
     const int nStatus = fnRun();
+    desktop.SetMessageListener(nullptr);
     transcript.Show(nStatus);
     return nStatus;
 }

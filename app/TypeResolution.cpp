@@ -7,6 +7,7 @@
 
 #include "app/CommandSupport.h"
 #include "app/cli/OptionTable.h"
+#include "ldif/LdifTypes.h"
 
 namespace {
 
@@ -135,6 +136,8 @@ BOOL HostHandlesFormat(int nFormat, int nAppMask, bool bExport) {
             return bMemo;
         case FmtVCard:
             return bAddress;  // the host's own reader and writer (app/VCardCommand.h)
+        case FmtLDIF:
+            return bAddress;  // the same, for LDIF (app/LdifCommand.h)
         default:
             return FALSE;
     }

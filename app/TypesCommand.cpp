@@ -15,6 +15,7 @@
 #include "app/terminal/Progress.h"
 #include "app/terminal/TerminalText.h"
 #include "catalogue/FileTypes.h"
+#include "ldif/LdifTypes.h"
 #include "platform/base/FindFile.h"
 #include "resources/ResourceIds.h"
 
@@ -42,6 +43,8 @@ const char* FormatName(int nFormat) {
             return "vcard";
         case FmtVCal:
             return "vcal";
+        case FmtLDIF:
+            return "ldif";
         default:
             return "unknown";
     }
@@ -168,6 +171,15 @@ int PrintCatalogue(CAllTemplates& catalogue, int nMask, bool bExport) {
         strDesc.LoadString(IDS_FILTER_VCARD);
         vcard.SetDesc(strDesc);
         PrintEntry(-1, vcard);
+        bHandled = true;
+    }
+    // LDIF is not in the catalogue at all: the host reads and writes it
+    // itself (ferry import FILE.ldif), for the address table.
+    if ((nMask & AppMaskAddress) != 0) {
+        CFileTypes ldif;
+        ldif.SetFormat(FmtLDIF);
+        ldif.SetDesc("LDIF File (*.ldif)|*.ldif;*.ldi|");
+        PrintEntry(-1, ldif);
         bHandled = true;
     }
     if (!others.empty()) {

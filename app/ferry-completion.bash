@@ -24,7 +24,7 @@ _ferry() {
         --templates) COMPREPLY=($(compgen -d -- "$cur")); return ;;
         --app) COMPREPLY=($(compgen -W "address memo datebook todo" -- "$cur")); return ;;
         --table) COMPREPLY=($(compgen -W "address memo" -- "$cur")); return ;;
-        --type) COMPREPLY=($(compgen -W "csv tsv text vcard" -- "$cur")); return ;;
+        --type) COMPREPLY=($(compgen -W "csv tsv text vcard ldif" -- "$cur")); return ;;
         --vcard) COMPREPLY=($(compgen -W "3.0 4.0" -- "$cur")); return ;;
         --charset) COMPREPLY=($(compgen -W "ansi dos mac utf-8" -- "$cur")); return ;;
         --header) COMPREPLY=($(compgen -W "auto yes no" -- "$cur")); return ;;

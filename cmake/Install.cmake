@@ -20,7 +20,7 @@ set_target_properties(ferry PROPERTIES VERSION ${FERRY_VERSION} SOVERSION 0)
 install(TARGETS ferry LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES include/ferry/ferry.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ferry)
 foreach(layer platform/base platform/text platform/ui host module catalogue textio import importui export
-        vcard resources)
+        vcard ldif resources)
   install(DIRECTORY ${layer}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ferry/${layer}
           FILES_MATCHING PATTERN "*.h"
           PATTERN "render" EXCLUDE)

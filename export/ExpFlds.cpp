@@ -129,6 +129,17 @@ void CExpFlds::DoDataExchange(CDataExchange* pDX) {
 BOOL CExpFlds::OnInitDialog() {
     CBaseDialog::OnInitDialog();  // binds the list; its answer is the base's business
     m_fieldList.SetItemHeight(0, 16);
+    // Whole rows only: the template's height leaves the last row shown cut
+    // in half, a field that looks as if it could not be reached.
+    CRect rcClient;
+    m_fieldList.GetClientRect(&rcClient);
+    if (const int nCut = rcClient.Height() % 16; nCut > 0 && rcClient.Height() > 16) {
+        CRect rcList;
+        m_fieldList.GetWindowRect(&rcList);
+        CPoint ptTopLeft = rcList.TopLeft();
+        ScreenToClient(&ptTopLeft);
+        m_fieldList.MoveWindow(ptTopLeft.x, ptTopLeft.y, rcList.Width(), rcList.Height() - nCut);
+    }
     // Every run starts afresh: nothing of an earlier arrangement is kept.
     if (m_pImportFields) {
         for (int i = 0; i < m_pImportFields->GetFieldCount(); ++i) {

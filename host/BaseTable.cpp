@@ -42,14 +42,20 @@ void CBaseTable::ClearAddedMarks() {
         GetBaseData(i)->m_bAdded = FALSE;
         GetBaseData(i)->m_bChanged = FALSE;
     }
+    ClearHeldStoredMarks();
     m_nAddedCount = 0;
     m_nChangedCount = 0;
 }
 
 void CBaseTable::MarkRecordChanged(int nIndex) {
-    BaseData* pData = GetBaseData(nIndex);
-    if (pData != nullptr && !pData->m_bAdded && !pData->m_bChanged) {
-        pData->m_bChanged = TRUE;
+    if (BaseData* pData = GetBaseData(nIndex)) {
+        MarkChanged(*pData);
+    }
+}
+
+void CBaseTable::MarkChanged(BaseData& data) {
+    if (!data.m_bAdded && !data.m_bChanged) {
+        data.m_bChanged = TRUE;
         ++m_nChangedCount;
     }
 }

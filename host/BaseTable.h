@@ -95,6 +95,12 @@ protected:
     // The shared part of record nIndex, or null outside 0 to count - 1.
     virtual BaseData* GetBaseData(int nIndex) = 0;
 
+    // Clears the changed marks of the stored records the table holds for a
+    // change (CRecordTable::HoldStored).
+    virtual void ClearHeldStoredMarks() {}
+    // Gives data the changed mark, as MarkRecordChanged does.
+    void MarkChanged(BaseData& data);
+
     // The id a new record gets: nWanted when it is positive and not yet
     // given out, else one above every id given out so far.
     long TakeId(long nWanted);

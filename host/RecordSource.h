@@ -11,12 +11,19 @@
 // the next one is made, and holds only the newest, so an import holds one
 // record at a time whatever its size; the host takes the last one itself.
 //
+// A source may also keep lookup keys beside its records (the hashes of an
+// import's duplicate check, import/DuplicateIndex.h), so that the few
+// records carrying a key are found without a pass.
+//
 // The host owns the source and the sink, which must outlive the table's use
 // of them. One pass at a time; UI thread only.
 #pragma once
 
 #include "platform/base/Export.h"
 FERRY_BEGIN_EXPORTS
+
+#include <cstdint>
+#include <vector>
 
 template <class TData>
 class IRecordSource {
@@ -37,6 +44,18 @@ public:
     // snapshot), so that a later write sees the file as it is now. The
     // table calls it when it has handed out every record it counted.
     virtual void EndPass() {}
+
+    // Whether FindByKeys can be used now: the source keeps every stored
+    // record's lookup keys, and they are up to date.
+    virtual bool CanFindByKeys() { return false; }
+    // Replaces found with the stored records (of those the table counts)
+    // that carry one of the nKeys keys, in the order of a pass by insertion.
+    // Returns 0; nonzero when the lookup fails (found is then empty, and
+    // the source keeps the failure for its host to report, as Next does).
+    virtual int FindByKeys(const uint32_t* /*pKeys*/, int /*nKeys*/, std::vector<TData>& found) {
+        found.clear();
+        return 1;
+    }
 };
 
 template <class TData>
@@ -44,9 +63,11 @@ class IRecordSink {
 public:
     virtual ~IRecordSink() = default;
 
-    // Takes a finished record the table made; the table forgets it. A
-    // failure is the sink's to keep and report: the table goes on.
-    virtual void Take(const TData& data) = 0;
+    // Takes a finished record the table made; the table forgets it. The
+    // sink may take data's values, leaving it any values (an earlier
+    // record's, whose buffers the table clears and reuses). A failure is the
+    // sink's to keep and report: the table goes on.
+    virtual void Take(TData& data) = 0;
 };
 
 FERRY_END_EXPORTS

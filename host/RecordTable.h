@@ -6,14 +6,19 @@
 //
 // The table owns the records it holds (see host/BaseTable.h); with a source,
 // the stored ones stay in the source and the table holds only the one a pass
-// is at. UI thread only.
+// is at, and those held for a change (HoldStored), which are not numbered:
+// they are reached by pointer, and the host saves those with the changed
+// mark over their stored rows. UI thread only.
 #pragma once
 
 #include "platform/base/Export.h"
 FERRY_BEGIN_EXPORTS
 
+#include <cstdint>
 #include <deque>
+#include <map>
 #include <utility>
+#include <vector>
 
 #include "host/BaseTable.h"
 #include "host/RecTableTypes.h"
@@ -43,6 +48,49 @@ public:
         m_pSource = pSource;
         SetStored(pSource != nullptr ? nCount : 0, nLastId);
     }
+
+    // Whether FindStored can find stored records by their lookup keys now
+    // (the source keeps them; see host/RecordSource.h).
+    bool CanFindStored() const { return m_pSource != nullptr && m_pSource->CanFindByKeys(); }
+    // Replaces found with the stored records that carry one of the nKeys
+    // keys, in the order of a pass by insertion; for a record held for a
+    // change, the held one. The pointers stay valid until the next call,
+    // those to held records as long as the table. Returns 0; nonzero, with
+    // found empty, when the table cannot find stored records by key or the
+    // lookup failed (HasReadFailed then says so).
+    int FindStored(const uint32_t* pKeys, int nKeys, std::vector<TData*>& found) {
+        found.clear();
+        if (!CanFindStored()) {
+            return 1;
+        }
+        if (m_pSource->FindByKeys(pKeys, nKeys, m_found) != 0) {
+            m_bReadFailed = true;
+            return 1;
+        }
+        for (TData& data : m_found) {
+            const auto it = m_heldStored.find(data.m_nId);
+            found.push_back(it != m_heldStored.end() ? &it->second : &data);
+        }
+        return 0;
+    }
+    // Holds the stored record *pFound (from FindStored) for a change of its
+    // fields in place, as GetRecordForUpdate gives a held one: returns the
+    // held record, which lives as long as the table (the same one each time
+    // for one record). A caller that changes it marks it with MarkStoredChanged.
+    TData* HoldStored(const TData& found) {
+        const auto [it, bNew] = m_heldStored.try_emplace(found.m_nId);
+        if (bNew) {
+            it->second = found;
+            it->second.m_bAdded = FALSE;
+            it->second.m_bChanged = FALSE;
+        }
+        return &it->second;
+    }
+    // Gives a record HoldStored returned the changed mark: the host then
+    // saves it over its stored row.
+    void MarkStoredChanged(TData& held) { MarkChanged(held); }
+    // The stored records held for a change, by id.
+    const std::map<long, TData>& GetHeldStored() const { return m_heldStored; }
 
     // Host side: from now on the records CreateRecord makes go to pSink (see
     // host/RecordSource.h) as soon as the next one is made; null stops it.
@@ -147,6 +195,12 @@ protected:
         return m_nCurrentStored;
     }
 
+    void ClearHeldStoredMarks() override {
+        for (auto& [nId, data] : m_heldStored) {
+            data.m_bChanged = FALSE;
+        }
+    }
+
     // The records the table holds, after the stored ones in its numbering.
     // A deque: growing it moves no record.
     std::deque<TData> m_records;
@@ -165,6 +219,8 @@ private:
     int m_nPassed = 0;          // stored records the pass has handed out
     bool m_bPassOpen = false;
     bool m_bReadFailed = false;
+    std::vector<TData> m_found;          // the last FindStored's records, read
+    std::map<long, TData> m_heldStored;  // by id: stored records held for a change
 };
 
 FERRY_END_EXPORTS

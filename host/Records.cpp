@@ -1,5 +1,7 @@
 #include "host/Records.h"
 
+#include <utility>
+
 #include "host/AddressTable.h"
 #include "host/BaseTable.h"
 #include "host/MemoTable.h"
@@ -120,6 +122,15 @@ int CAddressRecord::SetText(CString AddressData::*pField, const CString& str) {
     return 0;
 }
 
+int CAddressRecord::SetText(CString AddressData::*pField, CString&& str) {
+    AddressData* p = Data();
+    if (!p) {
+        return 1;
+    }
+    std::swap(p->*pField, str);
+    return 0;
+}
+
 int CAddressRecord::GetText(CString AddressData::*pField, CString& str) const {
     const AddressData* p = Data();
     if (!p) {
@@ -135,6 +146,15 @@ int CAddressRecord::SetPhone(int nSlot, const CString& str) {
         return 1;
     }
     p->m_strPhone[nSlot - 1] = str;
+    return 0;
+}
+
+int CAddressRecord::SetPhone(int nSlot, CString&& str) {
+    AddressData* p = Data();
+    if (!p || !ValidPhoneSlot(nSlot)) {
+        return 1;
+    }
+    std::swap(p->m_strPhone[nSlot - 1], str);
     return 0;
 }
 
@@ -188,6 +208,15 @@ int CAddressRecord::SetCustom(int n, const CString& str) {
         return 1;
     }
     p->m_strCustom[n - 1] = str;
+    return 0;
+}
+
+int CAddressRecord::SetCustom(int n, CString&& str) {
+    AddressData* p = Data();
+    if (!p || !ValidCustom(n)) {
+        return 1;
+    }
+    std::swap(p->m_strCustom[n - 1], str);
     return 0;
 }
 

@@ -99,10 +99,14 @@ public:
     // The text field that pField names (a CString member of AddressData), for
     // a caller that reaches the fields through a table of them.
     int SetText(CString AddressData::*pField, const CString& str);
+    // The same, taking str's text instead of copying it: str gets the
+    // field's old buffer, whatever it holds, for the caller to reuse.
+    int SetText(CString AddressData::*pField, CString&& str);
     int GetText(CString AddressData::*pField, CString& str) const;
 
     // Slots 1 to 5.
     int SetPhone(int nSlot, const CString& str);
+    int SetPhone(int nSlot, CString&& str);  // as SetText's taking one
     int GetPhone(int nSlot, CString& str) const;
     // nId must be one of the table's phone label ids (0 to count - 1).
     int SetPhoneLabelID(int nSlot, long nId);
@@ -114,6 +118,7 @@ public:
 
     // Fields 1 to 4.
     int SetCustom(int n, const CString& str);
+    int SetCustom(int n, CString&& str);  // as SetText's taking one
     int GetCustom(int n, CString& str) const;
 
     // The whole designated record, or null when unbound.

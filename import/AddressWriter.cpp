@@ -90,6 +90,9 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable,
                 pPhone != nullptr ? GetAddrPhoneID(pPhone->m_strLabel, pTable) : -1;
         }
     }
+    // Each value is made here, then swapped into the record: the buffer
+    // the record gives back serves the next value.
+    CString strText;
     while (CStringArray* pLoaded = walk.Loaded()) {
         bool bCreated = false;
         bool bPhoneLabelSet[RecPhoneCount] = {};
@@ -146,13 +149,12 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable,
             if (nPos == 0 && bSplitName) {
                 continue;  // the whole name gives both names below
             }
-            CString strText;
             PrepareValue(nCharSet, pLoaded->GetAt(nColumn), pField->m_nMaxLength, nCounter, nPos,
                          strText, outcome, nColumn);
 
             switch (field.kind) {
                 case FieldText:
-                    record.SetText(field.pText, strText);
+                    record.SetText(field.pText, std::move(strText));
                     break;
                 case FieldNote:
                     StripOutCRLFChars(strText);
@@ -170,7 +172,7 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable,
                     nCategoryColumn = nColumn;
                     break;
                 case FieldPhone:
-                    record.SetPhone(field.slot, strText);
+                    record.SetPhone(field.slot, std::move(strText));
                     if (bTemplate || m_bPhoneLabelsFromFields) {
                         bPhoneLabelSet[field.slot - 1] = true;
                         long nLabel = rgnFieldLabel[field.slot - 1];
@@ -195,7 +197,7 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable,
                         }
                         pTable->SetCustomLabel(field.slot, pField->m_strLabel);
                     }
-                    record.SetCustom(field.slot, strText);
+                    record.SetCustom(field.slot, std::move(strText));
                     break;
             }
         }

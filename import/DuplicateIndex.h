@@ -27,6 +27,16 @@ FERRY_BEGIN_EXPORTS
 #include "host/RecTableTypes.h"
 #include "import/DuplicateKeys.h"
 
+// The most hashes a record enters the index under: its five phone slots and
+// its company.
+inline constexpr int kMaxDuplicateHashes = RecPhoneCount + 1;
+
+// Fills hashes (room for kMaxDuplicateHashes) with the hashes a record of
+// these keys enters the index under, and returns how many: a host that keeps
+// them beside its stored records finds the same candidates as the index.
+// None are given for a record with nothing that names it (IsAnonymous).
+inline int DuplicateHashes(const CPersonKeys& keys, uint32_t* hashes);
+
 class CDuplicateIndex {
 public:
     // Makes room for about nRecords records.
@@ -67,9 +77,11 @@ public:
     // How many (hash, record) entries the index holds.
     size_t GetEntryCount() const { return m_nEntries; }
 
+    // Fills hashes with keys' hashes; returns how many (see DuplicateHashes).
+    static int HashesOf(const CPersonKeys& keys, uint32_t* hashes);
+
 private:
-    // A record has at most five phone slots and its company.
-    static constexpr int kMaxHashes = RecPhoneCount + 1;
+    static constexpr int kMaxHashes = kMaxDuplicateHashes;
 
     // An entry's hash (never 0, which marks a free slot) beside its record:
     // eight bytes, so the table stays small enough for the cache. Two keys
@@ -79,8 +91,6 @@ private:
         int nRecord;
     };
 
-    // Fills hashes with keys' hashes; returns how many.
-    static int HashesOf(const CPersonKeys& keys, uint32_t* hashes);
     static uint64_t HashOf(uint64_t nSeed, std::string_view text);
     void Insert(uint32_t nHash, int nRecord);
     void Grow(size_t nSlots);
@@ -123,6 +133,10 @@ inline int CDuplicateIndex::HashesOf(const CPersonKeys& keys, uint32_t* hashes) 
         Entry('C', keys.strCompany);
     }
     return nCount;
+}
+
+inline int DuplicateHashes(const CPersonKeys& keys, uint32_t* hashes) {
+    return keys.IsAnonymous() ? 0 : CDuplicateIndex::HashesOf(keys, hashes);
 }
 
 FERRY_END_EXPORTS

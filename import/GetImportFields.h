@@ -58,6 +58,9 @@ struct CImportWriteContext {
     // The category rule (import/CategoryRule.h) may create the categories
     // the table lacks (--new-categories).
     bool bNewCategories = false;
+    // Becomes true when the person asks to stop (the progress window's
+    // Cancel): the write ends before the next record, the outcome says so.
+    const bool* pbCancel = nullptr;
 };
 
 class CGetImportFields : public CObject {

@@ -148,13 +148,14 @@ bool MergeAddressData(AddressData& target, AddressData& incoming, const CAddress
 }
 
 void CImportDuplicates::Remember(int nIndex, const AddressData& data) {
-    if (nIndex < 0) {
+    const int nSlot = KnownSlot(nIndex);
+    if (nSlot < 0) {
         return;
     }
-    if (m_known.size() <= static_cast<size_t>(nIndex)) {
-        m_known.resize(nIndex + 1);
+    if (m_known.size() <= static_cast<size_t>(nSlot)) {
+        m_known.resize(nSlot + 1);
     }
-    CKnownRecord& known = m_known[nIndex];
+    CKnownRecord& known = m_known[nSlot];
     PackPersonKeys(m_keys, known.strKeys);
     known.strKeys.push_back(kNameMark);
     AppendPersonName(known.strKeys, data);
@@ -164,17 +165,40 @@ void CImportDuplicates::Remember(int nIndex, const AddressData& data) {
 void CImportDuplicates::Begin(CAddressTable* pTable) {
     m_pTable = pTable;
     m_index = CDuplicateIndex();
+    m_storedIndex = CDuplicateIndex();
     m_known.clear();
+    m_merged.clear();
     m_found.clear();
     m_mergedBefore.clear();
     m_bSaved.clear();
+    m_bByKey = false;
+    m_nKnownStart = 0;
+    m_nStoredRead = 0;
     if (pTable == nullptr) {
         return;
     }
     const int nCount = pTable->GetRecordCount();
+    m_nFirstIncoming = nCount;
+    m_bByKey = pTable->CanFindStored();
+    if (m_bByKey) {
+        // The stored records are found by key as the incoming ones need
+        // them; only those the table holds are taken now.
+        m_nKnownStart = pTable->GetHeldStart();
+        for (int nIndex = m_nKnownStart; nIndex < nCount; ++nIndex) {
+            const AddressData* pData = pTable->GetRecordData(nIndex);
+            if (pData == nullptr || pData->m_bDeleted || pData->m_bArchived) {
+                continue;
+            }
+            MakePersonKeys(*pData, m_keys);
+            if (!m_keys.IsAnonymous()) {
+                Remember(nIndex, *pData);
+                m_index.Add(nIndex, m_keys);
+            }
+        }
+        return;
+    }
     m_index.Reserve(static_cast<size_t>(nCount) * 2);  // and as many incoming
     m_known.reserve(static_cast<size_t>(nCount) * 2);
-    m_nFirstIncoming = nCount;
     // A pass, so that records a store keeps are read as well as held ones.
     CAddressRecord record(pTable, 1);
     CAddressIterator iterator(pTable);
@@ -190,6 +214,43 @@ void CImportDuplicates::Begin(CAddressTable* pTable) {
             m_index.Add(record.GetRecordIndex(), m_keys);
         }
     }
+}
+
+AddressData* CImportDuplicates::FindStoredByKey() {
+    uint32_t hashes[kMaxDuplicateHashes];
+    const int nHashes = DuplicateHashes(m_keys, hashes);
+    if (nHashes == 0) {
+        return nullptr;
+    }
+    AddressData* pFound = nullptr;
+    // The candidates come in the order of a pass, so the first that is the
+    // same person is the one a pass would have found.
+    if (m_pTable->FindStored(hashes, nHashes, m_candidates) == 0) {
+        m_nStoredRead += static_cast<long long>(m_candidates.size());
+        for (AddressData* pCandidate : m_candidates) {
+            if (pCandidate->m_bDeleted || pCandidate->m_bArchived) {
+                continue;
+            }
+            MakePersonKeys(*pCandidate, m_candidate);
+            if (SamePerson(m_candidate, m_keys)) {
+                pFound = pCandidate;
+                break;
+            }
+        }
+    }
+    // A record a merge gave a phone or an address is the same person as
+    // those who share it, which its stored keys do not know yet.
+    m_storedIndex.Find(m_keys, [&](int nMerged) {
+        AddressData* pMerged = m_merged[nMerged];
+        if (pFound == nullptr || pMerged->m_nId < pFound->m_nId) {
+            MakePersonKeys(*pMerged, m_candidate);
+            if (SamePerson(m_candidate, m_keys)) {
+                pFound = pMerged;
+            }
+        }
+        return false;  // every one is looked at: the lowest id wins
+    });
+    return pFound;
 }
 
 int CImportDuplicates::CreatePastLimit(CAddressRecord& record) {
@@ -214,16 +275,19 @@ DupOutcome CImportDuplicates::Resolve(CAddressRecord& record, int nIncoming) {
     }
     const int nIndex = record.GetRecordIndex();
     MakePersonKeys(*pIncoming, m_keys);
-    const int nExisting = m_index.Find(m_keys, [this](int nCandidate) {
-        if (nCandidate < 0 || static_cast<size_t>(nCandidate) >= m_known.size()) {
+    // Every stored record comes before every held one in the table.
+    AddressData* pStored = m_bByKey ? FindStoredByKey() : nullptr;
+    const int nExisting = pStored != nullptr ? -1 : m_index.Find(m_keys, [this](int nCandidate) {
+        const int nSlot = KnownSlot(nCandidate);
+        if (nSlot < 0 || static_cast<size_t>(nSlot) >= m_known.size()) {
             return false;
         }
-        const std::string& strKeys = m_known[nCandidate].strKeys;
+        const std::string& strKeys = m_known[nSlot].strKeys;
         UnpackPersonKeys(std::string_view(strKeys).substr(0, strKeys.rfind(kNameMark)),
                          m_candidate);
         return SamePerson(m_candidate, m_keys);
     });
-    if (nExisting < 0) {
+    if (pStored == nullptr && nExisting < 0) {
         if (bPastLimit) {
             m_pTable->DiscardNewestRecord(record);
             return DupTableFull;
@@ -234,22 +298,31 @@ DupOutcome CImportDuplicates::Resolve(CAddressRecord& record, int nIncoming) {
         }
         return DupNew;
     }
-    const CKnownRecord& existing = m_known[nExisting];
     CDuplicateFound found;
     found.m_nIncoming = nIncoming;
-    found.m_nExistingId = existing.nId;
-    found.m_bInFile = nExisting >= m_nFirstIncoming;
-    const size_t nMark = existing.strKeys.rfind(kNameMark);
-    found.m_strExisting = nMark == std::string::npos
-                              ? CString()
-                              : CString(existing.strKeys.c_str() + nMark + 1,
-                                        static_cast<int>(existing.strKeys.size() - nMark - 1));
+    if (pStored != nullptr) {
+        found.m_nExistingId = pStored->m_nId;
+        std::string strName;
+        AppendPersonName(strName, *pStored);
+        found.m_strExisting = CString(strName.c_str(), static_cast<int>(strName.size()));
+    } else {
+        const CKnownRecord& existing = m_known[KnownSlot(nExisting)];
+        found.m_nExistingId = existing.nId;
+        found.m_bInFile = nExisting >= m_nFirstIncoming;
+        const size_t nMark = existing.strKeys.rfind(kNameMark);
+        found.m_strExisting = nMark == std::string::npos
+                                  ? CString()
+                                  : CString(existing.strKeys.c_str() + nMark + 1,
+                                            static_cast<int>(existing.strKeys.size() - nMark - 1));
+    }
 
     // Only the newest record can be taken out again, and only a record the
-    // table holds can be merged into (a store's records are held by a
-    // table for a merging import); otherwise the record is kept.
+    // table holds (or holds for it, when found by key) can be merged into
+    // (a store's records are held by a table for a merging import);
+    // otherwise the record is kept.
     DupPolicy nPolicy = nIndex == m_pTable->GetRecordCount() - 1 ? m_nPolicy : DupAdd;
-    if (nPolicy == DupMerge && m_pTable->GetRecordForUpdate(nExisting) == nullptr) {
+    if (nPolicy == DupMerge && pStored == nullptr &&
+        m_pTable->GetRecordForUpdate(nExisting) == nullptr) {
         nPolicy = DupAdd;
     }
     switch (nPolicy) {
@@ -267,14 +340,29 @@ DupOutcome CImportDuplicates::Resolve(CAddressRecord& record, int nIncoming) {
             found.m_nOutcome = DupMerged;
             // The record there changes in place, once MergeAddressData has
             // kept its values before (KeepBefore).
-            m_nMerging = nExisting;
-            m_bMergingInFile = found.m_bInFile;
-            AddressData& target = *m_pTable->GetRecordForUpdate(nExisting);
             AddressData& incoming = *m_pTable->GetRecordForUpdate(nIndex);  // thrown away below
-            if (MergeAddressData(target, incoming, *m_pTable, found.m_changes, &KeepBefore, this)) {
-                MakePersonKeys(target, m_keys);
-                Remember(nExisting, target);
-                m_index.Add(nExisting, m_keys);
+            if (pStored != nullptr) {
+                AddressData* pTarget = m_pTable->HoldStored(*pStored);
+                m_nMerging = -1;
+                m_pMergingStored = pTarget;
+                m_bMergingInFile = false;
+                if (MergeAddressData(*pTarget, incoming, *m_pTable, found.m_changes, &KeepBefore,
+                                     this)) {
+                    MakePersonKeys(*pTarget, m_keys);
+                    m_storedIndex.Add(static_cast<int>(m_merged.size()), m_keys);
+                    m_merged.push_back(pTarget);
+                }
+                m_pMergingStored = nullptr;
+            } else {
+                m_nMerging = nExisting;
+                m_bMergingInFile = found.m_bInFile;
+                AddressData& target = *m_pTable->GetRecordForUpdate(nExisting);
+                if (MergeAddressData(target, incoming, *m_pTable, found.m_changes, &KeepBefore,
+                                     this)) {
+                    MakePersonKeys(target, m_keys);
+                    Remember(nExisting, target);
+                    m_index.Add(nExisting, m_keys);
+                }
             }
             m_pTable->DiscardNewestRecord(record);
             break;
@@ -286,6 +374,14 @@ DupOutcome CImportDuplicates::Resolve(CAddressRecord& record, int nIncoming) {
 
 void CImportDuplicates::KeepBefore(void* pContext) {
     auto* pThis = static_cast<CImportDuplicates*>(pContext);
+    if (AddressData* pHeld = pThis->m_pMergingStored) {
+        // Its first merge keeps its values before; the mark tells.
+        if (!pHeld->m_bChanged) {
+            pThis->m_mergedBefore.push_back({-1, *pHeld});
+            pThis->m_pTable->MarkStoredChanged(*pHeld);
+        }
+        return;
+    }
     const int nIndex = pThis->m_nMerging;
     pThis->m_pTable->MarkRecordChanged(nIndex);
     // A record this import added has no values before it to go back to, and

@@ -6,7 +6,11 @@
 //
 // A writer makes each incoming record in the table as usual and hands it to
 // Resolve when it is complete; the records the table held when Begin ran and
-// the records the import kept before it are the ones compared with. Skipping
+// the records the import kept before it are the ones compared with. When the
+// table's stored records can be found by key (CRecordTable::FindStored),
+// each incoming record reads only the stored records that share one of its
+// index hashes (import/DuplicateIndex.h), so an import costs what it
+// imports whatever the table holds; otherwise Begin reads them all. Skipping
 // or merging takes the new record out of the table again
 // (CBaseTable::DiscardNewestRecord), so the table is as if it was never made.
 //
@@ -20,7 +24,8 @@
 // The object borrows the table given to Begin, which must outlive its use.
 // It keeps what it found for the caller's report, and the values of every
 // record a merge changed as they were before, so that the import can be
-// taken back. UI thread only.
+// taken back; a merge into a stored record found by key has the table hold
+// that record (CRecordTable::HoldStored), and only those. UI thread only.
 #pragma once
 
 #include "platform/base/Export.h"
@@ -75,7 +80,7 @@ struct CDuplicateFound {
 
 // A record a merge changed, as it was before the import.
 struct CMergedRecord {
-    int m_nIndex = -1;  // in the table
+    int m_nIndex = -1;  // in the table; -1 for a stored record found by key (its id is m_before's)
     AddressData m_before;
 };
 
@@ -119,9 +124,21 @@ public:
     // their first change; records this import added are not among them.
     const std::vector<CMergedRecord>& GetMergedBefore() const { return m_mergedBefore; }
 
+    // Whether Begin found the table's stored records findable by key, so
+    // that no pass read them.
+    bool FindsStoredByKey() const { return m_bByKey; }
+    // How many stored records the lookups by key have read since Begin.
+    long long GetStoredReadCount() const { return m_nStoredRead; }
+
 private:
-    // Called by MergeAddressData before it changes record m_nMerging.
+    // Called by MergeAddressData before it changes record m_nMerging, or
+    // the held stored record m_pMergingStored.
     static void KeepBefore(void* pContext);
+    // The stored record found by key that is the lowest (the first of a
+    // pass) to be the same person as m_keys, or null.
+    AddressData* FindStoredByKey();
+    // The slot of record nIndex in m_known, or -1 before its start.
+    int KnownSlot(int nIndex) const { return nIndex - m_nKnownStart; }
 
     DupPolicy m_nPolicy;
     CAddressTable* m_pTable = nullptr;
@@ -138,8 +155,18 @@ private:
     };
     // Keeps record nIndex: data, whose keys m_keys holds.
     void Remember(int nIndex, const AddressData& data);
-    std::vector<CKnownRecord> m_known;  // by table index
+    std::vector<CKnownRecord> m_known;  // by table index, from m_nKnownStart
+    int m_nKnownStart = 0;
     CDuplicateIndex m_index;
+    // Found by key: the table's stored records are not in m_index, but those
+    // a merge changed are in m_storedIndex (by their place in m_merged), so
+    // that what they gained finds them too.
+    bool m_bByKey = false;
+    std::vector<AddressData*> m_candidates;  // reused for each incoming record
+    std::vector<AddressData*> m_merged;      // held by the table
+    CDuplicateIndex m_storedIndex;
+    AddressData* m_pMergingStored = nullptr;
+    long long m_nStoredRead = 0;
     CPersonKeys m_keys;       // reused for each incoming record
     CPersonKeys m_candidate;  // reused for each record the index offers
     std::vector<CDuplicateFound> m_found;

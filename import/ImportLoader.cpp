@@ -1,6 +1,7 @@
 // Loading the import file into the record store, and the store's cursor.
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -192,9 +193,57 @@ int CGetImportFields::GetWidestRecord() const {
     return nWidest;
 }
 
+namespace {
+
+// Whether the nLength bytes at pch are 7-bit ASCII without a NUL, eight at a
+// time: text that every character set leaves as it is, that no cut can split
+// and that no NUL ends early.
+bool IsPlainAscii(const char* pch, int nLength) {
+    constexpr uint64_t kHigh = 0x8080808080808080ULL;
+    constexpr uint64_t kLow = 0x0101010101010101ULL;
+    int i = 0;
+    for (; i + 8 <= nLength; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, pch + i, sizeof w);
+        // A byte of 0x80 or more, or a zero byte.
+        if (((w | ((w - kLow) & ~w)) & kHigh) != 0) {
+            return false;
+        }
+    }
+    for (; i < nLength; ++i) {
+        const unsigned char c = static_cast<unsigned char>(pch[i]);
+        if (c == 0 || c >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void CGetImportFields::PrepareValue(int nCharSet, const CString& strRaw, int nMaxLength,
                                     int nRecord, int nField, CString& strOut,
                                     CImportOutcome& outcome, int nColumn) {
+    const int nLength = strRaw.GetLength();
+    if (&strRaw != &strOut && IsPlainAscii(strRaw.GetString(), nLength)) {
+        // Most values: one pass tells, one copy into strOut's own buffer
+        // makes the value, cut at a byte since every byte is a character.
+        const int nKeep = nMaxLength >= 0 && nLength > nMaxLength ? nMaxLength : nLength;
+        if (nKeep > 0) {
+            std::memcpy(strOut.GetBufferSetLength(nKeep), strRaw.GetString(),
+                        static_cast<size_t>(nKeep));
+        } else {
+            strOut.Empty();
+        }
+        if (nKeep < nLength) {
+            ++outcome.m_nCut;
+            if (static_cast<int>(outcome.m_cutValues.size()) <
+                CImportOutcome::kMaxChangedReported) {
+                outcome.m_cutValues.push_back({nRecord, nField, nColumn, nLength, nKeep});
+            }
+        }
+        return;
+    }
     int nChanged = 0;
     int nFrom = 0;
     int nTo = 0;

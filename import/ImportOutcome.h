@@ -75,6 +75,9 @@ struct CImportOutcome {
     bool m_bTableFull = false;       // records were left out: the table is full
     bool m_bSplitDeclined = false;   // the user refused to split a long memo
     bool m_bLabelTruncated = false;  // a custom label was cut to 15 bytes
+    // The person stopped the write (the progress window's Cancel or close
+    // box); what it added must not be saved.
+    bool m_bCancelled = false;
     // Why records or their values were left out ("Card 3 (line 17): no colon
     // in the line; the line is left out."),
     // in file order, and how many reasons there were (some may be left out).

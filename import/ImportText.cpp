@@ -1,5 +1,8 @@
 #include "import/ImportText.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "host/LocaleKit.h"
 #include "host/RecTable.h"
 #include "platform/ui/CDialog.h"
@@ -36,11 +39,34 @@ bool IsCategoryName(const CString& strText, CCategoryMgr* pCategories) {
            pCategory != nullptr;
 }
 
-void ShowProgress(CDialog* pProgress, int nControlId, int nCount) {
+namespace {
+
+// nNumber with its thousands grouped: "41,200".
+CString GroupedNumber(int nNumber) {
+    char szDigits[16];
+    const long long nMagnitude = nNumber < 0 ? -static_cast<long long>(nNumber) : nNumber;
+    snprintf(szDigits, sizeof szDigits, "%lld", nMagnitude);
+    CString str = nNumber < 0 ? "-" : "";
+    const int nDigits = static_cast<int>(strlen(szDigits));
+    for (int i = 0; i < nDigits; ++i) {
+        if (i > 0 && (nDigits - i) % 3 == 0) {
+            str += ',';
+        }
+        str += szDigits[i];
+    }
+    return str;
+}
+
+}  // namespace
+
+void ShowProgress(CDialog* pProgress, int nControlId, int nCount, int nTotal) {
     if (pProgress == nullptr) {
         return;
     }
-    CString strCount;
-    strCount.Format("%d", nCount);
+    CString strCount = GroupedNumber(nCount);
+    if (nTotal > 0) {
+        strCount += " of ";
+        strCount += GroupedNumber(nTotal);
+    }
     pProgress->SetDlgItemText(nControlId, strCount);
 }

@@ -18,5 +18,6 @@ int PrivateFlagOf(const CString& strText);
 int CategoryIndexOf(const CString& strText, CCategoryMgr* pCategories);
 // Whether a category of the name strText exists.
 bool IsCategoryName(const CString& strText, CCategoryMgr* pCategories);
-// Shows nCount in control nControlId of pProgress; does nothing when null.
-void ShowProgress(CDialog* pProgress, int nControlId, int nCount);
+// Shows nCount in control nControlId of pProgress, "41,200 of 100,000" when
+// nTotal is positive; does nothing when pProgress is null.
+void ShowProgress(CDialog* pProgress, int nControlId, int nCount, int nTotal = 0);

@@ -26,7 +26,8 @@ public:
         : m_engine(engine),
           m_record(pTable, 1),
           m_number(context.pProgressWindow, context.nProgressId, nAhead, context.pProgress),
-          m_outcome(outcome) {
+          m_outcome(outcome),
+          m_pbCancel(context.pbCancel) {
         if (pTable != nullptr) {
             engine.FindFirstRecord(m_pLoaded);
         }
@@ -39,10 +40,15 @@ public:
     CStringArray* Loaded() const { return m_pLoaded; }
 
     // Steps to the next loaded record and tells the listeners that nDone
-    // records are done.
+    // records are done. A stop the person asked for (while the listeners
+    // were told) ends the walk.
     void Next(int nDone) {
         m_engine.FindNextRecord(m_pLoaded);
         m_number.OnProgress(JobImporting, nDone, m_engine.GetRecordCount());
+        if (m_pbCancel != nullptr && *m_pbCancel) {
+            m_outcome.m_bCancelled = true;
+            m_pLoaded = nullptr;
+        }
     }
 
     // Tells the user, once per walk, that records were left out because the
@@ -59,5 +65,6 @@ private:
     TRecord m_record;
     CProgressNumber m_number;
     CImportOutcome& m_outcome;
+    const bool* m_pbCancel;
     CStringArray* m_pLoaded = nullptr;
 };

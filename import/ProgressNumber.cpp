@@ -4,7 +4,12 @@
 
 void CProgressNumber::OnProgress(JobPhase nPhase, long long nDone, long long nTotal) {
     if (nPhase == JobImporting) {
-        ShowProgress(m_pWindow, m_nControlId, static_cast<int>(nDone) + m_nAhead);
+        // The number counts the record at hand, which never passes the total.
+        long long nShown = nDone + m_nAhead;
+        if (nTotal > 0 && nShown > nTotal) {
+            nShown = nTotal;
+        }
+        ShowProgress(m_pWindow, m_nControlId, static_cast<int>(nShown), static_cast<int>(nTotal));
     }
     if (m_pNext != nullptr) {
         m_pNext->OnProgress(nPhase, nDone, nTotal);

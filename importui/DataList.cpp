@@ -19,6 +19,20 @@ void CDataList::AlignFieldList() {
     }
 }
 
+LRESULT CDataList::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    if (m_bInWindowProc) {
+        return CListBox::WindowProc(nMsg, wParam, lParam);
+    }
+    m_bInWindowProc = true;
+    const int nTop = GetTopIndex();
+    const LRESULT lResult = CListBox::WindowProc(nMsg, wParam, lParam);
+    if (GetSafeHwnd() != nullptr && GetTopIndex() != nTop) {
+        AlignFieldList();
+    }
+    m_bInWindowProc = false;
+    return lResult;
+}
+
 void CDataList::DrawItem(DRAWITEMSTRUCT* pDrawItemStruct) {
     AlignFieldList();
     // An empty list that has the focus asks for a row it does not have.
@@ -33,5 +47,7 @@ void CDataList::DrawItem(DRAWITEMSTRUCT* pDrawItemStruct) {
     CString strText;
     GetText(nItem, strText);
     CRect rect(pDrawItemStruct->rcItem);
-    pDC->DrawText(strText, &rect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    // A value longer than the row ends in an ellipsis at the scroll bar, so
+    // that it reads as cut, not as the whole value.
+    pDC->DrawText(strText, &rect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
 }

@@ -29,7 +29,11 @@ public:
     void DrawItem(DRAWITEMSTRUCT* pDrawItemStruct) override;
 
 protected:
+    // Every message that moves the top row brings the partner along at once.
+    LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
+
     CListBox* m_pFieldList = nullptr;
+    bool m_bInWindowProc = false;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -27,6 +27,8 @@ constexpr UINT kLabelFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
 BEGIN_MESSAGE_MAP(CFieldList, CWnd)
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
+ON_WM_KEYDOWN()
+ON_MESSAGE(WM_SYSKEYDOWN, OnSysKeyDown)
 ON_WM_MOUSEMOVE()
 ON_WM_SETCURSOR()
 ON_WM_DESTROY()
@@ -36,6 +38,8 @@ END_MESSAGE_MAP()
 CFieldList::CFieldList() {
     m_crText = ::GetSysColor(COLOR_WINDOWTEXT);
     m_crBack = ::GetSysColor(COLOR_WINDOW);
+    m_crMark = ::GetSysColor(COLOR_HIGHLIGHT);
+    m_crMarkText = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
     m_brBack.CreateSolidBrush(m_crBack);
     m_imageList.Create(IDB_CHECK_BOXES, kImageSize, kImageGrowth, kImageMask);
     m_hCheckCursor = AfxLoadCursor(IDCUR_CHECK);
@@ -55,6 +59,25 @@ void CFieldList::AlignDataList() {
     if (m_pDataList->GetTopIndex() != nTop) {
         m_pDataList->SetTopIndex(nTop);
     }
+}
+
+LRESULT CFieldList::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    if (m_bInWindowProc) {
+        return CListBox::WindowProc(nMsg, wParam, lParam);
+    }
+    m_bInWindowProc = true;
+    const int nTop = GetTopIndex();
+    const LRESULT lResult = CListBox::WindowProc(nMsg, wParam, lParam);
+    if (GetSafeHwnd() != nullptr && GetTopIndex() != nTop) {
+        AlignDataList();
+    }
+    // The pointer, the tracking's timer and the end of a press all move the
+    // place a drop would land.
+    if (GetSafeHwnd() != nullptr && (m_bTracking || m_nMarkRow >= 0)) {
+        UpdateDropMark();
+    }
+    m_bInWindowProc = false;
+    return lResult;
 }
 
 void CFieldList::CalcColumnWidths() {
@@ -127,14 +150,20 @@ void CFieldList::DrawItem(DRAWITEMSTRUCT* pDrawItemStruct) {
     const UINT nAction = pDrawItemStruct->itemAction;
     const bool bRepaint = (nAction & (ODA_DRAWENTIRE | ODA_SELECT)) != 0;
 
+    // The row a drag would drop on shows its label in the highlight colours.
+    const bool bMarked = static_cast<int>(pDrawItemStruct->itemID) == m_nMarkRow;
     if (bRepaint && pField != nullptr) {
-        pDC->SetTextColor(m_crText);
+        pDC->SetTextColor(bMarked ? m_crMarkText : m_crText);
         int nOldMode = pDC->SetBkMode(TRANSPARENT);
         pDC->SetBkColor(m_crBack);
         pDC->FillRect(&rcCheck, &m_brBack);
         m_imageList.Draw(pDC, pField->m_nSkip == 0 ? kTickedBoxImage : kEmptyBoxImage,
                          CPoint(0, rcItem.top), ILD_TRANSPARENT);
-        pDC->FillRect(&rcLabel, &m_brBack);
+        if (bMarked) {
+            pDC->FillSolidRect(&rcLabel, m_crMark);
+        } else {
+            pDC->FillRect(&rcLabel, &m_brBack);
+        }
         CRect rcText(kNameColumnLeft, rcItem.top,
                      m_nColumnWidth + kNameColumnLeft - kLabelRightMargin, rcItem.bottom);
         pDC->DrawText(pField->m_strLabel, &rcText, kLabelFormat);
@@ -144,6 +173,9 @@ void CFieldList::DrawItem(DRAWITEMSTRUCT* pDrawItemStruct) {
         // inverted from a known state rather than toggled off by a repaint
         // of a row that already shows it.
         pDC->FillRect(&rcItem, &m_brBack);
+        if (bMarked) {
+            pDC->FillSolidRect(&rcLabel, m_crMark);
+        }
     }
 
     // The focus rectangle inverts: drawn once it shows, drawn again it goes.
@@ -169,6 +201,48 @@ void CFieldList::EndLostPress() {
     m_bRowDrag = 0;
     m_nDragItem = -1;
     m_nDragColumn = -1;
+}
+
+int CFieldList::DropRowAt(const CPoint& point, int& nColumn) {
+    nColumn = -1;
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    if (m_bRowDrag && !rcClient.PtInRect(point)) {
+        // A person reads a drop outside the list as letting go of the
+        // field, not as sending it to the row the tracking reached.
+        return -1;
+    }
+    int nRow = -1;
+    CRect rect;
+    ImportFlds* pDrop = GetItemDataFromPoint(point, nRow, nColumn, rect);
+    if (pDrop == nullptr && m_bRowDrag) {
+        // Over an empty row, or below the last one: where the tracking left
+        // the selection.
+        nRow = GetCurSel();
+        nColumn = 1;
+    }
+    return nRow;
+}
+
+void CFieldList::UpdateDropMark() {
+    int nMark = -1;
+    if (m_bTracking && m_bRowDrag && GetCapture() == this) {
+        int nColumn = -1;
+        const int nRow = DropRowAt(GetCursorClientPos(), nColumn);
+        if (nRow >= 0 && nRow < GetCount() && nRow != m_nDragItem && nColumn == 1) {
+            nMark = nRow;
+        }
+    }
+    if (nMark != m_nMarkRow) {
+        const int nOld = m_nMarkRow;
+        m_nMarkRow = nMark;
+        if (nOld >= 0) {
+            RedrawRow(nOld);
+        }
+        if (nMark >= 0) {
+            RedrawRow(nMark);
+        }
+    }
 }
 
 CPoint CFieldList::GetCursorClientPos() const {
@@ -250,14 +324,8 @@ void CFieldList::OnLButtonUp(UINT nFlags, CPoint point) {
     CWnd::OnLButtonUp(nFlags, point);
 
     const int nSource = m_nDragItem;
-    int nDropRow = -1;
     int nDropColumn = -1;
-    CRect rect;
-    ImportFlds* pDrop = GetItemDataFromPoint(point, nDropRow, nDropColumn, rect);
-    if (pDrop == nullptr && m_bRowDrag) {
-        nDropRow = GetCurSel();
-        nDropColumn = 1;
-    }
+    const int nDropRow = DropRowAt(point, nDropColumn);
 
     m_bRowDrag = 0;
     m_nDragItem = -1;
@@ -279,6 +347,53 @@ void CFieldList::OnLButtonUp(UINT nFlags, CPoint point) {
     if (CWnd* pParent = GetParent()) {
         pParent->SetFocus();
     }
+}
+
+void CFieldList::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    if (nChar == VK_SPACE && ToggleFocusedRow()) {
+        return;
+    }
+    if ((nChar == VK_UP || nChar == VK_DOWN) && ::GetKeyState(VK_CONTROL) < 0 &&
+        MoveFocusedRow(nChar == VK_UP ? -1 : 1)) {
+        return;
+    }
+    CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+LRESULT CFieldList::OnSysKeyDown(WPARAM wParam, LPARAM /*lParam*/) {
+    if ((wParam == VK_UP || wParam == VK_DOWN) && MoveFocusedRow(wParam == VK_UP ? -1 : 1)) {
+        return 0;
+    }
+    return Default();
+}
+
+BOOL CFieldList::ToggleFocusedRow() {
+    if (m_bTracking) {
+        return FALSE;
+    }
+    const int nRow = GetCaretIndex();
+    auto* pField =
+        nRow >= 0 && nRow < GetCount() ? reinterpret_cast<ImportFlds*>(GetItemData(nRow)) : nullptr;
+    if (pField != nullptr) {
+        SetRowSkip(nRow, pField->m_nSkip == 0 ? 1 : 0);
+    }
+    return TRUE;
+}
+
+BOOL CFieldList::MoveFocusedRow(int nBy) {
+    if (m_bTracking) {
+        return FALSE;
+    }
+    const int nRow = GetCaretIndex();
+    const int nTo = nRow + nBy;
+    if (nRow < 0 || nRow >= GetCount() || nTo < 0 || nTo >= GetCount()) {
+        return TRUE;
+    }
+    ExchangeRows(nRow, nTo);
+    // The selection moves too, so that the arrow keys go on from the row
+    // that moved; the selection itself has no look.
+    SetCurSel(nTo);
+    return TRUE;
 }
 
 BOOL CFieldList::ExchangeRows(int nRowA, int nRowB) {

@@ -5,8 +5,17 @@
 // the check column, x 0 to 17, and the field's label in the name column, from
 // x 18 to the row's right edge. A press in a check box flips the field's skip
 // flag and tracks like a push button until the release; a press on a label
-// and a release over the label of another row exchanges the two rows. After
-// every release no row is selected and the focus is on the parent window.
+// and a release over the label of another row exchanges the two rows. While
+// a label is dragged, the row that a release there would exchange with shows
+// its label in the highlight colours; a release outside the list cancels the
+// drag. After every release no row is selected and the focus is on the
+// parent window.
+//
+// The keyboard does the same to the row with the focus rectangle (the arrow
+// keys move it, as in any list): Space ticks or clears its box, Ctrl+Up and
+// Ctrl+Down (or Alt+Up and Alt+Down) exchange it with the row above or below,
+// as a drag one row up or down would, and the focus rectangle goes with it.
+// Every message that moves the top row brings the partner list along.
 //
 // The list owns no data: a row's item data is a borrowed ImportFlds pointer
 // (or 0 for an empty row) that must stay valid while the row exists; the list
@@ -63,8 +72,15 @@ public:
     int CompareItem(COMPAREITEMSTRUCT* pCompareItemStruct) override;
 
 protected:
+    // Every message that moves the top row (the wheel, the keys, a scroll
+    // bar, a drag's autoscroll, the host's SetTopIndex) brings the partner
+    // along at once, not only when a row is next drawn.
+    LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
+
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    LRESULT OnSysKeyDown(WPARAM wParam, LPARAM lParam);
     void OnMouseMove(UINT nFlags, CPoint point);
     BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT nMessage);
     void OnDestroy();
@@ -83,6 +99,10 @@ protected:
     COLORREF m_crBack = 0;
     CBrush m_brBack;
     int m_bRowDrag = 0;
+    bool m_bInWindowProc = false;
+    int m_nMarkRow = -1;  // the row the drop mark frames; -1 for none
+    COLORREF m_crMark = 0;
+    COLORREF m_crMarkText = 0;
 
     DECLARE_MESSAGE_MAP()
 
@@ -91,6 +111,18 @@ private:
     void RedrawRow(int nItem);
     // Ends a press whose capture the list has lost.
     void EndLostPress();
+    // The row a release at point would exchange with the pressed row, and
+    // the column it counts as in nColumn; -1 for none (a row drag released
+    // outside the list, a point on no row).
+    int DropRowAt(const CPoint& point, int& nColumn);
+    // Moves the drop mark to where a release now would land (none when no
+    // row drag is going on) and redraws the rows it leaves and takes.
+    void UpdateDropMark();
+    // The keyboard's moves on the row with the focus rectangle; each returns
+    // TRUE when it took the key (also at an end of the list, where nothing
+    // moves), FALSE while a press is being tracked.
+    BOOL ToggleFocusedRow();
+    BOOL MoveFocusedRow(int nBy);
     // The pointer's position in client coordinates.
     CPoint GetCursorClientPos() const;
 };

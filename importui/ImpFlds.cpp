@@ -15,6 +15,7 @@
 #include "import/TableFieldLabels.h"
 #include "importui/FieldOrder.h"
 #include "importui/FieldPlacement.h"
+#include "importui/ImportProgress.h"
 #include "platform/base/CodePage.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CDialog.h"
@@ -30,32 +31,6 @@ namespace {
 
 // The data list's width limit when its text metrics give no character width.
 const int kDefaultWidthLimit = 255;
-
-// The modeless progress window of template 4017, shown while OK writes; the
-// writer puts the running number into its control 4033.
-class CImportProgress : public CDialog {
-public:
-    CImportProgress() = default;
-    ~CImportProgress() override {
-        if (GetSafeHwnd() != nullptr) {
-            DestroyWindow();
-        }
-    }
-    CImportProgress(const CImportProgress&) = delete;
-    CImportProgress& operator=(const CImportProgress&) = delete;
-
-    // Builds the window without a parent, centres, shows and paints it.
-    // Returns FALSE when it cannot be built; the import then runs without one.
-    BOOL Open() {
-        if (!Create(IDD_IMPORT_PROGRESS, nullptr)) {
-            return FALSE;
-        }
-        CenterWindow();
-        ShowWindow(SW_SHOW);
-        UpdateWindow();
-        return TRUE;
-    }
-};
 
 // The length of the first at most nLimit bytes of s that does not split a
 // character of the ANSI page.
@@ -238,7 +213,7 @@ BOOL CImpFlds::OnInitDialog() {
     m_dataList.SetFieldList(&m_fieldList);
 
     SetDlgItemText(IDC_FILE_LABEL, m_strFileLabel);
-    SetDlgItemText(IDC_RECORD_LABEL, m_strRecordLabel);
+    PlaceFileLabel();
 
     // A file that says it is UTF-8 (or UTF-16) shows so, in the box and in
     // the data list; the user may still choose another set.
@@ -252,6 +227,7 @@ BOOL CImpFlds::OnInitDialog() {
                                                                                  : CharSetANSI);
     m_pCurRecord = nullptr;
     m_pImportFields->FindFirstRecord(m_pCurRecord);
+    ShowRecordLabel();
     FillFieldListBox();
     ResetFields();
     if (m_pCurRecord != nullptr) {
@@ -405,7 +381,40 @@ void CImpFlds::ShowRecordLabel() {
     strNumber.Format("%i", m_pImportFields->m_nRecordCursor + 1);
     m_strRecordLabel.LoadString(IDS_RECORD);
     m_strRecordLabel += strNumber;
+    // "Record 3 of 12": where the record stands in the file. A file without
+    // records has no total to give.
+    const int nRecords = m_pImportFields->GetRecordCount();
+    if (nRecords > 0) {
+        CString strTotal;
+        strTotal.Format(" of %i", nRecords);
+        m_strRecordLabel += strTotal;
+    }
     m_staticRecord.SetWindowText(m_strRecordLabel);
+}
+
+void CImpFlds::PlaceFileLabel() {
+    // The heading and the file's name are one line of text: drawn as two
+    // boxes, the gap between them showed as two spaces. Control 4019 keeps
+    // the name (as a host reads it) but the heading draws it.
+    CWnd* pHeading = GetDlgItem(IDC_DATA_HEADING);
+    CWnd* pLabel = GetDlgItem(IDC_FILE_LABEL);
+    if (pHeading == nullptr || pLabel == nullptr) {
+        return;
+    }
+    CString strHeading;
+    pHeading->GetWindowText(strHeading);
+    CRect rcHeading;
+    CRect rcLabel;
+    pHeading->GetWindowRect(&rcHeading);
+    pLabel->GetWindowRect(&rcLabel);
+    CPoint ptHeading = rcHeading.TopLeft();
+    ScreenToClient(&ptHeading);
+    // A name is shown as it is: an ampersand in it marks no mnemonic.
+    pHeading->ModifyStyle(0, SS_NOPREFIX);
+    pHeading->SetWindowText(strHeading + m_strFileLabel);
+    pHeading->MoveWindow(ptHeading.x, ptHeading.y, rcLabel.right - rcHeading.left,
+                         rcHeading.Height());
+    pLabel->ShowWindow(SW_HIDE);
 }
 
 void CImpFlds::OnButtonNext() {
@@ -579,14 +588,22 @@ void CImpFlds::SetColumnsFromRows() {
 }
 
 void CImpFlds::OnOK() {
+    bool bCancelled = false;
     {
         CWaitCursor wait;
         CImportProgress progress;
         CImportWriteContext context;
-        context.pProgressWindow = progress.Open() ? &progress : nullptr;
+        // The progress window is owned by this dialog, which takes no input
+        // while the window's Cancel does.
+        const BOOL bShown = progress.Open(this, m_pProgress);
+        context.pProgressWindow = bShown ? &progress : nullptr;
         context.nProgressId = IDC_PROGRESS_NUMBER;
-        context.pProgress = m_pProgress;
+        context.pProgress = bShown ? &progress : m_pProgress;
+        context.pbCancel = progress.GetCancelFlag();
         context.bNewCategories = m_bNewCategories != FALSE;
+        if (bShown) {
+            EnableWindow(FALSE);
+        }
 
         SetColumnsFromRows();
         const int nCharSet = GetCharSet();
@@ -614,10 +631,18 @@ void CImpFlds::OnOK() {
         if (m_pProgress != nullptr) {
             m_pProgress->OnPhaseEnd(JobImporting);
         }
-        SaveFieldOrder();
+        if (bShown) {
+            EnableWindow(TRUE);
+        }
+        if (m_outcome.m_bCancelled) {
+            // Stopped by the person: as Cancel, nothing is kept.
+            bCancelled = true;
+        } else {
+            SaveFieldOrder();
+        }
         // The progress window goes with its object, before the wait cursor.
     }
-    EndDialog(IDOK);
+    EndDialog(bCancelled ? IDCANCEL : IDOK);
 }
 
 void CImpFlds::OnCancel() {

@@ -263,8 +263,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Shows m_strRecordLabel for the engine's cursor in control 4020.
+    // Shows m_strRecordLabel for the engine's cursor in control 4020
+    // ("Record 3 of 12").
     void ShowRecordLabel();
+    // Moves the file's name to where the heading's text ends.
+    void PlaceFileLabel();
     // The check box's handler.
     void OnHeaderRow();
     void OnNewCategories();

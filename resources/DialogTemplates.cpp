@@ -102,7 +102,7 @@ const CItemRow s_aExportFields[] = {
 
 // 4016, Specify Import Fields.
 const CItemRow s_aImportFields[] = {
-    {IDC_STATIC, DlgItemStatic, 0, "Kestrel Fields", 5, 5, 65, 8, 0},
+    {IDC_STATIC, DlgItemStatic, 0, "&Kestrel Fields", 5, 5, 65, 8, 0},
     {IDC_FIELD_LIST, DlgItemListBox,
      LBS_OWNERDRAWFIXED | LBS_NOTIFY | LBS_WANTKEYBOARDINPUT | WS_BORDER | WS_TABSTOP, "", 5, 15,
      69, 110, 0},
@@ -114,7 +114,8 @@ const CItemRow s_aImportFields[] = {
     {IDC_PREV_BUTTON, DlgItemOwnerDrawButton, WS_TABSTOP, "PREVBTN", 75, 128, 11, 10, 0},
     {IDC_STATIC, DlgItemStatic, 0, "Scan Records", 89, 130, 47, 9, 0},
     {IDC_NEXT_BUTTON, DlgItemOwnerDrawButton, WS_TABSTOP, "NEXTBTN", 139, 128, 11, 10, 0},
-    {IDC_RECORD_LABEL, DlgItemStatic, SS_RIGHT, "Record 0", 160, 130, 45, 9, 0},
+    // Room on the left for "Record 123 of 4567".
+    {IDC_RECORD_LABEL, DlgItemStatic, SS_RIGHT, "Record 0", 152, 130, 53, 9, 0},
     {IDC_STATIC, DlgItemStatic, 0,
      "To change the field order, click a field name on the left and drag it up or down the list "
      "to match the data on the right.",
@@ -128,12 +129,14 @@ const CItemRow s_aImportFields[] = {
      "Only existing categories will be matched.  Unmatched categories will be placed in "
      "'Unfiled'.",
      35, 223, 163, 19, 0},
-    {IDC_STATIC, DlgItemStatic, 0, "Source file character set:", 7, 254, 85, 8, 0},
+    {IDC_STATIC, DlgItemStatic, 0, "&Source file character set:", 7, 254, 85, 8, 0},
     {IDC_STATIC, DlgItemGroupBox, 0, "Tip", 5, 145, 201, 101, 0},
     // This icon control carries the number of its icon as its id.
     {IDI_TIP, DlgItemIcon, 0, "", 11, 156, 21, 20, IDI_TIP},
+    // Narrower than 110, to leave the duplicates list and its label room on
+    // the same line.
     {IDC_CHARSET_COMBO, DlgItemComboBox, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, "", 97, 252,
-     110, 54, 0},
+     75, 54, 0},
     {kIdOk, DlgItemDefPushButton, 0, "OK", 215, 15, 50, 14, 0},
     {kIdCancel, DlgItemPushButton, 0, "Cancel", 215, 33, 50, 14, 0},
     {IDC_RESET_ORDER, DlgItemPushButton, 0, "&Reset", 215, 51, 50, 14, 0},
@@ -143,10 +146,11 @@ const CItemRow s_aImportFields[] = {
     // Whether the category names the table lacks become categories (else
     // Unfiled, the names kept in the note); its text is string 4045.
     {IDC_NEW_CATEGORIES, DlgItemCheckBox, BS_MULTILINE | WS_TABSTOP, "", 212, 132, 60, 36, 0},
-    // What the import does with duplicates, beside the character set; the
-    // label's text is string 4019, set by the dialog.
-    {IDC_DUPLICATES_LABEL, DlgItemStatic, 0, "", 212, 242, 58, 8, 0},
-    {IDC_DUPLICATES_COMBO, DlgItemComboBox, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, "", 212,
+    // What the import does with duplicates, beside the character set, its
+    // label beside it as the character set's is; the label's text is string
+    // 4019, set by the dialog.
+    {IDC_DUPLICATES_LABEL, DlgItemStatic, 0, "", 176, 254, 37, 8, 0},
+    {IDC_DUPLICATES_COMBO, DlgItemComboBox, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, "", 213,
      252, 58, 48, 0},
 };
 
@@ -154,6 +158,7 @@ const CItemRow s_aImportFields[] = {
 const CItemRow s_aImportProgress[] = {
     {IDC_PROGRESS_LABEL, DlgItemStatic, SS_CENTER, "Importing record number", 10, 8, 130, 8, 0},
     {IDC_PROGRESS_NUMBER, DlgItemStatic, SS_CENTER, "", 10, 20, 130, 8, 0},
+    {kIdCancel, DlgItemPushButton, 0, "Cancel", 50, 34, 50, 14, 0},
 };
 
 // The controls that 4028 and 4030 share, first in both: the old-style file
@@ -218,8 +223,8 @@ void FerryAddEnglishDialogs(CResourceModule& module) {
                                         WS_POPUP | WS_CAPTION | WS_SYSMENU, s_aImportFields));
     module.SetDialogTemplate(
         IDD_IMPORT_PROGRESS,
-        MakeTemplate("Import", 0, 0, 150, 38, "MS Sans Serif",
-                     DS_MODALFRAME | WS_POPUP | WS_CAPTION, s_aImportProgress));
+        MakeTemplate("Import", 0, 0, 150, 54, "MS Sans Serif",
+                     DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, s_aImportProgress));
     CDialogTemplate exportFile =
         MakeTemplate("Export To File", 36, 24, 268, 188, "Helv", WS_POPUP | WS_CAPTION | WS_SYSMENU,
                      s_aFileDialogRows);

@@ -83,9 +83,10 @@ const CStringRow s_aStrings[] = {
     {IDS_LAST_READING_ENGLISH, "Last Name Reading"},
     {IDS_FIRST_READING_ENGLISH, "First Name Reading"},
     {IDS_COMPANY_READING_ENGLISH, "Company Reading"},
-    {IDS_HEADER_ROW, "First record holds column names"},
-    {IDS_DUPLICATES, "Duplicates:"},
-    {IDS_NEW_CATEGORIES, "Create the categories the table lacks"},
+    {IDS_HEADER_ROW, "&First record holds column names"},
+    {IDS_DUPLICATES, "&Duplicates:"},
+    {IDS_IMPORT_STOPPING, "Stopping the import; nothing is saved"},
+    {IDS_NEW_CATEGORIES, "&Create the categories the table lacks"},
     {IDS_ORDER_FELL_BACK,
      "Your saved field order was made for a file with more columns than this one.\n"
      "The fields it placed on columns that this file does not have are back in\n"

@@ -90,6 +90,8 @@ constexpr UINT IDS_DUPLICATES = 4019;      // the label of the import dialog's d
 constexpr UINT IDS_NEW_CATEGORIES = 4045;  // the import dialog's check box for new categories
 // The saved field order was made on a file with more columns than this one.
 constexpr UINT IDS_ORDER_FELL_BACK = 4070;
+// The progress window's label once Cancel was pressed.
+constexpr UINT IDS_IMPORT_STOPPING = 4071;
 constexpr UINT IDS_PREFERENCES_SECTION = 30022;
 constexpr UINT IDS_PRIVATE_KEY = 30023;
 

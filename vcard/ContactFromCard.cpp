@@ -469,32 +469,7 @@ void CCardReading::ReadPhonetic(const CVCardProperty& prop) {
 }
 
 void CCardReading::NameFromFormatted() {
-    if (Trim(m_strFormatted) == Trim(m_contact.m_strCompany)) {
-        return;  // a company's card names no person
-    }
-    std::string strName = Trim(m_strFormatted);
-    for (char& ch : strName) {
-        if (ch == '\n') {
-            ch = ' ';
-        }
-    }
-    strName = Trim(strName);
-    if (strName.empty()) {
-        return;
-    }
-    size_t nComma = strName.find(',');
-    if (nComma != std::string::npos) {
-        m_contact.m_strLastName = Trim(strName.substr(0, nComma));
-        m_contact.m_strFirstName = Trim(strName.substr(nComma + 1));
-        return;
-    }
-    size_t nSpace = strName.find_last_of(" \t");
-    if (nSpace == std::string::npos) {
-        m_contact.m_strLastName = strName;
-        return;
-    }
-    m_contact.m_strLastName = strName.substr(nSpace + 1);
-    m_contact.m_strFirstName = Trim(strName.substr(0, nSpace));
+    NamesFromFormatted(m_strFormatted, m_contact);
 }
 
 void CCardReading::Run() {
@@ -582,4 +557,33 @@ void ContactFromCard(const CVCard& card, CVCardContact& contact) {
     contact = CVCardContact();
     CCardReading reading(card, contact);
     reading.Run();
+}
+
+void NamesFromFormatted(const std::string& strFormatted, CVCardContact& contact) {
+    if (Trim(strFormatted) == Trim(contact.m_strCompany)) {
+        return;  // a company's card names no person
+    }
+    std::string strName = Trim(strFormatted);
+    for (char& ch : strName) {
+        if (ch == '\n') {
+            ch = ' ';
+        }
+    }
+    strName = Trim(strName);
+    if (strName.empty()) {
+        return;
+    }
+    size_t nComma = strName.find(',');
+    if (nComma != std::string::npos) {
+        contact.m_strLastName = Trim(strName.substr(0, nComma));
+        contact.m_strFirstName = Trim(strName.substr(nComma + 1));
+        return;
+    }
+    size_t nSpace = strName.find_last_of(" \t");
+    if (nSpace == std::string::npos) {
+        contact.m_strLastName = strName;
+        return;
+    }
+    contact.m_strLastName = strName.substr(nSpace + 1);
+    contact.m_strFirstName = Trim(strName.substr(0, nSpace));
 }

@@ -25,11 +25,44 @@ std::string Escaped(const std::string& strText) {
     return strOut;
 }
 
+// True when str holds more than blanks.
+bool HasText(const std::string& str) {
+    return str.find_first_not_of(" \t\n") != std::string::npos;
+}
+
 }  // namespace
 
 bool CVCardAddress::IsEmpty() const {
     return m_strStreet.empty() && m_strCity.empty() && m_strRegion.empty() &&
            m_strPostalCode.empty() && m_strCountry.empty();
+}
+
+bool ContactHoldsAPerson(const CVCardContact& contact) {
+    const CVCardAddress& a = contact.m_address;
+    bool bPerson = HasText(contact.m_strLastName) || HasText(contact.m_strFirstName) ||
+                   HasText(contact.m_strCompany) || HasText(a.m_strStreet) ||
+                   HasText(a.m_strCity) || HasText(a.m_strRegion) || HasText(a.m_strPostalCode) ||
+                   HasText(a.m_strCountry);
+    for (const CVCardPhone& phone : contact.m_phones) {
+        bPerson = bPerson || HasText(phone.m_strValue);
+    }
+    return bPerson;
+}
+
+bool IsEmptyContact(const CVCardContact& contact) {
+    bool bEmpty = !ContactHoldsAPerson(contact) && !HasText(contact.m_strTitle) &&
+                  !HasText(contact.m_strLastNameReading) &&
+                  !HasText(contact.m_strFirstNameReading) &&
+                  !HasText(contact.m_strCompanyReading) && !HasText(contact.m_strNote) &&
+                  contact.m_categories.empty() && !contact.m_bPrivate &&
+                  !HasText(contact.m_birthday.m_strValue) && !HasText(contact.m_website.m_strValue);
+    for (const CVCardCustom& custom : contact.m_custom) {
+        bEmpty = bEmpty && !HasText(custom.m_strValue);
+    }
+    for (const std::string& strLine : contact.m_extraLines) {
+        bEmpty = bEmpty && !HasText(strLine);
+    }
+    return bEmpty;
 }
 
 const char* PhoneKindType(VCardPhoneKind nKind) {

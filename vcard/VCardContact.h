@@ -131,5 +131,18 @@ void ContactFromCard(const CVCard& card, CVCardContact& contact);
 // card (replaced), in the writer's fixed order.
 void CardFromContact(const CVCardContact& contact, int nVersion, CVCard& card);
 
+// Fills the names of contact from a formatted name (FN, or an LDIF entry's
+// cn) when nothing else gave them: "Last, First", else the last word is the
+// last name; a formatted name equal to the company names no person and sets
+// nothing. (In ContactFromCard.cpp.)
+void NamesFromFormatted(const std::string& strFormatted, CVCardContact& contact);
+
+// True when contact holds a person: a name, a company, a phone or e-mail
+// address, or part of a postal address (more than blanks).
+bool ContactHoldsAPerson(const CVCardContact& contact);
+// True when contact holds no value a card of it would carry (blank phones,
+// labels without a value and blank lines say nothing).
+bool IsEmptyContact(const CVCardContact& contact);
+
 // The TYPE value the writer gives a phone kind, or null for other and e-mail.
 const char* PhoneKindType(VCardPhoneKind nKind);

@@ -38,6 +38,8 @@ bool IsBlank(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+const char kBase64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
 }  // namespace
 
 bool DecodeQuotedPrintable(const char* pch, size_t nLength, std::string& strOut) {
@@ -111,4 +113,27 @@ bool DecodeBase64(const char* pch, size_t nLength, std::string& strOut) {
         strOut.push_back(static_cast<char>((nBits >> 2) & 0xFF));
     }
     return true;
+}
+
+void AppendBase64(std::string& strOut, const std::string& strBytes) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(strBytes.data());
+    size_t n = strBytes.size();
+    size_t i = 0;
+    for (; i + 3 <= n; i += 3) {
+        unsigned int nBits = (p[i] << 16) | (p[i + 1] << 8) | p[i + 2];
+        strOut.push_back(kBase64Digits[(nBits >> 18) & 63]);
+        strOut.push_back(kBase64Digits[(nBits >> 12) & 63]);
+        strOut.push_back(kBase64Digits[(nBits >> 6) & 63]);
+        strOut.push_back(kBase64Digits[nBits & 63]);
+    }
+    if (i < n) {
+        unsigned int nBits = p[i] << 16;
+        if (i + 1 < n) {
+            nBits |= p[i + 1] << 8;
+        }
+        strOut.push_back(kBase64Digits[(nBits >> 18) & 63]);
+        strOut.push_back(kBase64Digits[(nBits >> 12) & 63]);
+        strOut.push_back(i + 1 < n ? kBase64Digits[(nBits >> 6) & 63] : '=');
+        strOut.push_back('=');
+    }
 }

@@ -1,5 +1,6 @@
 // The transfer encodings of vCard values: quoted-printable (2.1) and base64
-// (2.1's BASE64, 3.0's "b"), decoding only: the writer needs neither.
+// (2.1's BASE64, 3.0's "b"; an LDIF file's "::" values too): both decoded,
+// base64 also encoded (the writers' binary and unsafe values).
 //
 // Free functions without state; the caller owns every string. UI thread only.
 #pragma once
@@ -18,3 +19,7 @@ bool DecodeQuotedPrintable(const char* pch, size_t nLength, std::string& strOut)
 // short is accepted as if padded. Returns true on success; false for any
 // other byte, text after the padding, or a group of a single character.
 bool DecodeBase64(const char* pch, size_t nLength, std::string& strOut);
+
+// Appends the base64 form of strBytes to strOut, padded with "=", on one
+// line.
+void AppendBase64(std::string& strOut, const std::string& strBytes);

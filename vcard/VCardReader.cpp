@@ -144,41 +144,6 @@ bool HoldsAPerson(const CVCard& card) {
 // person (it lost properties) or as an empty one.
 enum { kCardKept = 0, kCardNoPerson = 1, kCardEmpty = 2 };
 
-// True when str holds more than blanks.
-bool HasText(const std::string& str) {
-    return str.find_first_not_of(" \t\n") != std::string::npos;
-}
-
-bool ContactHoldsAPerson(const CVCardContact& contact) {
-    const CVCardAddress& a = contact.m_address;
-    bool bPerson = HasText(contact.m_strLastName) || HasText(contact.m_strFirstName) ||
-                   HasText(contact.m_strCompany) || HasText(a.m_strStreet) ||
-                   HasText(a.m_strCity) || HasText(a.m_strRegion) || HasText(a.m_strPostalCode) ||
-                   HasText(a.m_strCountry);
-    for (const CVCardPhone& phone : contact.m_phones) {
-        bPerson = bPerson || HasText(phone.m_strValue);
-    }
-    return bPerson;
-}
-
-// True when contact holds no value a card of it would carry (blank phones,
-// labels without a value and blank lines say nothing).
-bool IsEmptyContact(const CVCardContact& contact) {
-    bool bEmpty = !ContactHoldsAPerson(contact) && !HasText(contact.m_strTitle) &&
-                  !HasText(contact.m_strLastNameReading) &&
-                  !HasText(contact.m_strFirstNameReading) &&
-                  !HasText(contact.m_strCompanyReading) && !HasText(contact.m_strNote) &&
-                  contact.m_categories.empty() && !contact.m_bPrivate &&
-                  !HasText(contact.m_birthday.m_strValue) && !HasText(contact.m_website.m_strValue);
-    for (const CVCardCustom& custom : contact.m_custom) {
-        bEmpty = bEmpty && !HasText(custom.m_strValue);
-    }
-    for (const std::string& strLine : contact.m_extraLines) {
-        bEmpty = bEmpty && !HasText(strLine);
-    }
-    return bEmpty;
-}
-
 bool HoldsAnything(const CVCard& card) {
     for (const CVCardProperty& prop : card.m_properties) {
         const std::string& strName = prop.m_strName;

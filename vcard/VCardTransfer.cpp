@@ -43,9 +43,23 @@ namespace {
 // Writes the contacts the reader gave into pTable, one record each, through
 // the duplicate policy; cardNumbers[i] names contact i's card in the input
 // for the duplicates' report. Fills the write's part of result.
+// The print of a card's text: 64-bit FNV-1a, in hexadecimal.
+std::string PrintOf(const std::string& strText) {
+    unsigned long long nHash = 1469598103934665603ull;
+    for (unsigned char ch : strText) {
+        nHash = (nHash ^ ch) * 1099511628211ull;
+    }
+    char sz[17];
+    std::snprintf(sz, sizeof sz, "%016llx", nHash);
+    return sz;
+}
+
+// sources[i] says where contact i came from for options.m_pAdded (null: the
+// card numbers).
 void WriteContacts(std::vector<CVCardContact>& contacts, const std::vector<int>& cardNumbers,
                    CAddressTable* pTable, const CVCardImportOptions& options,
-                   CVCardImportResult& result, IJobProgress* pProgress) {
+                   CVCardImportResult& result, IJobProgress* pProgress,
+                   const std::vector<size_t>* pSources = nullptr) {
     CVCardTextCounts counts;
     CCategoryRule categories(pTable->GetCategoryManager(), options.m_bNewCategories);
     bool bLabelSet[RecCustomCount] = {};
@@ -86,6 +100,14 @@ void WriteContacts(std::vector<CVCardContact>& contacts, const std::vector<int>&
         }
         if (nOutcome == DupNew || nOutcome == DupAddedAgain) {
             ++result.m_nAdded;
+            if (options.m_pAdded != nullptr) {
+                CVCardAdded added;
+                added.m_nSource = pSources != nullptr && i < static_cast<int>(pSources->size())
+                                      ? (*pSources)[i]
+                                      : static_cast<size_t>(nCard);
+                added.m_strPrint = VCardRecordPrint(record, *pTable, VCardVersion30);
+                options.m_pAdded->push_back(std::move(added));
+            }
         }
         TellProgress(pProgress, JobImporting, i + 1, nTotal);
     }
@@ -145,6 +167,14 @@ int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImpo
     return VCardOK;
 }
 
+void WriteVCardContacts(std::vector<CVCardContact>& contacts, const std::vector<int>& numbers,
+                        CAddressTable* pTable, const CVCardImportOptions& options,
+                        CImportOutcome& result, IJobProgress* pProgress) {
+    if (pTable != nullptr) {
+        WriteContacts(contacts, numbers, pTable, options, result, pProgress);
+    }
+}
+
 int ImportVCardTexts(const std::vector<CVCardText>& texts, CAddressTable* pTable,
                      const CVCardImportOptions& options, CVCardImportResult& result,
                      IJobProgress* pProgress) {
@@ -154,6 +184,7 @@ int ImportVCardTexts(const std::vector<CVCardText>& texts, CAddressTable* pTable
     CVCardReader reader(readOptions);
     std::vector<CVCardContact> contacts;
     std::vector<int> cardNumbers;
+    std::vector<size_t> sources;
     int nCardsBefore = 0;
     for (const CVCardText& text : texts) {
         const size_t nBefore = contacts.size();
@@ -169,13 +200,14 @@ int ImportVCardTexts(const std::vector<CVCardText>& texts, CAddressTable* pTable
             cardNumbers.push_back(nCardsBefore + (nOwn < numbers.size()
                                                       ? numbers[nOwn]
                                                       : static_cast<int>(nOwn) + 1));
+            sources.push_back(static_cast<size_t>(&text - texts.data()));
         }
         nCardsBefore = result.m_nCards;
     }
     if (pTable == nullptr) {
         return VCardOK;
     }
-    WriteContacts(contacts, cardNumbers, pTable, options, result, pProgress);
+    WriteContacts(contacts, cardNumbers, pTable, options, result, pProgress, &sources);
     return VCardOK;
 }
 
@@ -278,6 +310,11 @@ int MakeVCardRecordCards(CAddressTable* pTable, int nVersion, bool bHidePrivate,
                     strUid.push_back(ch);
                 }
             }
+            CVCardRecordCard made;
+            made.m_nRecordId = record.GetRecordId();
+            std::string strPrintText;
+            AppendVCard(strPrintText, card);
+            made.m_strPrint = PrintOf(strPrintText);
             CVCardProperty uid;
             uid.m_strName = "UID";
             uid.m_strValue = strUid;
@@ -287,8 +324,6 @@ int MakeVCardRecordCards(CAddressTable* pTable, int nVersion, bool bHidePrivate,
             }
             card.m_properties.insert(
                 it == card.m_properties.end() ? card.m_properties.begin() : it + 1, std::move(uid));
-            CVCardRecordCard made;
-            made.m_nRecordId = record.GetRecordId();
             if (AppendVCard(made.m_strText, card) != VCardOK) {
                 cards.resize(nBefore);
                 return VCardOutOfMemory;
@@ -306,6 +341,19 @@ int MakeVCardRecordCards(CAddressTable* pTable, int nVersion, bool bHidePrivate,
         return VCardReadFailed;
     }
     return VCardOK;
+}
+
+std::string VCardRecordPrint(const CAddressRecord& record, CAddressTable& table, int nVersion) {
+    CVCardContact contact;
+    CVCardTextCounts counts;  // the print's own: the import counts its own changes
+    if (!ContactFromRecord(record, table, contact, counts)) {
+        return std::string();
+    }
+    CVCard card;
+    CardFromContact(contact, nVersion, card);
+    std::string strText;
+    AppendVCard(strText, card);
+    return PrintOf(strText);
 }
 
 bool ReadHidePrivatePreference() {

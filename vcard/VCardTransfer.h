@@ -22,10 +22,20 @@ FERRY_BEGIN_EXPORTS
 #include "import/ImportOutcome.h"
 #include "platform/base/CString.h"
 #include "platform/base/JobProgress.h"
+#include "vcard/VCardContact.h"
 #include "vcard/VCardTypes.h"
 
+class CAddressRecord;
 class CAddressTable;
 class CImportDuplicates;
+
+// A card that an import made a new record of: where it came from (the
+// index of its text for ImportVCardTexts; the card's number for
+// ImportVCardFile) and the record's print (VCardRecordPrint, vCard 3.0).
+struct CVCardAdded {
+    size_t m_nSource = 0;
+    std::string m_strPrint;
+};
 
 struct CVCardImportOptions {
     bool m_bStrict = false;  // the first problem ends the import, with nothing added
@@ -38,6 +48,9 @@ struct CVCardImportOptions {
     // every card is added): each record once written goes to its Resolve,
     // with the card's number in the file.
     CImportDuplicates* m_pDuplicates = nullptr;
+    // When not null (borrowed), gets an entry for each card that became a
+    // new record, in the order the records were added (see CVCardAdded).
+    std::vector<CVCardAdded>* m_pAdded = nullptr;
 };
 
 // What the import did: the cards met, added and skipped (with the reader's
@@ -52,6 +65,17 @@ using CVCardImportResult = CImportOutcome;
 // VCardReadFailed or VCardOutOfMemory, and then nothing was added.
 int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImportOptions& options,
                     CVCardImportResult& result, IJobProgress* pProgress = nullptr);
+
+// Writes contacts into pTable (null: nothing) as ImportVCardFile does once
+// its file is read: the birthday and web address placed, the custom labels
+// from the first contact that has them, the categories by the rule, each
+// record to the duplicate policy with its number in the file (numbers[i],
+// else i + 1), until the table is full. Adds to result's counts and
+// category report; shows the table-full and label-cut messages. Used by
+// every import that reads contacts of this model (an LDIF file too).
+void WriteVCardContacts(std::vector<CVCardContact>& contacts, const std::vector<int>& numbers,
+                        CAddressTable* pTable, const CVCardImportOptions& options,
+                        CImportOutcome& result, IJobProgress* pProgress = nullptr);
 
 // One card's text held in memory (a server's resource), with the name the
 // messages about it begin with ("contacts/a1.vcf"; empty for none).
@@ -88,8 +112,14 @@ int ExportVCardFile(const char* pszPath, CAddressTable* pTable, int nVersion, bo
 // resource a card.
 struct CVCardRecordCard {
     long m_nRecordId = 0;
-    std::string m_strText;  // one card, CR LF line ends, its UID after VERSION
+    std::string m_strText;   // one card, CR LF line ends, its UID after VERSION
+    std::string m_strPrint;  // VCardRecordPrint of the record for the version
 };
+
+// A fingerprint of the card an export of the version makes of the record
+// record designates on table, without its UID: equal prints, the same card.
+// 16 hexadecimal digits; empty when record designates none.
+std::string VCardRecordPrint(const CAddressRecord& record, CAddressTable& table, int nVersion);
 
 // Makes the card of every record of pTable that ExportVCardFile would write,
 // in the same order and by the same rules, each with the UID that uidOf

@@ -3,35 +3,12 @@
 #include <cstdio>
 #include <new>
 
+#include "vcard/VCardEncoding.h"
+
 namespace {
 
 // Octets of a line before its CR LF; a continuation's leading space counts.
 constexpr size_t kFoldOctets = 75;
-
-const char kBase64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-void AppendBase64(std::string& strOut, const std::string& strBytes) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(strBytes.data());
-    size_t n = strBytes.size();
-    size_t i = 0;
-    for (; i + 3 <= n; i += 3) {
-        unsigned int nBits = (p[i] << 16) | (p[i + 1] << 8) | p[i + 2];
-        strOut.push_back(kBase64Digits[(nBits >> 18) & 63]);
-        strOut.push_back(kBase64Digits[(nBits >> 12) & 63]);
-        strOut.push_back(kBase64Digits[(nBits >> 6) & 63]);
-        strOut.push_back(kBase64Digits[nBits & 63]);
-    }
-    if (i < n) {
-        unsigned int nBits = p[i] << 16;
-        if (i + 1 < n) {
-            nBits |= p[i + 1] << 8;
-        }
-        strOut.push_back(kBase64Digits[(nBits >> 18) & 63]);
-        strOut.push_back(kBase64Digits[(nBits >> 12) & 63]);
-        strOut.push_back(i + 1 < n ? kBase64Digits[(nBits >> 6) & 63] : '=');
-        strOut.push_back('=');
-    }
-}
 
 void AppendParamValue(std::string& strOut, const std::string& strValue) {
     std::string strEncoded;

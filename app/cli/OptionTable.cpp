@@ -5,6 +5,7 @@
 #include "catalogue/FileTypes.h"
 #include "host/RecTableTypes.h"
 #include "import/ImportDuplicates.h"
+#include "ldif/LdifTypes.h"
 #include "textio/CharSet.h"
 #include "vcard/VCardTypes.h"
 
@@ -22,7 +23,7 @@ constexpr CValueWord s_appWords[] = {{"address", AppMaskAddress},
                                      {"datebook", AppMaskDateBook},
                                      {"todo", AppMaskTaskList}};
 constexpr CValueWord s_typeWords[] = {
-    {"csv", FmtCSV}, {"tsv", FmtTSV}, {"text", FmtText}, {"vcard", FmtVCard}};
+    {"csv", FmtCSV}, {"tsv", FmtTSV}, {"text", FmtText}, {"vcard", FmtVCard}, {"ldif", FmtLDIF}};
 constexpr CValueWord s_importCharSetWords[] = {{"ansi", CharSetANSI},
                                                {"dos", CharSetDOS},
                                                {"mac", CharSetMac},
@@ -56,11 +57,11 @@ const COptionRow s_options[] = {
      "the template folder to scan"},
 
     {"--type", kImport, ValueWord, "TYPE", s_typeWords, true,
-     "csv, tsv, text (memo table only) or vcard (address\n"
-     "table only); without it the type comes from the\n"
-     "template's first line or from the file's extension,\n"
-     "as 'ferry types' lists them (.csv, .tab, .tsv, .vcf;\n"
-     ".txt is plain text for memos);\n"
+     "csv, tsv, text (memo table only), vcard or ldif\n"
+     "(address table only); without it the type comes from\n"
+     "the template's first line or from the file's extension,\n"
+     "as 'ferry types' lists them (.csv, .tab, .tsv, .vcf,\n"
+     ".ldif; .txt is plain text for memos);\n"
      "--type text, or a type only memos take, without\n"
      "--table imports into the memo table and says so"},
     {"--template", kImport, ValueFile, "FILE", {}, false,
@@ -115,9 +116,9 @@ const COptionRow s_options[] = {
      "--yes, --no"},
     {"--no", kImport, ValueNone, nullptr, {}, false, nullptr},
     {"--strict", kImport, ValueNone, nullptr, {}, false,
-     "a vCard file: the first problem (an unreadable\n"
-     "property, a card without END or an empty card) ends\n"
-     "the import; nothing is imported"},
+     "a vCard or LDIF file: the first problem (an unreadable\n"
+     "property or line, a card without END, an empty card\n"
+     "or entry) ends the import; nothing is imported"},
     {"--new-categories", kImport, ValueNone, nullptr, {}, false,
      "with --category all, a category name that the table\n"
      "lacks becomes a new category while the table has room\n"
@@ -125,10 +126,10 @@ const COptionRow s_options[] = {
      "Unfiled and keeps the name in its note"},
 
     {"--type", kExport, ValueWord, "TYPE", s_typeWords, true,
-     "csv, tsv, text (memo table only) or vcard (address table\n"
-     "only); without it the type comes from the extension\n"
-     "(.csv, .tab, .vcf; .txt is plain text, which without\n"
-     "--table exports the memo table)"},
+     "csv, tsv, text (memo table only), vcard or ldif (address\n"
+     "table only); without it the type comes from the\n"
+     "extension (.csv, .tab, .vcf, .ldif; .txt is plain text,\n"
+     "which without --table exports the memo table)"},
     {"--fields", kExport, ValueText, "LIST", {}, false,
      "the fields to export, in order, separated by commas (e.g.\n"
      "\"First Name,Last Name,Work\"); default: every field in\n"
@@ -223,8 +224,9 @@ const CCommandRow s_commands[] = {
      "cannot be read (the list of templates stops before the first such file).\n"
      "\n",
      ""},
-    {CmdImport, "import", "import a comma-separated, tab-separated, text or vCard file", 1, 1, true, 20,
-     "Usage: ferry import FILE [--table address|memo] [--type csv|tsv|text|vcard]\n"
+    {CmdImport, "import", "import a comma-separated, tab-separated, text, vCard or LDIF file", 1, 1,
+     true, 20,
+     "Usage: ferry import FILE [--table address|memo] [--type csv|tsv|text|vcard|ldif]\n"
      "                         [--template FILE] [--charset ansi|dos|mac|utf-8|SET]\n"
      "                         [--category all|NAME] [--order ORDER]\n"
      "                         [--header auto|yes|no] [--duplicates add|skip|merge]\n"
@@ -250,23 +252,26 @@ const CCommandRow s_commands[] = {
      "card goes only when nothing of a person is left, and the counts are said.\n"
      "A file with no card fails (exit status 1).\n"
      "\n"
+     "An LDIF file (an address book's export) goes the same way, one record per\n"
+     "entry; its lists (groupOfNames) give their members categories.\n"
+     "\n"
      "URL, an http:// or https:// address, is a CardDAV address book, or a server\n"
      "whose address book is found (/.well-known/carddav, the user's principal, its\n"
      "address-book home); its cards are imported as a vCard file's are. The user\n"
      "name and password come from ~/.netrc (or --netrc-file), else a terminal is\n"
      "asked (the password not shown); never from the command line.\n"},
-    {CmdExport, "export", "export a table to a comma-separated, tab-separated, text or vCard file",
-     1, 1, true, 18,
-     "Usage: ferry export FILE [--table address|memo] [--type csv|tsv|text|vcard]\n"
+    {CmdExport, "export",
+     "export a table to a comma-separated, tab-separated, text, vCard or LDIF file", 1, 1, true, 18,
+     "Usage: ferry export FILE [--table address|memo] [--type csv|tsv|text|vcard|ldif]\n"
      "                         [--fields LIST] [--selected NUMBERS|--category NAME]\n"
      "                         [--vcard 3.0|4.0] [--charset ansi|utf-8|SET] [--bom] [--header]\n"
      "       ferry export URL [--selected NUMBERS|--category NAME] [--vcard 3.0|4.0]\n"
      "                        [--addressbook NAME] [--netrc-file FILE] [--ca-file FILE]\n"
      "\n"
      "Exports the table to FILE through the Export To File and Specify Export\n"
-     "Fields dialogs, the options filling them in (a vCard export writes every\n"
-     "field without them). FILE is replaced only once the whole export is on\n"
-     "disk; a failed or interrupted export leaves it as it was.\n"
+     "Fields dialogs, the options filling them in (a vCard or LDIF export\n"
+     "writes every field without them). FILE is replaced only once the whole\n"
+     "export is on disk; a failed or interrupted export leaves it as it was.\n"
      "Private records are left out when the setting Preferences/Private is 0.\n"
      "On a desktop (--gui) Specify Export Fields opens in a window, and without\n"
      "FILE the Export To File dialog asks for the file and its type.\n"

@@ -6,6 +6,7 @@
 
 #include "app/terminal/TerminalUi.h"
 #include "platform/ui/MessageBox.h"
+#include "resources/ResourceIds.h"
 
 CDesktop::CDesktop() = default;
 
@@ -54,5 +55,11 @@ int CDesktop::Open(const CGlobalRequest& global) {
 }
 
 int CDesktop::Show(const CString& strText, UINT nType) {
+    CString strTableFull;
+    if (m_pMessageListener != nullptr && (nType & MB_TYPEMASK) == MB_OK &&
+        strTableFull.LoadString(IDS_TABLE_FULL) && strText == strTableFull) {
+        m_pMessageListener->OnReport(IReportListener::ReportedError, strText);
+        return IDOK;
+    }
     return m_pBoxes->Show(strText, nType);
 }

@@ -34,9 +34,16 @@ public:
 
     int Show(const CString& strText, UINT nType) override;
 
+    // While pListener is set (null: none; not owned), the module's
+    // table-full message (string 4010) is told to it as an error instead of
+    // a box of its own: the outcome box (OutcomeBox.h) shows it together with
+    // what the command adds (what was saved, how to raise the limit).
+    void SetMessageListener(IReportListener* pListener) { m_pMessageListener = pListener; }
+
 private:
     bool m_bActive = false;
     CLiveDisplay m_display;
     std::unique_ptr<CDialogMessageBox> m_pBoxes;
     CMessageBoxHandler* m_pPrevious = nullptr;
+    IReportListener* m_pMessageListener = nullptr;
 };

@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "app/store/StoreColumns.h"
+#include "app/store/StoreDupKeys.h"
 #include "app/store/StoreFirstUse.h"
 #include "app/store/StoreNameKey.h"
 #include "app/store/StoreSchema.h"
@@ -122,6 +123,10 @@ void CStore::Close() {
     m_pAddressSource.reset();
     m_pMemoSource.reset();
     EndRead();
+    if (m_pLookupDb != nullptr) {
+        sqlite3_close_v2(m_pLookupDb);
+        m_pLookupDb = nullptr;
+    }
     if (m_pDb != nullptr) {
         sqlite3_close_v2(m_pDb);
         m_pDb = nullptr;
@@ -288,6 +293,32 @@ StoreResult CStore::Connect(bool bMemory, CString& strError) {
     sqlite3_db_config(m_pDb, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(m_pDb, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     return StoreOK;
+}
+
+sqlite3* CStore::LookupDb() {
+    if (m_pLookupDb != nullptr || m_pDb == nullptr) {
+        return m_pLookupDb;
+    }
+    const char* pszFile = sqlite3_db_filename(m_pDb, "main");
+    if (pszFile == nullptr || pszFile[0] == '\0') {
+        return nullptr;  // a database in memory, which no other connection sees
+    }
+    CString strOpen = m_strPath;
+    int nFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+    if (IsReadOnlyWithoutLog(m_strPath)) {
+        strOpen = ReadOnlyUri(m_strPath);
+        nFlags |= SQLITE_OPEN_URI;
+    }
+    if (sqlite3_open_v2(strOpen, &m_pLookupDb, nFlags, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(m_pLookupDb);
+        m_pLookupDb = nullptr;
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(m_pLookupDb, 1);
+    sqlite3_busy_handler(m_pLookupDb, &CStore::OnBusy, this);
+    sqlite3_db_config(m_pLookupDb, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(m_pLookupDb, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    return m_pLookupDb;
 }
 
 bool CStore::ReadHeader(CFileHeader& header) {
@@ -496,7 +527,10 @@ StoreResult CStore::ProbeTables(CString& strError) {
         "SELECT n, label FROM custom_label LIMIT 0",
         "SELECT section, key, value FROM setting LIMIT 0",
         "SELECT import_id, record_table, idx, name FROM import_category LIMIT 0",
-        "SELECT address_book, record_id, href, uid, etag FROM card_link LIMIT 0",
+        "SELECT address_book, record_id, href, uid, etag, card_print FROM card_link LIMIT 0",
+        "SELECT id, hash FROM address_dup_key LIMIT 0",
+        "SELECT id FROM address_dup_stale LIMIT 0",
+        "SELECT form FROM dup_key_form LIMIT 0",
     };
     bool bOk = true;
     auto ProbeRecords = [&](auto kind) {
@@ -557,17 +591,20 @@ bool CStore::KeepCopy(const CString& strCopy, CString& strWhy) {
 void CStore::RefreshNameKeys() {
     CString strIgnored;
     bool bOrderDiffers = false;
+    bool bFormDiffers = false;
     if (Exec("BEGIN", strIgnored) != StoreOK) {
         return;
     }
     m_bInTransaction = true;
     const bool bCurrent = NameKeysCurrent(m_pDb, bOrderDiffers);
+    const bool bDupCurrent = DupKeysCurrent(m_pDb, bFormDiffers);
     EndRead();
-    if (bCurrent) {
+    if (bCurrent && bDupCurrent) {
         return;
     }
     // Without waiting: while another command writes, or when the file may
-    // only be read, the keys stored serve (a row without one comes first).
+    // only be read, the keys stored serve (a row without one comes first,
+    // and the duplicate check reads every record).
     sqlite3_busy_handler(m_pDb, nullptr, nullptr);
     const bool bLocked = Exec("BEGIN IMMEDIATE", strIgnored) == StoreOK;
     sqlite3_busy_handler(m_pDb, &CStore::OnBusy, this);
@@ -575,9 +612,11 @@ void CStore::RefreshNameKeys() {
         return;
     }
     m_bInTransaction = true;
-    if (NameKeysCurrent(m_pDb, bOrderDiffers) ||
-        !ComputeNameKeys(m_pDb, bOrderDiffers, strIgnored) ||
-        Exec("COMMIT", strIgnored) != StoreOK) {
+    const bool bNames =
+        NameKeysCurrent(m_pDb, bOrderDiffers) || ComputeNameKeys(m_pDb, bOrderDiffers, strIgnored);
+    const bool bDups = bNames && (DupKeysCurrent(m_pDb, bFormDiffers) ||
+                                  ComputeDupKeys(m_pDb, bFormDiffers, strIgnored));
+    if (!bDups || Exec("COMMIT", strIgnored) != StoreOK) {
         EndRead();
         return;
     }

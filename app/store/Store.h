@@ -46,6 +46,7 @@ namespace store_detail {
 template <class TKind>
 class CStoredPrints;
 class CStatement;
+class CDupKeyWriter;
 }  // namespace store_detail
 class CAddressTable;
 class CMemoTable;
@@ -204,12 +205,13 @@ public:
     // record has changed or gone since.
     StoreResult UndoImport(long long nId, CImportEntry& entry, CString& strError);
 
-    // ---- The cards of CardDAV exports (schema version 7) ----
+    // ---- The cards of CardDAV imports and exports (schema versions 7, 8) ----
     struct CCardLink {
         long long nRecord = 0;  // the address record's id
         CString strHref;        // the card's path on the server
         CString strUid;
-        CString strEtag;  // as the server last gave it, quotes included
+        CString strEtag;   // as the server last gave it, quotes included
+        CString strPrint;  // of the card made of the record then (schema version 8)
     };
     // The cards written to the address book strBook (its address), in the
     // read transaction when one is open. Returns StoreOK or StoreFailed.
@@ -221,6 +223,9 @@ public:
     // StoreFailed with nothing changed.
     StoreResult SaveCardLinks(const CString& strBook, const std::vector<CCardLink>& links,
                               CString& strError);
+    // The ids of the records the last SaveChanges that logged an import
+    // added, in the order the tables made them; empty after any other save.
+    const std::vector<long long>& GetLastImportedIds() const { return m_lastImported; }
 
 private:
     // The steps of SaveChanges (StoreSave.cpp), in its transaction: each
@@ -339,14 +344,32 @@ private:
     template <class TKind>
     StoreResult StreamInto(typename TKind::Table& table, int nExpected, CString& strError);
     void EndSave();
+    // Inserts what the sinks still hold (their threads end). Returns true,
+    // or false with the first failure's reason in m_strSaveFailure.
+    bool FinishInserts();
+    // Waits until the sinks' threads have inserted what they were handed, so
+    // that this thread may use the connection until the table hands on the
+    // next record (a pass over the stored records while the import streams).
+    void WaitForInserts();
+    // The connection the duplicate check's lookups read through, opened at
+    // first use (null for a database in memory, or when it cannot be
+    // opened): read-only, it sees what is committed, so it needs nothing of
+    // the main connection, which a streaming save's thread owns meanwhile.
+    sqlite3* LookupDb();
+    // The save's writer of the records' duplicate hashes, made at first use:
+    // it defers them to the end of the save while the index by hash stands.
+    store_detail::CDupKeyWriter& DupKeys();
     template <class TKind>
     friend class CStoreSource;
+    template <class TKind>
+    friend class CRecordInserter;
     template <class TKind>
     friend class CStoreSink;
     // The main window's paging reader reads through the same connection.
     friend class CStoreList;
 
     sqlite3* m_pDb = nullptr;
+    sqlite3* m_pLookupDb = nullptr;  // see LookupDb
     IJobProgress* m_pProgress = nullptr;
     CString m_strPath;
     bool m_bInTransaction = false;
@@ -361,6 +384,7 @@ private:
     bool m_bAwaitingWriteLock = false;  // a BEGIN IMMEDIATE is waiting for another's save
     static constexpr int kOpenWaitSeconds = 10;
     int m_nLoadedCount[2] = {0, 0};  // address, memo: the records the load saw
+    long long m_nStoredLastId = 0;   // the address table's last id when it was counted
     CString m_strCustomLabels[4];    // as loaded, to tell which ones changed
     // The categories as loaded (address, memo; empty: no category), to tell
     // which ones an import created.
@@ -388,7 +412,8 @@ private:
         long long nId;
         long long nPrint;  // its fingerprint, from the values bound for its insert
     };
-    std::vector<CLoggedRecord> m_logged;  // the records the save inserted
+    std::vector<CLoggedRecord> m_logged;    // the records the save inserted
+    std::vector<long long> m_lastImported;  // their ids, once the save committed
     // The stored records the save's merges changed, each with its fingerprint
     // as the import left it (from the values bound for its update).
     std::vector<CLoggedRecord> m_merged;
@@ -396,5 +421,6 @@ private:
     // Address id -> fingerprint as read, while m_bKeepPrints (see KeepAddressPrints).
     std::unordered_map<long long, long long> m_readPrints;
     std::unique_ptr<IRecordSink<AddressData>> m_pAddressSink;
+    std::unique_ptr<store_detail::CDupKeyWriter> m_pDupKeys;
     std::unique_ptr<IRecordSink<MemoData>> m_pMemoSink;
 };

@@ -13,9 +13,10 @@ StoreResult CStore::ReadCardLinks(const CString& strBook, std::vector<CCardLink>
         strError = "the database is not open";
         return StoreFailed;
     }
-    CStatement select(m_pDb,
-                      "SELECT record_id, href, uid, etag FROM card_link WHERE address_book = ?"
-                      " ORDER BY record_id");
+    CStatement select(
+        m_pDb,
+        "SELECT record_id, href, uid, etag, card_print FROM card_link WHERE address_book = ?"
+        " ORDER BY record_id");
     select.BindSettingText(1, strBook);
     int nStep = SQLITE_ROW;
     while ((nStep = select.Step()) == SQLITE_ROW) {
@@ -24,6 +25,7 @@ StoreResult CStore::ReadCardLinks(const CString& strBook, std::vector<CCardLink>
         link.strHref = select.ColumnString(1);
         link.strUid = select.ColumnString(2);
         link.strEtag = select.ColumnString(3);
+        link.strPrint = select.ColumnString(4);
         links.push_back(link);
     }
     if (nStep != SQLITE_DONE) {
@@ -43,14 +45,15 @@ StoreResult CStore::SaveCardLinks(const CString& strBook, const std::vector<CCar
     {
         CStatement upsert(
             m_pDb,
-            "INSERT OR REPLACE INTO card_link (address_book, record_id, href, uid, etag)"
-            " VALUES (?, ?, ?, ?, ?)");
+            "INSERT OR REPLACE INTO card_link"
+            " (address_book, record_id, href, uid, etag, card_print) VALUES (?, ?, ?, ?, ?, ?)");
         for (const CCardLink& link : links) {
             upsert.BindSettingText(1, strBook);
             upsert.BindInt(2, link.nRecord);
             upsert.BindSettingText(3, link.strHref);
             upsert.BindSettingText(4, link.strUid);
             upsert.BindSettingText(5, link.strEtag);
+            upsert.BindSettingText(6, link.strPrint);
             bOk = StepSave(upsert) && bOk;
         }
     }

@@ -9,6 +9,7 @@
 
 #include "app/store/Store.h"
 #include "app/store/StoreColumns.h"
+#include "app/store/StoreDupKeys.h"
 #include "app/store/StoreNameKey.h"
 #include "app/store/StoreStatement.h"
 #include "host/RecTable.h"
@@ -474,6 +475,10 @@ StoreResult CStore::UndoImport(long long nId, CImportEntry& entry, CString& strE
           // The custom labels the import named go back, unless changed since.
           (!bAddress || RestoreCustomLabels(entry.nId, strWhy)) &&
           RemoveCreatedCategories(entry.nId, bAddress, entry.removedCategories, strWhy);
+    // The records given their values back are filed under their hashes again.
+    if (bOk && !merged.empty() && !ComputeDupKeys(m_pDb, false, strWhy)) {
+        bOk = false;
+    }
     if (bOk) {
         CStatement mark(m_pDb, "UPDATE import_log SET undone_at = ? WHERE id = ?");
         mark.BindSettingText(1, Now());

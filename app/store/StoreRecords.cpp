@@ -9,10 +9,12 @@
 
 #include "app/store/Store.h"
 #include "app/store/StoreColumns.h"
+#include "app/store/StoreDupKeys.h"
 #include "app/store/StoreSchema.h"
 #include "app/store/StoreStatement.h"
 #include "app/store/StoreText.h"
 #include "host/RecTable.h"
+#include "import/DuplicateIndex.h"
 #include "import/RecordKinds.h"
 
 using namespace store_detail;
@@ -78,6 +80,8 @@ public:
         : m_store(store), m_table(table), m_columns(StoreColumns<TKind>()) {}
 
     int Rewind(bool bByLastName) override {
+        // While an import streams, the connection is the store's thread's.
+        m_store.WaitForInserts();
         CString strSql = "SELECT ";
         strSql += ColumnList(m_columns);
         strSql += " FROM ";
@@ -97,6 +101,7 @@ public:
         if (m_pSelect == nullptr) {
             return 1;
         }
+        m_store.WaitForInserts();
         const int nStep = m_pSelect->Step();
         if (nStep == SQLITE_ROW) {
             ReadRecord<TKind>(*m_pSelect, m_columns, m_table, data);
@@ -112,13 +117,75 @@ public:
         return 1;
     }
 
-    void EndPass() override { m_pSelect.reset(); }
+    void EndPass() override {
+        if (m_pSelect != nullptr) {
+            m_store.WaitForInserts();
+            m_pSelect.reset();
+        }
+    }
+
+    bool CanFindByKeys() override {
+        if constexpr (TKind::kAppId != AppAddress) {
+            return false;
+        } else {
+            // A save that rebuilds the index by hash at its end has none now.
+            bool bFormDiffers = false;
+            sqlite3* pLookup = m_store.LookupDb();
+            return !m_store.m_bIndexDropped && pLookup != nullptr &&
+                   DupKeysCurrent(pLookup, bFormDiffers);
+        }
+    }
+
+    int FindByKeys(const uint32_t* pKeys, int nKeys,
+                   std::vector<typename TKind::Data>& found) override {
+        found.clear();
+        if (TKind::kAppId != AppAddress || nKeys <= 0) {
+            return nKeys <= 0 ? 0 : 1;
+        }
+        if (m_pFind == nullptr) {
+            // The records in id order, which is the order of a pass; only
+            // those the table counts, not the ones a streamed save has added
+            // since.
+            CString strSql = "SELECT ";
+            strSql += ColumnList(m_columns);
+            strSql +=
+                " FROM address_record WHERE id IN (SELECT id FROM address_dup_key"
+                " WHERE hash IN (?1, ?2, ?3, ?4, ?5, ?6)) AND id <= ?7 ORDER BY id";
+            m_pFind = std::make_unique<CStatement>(m_store.LookupDb(), strSql);
+        }
+        CStatement& find = *m_pFind;
+        for (int k = 0; k < kMaxDuplicateHashes; ++k) {
+            find.BindInt(k + 1, pKeys[k < nKeys ? k : 0]);  // a repeated key finds nothing more
+        }
+        find.BindInt(7, m_store.m_nStoredLastId);
+        size_t nFound = 0;
+        int nStep;
+        while ((nStep = find.Step()) == SQLITE_ROW) {
+            if (found.size() <= nFound) {
+                found.emplace_back();
+            }
+            typename TKind::Data& data = found[nFound++];
+            ReadRecord<TKind>(find, m_columns, m_table, data);
+            if (m_store.m_bKeepPrints) {
+                m_store.m_readPrints[data.m_nId] = RowPrint(find.Handle());
+            }
+        }
+        find.Reset();
+        found.resize(nFound);
+        if (nStep != SQLITE_DONE) {
+            m_store.NoteReadFailure(nStep);
+            found.clear();
+            return 1;
+        }
+        return 0;
+    }
 
 private:
     CStore& m_store;
     const typename TKind::Table& m_table;
     const std::vector<StoreColumn<TKind>> m_columns;
     std::unique_ptr<CStatement> m_pSelect;
+    std::unique_ptr<CStatement> m_pFind;  // FindByKeys', prepared at its first use
 };
 
 bool CStore::CountRecords(const char* pszTable, long long& nCount, long long& nLastId) {
@@ -194,6 +261,9 @@ StoreResult CStore::LoadRecords(typename TKind::Table& table, CString& strError)
     }
     auto pSource = std::make_unique<CStoreSource<TKind>>(*this, table);
     table.SetSource(pSource.get(), ClampInt(nCount), static_cast<long>(nLastId));
+    if constexpr (TKind::kAppId == AppAddress) {
+        m_nStoredLastId = nLastId;
+    }
     if constexpr (TKind::kAppId == AppAddress) {
         m_pAddressSource = std::move(pSource);
     } else {

@@ -9,6 +9,8 @@
 
 #include "app/store/Store.h"
 #include "app/store/StoreColumns.h"
+#include "app/store/StoreDupKeys.h"
+#include "app/store/StoreInsertQueue.h"
 #include "app/store/StoreSchema.h"
 #include "app/store/StoreStatement.h"
 #include "app/store/StoreText.h"
@@ -137,41 +139,55 @@ constexpr const char* kNameIndex = "address_record_by_name";
 
 }  // namespace
 
-// Inserts the records of one kind, each as soon as the table hands it on,
-// into the save's transaction. The texts are bound without a copy: the
-// statement is stepped before the table lets the record go.
+// Inserts records of one kind into the save's transaction, one statement
+// prepared once. The texts are bound without a copy: the statement is
+// stepped before Insert returns.
 template <class TKind>
-class CStoreSink : public IRecordSink<typename TKind::Data> {
+class CRecordInserter {
 public:
-    explicit CStoreSink(CStore& store)
+    explicit CRecordInserter(CStore& store)
         : m_store(store),
           m_columns(StoreColumns<TKind>()),
           m_insert(store.m_pDb, InsertSql<TKind>(m_columns)) {}
 
-    void Take(const typename TKind::Data& data) override { Insert(data); }
-
-    // Returns false once a record could not be inserted; the first failure's
-    // reason is in the store's save failure.
-    bool Insert(const typename TKind::Data& data) {
-        if (!m_store.m_strSaveFailure.IsEmpty()) {
-            return false;
-        }
+    // Returns false when the record could not be inserted, with SQLite's
+    // reason in strFailure.
+    bool Insert(const typename TKind::Data& data, CString& strFailure) {
         CRecordPrint print;
         BindRecord<TKind>(m_insert, m_columns, data, print, m_bound);
         const int nStep = m_insert.Step();
-        m_insert.Reset();
         if (nStep != SQLITE_DONE) {
             // SQLite's message belongs to the last call on the connection:
             // keep it before anything else runs.
-            m_store.m_strSaveFailure = sqlite3_errmsg(m_store.m_pDb);
-            if (m_store.m_strSaveFailure.IsEmpty()) {
-                m_store.m_strSaveFailure = "unknown error";
+            strFailure = sqlite3_errmsg(m_store.m_pDb);
+            if (strFailure.IsEmpty()) {
+                strFailure = "unknown error";
             }
+            m_insert.Reset();
             return false;
         }
+        m_insert.Reset();
+        // The id column is the rowid: the id the record was stored under.
+        const long long nId = sqlite3_last_insert_rowid(m_store.m_pDb);
+        if constexpr (TKind::kAppId == AppAddress) {
+            if (!m_store.DupKeys().Write(nId, data, false)) {
+                strFailure = sqlite3_errmsg(m_store.m_pDb);
+                return false;
+            }
+        }
         if (m_store.m_bLogImport) {
-            // The id column is the rowid: the id the record was stored under.
-            m_store.LogRecord(sqlite3_last_insert_rowid(m_store.m_pDb), print.Value());
+            m_store.LogRecord(nId, print.Value());
+        }
+        return true;
+    }
+
+    // Files a stored record that the save changed under its new hashes.
+    bool Rekey(const typename TKind::Data& data) {
+        if constexpr (TKind::kAppId == AppAddress) {
+            if (!m_store.DupKeys().Write(data.m_nId, data, true)) {
+                m_store.m_strSaveFailure = m_store.LastError();
+                return false;
+            }
         }
         return true;
     }
@@ -181,6 +197,44 @@ private:
     const std::vector<StoreColumn<TKind>> m_columns;
     CStatement m_insert;
     CBoundTexts m_bound;
+};
+
+// The table's sink while an import streams into the save: each record the
+// table hands on goes through the insert queue (app/store/StoreInsertQueue.h)
+// to the store's thread, which inserts it while the writer makes the next
+// ones. From BeginSave to Finish the connection belongs to that thread; the
+// UI thread uses it again only after WaitUntilIdle or Finish.
+template <class TKind>
+class CStoreSink : public IRecordSink<typename TKind::Data> {
+public:
+    explicit CStoreSink(CStore& store)
+        : m_store(store), m_inserter(store), m_queue([this](const typename TKind::Data& data) {
+              return m_inserter.Insert(data, m_strFailure);
+          }) {}
+
+    void Take(typename TKind::Data& data) override { m_queue.Push(data); }
+
+    // Inserts what is still queued and ends the thread. Returns true when
+    // every record went in; else the first failure's reason is the store's
+    // save failure.
+    bool Finish() {
+        if (!m_queue.Finish()) {
+            if (m_store.m_strSaveFailure.IsEmpty()) {
+                m_store.m_strSaveFailure =
+                    m_strFailure.IsEmpty() ? CString("unknown error") : m_strFailure;
+            }
+            return false;
+        }
+        return true;
+    }
+
+    void WaitUntilIdle() { m_queue.WaitUntilIdle(); }
+
+private:
+    CStore& m_store;
+    CRecordInserter<TKind> m_inserter;  // the store's thread's
+    CString m_strFailure;               // written by the store's thread alone
+    CInsertQueue<typename TKind::Data> m_queue;
 };
 
 // Whether stored record data, which a merge changed, is in the file still as
@@ -269,9 +323,14 @@ StoreResult CStore::StreamInto(typename TKind::Table& table, int nExpected, CStr
     table.SetSource(pSource, nStored, static_cast<long>(nLastId));
     m_nLoadedCount[TKind::kAppId == AppAddress ? 0 : 1] = nStored;
     if constexpr (TKind::kAppId == AppAddress) {
+        m_nStoredLastId = nLastId;
         if (nExpected >= nStored && nExpected > 1000) {
+            // The duplicate check then reads the stored records once (they
+            // are fewer than the import's) instead of by hash.
             CString strDrop = "DROP INDEX ";
             strDrop += kNameIndex;
+            strDrop += "; DROP INDEX IF EXISTS ";
+            strDrop += kDupHashIndex;
             if (Exec(strDrop, strError) != StoreOK) {
                 EndRead();
                 m_bSaving = false;
@@ -285,6 +344,7 @@ StoreResult CStore::StreamInto(typename TKind::Table& table, int nExpected, CStr
             // 0.54 s with SQLite's 2 MB, 0.46 s with 16 MB).
             Exec("PRAGMA cache_size = -16384", strError);
         }
+        DupKeys();  // made here, before the sink's thread uses it
         auto pSink = std::make_unique<CStoreSink<AddressKind>>(*this);
         table.SetSink(pSink.get());
         m_pAddressSink = std::move(pSink);
@@ -304,7 +364,37 @@ StoreResult CStore::BeginSave(CMemoTable& table, int nExpected, CString& strErro
     return StreamInto<MemoKind>(table, nExpected, strError);
 }
 
+bool CStore::FinishInserts() {
+    // Both, whatever the first says: each thread must end before the
+    // connection is used here again.
+    bool bOk = true;
+    if (m_pAddressSink != nullptr) {
+        bOk = static_cast<CStoreSink<AddressKind>*>(m_pAddressSink.get())->Finish();
+    }
+    if (m_pMemoSink != nullptr) {
+        bOk = static_cast<CStoreSink<MemoKind>*>(m_pMemoSink.get())->Finish() && bOk;
+    }
+    return bOk;
+}
+
+void CStore::WaitForInserts() {
+    if (m_pAddressSink != nullptr) {
+        static_cast<CStoreSink<AddressKind>*>(m_pAddressSink.get())->WaitUntilIdle();
+    }
+    if (m_pMemoSink != nullptr) {
+        static_cast<CStoreSink<MemoKind>*>(m_pMemoSink.get())->WaitUntilIdle();
+    }
+}
+
+CDupKeyWriter& CStore::DupKeys() {
+    if (m_pDupKeys == nullptr) {
+        m_pDupKeys = std::make_unique<CDupKeyWriter>(m_pDb, !m_bIndexDropped);
+    }
+    return *m_pDupKeys;
+}
+
 void CStore::EndSave() {
+    m_pDupKeys.reset();
     m_pAddressSink.reset();
     m_pMemoSink.reset();
     m_bSaving = false;
@@ -394,7 +484,7 @@ bool CStore::SaveHeldRecords(typename TKind::Table& table, bool bStreamed, IJobP
     if (!HasRoomFor<TKind>(table, bStreamed)) {
         return false;
     }
-    CStoreSink<TKind> sink(*this);
+    CRecordInserter<TKind> inserter(*this);
     // The held records a merging import changed replace their rows.
     const std::vector<StoreColumn<TKind>> columns = StoreColumns<TKind>();
     std::unique_ptr<CStatement> pUpdate;
@@ -416,7 +506,7 @@ bool CStore::SaveHeldRecords(typename TKind::Table& table, bool bStreamed, IJobP
     for (int i = table.GetHeldStart(); bOk && i < table.GetRecordCount(); ++i) {
         const typename TKind::Data* pData = table.GetRecordData(i);
         if (pData != nullptr && pData->m_bAdded) {
-            bOk = sink.Insert(*pData);
+            bOk = inserter.Insert(*pData, m_strSaveFailure);
         } else if (pData != nullptr && pData->m_bChanged && pUpdate != nullptr) {
             if constexpr (TKind::kAppId == AppAddress) {
                 if (pNow != nullptr && !StillAsRead(*pNow, *pData, m_strSaveFailure)) {
@@ -431,22 +521,51 @@ bool CStore::SaveHeldRecords(typename TKind::Table& table, bool bStreamed, IJobP
                 bOk = StepSave(*pKeep);
                 m_merged.push_back({pData->m_nId, print.Value()});
             }
-            bOk = bOk && StepSave(*pUpdate);
+            bOk = bOk && StepSave(*pUpdate) && inserter.Rekey(*pData);
         }
         if (pSaving != nullptr) {
             pSaving->OnProgress(JobSaving, ++nSaved, 0);
         }
     }
+    // The stored records a merge found by key and changed, held beside the
+    // table's numbered records.
+    for (const auto& [nId, held] : table.GetHeldStored()) {
+        if (!bOk) {
+            break;
+        }
+        if (!held.m_bChanged || pUpdate == nullptr) {
+            continue;
+        }
+        if constexpr (TKind::kAppId == AppAddress) {
+            if (pNow != nullptr && !StillAsRead(*pNow, held, m_strSaveFailure)) {
+                return false;
+            }
+        }
+        CRecordPrint print;
+        BindRecord<TKind>(*pUpdate, columns, held, print, bound);
+        pUpdate->BindInt(1, nId);
+        if (pKeep != nullptr) {
+            pKeep->BindInt(1, nId);
+            bOk = StepSave(*pKeep);
+            m_merged.push_back({nId, print.Value()});
+        }
+        bOk = bOk && StepSave(*pUpdate) && inserter.Rekey(held);
+    }
     return bOk;
 }
 
 bool CStore::SaveAddressExtras(CAddressTable& table) {
+    if (m_pDupKeys != nullptr && !m_pDupKeys->Flush()) {
+        m_strSaveFailure = LastError();
+        return false;
+    }
     if (m_bIndexDropped) {
         // The build's sort may use helper threads: 0.52 s alone, 0.42 s
         // with four, for an index of 480,000 records (8 MB more).
         CString strIgnored;
         Exec("PRAGMA threads = 4", strIgnored);  // a speed-up only; the build works without
-        if (Exec(kNameIndexSql, m_strSaveFailure) != StoreOK) {
+        if (Exec(kNameIndexSql, m_strSaveFailure) != StoreOK ||
+            Exec(kDupHashIndexSql, m_strSaveFailure) != StoreOK) {
             return false;
         }
     }
@@ -510,19 +629,24 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
     if (nBegin != StoreOK) {
         return nBegin;
     }
-    // A record handed on as it was made may have failed already.
-    bool bOk = m_strSaveFailure.IsEmpty();
+    // The records handed on as they were made go in first; one may have
+    // failed already.
+    if (pAddress != nullptr) {
+        pAddress->SetSink(nullptr);
+    }
+    if (pMemo != nullptr) {
+        pMemo->SetSink(nullptr);
+    }
+    bool bOk = FinishInserts() && m_strSaveFailure.IsEmpty();
     // The records that waited in the tables are saved now; those handed on
     // as they were made showed in the import's own progress.
     IJobProgress* pSaving = BeginSavingProgress(pAddress, pMemo);
     long long nSaved = 0;
     if (pAddress != nullptr) {
-        pAddress->SetSink(nullptr);
         bOk = bOk && SaveHeldRecords<AddressKind>(*pAddress, bStreamed, pSaving, nSaved) &&
               SaveAddressExtras(*pAddress);
     }
     if (pMemo != nullptr) {
-        pMemo->SetSink(nullptr);
         bOk = bOk && SaveHeldRecords<MemoKind>(*pMemo, bStreamed, pSaving, nSaved);
     }
     m_newCategories.clear();
@@ -542,6 +666,12 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
 
 StoreResult CStore::FinishSave(bool bOk, CString& strError) {
     const CString strReason = m_strSaveFailure;
+    m_lastImported.clear();
+    if (bOk && m_bLogImport) {
+        for (const CLoggedRecord& logged : m_logged) {
+            m_lastImported.push_back(logged.nId);
+        }
+    }
     m_bLogImport = false;
     m_logged.clear();
     m_merged.clear();

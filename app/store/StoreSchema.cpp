@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "app/store/StoreColumns.h"
+#include "app/store/StoreDupKeys.h"
 #include "app/store/StoreFormat.h"
 #include "app/store/StoreStatement.h"
 #include "host/RecTable.h"
@@ -66,6 +67,12 @@ bool ConvertToUtf8(sqlite3* pDb, CString& strError) {
         return false;
     }
     return true;
+}
+
+// Schema version 9: the duplicate check's hashes of every record, made
+// after the table's rows are there and indexed after them.
+bool FillDupKeys(sqlite3* pDb, CString& strError) {
+    return ComputeDupKeys(pDb, true, strError);
 }
 
 constexpr Migration s_migrations[] = {
@@ -138,10 +145,37 @@ constexpr Migration s_migrations[] = {
      " address_book TEXT NOT NULL, record_id INTEGER NOT NULL,"
      " href TEXT NOT NULL, uid TEXT NOT NULL, etag TEXT NOT NULL,"
      " PRIMARY KEY (address_book, record_id));"},
+    // Beside each card, a print of the card ferry made of the record when it
+    // last wrote it or imported it, so that an export leaves a card alone
+    // while its record is unchanged ('' for none: the card is written).
+    {7, "ALTER TABLE card_link ADD COLUMN card_print TEXT NOT NULL DEFAULT '';"},
+    // The duplicate check's index (app/store/StoreDupKeys.h): each record's
+    // hashes, so that an import reads only the records that may be its own
+    // records' duplicates, not every record. Clustered by record, so that a
+    // save appends to it and a removal finds a record's rows; the index by
+    // hash is what an import reads. A row the sqlite3 shell adds or whose
+    // names or phones it changes is marked stale by the triggers, and its
+    // hashes are made again by the next ferry to open the file.
+    {8,
+     "CREATE TABLE address_dup_key ("
+     " id INTEGER NOT NULL, hash INTEGER NOT NULL, PRIMARY KEY (id, hash)) WITHOUT ROWID;"
+     "CREATE TABLE address_dup_stale (id INTEGER PRIMARY KEY);"
+     "CREATE TABLE dup_key_form (form TEXT NOT NULL);"
+     "CREATE TRIGGER address_record_dup_added AFTER INSERT ON address_record"
+     " WHEN new.name_key IS NULL"
+     " BEGIN INSERT OR IGNORE INTO address_dup_stale (id) VALUES (new.id); END;"
+     "CREATE TRIGGER address_record_dup_changed"
+     " AFTER UPDATE OF id, last_name, first_name, company, phone1, phone2, phone3, phone4, phone5"
+     " ON address_record"
+     " BEGIN DELETE FROM address_dup_key WHERE id = old.id AND old.id IS NOT new.id;"
+     " INSERT OR IGNORE INTO address_dup_stale (id) VALUES (new.id); END;"
+     "CREATE TRIGGER address_record_dup_removed AFTER DELETE ON address_record"
+     " BEGIN DELETE FROM address_dup_key WHERE id = old.id; END;",
+     &FillDupKeys},
     // The deleted records by the lists' orders: few, so the indexes cost an
     // import nothing, and with them the main window counts, finds a row's
     // place and jumps to a place through the order's own index alone.
-    {7,
+    {9,
      "CREATE INDEX address_record_deleted ON address_record (name_key, id) WHERE deleted != 0;"
      "CREATE INDEX memo_record_deleted ON memo_record (id) WHERE deleted != 0;"},
 };

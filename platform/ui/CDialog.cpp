@@ -7,6 +7,7 @@
 #include "platform/ui/Paint.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/WindowApi.h"
+#include "platform/ui/WindowManager.h"
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
 ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
@@ -26,7 +27,7 @@ HWND CDialog::OwnerFor(CWnd* pParentWnd) {
         return pParentWnd->GetSafeHwnd();
     }
     CWnd* pMain = AfxGetMainWnd();
-    return pMain != nullptr ? pMain->GetSafeHwnd() : nullptr;
+    return pMain != nullptr ? ::GetLastActivePopup(pMain->GetSafeHwnd()) : nullptr;
 }
 
 BOOL CDialog::BuildWindow(const CDialogTemplate& tpl, const CDialogInit* pInit, HWND hOwner) {
@@ -69,6 +70,9 @@ INT_PTR CDialog::DoModal() {
         return -1;
     }
     HWND hOwner = OwnerFor(m_pParentWnd);
+    // The control the person was in gets the focus back when the dialog
+    // goes, as the owner becomes the active window again.
+    const HWND hFocusBefore = ::GetFocus();
     bool bOwnerDisabled = false;
     if (hOwner != nullptr && ::IsWindowEnabled(hOwner)) {
         ::EnableWindow(hOwner, FALSE);
@@ -93,6 +97,10 @@ INT_PTR CDialog::DoModal() {
     }
     if (m_hWnd != nullptr) {
         DestroyWindow();
+    }
+    if (hFocusBefore != nullptr && ::IsWindow(hFocusBefore) && ::IsWindowVisible(hFocusBefore) &&
+        CWindowManager::Get().IsEnabledForInput(hFocusBefore)) {
+        ::SetFocus(hFocusBefore);
     }
     return m_bEndRequested ? m_nModalResult : -1;
 }

@@ -65,8 +65,10 @@ public:
 
 protected:
     LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
-    // The owner a dialog with pParentWnd gets: its window, else the main
-    // window's, else none.
+    // The owner a dialog with pParentWnd gets: its window, else the window
+    // the person is working in (the main window's last active popup, so
+    // that a box or a progress window belongs to the dialog that shows it),
+    // else none.
     static HWND OwnerFor(CWnd* pParentWnd);
 
     UINT m_nIDTemplate = 0;

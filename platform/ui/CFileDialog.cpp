@@ -12,6 +12,7 @@
 
 #include "platform/base/FindFile.h"
 #include "platform/ui/CDC.h"
+#include "platform/ui/CWinApp.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/MessageBox.h"
@@ -236,6 +237,7 @@ ON_LBN_DBLCLK(IDC_FILEDLG_FOLDER_LIST, OnFolderDblClk)
 ON_CBN_SELCHANGE(IDC_FILEDLG_TYPE_COMBO, OnTypeSelChange)
 ON_CBN_SELCHANGE(IDC_FILEDLG_DRIVE_COMBO, OnDriveSelChange)
 ON_MESSAGE(WM_DRAWITEM, OnDrawItemMessage)
+ON_COMMAND(ID_HELP, OnHelp)
 END_MESSAGE_MAP()
 
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, const char* pszDefExt, const char* pszFileName,
@@ -649,6 +651,15 @@ void CFileDialog::OnOK() {
         return;
     }
     EndDialog(IDOK);
+}
+
+void CFileDialog::OnHelp() {
+    // The topic of a replacement template is its number, as for any dialog.
+    const uintptr_t nID =
+        (m_ofn.Flags & OFN_ENABLETEMPLATE) ? reinterpret_cast<uintptr_t>(m_ofn.lpTemplateName) : 0;
+    if (CWinApp* pApp = AfxGetApp()) {
+        pApp->WinHelp(HID_BASE_RESOURCE + nID, HELP_CONTEXT);
+    }
 }
 
 CString CFileDialog::GetPathName() const {

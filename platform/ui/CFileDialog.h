@@ -135,6 +135,9 @@ protected:
     void OnTypeSelChange();
     void OnDriveSelChange();
     LRESULT OnDrawItemMessage(WPARAM wParam, LPARAM lParam);
+    // The Help button (ID_HELP) of a template that has one: the host's help
+    // for topic HID_BASE_RESOURCE plus the template's number.
+    void OnHelp();
 
     DECLARE_MESSAGE_MAP()
 

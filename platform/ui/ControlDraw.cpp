@@ -34,7 +34,7 @@ CString TextOf(HWND hWnd) {
 }
 
 bool Enabled(HWND hWnd) {
-    return CWindowManager::Get().IsEnabledForInput(hWnd) != FALSE;
+    return CWindowManager::Get().IsDrawnEnabled(hWnd) != FALSE;
 }
 
 void PaintStatic(HWND hWnd) {

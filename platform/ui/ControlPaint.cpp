@@ -28,7 +28,7 @@ DWORD Style(HWND hWnd) {
 }
 
 bool Enabled(HWND hWnd) {
-    return CWindowManager::Get().IsEnabledForInput(hWnd) != FALSE;
+    return CWindowManager::Get().IsDrawnEnabled(hWnd) != FALSE;
 }
 
 void DrawArrow(CDC& dc, const CRect& rc, bool bVertical, bool bForward, COLORREF cr) {

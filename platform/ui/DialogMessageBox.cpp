@@ -78,6 +78,9 @@ protected:
             EndDialog(IDCANCEL);
         } else if (m_buttons.size() == 1 && m_buttons[0] == IDOK) {
             EndDialog(IDOK);
+        } else if (Has(IDNO)) {
+            // Backing out of a question is declining it.
+            EndDialog(IDNO);
         }
     }
     void OnAnswer(UINT nID) {

@@ -4,10 +4,11 @@
 // focused.
 //
 // While it exists it is the installed handler (the previous one comes back
-// when it is destroyed). Each box runs modally over the application's main
-// window. A box closed without a button (the frame's close box or Escape)
-// answers Cancel when it has a Cancel button and OK when OK is its only
-// button; otherwise the close is refused. When the run ends with no answer
+// when it is destroyed). Each box runs modally over the window the person is
+// working in (the main window's last active popup, see CDialog), centred on
+// it. A box closed without a button (the frame's close box or Escape)
+// answers Cancel when it has a Cancel button, OK when OK is its only button
+// and No when it has No; otherwise the close is refused. When the run ends with no answer
 // (the input source has nothing more to give), the box answers with its
 // default button and the text goes to standard error, so it is not lost.
 // UI thread only.

@@ -213,16 +213,20 @@ LRESULT DispatchKey(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     }
     MSG msg{hTarget, nMsg, wParam, lParam};
     HWND hTop = TopLevelOf(hTarget);
-    // An open menu takes every key; then accelerators, then the keys that
-    // open the menu bar, then the dialog manager.
+    // An open menu takes every key; then come accelerators, the dialog
+    // manager (a control's mnemonic wins over a menu title's), and the keys
+    // that make the menu bar active.
     if (MenuTranslateKey(hTop, &msg, FALSE)) {
         return 0;
     }
-    if (manager.IsEnabledForInput(hTop) &&
-        (PreTranslate(hTarget, &msg) || MenuTranslateKey(hTop, &msg, TRUE))) {
+    bool bEnabled = manager.IsEnabledForInput(hTop) != FALSE;
+    if (bEnabled && PreTranslate(hTarget, &msg)) {
         return 0;
     }
-    if (IsDialogWindow(hTop) && manager.IsEnabledForInput(hTop) && IsDialogMessage(hTop, &msg)) {
+    if (IsDialogWindow(hTop) && bEnabled && IsDialogMessage(hTop, &msg)) {
+        return 0;
+    }
+    if (bEnabled && MenuTranslateKey(hTop, &msg, TRUE)) {
         return 0;
     }
     return manager.Dispatch(hTarget, nMsg, wParam, lParam);

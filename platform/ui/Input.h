@@ -17,9 +17,9 @@
 //   a character) update the key state (GetKeyState) and go to the focus
 //   window, after an open menu (which takes every key), the
 //   PreTranslateMessage of the focus window's object and its parents'
-//   (accelerators), the menu bar's own keys (F10, Alt, Alt+mnemonic;
-//   MenuBar.h) and the dialog manager of its dialog (IsDialogMessage) have
-//   had their say. While Alt is held, keys arrive as WM_SYSKEYDOWN and
+//   (accelerators), the dialog manager of its dialog (IsDialogMessage) and
+//   the menu bar's own keys (F10, Alt, Alt+mnemonic; MenuBar.h) have had
+//   their say. While Alt is held, keys arrive as WM_SYSKEYDOWN and
 //   WM_SYSKEYUP (Alt's own release after another key is a WM_KEYUP). With no
 //   focus, keys go to the top visible top-level window. Keys are not turned
 //   into characters: typed text comes as WM_CHAR events of its own.

@@ -62,6 +62,13 @@ void CInputDriver::Click(HWND hWnd) {
     Click(hWnd, CRect(rc).CenterPoint());
 }
 
+void CInputDriver::Wheel(CPoint pt, int nNotches) {
+    MoveTo(pt);
+    Post(WM_MOUSEWHEEL,
+         MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(nNotches * WHEEL_DELTA))),
+         MAKELPARAM(pt.x, pt.y));
+}
+
 void CInputDriver::KeyDown(UINT nVirtKey) {
     Post(WM_KEYDOWN, nVirtKey, 1);
 }

@@ -48,6 +48,12 @@ public:
     void DoubleClick(HWND hWnd, CPoint ptClient) { DoubleClick(ToScreen(hWnd, ptClient)); }
     // Clicks the middle of the window.
     void Click(HWND hWnd);
+    // Turns the wheel by nNotches with the pointer at a point (positive: away
+    // from the person, which scrolls up).
+    void Wheel(CPoint ptScreen, int nNotches);
+    void Wheel(HWND hWnd, CPoint ptClient, int nNotches) {
+        Wheel(ToScreen(hWnd, ptClient), nNotches);
+    }
 
     // Keys by virtual-key code. Key presses and releases nVirtKey with the
     // modifiers held around it; KeyDown and KeyUp give one half each.

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstring>
 #include <memory>
+
+#include "platform/base/CodePage.h"
 
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/Input.h"
@@ -304,14 +307,50 @@ void OnKeyDown(HWND hWnd, CListViewData* pData, UINT nKey) {
     MoveFocus(hWnd, pData, nTo, bShift, bControl);
 }
 
-bool AllSameLetter(const CString& str) {
-    for (int i = 1; i < str.GetLength(); ++i) {
-        if (tolower(static_cast<unsigned char>(str[i])) !=
-            tolower(static_cast<unsigned char>(str[0]))) {
-            return false;
-        }
+// TRUE when the text's last character still lacks bytes: a UTF-8 sequence
+// or a double-byte pair that more typing will complete.
+bool EndsInsideCharacter(const CString& str) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(str.GetString());
+    int nLength = str.GetLength();
+    if (nLength == 0) {
+        return false;
     }
-    return true;
+    if (IsUtf8AnsiPage()) {
+        int i = nLength - 1;
+        while (i > 0 && (p[i] & 0xC0) == 0x80 && nLength - i < 4) {
+            --i;
+        }
+        int nNeed = p[i] >= 0xF0 ? 4 : p[i] >= 0xE0 ? 3 : p[i] >= 0xC0 ? 2 : 1;
+        return nLength - i < nNeed;
+    }
+    for (int i = 0; i < nLength;) {
+        if (IsDBCSLeadByte(p[i]) && i + 1 >= nLength) {
+            return true;
+        }
+        i += AnsiCharLength(str.GetString() + i, nLength - i);
+    }
+    return false;
+}
+
+// The length of the first character when the text is that one character
+// typed again and again (case aside for ASCII letters), else 0. Characters
+// are the ANSI page's, so a letter typed as several bytes counts as one.
+int RepeatedCharLength(const CString& str) {
+    const char* psz = str.GetString();
+    int nLength = str.GetLength();
+    int nFirst = AnsiCharLength(psz, nLength);
+    for (int i = nFirst; i < nLength;) {
+        int nChar = AnsiCharLength(psz + i, nLength - i);
+        bool bSame = nChar == nFirst &&
+                     (nFirst == 1 ? tolower(static_cast<unsigned char>(psz[i])) ==
+                                        tolower(static_cast<unsigned char>(psz[0]))
+                                  : memcmp(psz + i, psz, static_cast<size_t>(nFirst)) == 0);
+        if (!bSame) {
+            return 0;
+        }
+        i += nChar;
+    }
+    return nFirst;
 }
 
 void OnChar(HWND hWnd, CListViewData* pData, UINT nChar) {
@@ -328,10 +367,14 @@ void OnChar(HWND hWnd, CListViewData* pData, UINT nChar) {
     pData->m_strTyped += static_cast<char>(nChar);
     pData->m_nLastTyped = nNow;
     CString strFind = pData->m_strTyped;
+    // A character typed as several bytes is looked for once it is whole.
+    if (EndsInsideCharacter(strFind)) {
+        return;
+    }
     int nStart = pData->m_nFocus;
-    if (AllSameLetter(strFind)) {
+    if (int nRepeated = RepeatedCharLength(strFind)) {
         // A first letter, or the same letter again: on to the next row of it.
-        strFind = strFind.Left(1);
+        strFind = strFind.Left(nRepeated);
         nStart = pData->m_nFocus + 1;
     }
     if (nStart < 0 || nStart >= pData->m_nCount) {
@@ -446,6 +489,45 @@ void OnPress(HWND hWnd, CListViewData* pData, CPoint pt, UINT nFlags, bool bDoub
     }
 }
 
+void StopDragTimer(HWND hWnd, CListViewData* pData) {
+    if (pData->m_bDragTimer) {
+        pData->m_bDragTimer = false;
+        KillTimer(hWnd, LISTVIEW_DRAG_TIMER_ID);
+    }
+}
+
+// Extends the dragged range to the row under pt; held above or below the
+// rows, a row further at each move and at each tick of the drag timer.
+void DragTo(HWND hWnd, CListViewData* pData, CPoint pt) {
+    if (pData->m_nCount == 0) {
+        return;
+    }
+    CRect rcRows = RowsRect(hWnd, pData);
+    int nRow;
+    bool bOutside = true;
+    if (pt.y < rcRows.top) {
+        nRow = pData->m_nTop - 1;
+    } else if (pt.y >= rcRows.top + FullRows(hWnd) * LISTVIEW_ROW_HEIGHT) {
+        nRow = pData->m_nTop + FullRows(hWnd);
+    } else {
+        nRow = pData->m_nTop + (pt.y - rcRows.top) / LISTVIEW_ROW_HEIGHT;
+        bOutside = false;
+    }
+    if (bOutside && !pData->m_bDragTimer) {
+        pData->m_bDragTimer = true;
+        SetTimer(hWnd, LISTVIEW_DRAG_TIMER_ID, LISTVIEW_DRAG_INTERVAL);
+    } else if (!bOutside) {
+        StopDragTimer(hWnd, pData);
+    }
+    nRow = std::clamp(nRow, 0, pData->m_nCount - 1);
+    CSnapshot before = Snap(pData);
+    pData->m_sel.Clear();
+    pData->m_sel.Add(pData->m_nAnchor, nRow);
+    pData->m_nFocus = nRow;
+    EnsureVisible(hWnd, pData, nRow);
+    Commit(hWnd, pData, before);
+}
+
 void OnMove(HWND hWnd, CListViewData* pData, CPoint pt) {
     pData->m_ptLast = pt;
     if (pData->m_bBarPressed) {
@@ -458,29 +540,13 @@ void OnMove(HWND hWnd, CListViewData* pData, CPoint pt) {
         InvalidateRect(hWnd, nullptr, TRUE);
         return;
     }
-    if (!pData->m_bTracking || pData->m_nCount == 0) {
-        return;
+    if (pData->m_bTracking) {
+        DragTo(hWnd, pData, pt);
     }
-    // Dragging past the top or bottom scrolls a row at each move.
-    CRect rcRows = RowsRect(hWnd, pData);
-    int nRow;
-    if (pt.y < rcRows.top) {
-        nRow = pData->m_nTop - 1;
-    } else if (pt.y >= rcRows.top + FullRows(hWnd) * LISTVIEW_ROW_HEIGHT) {
-        nRow = pData->m_nTop + FullRows(hWnd);
-    } else {
-        nRow = pData->m_nTop + (pt.y - rcRows.top) / LISTVIEW_ROW_HEIGHT;
-    }
-    nRow = std::clamp(nRow, 0, pData->m_nCount - 1);
-    CSnapshot before = Snap(pData);
-    pData->m_sel.Clear();
-    pData->m_sel.Add(pData->m_nAnchor, nRow);
-    pData->m_nFocus = nRow;
-    EnsureVisible(hWnd, pData, nRow);
-    Commit(hWnd, pData, before);
 }
 
 void EndPress(HWND hWnd, CListViewData* pData, CPoint pt) {
+    StopDragTimer(hWnd, pData);
     bool bBar = pData->m_bBarPressed;
     pData->m_bBarPressed = false;
     pData->m_bTracking = false;
@@ -668,8 +734,14 @@ LRESULT ListViewWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
         case WM_ERASEBKGND:
             // The paint covers the whole window.
             return 1;
-        case WM_GETDLGCODE:
-            return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        case WM_GETDLGCODE: {
+            // Enter activates the focus row rather than pressing a dialog's
+            // default button.
+            const MSG* pMsg = reinterpret_cast<const MSG*>(lParam);
+            bool bEnter = pMsg != nullptr && pMsg->message == WM_KEYDOWN &&
+                          pMsg->wParam == VK_RETURN && pData->m_nFocus >= 0;
+            return DLGC_WANTARROWS | DLGC_WANTCHARS | (bEnter ? DLGC_WANTMESSAGE : 0);
+        }
         case WM_SETFOCUS: {
             // The focus rectangle needs a row to stand on.
             if (pData->m_nFocus < 0 && pData->m_nCount > 0) {
@@ -700,11 +772,18 @@ LRESULT ListViewWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
             if (wParam == SCROLLBAR_TIMER_ID) {
                 ScrollBarTimer(hWnd, pData->m_bar, BarRect(hWnd, pData), pData->m_ptLast,
                                OwnBarSender(hWnd));
+            } else if (wParam == LISTVIEW_DRAG_TIMER_ID) {
+                if (pData->m_bTracking) {
+                    DragTo(hWnd, pData, pData->m_ptLast);
+                } else {
+                    StopDragTimer(hWnd, pData);
+                }
             }
             return 0;
         case WM_CAPTURECHANGED:
         case WM_CANCELMODE:
             if (reinterpret_cast<HWND>(lParam) != hWnd || nMsg == WM_CANCELMODE) {
+                StopDragTimer(hWnd, pData);
                 pData->m_bTracking = false;
                 pData->m_nSizing = -1;
                 if (pData->m_bBarPressed) {

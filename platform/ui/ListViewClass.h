@@ -28,7 +28,11 @@
 //   row that starts with it (LVN_ODFINDITEM, from the row after the focus for
 //   a first letter or a repeated one, which cycles through the rows of that
 //   letter; from the focus row for a longer prefix) and that row is selected;
-// - Enter and a double click send LVN_ITEMACTIVATE for the focus row.
+//   letters are the ANSI page's characters, so a UTF-8 or double-byte letter
+//   typed as several WM_CHAR bytes is looked for once it is whole;
+// - Enter and a double click send LVN_ITEMACTIVATE for the focus row (in a
+//   dialog too: the list claims Enter from the dialog manager while it has a
+//   focus row).
 // LVS_SINGLESEL keeps one row at most. Every change of the selection or the
 // focus, by a person or by a message, ends with one LVN_ITEMCHANGED (iItem:
 // the focus row; uChanged LVIF_STATE); the owner reads the selection with
@@ -50,6 +54,9 @@
 #define LISTVIEW_ROW_HEIGHT 17
 #define LISTVIEW_HEADER_HEIGHT 20
 #define LISTVIEW_TYPEAHEAD_MS 1000
+// While a drag selection is held above or below the rows, a row per tick.
+#define LISTVIEW_DRAG_TIMER_ID 0xF0F2
+#define LISTVIEW_DRAG_INTERVAL 50
 // The longest cell text asked for, terminator included.
 #define LISTVIEW_MAX_CELL_TEXT 1024
 
@@ -75,6 +82,7 @@ public:
     // a heading's edge (sizing column m_nSizing).
     bool m_bBarPressed = false;
     bool m_bTracking = false;
+    bool m_bDragTimer = false;
     int m_nSizing = -1;
     int m_nSizingLeft = 0;
     CPoint m_ptLast;

@@ -82,6 +82,13 @@ int AfxPumpMessages() {
     return nDelivered;
 }
 
+int AfxPumpPendingInput() {
+    if (g_pInputSource == nullptr || !g_pInputSource->PostPendingInput()) {
+        return 0;
+    }
+    return AfxPumpMessages();
+}
+
 int GetQueuedMessageCount() {
     return static_cast<int>(Queue().size());
 }

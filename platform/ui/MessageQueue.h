@@ -44,7 +44,17 @@ public:
     // input (one or more messages) and returns TRUE; returns FALSE when it has
     // nothing more to give.
     virtual BOOL PostNextInput() = 0;
+    // Called by a long job that keeps its windows answering (a progress
+    // window's Cancel): posts the input that is already waiting, without
+    // waiting for more. Returns TRUE when it posted something; the default
+    // has nothing (a script's input is for the modal runs).
+    virtual BOOL PostPendingInput() { return FALSE; }
 };
+
+// Delivers the input the source has waiting, with what the queue holds,
+// without waiting (CInputSource::PostPendingInput). Returns how many
+// messages were delivered; 0, touching nothing, when the source had none.
+int AfxPumpPendingInput();
 
 // Installs the input source (null for none); returns the previous one.
 CInputSource* SetInputSource(CInputSource* pSource);

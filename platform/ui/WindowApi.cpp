@@ -75,6 +75,26 @@ HWND GetParent(HWND hWnd) {
     return pObject->m_hParent != nullptr ? pObject->m_hParent : pObject->m_hOwner;
 }
 
+HWND GetLastActivePopup(HWND hWnd) {
+    if (Find(hWnd) == nullptr) {
+        return nullptr;
+    }
+    for (HWND hTop : CWindowManager::Get().GetTopLevelWindows()) {
+        const CWindowObject* pTop = Find(hTop);
+        if (pTop == nullptr || hTop == hWnd || !(pTop->m_dwStyle & WS_VISIBLE) ||
+            (pTop->m_dwStyle & WS_DISABLED) || (pTop->m_dwStyle & WS_CAPTION) != WS_CAPTION) {
+            continue;
+        }
+        for (const CWindowObject* pOwner = Find(pTop->m_hOwner); pOwner != nullptr;
+             pOwner = Find(pOwner->m_hOwner)) {
+            if (pOwner->m_hWnd == hWnd) {
+                return hTop;
+            }
+        }
+    }
+    return hWnd;
+}
+
 HWND GetWindow(HWND hWnd, UINT nCmd) {
     CWindowObject* pObject = Find(hWnd);
     if (pObject == nullptr) {

@@ -39,6 +39,10 @@ LRESULT SendMessage(HWND hWnd, UINT nMsg, WPARAM wParam = 0, LPARAM lParam = 0);
 HWND GetParent(HWND hWnd);
 // The window in the given relation (GW_ in WindowStyles.h), or null.
 HWND GetWindow(HWND hWnd, UINT nCmd);
+// The topmost visible, enabled window with a caption that hWnd owns,
+// directly or through other owned windows (the dialog a person is working
+// in); hWnd itself when it owns none; null when hWnd names no window.
+HWND GetLastActivePopup(HWND hWnd);
 BOOL IsChild(HWND hWndParent, HWND hWnd);
 // The first child of hDlg, in z-order, whose id is nID; null when none.
 HWND GetDlgItem(HWND hDlg, int nID);

@@ -45,6 +45,18 @@ BOOL CWindowManager::IsEnabledForInput(HWND hWnd) const {
     return TRUE;
 }
 
+BOOL CWindowManager::IsDrawnEnabled(HWND hWnd) const {
+    const CWindowObject* pObject = Find(hWnd);
+    while (pObject != nullptr) {
+        if (pObject->m_dwStyle & WS_DISABLED) {
+            return FALSE;
+        }
+        const CWindowObject* pParent = Find(pObject->m_hParent);
+        pObject = pParent != nullptr && (pParent->m_dwStyle & WS_CHILD) ? pParent : nullptr;
+    }
+    return TRUE;
+}
+
 HWND CWindowManager::Create(const CREATESTRUCT& cs, CWnd* pAttach) {
     WNDCLASS wc;
     if (cs.lpszClass == nullptr || !GetClassInfo(cs.lpszClass, &wc)) {

@@ -110,6 +110,10 @@ public:
 
     // TRUE when the window and every parent above it are enabled.
     BOOL IsEnabledForInput(HWND hWnd) const;
+    // TRUE when the window and every parent below its top-level window are
+    // enabled: whether a control looks enabled. A dialog disabled under a
+    // modal box takes no input but keeps its controls' looks.
+    BOOL IsDrawnEnabled(HWND hWnd) const;
     static BOOL IsInputMessage(UINT nMsg);
 
     HWND GetFocus() const { return m_hFocus; }

@@ -143,7 +143,8 @@ TEST_F(CCardDavTest, ExportThenExportAgainAddsNoCard) {
 
     result = Ferry({"export", BookUrl(), "--netrc-file", Path("netrc")});
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
-    EXPECT_NE(result.strOut.find("0 new, 12 replaced"), std::string::npos) << result.strOut;
+    EXPECT_NE(result.strOut.find("0 new, 0 replaced); 12 unchanged"), std::string::npos)
+        << result.strOut;
     EXPECT_EQ(m_server.CardFiles("contacts").size(), 15u);
 
     // What the server holds reads back as the fifteen people.
@@ -156,7 +157,40 @@ TEST_F(CCardDavTest, ExportThenExportAgainAddsNoCard) {
     ASSERT_EQ(Ferry({"config", "set", "private-records", "0"}).nStatus, 0);
     result = Ferry({"export", BookUrl(), "--netrc-file", Path("netrc"), "--selected", "1,2"});
     EXPECT_EQ(result.nStatus, 0) << result.strErr;
-    EXPECT_NE(result.strOut.find("2 records written"), std::string::npos) << result.strOut;
+    EXPECT_NE(result.strOut.find("; 2 unchanged"), std::string::npos) << result.strOut;
+}
+
+TEST_F(CCardDavTest, ImportedCardsAreTheSameCardsForAnExport) {
+    StartServer();
+    const std::string strPhoto = "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRg==\r\n";
+    std::string strCard = Card("a", "Okafor", "Chidi", "+44 20 7946 0101");
+    strCard.insert(strCard.find("END:VCARD"), strPhoto);
+    m_server.PutCard("contacts", "a.vcf", strCard);
+    ASSERT_EQ(Ferry({"import", BookUrl(), "--netrc-file", Path("netrc")}).nStatus, 0);
+
+    // Unchanged records leave their cards as they are, with what ferry does not hold.
+    CRunResult result = Ferry({"export", BookUrl(), "--netrc-file", Path("netrc")});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_NE(result.strOut.find("0 new, 0 replaced); 3 unchanged"), std::string::npos)
+        << result.strOut;
+    EXPECT_EQ(m_server.CardFiles("contacts").size(), 3u);
+    EXPECT_EQ(ReadFile(m_server.CardPath("contacts", "a.vcf")), strCard);
+
+    // A record changed here replaces its own card, under the card's UID.
+    if (!HaveSqliteShell()) {
+        GTEST_SKIP() << "the sqlite3 shell is not installed";
+    }
+    ASSERT_TRUE(Sql(Db(),
+                    "UPDATE address_record SET title = 'Head of Design' WHERE last_name = "
+                    "'Okafor'"));
+    result = Ferry({"export", BookUrl(), "--netrc-file", Path("netrc")});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_NE(result.strOut.find("0 new, 1 replaced); 2 unchanged"), std::string::npos)
+        << result.strOut;
+    const std::string strNow = ReadFile(m_server.CardPath("contacts", "a.vcf"));
+    EXPECT_NE(strNow.find("TITLE:Head of Design"), std::string::npos) << strNow;
+    EXPECT_NE(strNow.find("UID:a\r\n"), std::string::npos) << strNow;
+    EXPECT_EQ(m_server.CardFiles("contacts").size(), 3u);
 }
 
 TEST_F(CCardDavTest, ACardChangedOnTheServerIsReportedAndKept) {
@@ -173,12 +207,20 @@ TEST_F(CCardDavTest, ACardChangedOnTheServerIsReportedAndKept) {
     ASSERT_NE(nNote, std::string::npos);
     strCard.insert(nNote, "NOTE:changed on the phone\r\n");
     m_server.PutCard("contacts", *ours, strCard);
+    // The record changed here too: the server's card is kept all the same.
+    if (HaveSqliteShell()) {
+        ASSERT_TRUE(Sql(Db(),
+                        "UPDATE address_record SET title = 'Changed here' WHERE id = (SELECT "
+                        "record_id FROM card_link WHERE href LIKE '%" +
+                            *ours + "')"));
+    }
 
     CRunResult result = Ferry({"export", BookUrl(), "--netrc-file", Path("netrc")});
     EXPECT_EQ(result.nStatus, 3) << result.strErr;
     EXPECT_NE(result.strErr.find("changed on the server"), std::string::npos) << result.strErr;
     EXPECT_NE(result.strErr.find(*ours), std::string::npos) << result.strErr;
-    EXPECT_NE(result.strOut.find("11 records written"), std::string::npos) << result.strOut;
+    EXPECT_NE(result.strOut.find("(0 new, 0 replaced); 11 unchanged"), std::string::npos)
+        << result.strOut;
     EXPECT_EQ(ReadFile(strPath), strCard);
     EXPECT_EQ(m_server.CardFiles("contacts").size(), 15u);
 }

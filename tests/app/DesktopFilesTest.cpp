@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "tests/app/DesktopFixture.h"
 
 namespace {
@@ -174,4 +176,99 @@ TEST_F(DesktopFilesTest, ExportToFileRefusesAFolderThatTakesNoFile) {
     const CRunResult result = Finish(pid, 20000);
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
     EXPECT_TRUE(Exists(strFile));
+}
+
+// A table that fills during the import: one box holds the module's message
+// and what the terminal adds to it (what was saved, how to raise the limit).
+TEST_F(DesktopFilesTest, TheTableFullBoxSaysWhatWasSavedAndHowToRaiseTheLimit) {
+    ASSERT_EQ(RunDb({"config", "set", "max-records", "3"}).nStatus, 0);
+    const pid_t pid = StartGui({"import", Sample("contacts.csv")});
+    const CShownWindow dialog = WaitForWindow("Specify Import Fields");
+    Click(dialog, Centre(IDD_IMPORT_FIELDS, IDOK));
+    AnswerMessageBox("import-table-full");
+    const CRunResult result = Finish(pid, 20000);
+    EXPECT_EQ(result.nStatus, 3) << result.strErr;
+    EXPECT_EQ(result.strOut, "3 records added to the address table.\n");
+    EXPECT_NE(result.strErr.find("raise the limit"), std::string::npos) << result.strErr;
+}
+
+// The Help buttons show the dialog's help in a box and the dialog goes on.
+TEST_F(DesktopFilesTest, HelpShowsTheDialogsHelpInABox) {
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
+    const pid_t pid = StartGui({"export", Path("people.csv")});
+    const CShownWindow dialog = WaitForWindow("Specify Export Fields");
+    Click(dialog, Centre(IDD_EXPORT_FIELDS, IDC_HELP_BUTTON));
+    AnswerMessageBox("export-fields-help");
+    Click(dialog, Centre(IDD_EXPORT_FIELDS, IDOK));
+    AnswerMessageBox("export-fields-help-complete");
+    const CRunResult result = Finish(pid, 20000);
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strErr.find("Help: run"), std::string::npos) << result.strErr;
+}
+
+// The progress window while a long import writes: it paints its number as
+// the write goes ("N of TOTAL", a screenshot taken mid-import shows it), and
+// its Cancel button or its close box stops the import with nothing saved.
+class DesktopProgressTest : public DesktopFilesTest {
+protected:
+    // A file of nRecords short records.
+    std::string LongFile(int nRecords) {
+        std::string strBytes;
+        strBytes.reserve(static_cast<size_t>(nRecords) * 40);
+        for (int i = 0; i < nRecords; ++i) {
+            strBytes += "\"Sample" + std::to_string(i) + "\",\"\",\"Person\",\"\",\"Clerk\"\r\n";
+        }
+        return WriteFile("long.csv", strBytes);
+    }
+    // Starts the import of strFile and presses OK; returns the progress
+    // window once it is on the screen.
+    CShownWindow StartLongImport(pid_t& pid, const std::string& strFile) {
+        EXPECT_EQ(RunDb({"config", "set", "max-records", "-1"}).nStatus, 0);
+        pid = StartGui({"import", strFile});
+        const CShownWindow dialog = WaitForWindow("Specify Import Fields");
+        Click(dialog, Centre(IDD_IMPORT_FIELDS, IDOK));
+        return WaitForWindow("Import");
+    }
+};
+
+TEST_F(DesktopProgressTest, TheNumberIsPaintedWhileTheImportRuns) {
+    const std::string strFile = LongFile(200000);
+    pid_t pid = -1;
+    const CShownWindow progress = StartLongImport(pid, strFile);
+    CSurface image(1, 1);
+    Screenshot("import-progress-running", &image);
+    // The number's line holds text: pixels of the text colour.
+    const std::vector<COLORREF> pixels =
+        Pixels(image, progress, ControlRect(IDD_IMPORT_PROGRESS, IDC_PROGRESS_NUMBER));
+    int nDark = 0;
+    for (COLORREF cr : pixels) {
+        nDark += GetRValue(cr) < 64 && GetGValue(cr) < 64 && GetBValue(cr) < 64 ? 1 : 0;
+    }
+    EXPECT_GT(nDark, 20) << "the number is drawn during the write";
+    AnswerMessageBox("import-progress-outcome");
+    const CRunResult result = Finish(pid, 60000);
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_EQ(result.strOut, "200000 records added to the address table.\n");
+}
+
+TEST_F(DesktopProgressTest, CancelAndTheCloseBoxStopTheImportWithNothingSaved) {
+    const std::string strFile = LongFile(200000);
+    for (bool bCloseBox : {false, true}) {
+        pid_t pid = -1;
+        const CShownWindow progress = StartLongImport(pid, strFile);
+        if (bCloseBox) {
+            ASSERT_TRUE(
+                SendCloseBox(m_strDisplay, static_cast<uint32_t>(std::stoul(progress.strId))));
+        } else {
+            Click(progress, Centre(IDD_IMPORT_PROGRESS, IDCANCEL));
+        }
+        const CRunResult result = Finish(pid, 60000);
+        EXPECT_EQ(result.nStatus, 1) << result.strErr;
+        EXPECT_NE(result.strErr.find("the import was cancelled; nothing was imported"),
+                  std::string::npos)
+            << result.strErr;
+        EXPECT_EQ(result.strOut, "");
+        const CRunResult list = RunDb({"list", "--tsv"});
+        EXPECT_EQ(std::count(list.strOut.begin(), list.strOut.end(), '\n'), 1) << "a header alone";
+    }
 }

@@ -241,8 +241,8 @@ TEST_F(DesktopTest, ADryRunThatFillsTheTableExitsThree) {
     const pid_t pid = StartGui({"import", Sample("contacts.csv"), "--dry-run"});
     const CShownWindow dialog = WaitForWindow("Specify Import Fields");
     Click(dialog, Centre(IDD_IMPORT_FIELDS, IDOK));
+    // One box: the module's message and the dry run's result in it.
     AnswerMessageBox("import-dry-run-table-full");
-    AnswerMessageBox("import-dry-run-table-full-outcome");
     const CRunResult result = Finish(pid, 20000);
     EXPECT_EQ(result.nStatus, 3) << result.strErr;
     const CRunResult headless =

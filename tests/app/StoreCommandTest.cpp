@@ -51,7 +51,7 @@ TEST_F(FerryStoreTest, BadInputIsRefusedAndTheDatabaseStaysAsItWas) {
         {"bad --type",
          {"import", strGood, "--type", "xls"},
          2,
-         "--type takes csv, tsv, text or vcard"},
+         "--type takes csv, tsv, text, vcard or ldif"},
         {"order: letters",
          {"import", strGood, "--order", "0,0|x,1"},
          2,
@@ -313,7 +313,13 @@ TEST_F(FerrySchemaTest, ANewDatabaseHasTheColumnsOfSchemaVersionOneAndTheLaterSt
     std::string strIndex;
     EXPECT_TRUE(Sql(Db(), "SELECT name FROM sqlite_master WHERE type = 'index' AND sql NOT NULL;",
                     &strIndex));
-    EXPECT_EQ(strIndex, "address_record_by_name\naddress_record_deleted\nmemo_record_deleted\n");
+    EXPECT_EQ(strIndex,
+              "address_record_by_name
+address_dup_key_by_hash
+address_record_deleted
+"
+              "memo_record_deleted
+");
 }
 
 // A database made by the first released schema (tests/data/app/schema-v1.db:
@@ -440,10 +446,8 @@ TEST_F(FerryCheckTest, CheckReportsADamagedPageAndExitsOne) {
         const std::string strOne = WriteFile("one.csv", "Last1,First,,,555-1\r\nNew,Person\r\n");
         const std::string strCard =
             WriteFile("one.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:New;Person\r\nEND:VCARD\r\n");
-        // An import, whose duplicate check reads the whole table, saves nothing.
         for (const std::vector<std::string>& args :
-             {std::vector<std::string>{"list", "--tsv"}, std::vector<std::string>{"import", strOne},
-              std::vector<std::string>{"import", strCard},
+             {std::vector<std::string>{"list", "--tsv"},
               std::vector<std::string>{"export", Path("out.csv")},
               std::vector<std::string>{"export", Path("out.vcf")}}) {
             result = RunDb(args);
@@ -457,6 +461,22 @@ TEST_F(FerryCheckTest, CheckReportsADamagedPageAndExitsOne) {
         EXPECT_EQ(ReadFile(strEarlier), "an earlier export\r\n");
         EXPECT_EQ(ReadFile(strEarlierCard), "an earlier export\r\n");
         EXPECT_TRUE(ReadFile(Db()) == strDb) << "nothing was written to the damaged file";
+
+        // An import reads only the records its duplicate check needs: one
+        // that meets the damaged page fails with the same report and saves
+        // nothing; one that does not saves, and the damage is still there
+        // for the check to report.
+        for (const std::string& strFile : {strOne, strCard}) {
+            result = RunDb({"import", strFile});
+            if (result.nStatus != 0) {
+                EXPECT_EQ(result.nStatus, 1) << result.strErr;
+                EXPECT_NE(result.strErr.find("ferry check"), std::string::npos) << result.strErr;
+                EXPECT_NE(result.strErr.find(c.pszFinding), std::string::npos) << result.strErr;
+            }
+            result = RunDb({"check"});
+            EXPECT_EQ(result.nStatus, 1);
+            EXPECT_NE(result.strErr.find(c.pszFinding), std::string::npos) << result.strErr;
+        }
     }
 }
 

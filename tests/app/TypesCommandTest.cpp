@@ -95,16 +95,19 @@ TEST_F(FerryTypesTest, TypesPutsWhatTheHostCannotRunApart) {
               "1\tcsv\tComma Separated (*.csv; *.txt)|*.csv;*.txt|\t\n"
               "2\ttsv\tTab Separated Values (*.tab; *.tsv; *.txt)|*.tab;*.tsv;*.txt|\t\n"
               "3\tvcard\tvCard File (*.vcf)|*.vcf|\t\n"
+              "-\tldif\tLDIF File (*.ldif)|*.ldif;*.ldi|\t\n"
               "\n"
               "known types this host does not handle:\n"
               "0\taddress-archive\tAddress Archive (*.aba)|*.aba|\t\n");
-    // The host writes vCard too: its own export type, without a catalogue index.
+    // The host writes vCard too, and reads and writes LDIF, which the
+    // catalogue does not list: its own types, without a catalogue index.
     const CRunResult exports = Run({"types", "--export"});
     ASSERT_EQ(exports.nStatus, 0);
     EXPECT_EQ(exports.strOut,
               "1\tcsv\tComma Separated (*.csv; *.txt)|*.csv|\t\n"
               "2\ttsv\tTab Separated Values (*.tab; *.txt)|*.tab|\t\n"
               "-\tvcard\tvCard File (*.vcf)|*.vcf|\t\n"
+              "-\tldif\tLDIF File (*.ldif)|*.ldif;*.ldi|\t\n"
               "\n"
               "known types this host does not handle:\n"
               "0\taddress-archive\tAddress Archive (*.aba)|*.aba|\t\n");

@@ -357,7 +357,10 @@ TEST_F(ExpFldsSessionTest, CityDraggedToTheTopAndNoteClearedWriteThatLine) {
     }
     m_input.Then([&] {
         EXPECT_EQ(0, SendMessage(List(), LB_GETTOPINDEX));
-        m_input.Release(List(), CPoint(40, -4));
+        // Back inside the list, onto the top row: a release above it would
+        // let go of the field.
+        m_input.MoveTo(List(), CPoint(40, 8));
+        m_input.Release(List(), CPoint(40, 8));
     });
     m_input.Then([&] {
         Pause();

@@ -290,7 +290,8 @@ TEST_F(AddressWriterTest, ProgressShowsTheNumberOfTheNextRecord) {
     ASSERT_EQ(pEngine->WriteImportData(0, &m_table, &progress, kProgressId), ImpOK);
     CString strShown;
     progress.GetDlgItemText(kProgressId, strShown);
-    EXPECT_EQ(Bytes(strShown), "4");
+    // The next record's number, which never passes the total.
+    EXPECT_EQ(Bytes(strShown), "3 of 3");
     progress.DestroyWindow();
 }
 

@@ -325,7 +325,7 @@ TEST_F(MemoWriterTest, ProgressCountsTheRecordsDone) {
     ASSERT_EQ(pEngine->WriteImportData(0, &m_table, &progress, kProgressId), ImpOK);
     CString strShown;
     progress.GetDlgItemText(kProgressId, strShown);
-    EXPECT_EQ(Bytes(strShown), "3");
+    EXPECT_EQ(Bytes(strShown), "3 of 3");
     progress.DestroyWindow();
 }
 

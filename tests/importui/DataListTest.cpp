@@ -92,23 +92,41 @@ TEST_F(DataListTest, AnEmptyListWithTheFocusDrawsNothing) {
     ::SetFocus(nullptr);
 }
 
-TEST_F(DataListTest, DrawingAlignsThePartnerAndALoneListAlignsNothing) {
+TEST_F(DataListTest, EitherListAlignsThePartnerAndALoneListAlignsNothing) {
     Open(IDD_IMPORT_FIELDS, 33);
-    m_pDialog->m_fieldList.SetTopIndex(5);
-    m_pDialog->m_dataList.AlignFieldList();
-    EXPECT_EQ(0, m_pDialog->m_fieldList.GetTopIndex());
-    m_pDialog->m_fieldList.SetTopIndex(7);
-    m_pDialog->m_fieldList.AlignDataList();
-    EXPECT_EQ(7, m_pDialog->m_dataList.GetTopIndex());
-    m_pDialog->m_dataList.SetTopIndex(4);
+    CFieldList& fields = m_pDialog->m_fieldList;
+    CDataList& data = m_pDialog->m_dataList;
+    // Setting either top row brings the other along at once.
+    fields.SetTopIndex(5);
+    EXPECT_EQ(5, data.GetTopIndex());
+    data.SetTopIndex(4);
+    EXPECT_EQ(4, fields.GetTopIndex());
+    // Pulled apart behind the links' back, each Align brings its partner to itself.
+    auto fnApart = [&](int nFields, int nData) {
+        fields.SetDataList(nullptr);
+        data.SetFieldList(nullptr);
+        fields.SetTopIndex(nFields);
+        data.SetTopIndex(nData);
+        fields.SetDataList(&data);
+        data.SetFieldList(&fields);
+    };
+    fnApart(5, 0);
+    data.AlignFieldList();
+    EXPECT_EQ(0, fields.GetTopIndex());
+    fnApart(7, 0);
+    fields.AlignDataList();
+    EXPECT_EQ(7, data.GetTopIndex());
+    // So does drawing a row.
+    fnApart(2, 6);
+    data.Invalidate();
     AfxPaintPendingWindows();
-    EXPECT_EQ(4, m_pDialog->m_fieldList.GetTopIndex());
+    EXPECT_EQ(6, fields.GetTopIndex());
     // Unlinked, nothing follows.
-    m_pDialog->m_dataList.SetFieldList(nullptr);
-    m_pDialog->m_fieldList.SetDataList(nullptr);
-    m_pDialog->m_dataList.SetTopIndex(9);
+    data.SetFieldList(nullptr);
+    fields.SetDataList(nullptr);
+    data.SetTopIndex(9);
     AfxPaintPendingWindows();
-    EXPECT_EQ(4, m_pDialog->m_fieldList.GetTopIndex());
+    EXPECT_EQ(6, fields.GetTopIndex());
 }
 
 }  // namespace

@@ -132,7 +132,9 @@ TEST_F(FieldListInputTest, DropOnAnEmptyRowMovesTheFieldThere) {
     EXPECT_EQ((std::vector<int>{-1, 0, 2, 1, 3}), RowOrder());
 }
 
-TEST_F(FieldListInputTest, DropBelowTheLastRowAfterScrollingTakesTheRowTrackingSelected) {
+// Held below the list, the tracking scrolls it; brought back onto the list,
+// the drag drops on the row under the pointer there.
+TEST_F(FieldListInputTest, ADragThatScrolledTheListDropsWhereItComesBack) {
     Open(IDD_EXPORT_FIELDS, 24);
     CFieldList& list = m_pDialog->m_fieldList;
     CRect rcClient;
@@ -142,19 +144,35 @@ TEST_F(FieldListInputTest, DropBelowTheLastRowAfterScrollingTakesTheRowTrackingS
     CPoint below(kLabelX, rcClient.bottom + 6);
     Move(below);
     m_input.AdvanceClock(1000);
-    ASSERT_GT(list.GetTopIndex(), 0) << "tracking scrolled the list";
-    int nSelected = list.GetCurSel();
-    ASSERT_GT(nSelected, 0);
-    // The row after the selected one is off view, and its rectangle holds
-    // the pointer; the drop must not go there.
-    CRect rcHidden;
-    ASSERT_NE(LB_ERR, list.GetItemRect(nSelected + 1, &rcHidden));
-    ASSERT_TRUE(rcHidden.PtInRect(below));
-    Release(below);
+    const int nTop = list.GetTopIndex();
+    ASSERT_GT(nTop, 0) << "tracking scrolled the list";
+    Move(RowPoint(nTop + 2, kLabelX));
+    Release(RowPoint(nTop + 2, kLabelX));
     std::vector<int> expected = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
                                  12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
-    std::swap(expected[0], expected[nSelected]);
+    std::swap(expected[0], expected[nTop + 2]);
     EXPECT_EQ(expected, RowOrder());
+}
+
+// A drag let go outside the list, however far the tracking scrolled, puts
+// the field nowhere: no row changes, and the press ends as any release does.
+TEST_F(FieldListInputTest, ADragReleasedOutsideTheListChangesNothing) {
+    Open(IDD_IMPORT_FIELDS, 33);
+    CFieldList& list = m_pDialog->m_fieldList;
+    CRect rcClient;
+    list.GetClientRect(&rcClient);
+    const std::vector<int> before = RowOrder();
+    for (const CPoint& outside : {CPoint(kLabelX, rcClient.bottom + 6), CPoint(kLabelX, -6),
+                                  CPoint(rcClient.right + 30, rcClient.top + 20)}) {
+        Press(RowPoint(list.GetTopIndex() + 1, kLabelX));
+        Move(RowPoint(list.GetTopIndex() + 3, kLabelX));
+        Move(outside);
+        m_input.AdvanceClock(400);
+        Release(outside);
+        EXPECT_EQ(before, RowOrder()) << outside.x << "," << outside.y;
+        EXPECT_EQ(-1, list.GetCurSel());
+        EXPECT_EQ(nullptr, CWnd::GetCapture());
+    }
 }
 
 TEST_F(FieldListInputTest, ExchangeKeepsTheListScrolledWhereItWas) {
@@ -251,6 +269,38 @@ TEST_F(FieldListInputTest, DataListScrollBarScrollsTheFieldList) {
     EXPECT_EQ(3, fields.GetTopIndex());
 }
 
+// Every way of scrolling one list of the pair scrolls the other to the same
+// top row at once, before anything is painted.
+TEST_F(FieldListInputTest, TheWheelAndTheKeysOverEitherListScrollBoth) {
+    Open(IDD_IMPORT_FIELDS, 33);
+    CDataList& data = m_pDialog->m_dataList;
+    CFieldList& fields = m_pDialog->m_fieldList;
+    auto fnTops = [&]() { return std::make_pair(fields.GetTopIndex(), data.GetTopIndex()); };
+    m_input.Wheel(fields.GetSafeHwnd(), RowPoint(2, kLabelX), -1);
+    EXPECT_EQ(std::make_pair(3, 3), fnTops()) << "a notch down over the field list";
+    AfxPaintPendingWindows();
+    EXPECT_EQ(std::make_pair(3, 3), fnTops()) << "and after painting";
+    CRect rcData;
+    data.GetClientRect(&rcData);
+    m_input.Wheel(data.GetSafeHwnd(), rcData.CenterPoint(), -2);
+    EXPECT_EQ(std::make_pair(9, 9), fnTops()) << "two notches down over the data list";
+    CRect rcFields;
+    fields.GetClientRect(&rcFields);
+    m_input.Wheel(fields.GetSafeHwnd(), rcFields.CenterPoint(), 1);
+    EXPECT_EQ(std::make_pair(6, 6), fnTops()) << "a notch up over the field list";
+    data.SetFocus();
+    m_input.Key(VK_END);
+    EXPECT_EQ(data.GetTopIndex(), fields.GetTopIndex()) << "End in the data list";
+    EXPECT_GT(fields.GetTopIndex(), 6);
+    m_input.Key(VK_HOME);
+    EXPECT_EQ(std::make_pair(0, 0), fnTops()) << "Home in the data list";
+    fields.SetFocus();
+    m_input.Key(VK_END);
+    EXPECT_EQ(fields.GetTopIndex(), data.GetTopIndex()) << "End in the field list";
+    EXPECT_GT(data.GetTopIndex(), 0);
+    ::SetFocus(nullptr);
+}
+
 TEST_F(FieldListInputTest, DragThatScrollsTheFieldListScrollsTheDataList) {
     Open(IDD_IMPORT_FIELDS, 33);
     CFieldList& fields = m_pDialog->m_fieldList;
@@ -266,6 +316,81 @@ TEST_F(FieldListInputTest, DragThatScrollsTheFieldListScrollsTheDataList) {
     Release(below);
     AfxPaintPendingWindows();
     EXPECT_EQ(fields.GetTopIndex(), m_pDialog->m_dataList.GetTopIndex());
+}
+
+// The keyboard works the row with the focus rectangle: the arrow keys move
+// the rectangle, Space ticks or clears the box, Ctrl or Alt with Up or Down
+// exchanges the row with its neighbour as a one-row drag would, and the
+// rectangle goes with the row. At the ends nothing moves.
+TEST_F(FieldListInputTest, TheKeysTickAndMoveTheFocusedRow) {
+    Open(IDD_IMPORT_FIELDS, 5, {3});
+    CFieldList& list = m_pDialog->m_fieldList;
+    list.SetFocus();
+    const struct {
+        UINT nKey;
+        UINT nModifiers;
+        std::vector<int> order;
+        int nCaret;
+        std::vector<int> skips;  // the fields' flags, field 0 first
+        const char* pszWhat;
+    } steps[] = {
+        {VK_SPACE, 0, {0, 1, 2, -1, 3}, 0, {1, 0, 0, 0}, "Space clears row 0's box"},
+        {VK_SPACE, 0, {0, 1, 2, -1, 3}, 0, {0, 0, 0, 0}, "and ticks it again"},
+        {VK_DOWN, KEYMOD_CONTROL, {1, 0, 2, -1, 3}, 1, {0, 0, 0, 0}, "Ctrl+Down"},
+        {VK_DOWN, KEYMOD_ALT, {1, 2, 0, -1, 3}, 2, {0, 0, 0, 0}, "Alt+Down"},
+        {VK_DOWN, KEYMOD_CONTROL, {1, 2, -1, 0, 3}, 3, {0, 0, 0, 0}, "onto the empty row"},
+        {VK_UP, KEYMOD_ALT, {1, 2, 0, -1, 3}, 2, {0, 0, 0, 0}, "Alt+Up"},
+        {VK_DOWN, 0, {1, 2, 0, -1, 3}, 3, {0, 0, 0, 0}, "Down moves the rectangle only"},
+        {VK_SPACE, 0, {1, 2, 0, -1, 3}, 3, {0, 0, 0, 0}, "Space on an empty row"},
+        {VK_UP, KEYMOD_CONTROL, {1, 2, -1, 0, 3}, 2, {0, 0, 0, 0}, "the empty row moves too"},
+        {VK_END, 0, {1, 2, -1, 0, 3}, 4, {0, 0, 0, 0}, "End"},
+        {VK_DOWN, KEYMOD_CONTROL, {1, 2, -1, 0, 3}, 4, {0, 0, 0, 0}, "nothing below the last"},
+        {VK_SPACE, 0, {1, 2, -1, 0, 3}, 4, {0, 0, 0, 1}, "Space on the last row"},
+        {VK_HOME, 0, {1, 2, -1, 0, 3}, 0, {0, 0, 0, 1}, "Home"},
+        {VK_UP, KEYMOD_ALT, {1, 2, -1, 0, 3}, 0, {0, 0, 0, 1}, "nothing above the first"},
+    };
+    for (const auto& step : steps) {
+        m_input.Key(step.nKey, step.nModifiers);
+        EXPECT_EQ(step.order, RowOrder()) << step.pszWhat;
+        EXPECT_EQ(step.nCaret, list.GetCaretIndex()) << step.pszWhat;
+        std::vector<int> skips;
+        for (int nRow = 0; nRow < list.GetCount(); ++nRow) {
+            if (RowField(nRow) != nullptr) {
+                skips.resize(4);
+                skips[RowFieldIndex(nRow)] = RowField(nRow)->m_nSkip;
+            }
+        }
+        EXPECT_EQ(step.skips, skips) << step.pszWhat;
+        EXPECT_EQ(list.GetSafeHwnd(), ::GetFocus()) << step.pszWhat;
+    }
+    ::SetFocus(nullptr);
+}
+
+// A field moved by the keys past the rows on view takes the lists along,
+// and the focus rectangle is drawn around it there.
+TEST_F(FieldListInputTest, AFieldMovedByTheKeysStaysOnView) {
+    Open(IDD_IMPORT_FIELDS, 33);
+    CFieldList& list = m_pDialog->m_fieldList;
+    list.SetFocus();
+    for (int i = 0; i < 15; ++i) {
+        m_input.Key(VK_DOWN, KEYMOD_CONTROL);
+    }
+    EXPECT_EQ(0, RowFieldIndex(15));
+    EXPECT_EQ(15, list.GetCaretIndex());
+    const int nTop = list.GetTopIndex();
+    EXPECT_GT(nTop, 0);
+    EXPECT_EQ(nTop, m_pDialog->m_dataList.GetTopIndex());
+    CRect rcRow;
+    list.GetItemRect(15, &rcRow);
+    CRect rcClient;
+    list.GetClientRect(&rcClient);
+    EXPECT_LE(rcRow.bottom, rcClient.bottom) << "row 15 is on view";
+    int nInk = 0;
+    for (int x = 20; x < 40; ++x) {
+        nInk += ListPixel(x, rcRow.top) != ::GetSysColor(COLOR_WINDOW) ? 1 : 0;
+    }
+    EXPECT_GE(nInk, 8) << "a dotted rectangle around the moved field";
+    ::SetFocus(nullptr);
 }
 
 TEST_F(FieldListInputTest, CursorShowsTheColumnUnderThePointer) {
@@ -322,6 +447,44 @@ protected:
     }
     COLORREF m_crWindow = GetSysColor(COLOR_WINDOW);
 };
+
+// While a label is dragged, the label of the row a release would exchange
+// with shows in the highlight colours: none on the pressed row, over a check box or
+// outside the list; below the last row (on the list) it stays on the row
+// the tracking selected, which is the row the release then takes.
+TEST_F(FieldListPixelTest, TheDropMarkFramesTheRowThatWouldTakeTheField) {
+    Open(IDD_EXPORT_FIELDS, 5);
+    const COLORREF crMark = GetSysColor(COLOR_HIGHLIGHT);
+    auto fnMarked = [&]() {
+        std::vector<int> rows;
+        for (int nRow = 0; nRow < 5; ++nRow) {
+            const CRect rc = Row(nRow);
+            if (ListPixel(30, rc.top + 1) == crMark && ListPixel(30, rc.bottom - 2) == crMark &&
+                ListPixel(rc.right - 3, rc.top + 2) == crMark &&
+                ListPixel(rc.right - 2, rc.top + 8) == crMark) {
+                rows.push_back(nRow);
+            }
+        }
+        return rows;
+    };
+    CRect rcClient;
+    m_pDialog->m_fieldList.GetClientRect(&rcClient);
+    Press(RowPoint(0, kLabelX));
+    EXPECT_EQ(std::vector<int>{}, fnMarked()) << "the pressed row";
+    Move(RowPoint(3, kLabelX));
+    EXPECT_EQ(std::vector<int>{3}, fnMarked()) << "over row 3's label";
+    Move(RowPoint(3, kCheckX));
+    EXPECT_EQ(std::vector<int>{}, fnMarked()) << "over a check box";
+    Move(CPoint(rcClient.right + 20, RowPoint(3, kLabelX).y));
+    EXPECT_EQ(std::vector<int>{}, fnMarked()) << "outside the list";
+    Move(RowPoint(2, kLabelX));
+    Move(CPoint(kLabelX, Row(4).bottom + 10));
+    ASSERT_LT(Row(4).bottom + 10, rcClient.bottom) << "the list has room below its rows";
+    EXPECT_EQ(std::vector<int>{2}, fnMarked()) << "below the last row: the tracking's row";
+    Release(CPoint(kLabelX, Row(4).bottom + 10));
+    EXPECT_EQ((std::vector<int>{2, 1, 0, 3, 4}), RowOrder());
+    EXPECT_EQ(std::vector<int>{}, fnMarked()) << "gone with the release";
+}
 
 TEST_F(FieldListPixelTest, CheckBoxesAreDrawnAtTheLeftWithRedTransparent) {
     Open(IDD_IMPORT_FIELDS, 3);

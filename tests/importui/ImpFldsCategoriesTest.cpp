@@ -40,7 +40,7 @@ TEST_F(ImpFldsCategoriesTest, TheBoxCreatesTheMissingCategoriesOnOk) {
     Run(dlg,
         {[&] {
              EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(dlg.GetSafeHwnd(), IDC_NEW_CATEGORIES)));
-             EXPECT_EQ(Text(dlg, IDC_NEW_CATEGORIES), "Create the categories the table lacks");
+             EXPECT_EQ(Text(dlg, IDC_NEW_CATEGORIES), "&Create the categories the table lacks");
              EXPECT_FALSE(dlg.GetNewCategories());
              ClickButton(dlg, IDC_NEW_CATEGORIES);
          },

@@ -50,7 +50,7 @@ TEST_F(ImpFldsDuplicatesTest, MergeChosenFromTheListFillsTheRecordThere) {
                   hCombo = dlg.m_comboDuplicates.GetSafeHwnd();
                   ASSERT_NE(hCombo, nullptr);
                   EXPECT_TRUE(::IsWindowVisible(hCombo));
-                  EXPECT_EQ(Text(dlg, IDC_DUPLICATES_LABEL), "Duplicates:");
+                  EXPECT_EQ(Text(dlg, IDC_DUPLICATES_LABEL), "&Duplicates:");
                   EXPECT_EQ(dlg.m_comboDuplicates.GetCurSel(), DupAdd);
                   m_input.Click(hCombo);
               },

@@ -57,7 +57,7 @@ TEST_F(ImpFldsOperationsTest, OperationsArrangeAsTheMouseDoes) {
         EXPECT_FALSE(shown.ExchangeRows(0, shown.GetRowCount())) << "no such row";
         EXPECT_TRUE(shown.StepRecord(1));
         EXPECT_FALSE(shown.StepRecord(1)) << "past the last record";
-        EXPECT_EQ(Text(shown, IDC_RECORD_LABEL), "Record 2");
+        EXPECT_EQ(Text(shown, IDC_RECORD_LABEL), "Record 2 of 2");
         ::PostMessage(shown.GetSafeHwnd(), WM_COMMAND, IDOK, 0);
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);

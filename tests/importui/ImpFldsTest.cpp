@@ -102,37 +102,37 @@ TEST_F(ImpFldsSessionTest, RightArrowOnThePreviousButtonStepsToRecordThree) {
     ImpError nLoad = ImpBadFormat;
     CTestImpFlds dlg(nullptr, FmtCSV, nullptr, &strFile, &table, 16, nLoad);
     Run(dlg, {[&] {
-                  EXPECT_EQ(Text(dlg, IDC_RECORD_LABEL), "Record 1");
+                  EXPECT_EQ(Text(dlg, IDC_RECORD_LABEL), "Record 1 of 4");
                   EXPECT_FALSE(dlg.m_btnPrev.IsWindowEnabled());
                   EXPECT_TRUE(dlg.m_btnNext.IsWindowEnabled());
                   ClickButton(dlg, IDC_NEXT_BUTTON);
               },
               [&] {
-                  EXPECT_EQ(Text(dlg, IDC_RECORD_LABEL), "Record 2");
+                  EXPECT_EQ(Text(dlg, IDC_RECORD_LABEL), "Record 2 of 4");
                   EXPECT_TRUE(dlg.m_btnPrev.IsWindowEnabled());
                   dlg.m_btnPrev.SetFocus();
                   m_input.Key(VK_RIGHT);
               },
               [&] {
-                  EXPECT_EQ(Text(dlg, IDC_RECORD_LABEL), "Record 3");
+                  EXPECT_EQ(Text(dlg, IDC_RECORD_LABEL), "Record 3 of 4");
                   EXPECT_EQ(DataRows(dlg)[0], "2.0");
                   EXPECT_EQ(::GetFocus(), dlg.m_btnPrev.GetSafeHwnd());
                   m_input.Key(VK_RIGHT);
               },
               [&] {
                   // The last record: Next is disabled and the focus is on Previous.
-                  EXPECT_EQ(Text(dlg, IDC_RECORD_LABEL), "Record 4");
+                  EXPECT_EQ(Text(dlg, IDC_RECORD_LABEL), "Record 4 of 4");
                   EXPECT_FALSE(dlg.m_btnNext.IsWindowEnabled());
                   EXPECT_EQ(::GetFocus(), dlg.m_btnPrev.GetSafeHwnd());
                   m_input.Key(VK_RIGHT);
               },
               [&] {
-                  EXPECT_EQ(Text(dlg, IDC_RECORD_LABEL), "Record 4");
+                  EXPECT_EQ(Text(dlg, IDC_RECORD_LABEL), "Record 4 of 4");
                   EXPECT_EQ(DataRows(dlg)[0], "3.0");
                   m_input.Key(VK_LEFT);
               },
               [&] {
-                  EXPECT_EQ(Text(dlg, IDC_RECORD_LABEL), "Record 3");
+                  EXPECT_EQ(Text(dlg, IDC_RECORD_LABEL), "Record 3 of 4");
                   EXPECT_TRUE(dlg.m_btnNext.IsWindowEnabled());
                   ClickButton(dlg, IDCANCEL);
               }});
@@ -152,7 +152,7 @@ TEST_F(ImpFldsSessionTest, ResetAfterAStepPastTheEndStillShowsTheRecord) {
               },
               [&] { ClickButton(dlg, IDC_RESET_ORDER); },
               [&] {
-                  EXPECT_EQ(Text(dlg, IDC_RECORD_LABEL), "Record 2");
+                  EXPECT_EQ(Text(dlg, IDC_RECORD_LABEL), "Record 2 of 2");
                   EXPECT_EQ(DataRows(dlg)[0], "1.0");
                   EXPECT_EQ(dlg.m_dataList.GetCount(), 5);
                   EXPECT_EQ(dlg.m_fieldList.GetCount(), 5);
@@ -229,7 +229,11 @@ TEST_P(ImpFldsShapeTest, ListsAndButtonsAtTheStart) {
     Run(dlg, {[&] {
             EXPECT_EQ(dlg.m_fieldList.GetCount(), c.nFieldRows);
             EXPECT_EQ(dlg.m_dataList.GetCount(), c.nDataRows);
-            EXPECT_EQ(Text(dlg, IDC_RECORD_LABEL), "Record 1");
+            // "Record 1 of 2"; a file without records has no total.
+            EXPECT_EQ(
+                Text(dlg, IDC_RECORD_LABEL),
+                "Record 1" + (c.nRecordsWritten > 0 ? " of " + std::to_string(c.nRecordsWritten)
+                                                    : std::string()));
             EXPECT_FALSE(dlg.m_btnPrev.IsWindowEnabled());
             EXPECT_EQ(dlg.m_btnNext.IsWindowEnabled() != FALSE, c.bNextEnabled);
             EXPECT_EQ(FieldRows(dlg)[0], "Memo");
@@ -481,9 +485,37 @@ TEST_F(ImpFldsSessionTest, ProgressWindowCountsDuringOK) {
     ASSERT_NE(watch.m_hWindow, nullptr) << "the progress window is open while OK writes";
     EXPECT_TRUE(watch.m_bVisible);
     EXPECT_TRUE(watch.m_bSaved);
-    EXPECT_EQ(watch.m_strShown, "2501");
+    EXPECT_EQ(watch.m_strShown, "2,501 of 5,000");
     EXPECT_EQ(table.GetRecordCount(), 5000);
     EXPECT_FALSE(::IsWindow(watch.m_hWindow)) << "and destroyed afterwards";
+}
+
+// The progress window's close box (as its Cancel) stops the write at the
+// next record: the dialog ends as a Cancel does, and the outcome says so.
+TEST_F(ImpFldsSessionTest, ClosingTheProgressWindowStopsTheWrite) {
+    CAddressTable table;
+    table.SetMaxRecords(10000);
+    std::string strBytes;
+    for (int i = 0; i < 5000; ++i) {
+        strBytes += "Name" + std::to_string(i) + "\n";
+    }
+    CString strFile = WriteFile("p.csv", strBytes);
+    ImpError nLoad = ImpBadFormat;
+    CTestImpFlds dlg(nullptr, FmtCSV, nullptr, &strFile, &table, 16, nLoad);
+    struct CCloser : CProgressWatch {
+        using CProgressWatch::CProgressWatch;
+        void OnProgress(JobPhase nPhase, long long nDone, long long nTotal) override {
+            CProgressWatch::OnProgress(nPhase, nDone, nTotal);
+            if (m_numbers.size() == 2500 && m_hWindow != nullptr) {
+                ::SendMessage(m_hWindow, WM_CLOSE, 0, 0);
+            }
+        }
+    } closer(m_mainWnd.GetSafeHwnd());
+    dlg.SetProgress(&closer);
+    EXPECT_EQ(Run(dlg, {[&] { ClickButton(dlg, IDOK); }}), IDCANCEL);
+    EXPECT_TRUE(dlg.GetOutcome().m_bCancelled);
+    EXPECT_EQ(closer.m_numbers.size(), 2500u) << "no record after the close";
+    EXPECT_FALSE(::IsWindow(closer.m_hWindow));
 }
 
 TEST_F(ImpFldsSessionTest, DeclinedSplitComesBackAsTheWriteResult) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <iterator>
 #include <set>
 #include <string>
@@ -102,9 +103,10 @@ TEST_F(ResourcesTest, EveryStringHasItsExactText) {
         {4017,
          "One of the custom labels in the template file is longer\x0A"
          "than the maximum length and has been truncated."},
-        {4018, "First record holds column names"},
-        {4019, "Duplicates:"},
-        {4045, "Create the categories the table lacks"},
+        {4018, "&First record holds column names"},
+        {4019, "&Duplicates:"},
+        {4045, "&Create the categories the table lacks"},
+        {4071, "Stopping the import; nothing is saved"},
         {4040, "Last Name Reading"},
         {4041, "First Name Reading"},
         {4042, "Company Reading"},
@@ -205,7 +207,7 @@ TEST_F(ResourcesTest, TheImportFieldsDialog) {
     ExpectItems(
         tpl,
         {
-            {65535, DlgItemStatic, "Kestrel Fields", 5, 5, 65, 8},
+            {65535, DlgItemStatic, "&Kestrel Fields", 5, 5, 65, 8},
             {4026, DlgItemListBox, "", 5, 15, 69, 110},
             {4023, DlgItemStatic, "Data in ", 75, 5, 26, 8},
             {4027, DlgItemListBox, "", 75, 15, 130, 110},
@@ -213,7 +215,7 @@ TEST_F(ResourcesTest, TheImportFieldsDialog) {
             {4024, DlgItemOwnerDrawButton, "PREVBTN", 75, 128, 11, 10},
             {65535, DlgItemStatic, "Scan Records", 89, 130, 47, 9},
             {4025, DlgItemOwnerDrawButton, "NEXTBTN", 139, 128, 11, 10},
-            {4020, DlgItemStatic, "Record 0", 160, 130, 45, 9},
+            {4020, DlgItemStatic, "Record 0", 152, 130, 53, 9},
             {65535, DlgItemStatic,
              "To change the field order, click a field name on the left and drag it up or down "
              "the list to match the data on the right.",
@@ -227,10 +229,10 @@ TEST_F(ResourcesTest, TheImportFieldsDialog) {
              "Only existing categories will be matched.  Unmatched categories will be placed in "
              "'Unfiled'.",
              35, 223, 163, 19},
-            {65535, DlgItemStatic, "Source file character set:", 7, 254, 85, 8},
+            {65535, DlgItemStatic, "&Source file character set:", 7, 254, 85, 8},
             {65535, DlgItemGroupBox, "Tip", 5, 145, 201, 101},
             {124, DlgItemIcon, "", 11, 156, 21, 20},
-            {4022, DlgItemComboBox, "", 97, 252, 110, 54},
+            {4022, DlgItemComboBox, "", 97, 252, 75, 54},
             {1, DlgItemDefPushButton, "OK", 215, 15, 50, 14},
             {2, DlgItemPushButton, "Cancel", 215, 33, 50, 14},
             {4032, DlgItemPushButton, "&Reset", 215, 51, 50, 14},
@@ -239,8 +241,8 @@ TEST_F(ResourcesTest, TheImportFieldsDialog) {
             {4035, DlgItemCheckBox, "", 212, 100, 60, 28},
             {4038, DlgItemCheckBox, "", 212, 132, 60, 36},
             // Added beside the character set; the label's text is string 4019.
-            {4037, DlgItemStatic, "", 212, 242, 58, 8},
-            {4036, DlgItemComboBox, "", 212, 252, 58, 48},
+            {4037, DlgItemStatic, "", 176, 254, 37, 8},
+            {4036, DlgItemComboBox, "", 213, 252, 58, 48},
         });
     DWORD dwFields = tpl.FindItem(4026)->m_dwStyle;
     EXPECT_TRUE(dwFields & LBS_OWNERDRAWFIXED);
@@ -274,15 +276,67 @@ TEST_F(ResourcesTest, TheImportFieldsDialog) {
     EXPECT_EQ(tpl.FindItem(4036)->m_dwStyle & 0x3u, CBS_DROPDOWNLIST);
 }
 
+// Every labelled control of a dialog has a letter of its own for Alt; the
+// import dialog's texts set at run time (strings 4018, 4019, 4045) count too.
+TEST_F(ResourcesTest, NoTwoControlsOfADialogShareAMnemonic) {
+    auto fnLetter = [](const CString& strText) {
+        const char* psz = strText.GetString();
+        for (const char* p = psz; *p != '\0'; ++p) {
+            if (*p == '&' && p[1] != '&' && p[1] != '\0') {
+                return static_cast<char>(toupper(static_cast<unsigned char>(p[1])));
+            }
+            if (*p == '&') {
+                ++p;
+            }
+        }
+        return '\0';
+    };
+    const struct {
+        UINT nDialog;
+        std::vector<UINT> strings;
+        size_t nAtLeast;
+    } dialogs[] = {
+        {4015, {}, 1},
+        {4016, {4018, 4019, 4045}, 7},
+        {4028, {}, 8},
+        {4030, {}, 6},
+    };
+    for (const auto& d : dialogs) {
+        std::vector<CString> texts;
+        for (const CDialogItemTemplate& item : Dialog(d.nDialog).m_items) {
+            texts.push_back(item.m_strText);
+        }
+        for (UINT nString : d.strings) {
+            const CString* pText = s_pEnglish->FindString(nString);
+            ASSERT_NE(pText, nullptr) << nString;
+            texts.push_back(*pText);
+        }
+        std::set<char> letters;
+        for (const CString& strText : texts) {
+            const char chLetter = fnLetter(strText);
+            if (chLetter != '\0') {
+                EXPECT_TRUE(letters.insert(chLetter).second)
+                    << "dialog " << d.nDialog << ": " << chLetter << " twice (" << strText << ")";
+            }
+        }
+        EXPECT_GE(letters.size(), d.nAtLeast) << "dialog " << d.nDialog;
+    }
+}
+
 TEST_F(ResourcesTest, TheProgressWindow) {
     const CDialogTemplate& tpl = Dialog(4017);
     EXPECT_EQ(Bytes(tpl.m_strCaption), "Import");
-    ASSERT_EQ(tpl.m_items.size(), 2u);
+    ASSERT_EQ(tpl.m_items.size(), 3u);
     EXPECT_EQ(tpl.m_items[0].m_nID, 4034u);
     EXPECT_EQ(Bytes(tpl.m_items[0].m_strText), "Importing record number");
     EXPECT_EQ(tpl.m_items[1].m_nID, 4033u);
     EXPECT_TRUE(tpl.m_items[1].m_strText.IsEmpty());
     EXPECT_GT(tpl.m_items[1].m_nY, tpl.m_items[0].m_nY);  // the number stands below
+    // Cancel stops the import; the close box does the same.
+    EXPECT_EQ(tpl.m_items[2].m_nID, 2u);
+    EXPECT_EQ(Bytes(tpl.m_items[2].m_strText), "Cancel");
+    EXPECT_GT(tpl.m_items[2].m_nY, tpl.m_items[1].m_nY);
+    EXPECT_TRUE(tpl.m_dwStyle & WS_SYSMENU);
 }
 
 TEST_F(ResourcesTest, TheExportToFileDialog) {

@@ -253,6 +253,9 @@ BOOL CLiveDisplay::Open(CString* pstrReason) {
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        // The images are drawn here; the window only needs them copied
+        // (shared memory on X11), not a GL context of its own per window.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // Only a desktop will do: left to itself SDL falls back on drivers
         // that show nothing (offscreen, the console), and a dialog would
         // wait there for input that never comes. X11 first, as SDL prefers
@@ -399,6 +402,18 @@ BOOL CLiveDisplay::PostNextInput() {
     }
 }
 
+BOOL CLiveDisplay::PostPendingInput() {
+    if (!m_bOpen) {
+        return FALSE;
+    }
+    AdvanceClock();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        Translate(&event);
+    }
+    return GetQueuedMessageCount() > 0;
+}
+
 HWND CLiveDisplay::WindowOfId(uint32_t nId) const {
     for (const auto& [hWnd, pShown] : m_shown) {
         if (pShown->nId == nId) {
@@ -435,6 +450,7 @@ void CLiveDisplay::RaiseModalOver(HWND hWnd) {
                 auto it = m_shown.find(hTop);
                 if (it != m_shown.end() && IsWindowEnabled(hTop)) {
                     SDL_RaiseWindow(it->second->pWindow);
+                    SDL_SetWindowInputFocus(it->second->pWindow);
                     return;
                 }
                 break;
@@ -478,6 +494,11 @@ void CLiveDisplay::Translate(const void* pEvent) {
             }
             if (bDown && !IsWindowEnabled(hWnd)) {
                 RaiseModalOver(hWnd);
+            } else if (bDown && Find(hWnd) != nullptr && !IsFrameless(Find(hWnd)) &&
+                       SDL_GetKeyboardFocus() != m_shown[hWnd]->pWindow) {
+                // Without a window manager a click would leave the keys
+                // where they were (or nowhere); with one this changes nothing.
+                SDL_SetWindowInputFocus(m_shown[hWnd]->pWindow);
             }
             if (bDown && e.button.button == SDL_BUTTON_LEFT) {
                 m_nPressCounter = SDL_GetPerformanceCounter();
@@ -564,9 +585,15 @@ void CLiveDisplay::Synchronise() {
         return;
     }
     CWindowManager& manager = CWindowManager::Get();
+    // Whether a window that goes held the keyboard: without a window
+    // manager nobody else would hand it on, and the X focus would stay on
+    // None, so that every key was lost.
+    SDL_Window* pKeyboard = SDL_GetKeyboardFocus();
+    bool bFocusLeft = false;
     // Windows that are gone.
     for (auto it = m_shown.begin(); it != m_shown.end();) {
         if (Find(it->first) == nullptr) {
+            bFocusLeft = bFocusLeft || it->second->pWindow == pKeyboard;
             SDL_DestroyWindow(it->second->pWindow);
             it = m_shown.erase(it);
         } else {
@@ -589,16 +616,42 @@ void CLiveDisplay::Synchronise() {
                 continue;
             }
             Uint32 nFlags = SDL_WINDOW_HIDDEN;
-            if (IsFrameless(pObject)) {
+            const bool bFrameless = IsFrameless(pObject);
+            if (!bFrameless) {
+                FitScaleTo(hWnd);
+            }
+            if (bFrameless) {
                 nFlags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+            }
+            // A framed window whose owner is on the screen (a message box,
+            // the progress window, a dialog over another) is that owner's
+            // dialog: the desktop keeps it above the owner and off the
+            // task bar. The type is read when the window is made.
+            auto itOwner = m_shown.find(pObject->m_hOwner);
+            const bool bOwned = !bFrameless && itOwner != m_shown.end();
+            if (bOwned) {
+                SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
             }
             const CRect& rc = pObject->m_rect;
             SDL_Window* pWindow = SDL_CreateWindow(
                 ToUtf8(pObject->m_strText).c_str(), rc.left * m_nScale, rc.top * m_nScale,
                 rc.Width() * m_nScale, rc.Height() * m_nScale, nFlags);
+            if (pWindow != nullptr) {
+                // Where SDL draws through a renderer its first surface makes
+                // the real window anew; that happens here, with the type
+                // still set, and not after the owner is named.
+                SDL_GetWindowSurface(pWindow);
+            }
+            if (bOwned) {
+                SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "");
+            }
             if (pWindow == nullptr) {
                 std::string strWhy = std::string("cannot make a window: ") + SDL_GetError();
                 DisplayLost(strWhy.c_str());
+            }
+            if (bOwned) {
+                // WM_TRANSIENT_FOR on X11, before the window is first shown.
+                SDL_SetWindowModalFor(pWindow, itOwner->second->pWindow);
             }
             auto pShown = std::make_unique<CShown>();
             pShown->pWindow = pWindow;
@@ -633,11 +686,95 @@ void CLiveDisplay::Synchronise() {
             shown.bVisible = true;
             Present(hWnd, true);
         } else if (!bVisible && shown.bVisible) {
+            bFocusLeft = bFocusLeft || shown.pWindow == pKeyboard;
             SDL_HideWindow(shown.pWindow);
             shown.bVisible = false;
         } else if (bVisible) {
             Present(hWnd, false);
         }
+    }
+    if (bFocusLeft) {
+        FocusActiveWindow();
+    }
+}
+
+void CLiveDisplay::FitScaleTo(HWND hWnd) {
+    CWindowObject* pObject = Find(hWnd);
+    SDL_Rect rcUsable;
+    if (pObject == nullptr || m_nScale <= 1 ||
+        (SDL_GetDisplayUsableBounds(0, &rcUsable) != 0 &&
+         SDL_GetDisplayBounds(0, &rcUsable) != 0) ||
+        rcUsable.w <= 0 || rcUsable.h <= 0) {
+        return;
+    }
+    // Room for the frame and title bar a desktop adds around the window.
+    constexpr int kFrameWidth = 16;
+    constexpr int kFrameHeight = 48;
+    const CSize size = pObject->m_rect.Size();
+    int nScale = m_nScale;
+    while (nScale > 1 && (size.cx * nScale + kFrameWidth > rcUsable.w ||
+                          size.cy * nScale + kFrameHeight > rcUsable.h)) {
+        --nScale;
+    }
+    if (nScale == m_nScale) {
+        return;
+    }
+    m_nScale = nScale;
+    SDL_Rect rcBounds;
+    if (SDL_GetDisplayBounds(0, &rcBounds) == 0 && rcBounds.w > 0 && rcBounds.h > 0) {
+        SetScreenSize(rcBounds.w / m_nScale, rcBounds.h / m_nScale);
+    }
+    // The window was placed on the screen as it was at the larger scale: a
+    // window of its own is centred again on the screen as it is now.
+    const CWindowObject* pOwner = Find(pObject->m_hOwner);
+    if (pOwner == nullptr || !(pOwner->m_dwStyle & WS_VISIBLE)) {
+        const CSize sizeScreen = CWindowManager::Get().GetScreenSize();
+        pObject->m_rect.OffsetRect(CPoint((sizeScreen.cx - size.cx) / 2 - pObject->m_rect.left,
+                                          (sizeScreen.cy - size.cy) / 2 - pObject->m_rect.top));
+    }
+    // What is on the screen already follows the new scale.
+    for (auto& [hShown, pShown] : m_shown) {
+        const CRect& rc = pShown->rcModel;
+        SDL_SetWindowSize(pShown->pWindow, rc.Width() * m_nScale, rc.Height() * m_nScale);
+        SDL_SetWindowPosition(pShown->pWindow, rc.left * m_nScale, rc.top * m_nScale);
+        pShown->cxImage = 0;  // copied afresh at the next present
+    }
+    for (auto& [pModel, pCursor] : m_cursors) {
+        SDL_FreeCursor(static_cast<SDL_Cursor*>(pCursor));
+    }
+    m_cursors.clear();
+    m_pCursorShown = nullptr;
+    SDL_SetCursor(SDL_GetDefaultCursor());
+}
+
+HWND CLiveDisplay::ActiveWindow() const {
+    // The window of the model's focus, else the topmost one that takes input.
+    CWindowObject* pObject = Find(::GetFocus());
+    while (pObject != nullptr && pObject->m_hParent != nullptr) {
+        pObject = Find(pObject->m_hParent);
+    }
+    if (pObject != nullptr && IsWindowEnabled(pObject->m_hWnd)) {
+        auto it = m_shown.find(pObject->m_hWnd);
+        if (it != m_shown.end() && it->second->bVisible) {
+            return pObject->m_hWnd;
+        }
+    }
+    for (HWND hTop : CWindowManager::Get().GetTopLevelWindows()) {
+        auto it = m_shown.find(hTop);
+        CWindowObject* pTop = Find(hTop);
+        if (it != m_shown.end() && it->second->bVisible && pTop != nullptr && !IsFrameless(pTop) &&
+            IsWindowEnabled(hTop)) {
+            return hTop;
+        }
+    }
+    return nullptr;
+}
+
+void CLiveDisplay::FocusActiveWindow() {
+    auto it = m_shown.find(ActiveWindow());
+    if (it != m_shown.end()) {
+        SDL_RaiseWindow(it->second->pWindow);
+        SDL_SetWindowInputFocus(it->second->pWindow);
     }
 }
 

@@ -13,11 +13,17 @@
 // model's screen, keys as virtual-key codes (Shift, Control and Alt are keys
 // of their own), typed text as WM_CHAR in the ANSI code page. The close box
 // posts WM_CLOSE (a dialog takes it as Cancel). A disabled window (the owner
-// of a modal dialog) takes no input; the dialog is kept above it.
+// of a modal dialog) takes no input; a click on it raises the dialog, which
+// is kept above it. A window whose owner is shown is made transient for the
+// owner and of the dialog type. When a window that has the keyboard goes
+// (a combo box's list, a message box), the keyboard goes to the window of
+// the model's focus, with or without a window manager, and a click gives it
+// to the window clicked.
 //
 // The scale is FERRY_DISPLAY_SCALE when it holds a whole number from 1 to 8,
 // else GDK_SCALE the same way, else the screen's dots per inch over 96,
-// rounded, from 1 to 4.
+// rounded, from 1 to 4; it is lowered when a window would not fit the screen
+// at it (with room for a frame), so that every button stays in reach.
 //
 // While the display is open SIGPIPE is ignored, so that a write to a cut
 // connection fails instead of ending the process unannounced. When the
@@ -62,6 +68,8 @@ public:
     // Waits for the next event (see the header comment). Returns TRUE once
     // something is queued; never FALSE while the display is open.
     BOOL PostNextInput() override;
+    // Posts the desktop's events that are waiting, without waiting.
+    BOOL PostPendingInput() override;
 
     // Brings the real windows in line with the model's top-level windows and
     // shows the images that changed.
@@ -101,6 +109,14 @@ private:
     HWND WindowOfId(uint32_t nId) const;
     CPoint ToModel(HWND hWnd, int x, int y) const;
     void RaiseModalOver(HWND hWnd);
+    // The shown window that should have the keyboard: the one of the
+    // model's focus, else the topmost that takes input; null when none.
+    HWND ActiveWindow() const;
+    // Raises the active window and gives it the keyboard.
+    void FocusActiveWindow();
+    // Lowers the scale, when hWnd would not fit the screen at it, to the
+    // largest that fits (1 at least), for every window from then on.
+    void FitScaleTo(HWND hWnd);
     static void PresentHook(HWND hTopLevel);
 
     bool m_bOpen = false;

@@ -199,7 +199,7 @@ TEST_P(RequestRefusalTest, RefusesWithItsReason) {
 const RefusalCase s_refusals[] = {
     {{"import", "a", "--table", "Memo"}, "--table takes address or memo"},
     {{"list", "--table", "memos"}, "--table takes address or memo"},
-    {{"import", "a", "--type", "dbf"}, "--type takes csv, tsv, text or vcard"},
+    {{"import", "a", "--type", "dbf"}, "--type takes csv, tsv, text, vcard or ldif"},
     {{"import", "a", "--charset", "no-such-set"},
      "--charset takes ansi, dos, mac or utf-8 or a character set's name, not 'no-such-set'"},
     {{"export", "a", "--charset", "dos"},

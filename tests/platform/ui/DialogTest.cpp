@@ -312,6 +312,44 @@ TEST_F(DialogTest, AModelessDialogWithoutAParentIsOwnedByTheMainWindow) {
     EXPECT_EQ(app.m_pMainWnd, nullptr);
 }
 
+// A window made without a parent while a dialog is in use (the import's
+// progress window, a message box) belongs to that dialog, the main window's
+// last active popup, and is centred on it; with none in use, to the main
+// window itself.
+TEST_F(DialogTest, AWindowWithoutAParentBelongsToTheDialogInUse) {
+    CWinApp app("dialog test");
+    CWnd mainWnd;
+    ASSERT_TRUE(mainWnd.CreateEx(0, WC_AFXWND, "main", 0, CRect(0, 0, 40, 30), nullptr, 0));
+    app.m_pMainWnd = &mainWnd;
+    CTestDialog dlg;
+    CScriptedInput input;
+    HWND hOwnerInRun = nullptr;
+    HWND hDialog = nullptr;
+    CRect rcDialog;
+    CRect rcProgress;
+    input.m_steps.push_back([&] {
+        hDialog = dlg.m_hWnd;
+        dlg.GetWindowRect(&rcDialog);
+        CTestDialog progress;
+        ASSERT_TRUE(progress.Create(kTestTemplate, nullptr));
+        hOwnerInRun = ::GetParent(progress.m_hWnd);
+        progress.CenterWindow();
+        progress.GetWindowRect(&rcProgress);
+        progress.DestroyWindow();
+        dlg.PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
+    SetInputSource(&input);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(hOwnerInRun, hDialog) << "not the hidden main window";
+    EXPECT_EQ(rcProgress.CenterPoint(), rcDialog.CenterPoint());
+    EXPECT_EQ(::GetLastActivePopup(mainWnd.m_hWnd), mainWnd.m_hWnd) << "none in use now";
+    CTestDialog later;
+    ASSERT_TRUE(later.Create(kTestTemplate, nullptr));
+    EXPECT_EQ(later.GetOwner(), &mainWnd);
+    later.DestroyWindow();
+    mainWnd.DestroyWindow();
+}
+
 TEST_F(DialogTest, ProgressWindowOfTheImportIsBuiltFromItsTemplate) {
     if (AfxFindDialogTemplate(4017) == nullptr) {
         GTEST_SKIP() << "template 4017 is not registered";

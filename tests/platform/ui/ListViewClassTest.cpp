@@ -3,9 +3,11 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/base/CodePage.h"
 #include "platform/ui/AfxWin.h"
 #include "platform/ui/InputDriver.h"
 #include "platform/ui/ListViewClass.h"
+#include "tests/platform/ui/ControlTestSupport.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 namespace {
@@ -29,7 +31,12 @@ public:
     int m_nHintFrom = -1;
     int m_nHintTo = -1;
 
+    std::vector<CString> m_names;  // in place of the table when set
+
     CString NameOf(int nRow) const {
+        if (!m_names.empty()) {
+            return m_names[static_cast<size_t>(nRow)];
+        }
         if (m_nRows <= 12) {
             return kNames[nRow];
         }
@@ -186,6 +193,17 @@ TEST_F(ListViewClassTest, DraggingSelectsTheRangeUnderThePointer) {
     m_input.Release(m_list, RowPoint(3));
     EXPECT_EQ(Sel(), (Ranges{{1, 3}}));
     EXPECT_EQ(GetCapture(), nullptr);
+    // Held below the rows, the list scrolls on by itself.
+    SetRows(100);
+    m_input.Press(m_list, RowPoint(2));
+    m_input.MoveTo(m_list, CPoint(60, 250));
+    EXPECT_EQ(Sel(), (Ranges{{2, 10}}));
+    m_input.AdvanceClock(5 * LISTVIEW_DRAG_INTERVAL);
+    EXPECT_EQ(Sel(), (Ranges{{2, 15}}));
+    EXPECT_EQ(m_list.GetTopIndex(), 6);
+    m_input.Release(m_list, CPoint(60, 250));
+    m_input.AdvanceClock(5 * LISTVIEW_DRAG_INTERVAL);
+    EXPECT_EQ(Sel(), (Ranges{{2, 15}})) << "the release stops it";
     ::SetFocus(nullptr);
 }
 
@@ -250,6 +268,26 @@ TEST_F(ListViewClassTest, TypedLettersAskTheOwnerForTheRow) {
     m_input.Type("q");  // nobody: nothing moves
     EXPECT_EQ(Focus(), 3);
     ::SetFocus(nullptr);
+}
+
+TEST_F(ListViewClassTest, ALetterOfSeveralBytesIsOneLetter) {
+    SetCodePagePair(65001, 850);
+    m_owner.m_names = {"Eric", "\xC3\x89va", "Ilse", "\xC3\x89mile", "Ida"};
+    SetRows(5);
+    m_list.SetFocus();
+    m_input.Type("\xC3\x89");  // É, typed as its two bytes
+    EXPECT_EQ(Focus(), 1);
+    m_input.Type("\xC3\x89");  // the same letter again: the next of it
+    EXPECT_EQ(Focus(), 3);
+    EXPECT_EQ(m_owner.m_finds, (std::vector<CString>{"\xC3\x89", "\xC3\x89"}))
+        << "a half letter is not looked for";
+    m_input.AdvanceClock(LISTVIEW_TYPEAHEAD_MS + 1);
+    m_input.Type("i");
+    EXPECT_EQ(Focus(), 4);  // Ida
+    m_input.Type("I");      // case aside the same letter: round to Ilse
+    EXPECT_EQ(Focus(), 2);
+    ::SetFocus(nullptr);
+    ResetCodePagePairForTesting();
 }
 
 TEST_F(ListViewClassTest, AMillionRowsCostOnlyWhatShows) {
@@ -382,6 +420,45 @@ TEST_F(ListViewClassTest, NotificationsReachMessageMapEntries) {
     EXPECT_EQ(owner.m_nActivated, 1);
     ::SetFocus(nullptr);
     owner.DestroyWindow();
+}
+
+// A dialog holding a list: it records the list's activations besides the
+// commands.
+class CListDialog : public CRecordingDialog {
+public:
+    std::vector<int> m_activated;
+
+protected:
+    LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+        if (nMsg == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == LVN_ITEMACTIVATE) {
+            m_activated.push_back(reinterpret_cast<NMITEMACTIVATE*>(lParam)->iItem);
+        }
+        return CRecordingDialog::WindowProc(nMsg, wParam, lParam);
+    }
+};
+
+TEST_F(ListViewClassTest, EnterInADialogActivatesTheRowNotTheDefaultButton) {
+    CDialogTemplate tpl = ControlTemplate();
+    tpl.m_items.push_back(
+        ControlItem(IDOK, DlgItemDefPushButton, WS_TABSTOP, "OK", 140, 4, 40, 14));
+    CListDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(tpl));
+    dlg.ShowWindow(SW_SHOW);
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(WS_VISIBLE | WS_TABSTOP, CRect(4, 4, 200, 150), &dlg, kIdList));
+    list.InsertColumn(0, "Name");
+    list.SetItemCount(5);
+    list.SetFocus();
+    m_input.Key(VK_DOWN);
+    m_input.Key(VK_RETURN);
+    EXPECT_EQ(dlg.m_activated, (std::vector<int>{1}));
+    EXPECT_TRUE(dlg.m_commands.empty());
+    // With nothing to activate, Enter is the dialog's again.
+    list.SetItemCount(0);
+    m_input.Key(VK_RETURN);
+    EXPECT_EQ(dlg.m_commands, (std::vector<UINT>{IDOK}));
+    ::SetFocus(nullptr);
+    dlg.DestroyWindow();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/ui/InputDriver.h"
 #include "platform/ui/ListViewClass.h"
 #include "platform/ui/render/Surface.h"
+#include "tests/platform/ui/ControlTestSupport.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 namespace {
@@ -20,6 +21,7 @@ enum : UINT {
     kIdDelete = 202,
     kIdAddress = 301,
     kIdMemo = 302,
+    kIdPrivate = 303,
     kIdAll = 310,
     kIdBusiness = 311,
     kIdPersonal = 312,
@@ -52,6 +54,7 @@ HMENU MakeMainMenu() {
     view.CreatePopupMenu();
     view.AppendMenu(MF_STRING | MF_CHECKED | MFT_RADIOCHECK, kIdAddress, "&Address Book");
     view.AppendMenu(MF_STRING, kIdMemo, "&Memo Pad");
+    view.AppendMenu(MF_STRING | MF_CHECKED, kIdPrivate, "Show &Private Records");
     view.AppendMenu(MF_SEPARATOR);
     view.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(category.Detach()), "&Category");
     CMenu help;
@@ -171,6 +174,32 @@ protected:
         CRect rc;
         ::GetWindowRect(GetOpenMenuPopup(nLevel), &rc);
         return rc;
+    }
+
+    // Saves what the screen shows over the frame: the frame and the open
+    // drop-downs above it.
+    void SaveScreen(const char* pszName) {
+        AfxPaintPendingWindows();
+        CRect rcFrame;
+        m_frame.GetWindowRect(&rcFrame);
+        CSurface screen(rcFrame.Width(), rcFrame.Height());
+        std::vector<HWND> windows = {m_frame.GetSafeHwnd()};
+        for (int nLevel = 0; GetOpenMenuPopup(nLevel) != nullptr; ++nLevel) {
+            windows.push_back(GetOpenMenuPopup(nLevel));
+        }
+        for (HWND hTop : windows) {
+            CRect rc;
+            ::GetWindowRect(hTop, &rc);
+            for (int y = 0; y < rc.Height(); ++y) {
+                for (int x = 0; x < rc.Width(); ++x) {
+                    screen.SetPixel(rc.left - rcFrame.left + x, rc.top - rcFrame.top + y,
+                                    AfxGetWindowPixel(hTop, x, y));
+                }
+            }
+        }
+        CString strReason;
+        std::string strPath = std::string(FERRY_BINARY_DIR) + "/" + pszName;
+        EXPECT_TRUE(SaveSurfacePng(screen, strPath.c_str(), strReason)) << strReason.GetString();
     }
 
     CFrame m_frame;
@@ -310,7 +339,7 @@ TEST_F(MenuBarTest, KeysOpenNavigateAndChoose) {
 TEST_F(MenuBarTest, ACascadeOpensToTheSide) {
     m_input.Key('V', KEYMOD_ALT);
     m_input.Key(VK_UP);  // Category, the last
-    EXPECT_EQ(GetMenuPopupHotItem(), 3);
+    EXPECT_EQ(GetMenuPopupHotItem(), 4);
     m_input.Key(VK_RIGHT);
     HWND hCascade = GetOpenMenuPopup(1);
     ASSERT_NE(hCascade, nullptr);
@@ -321,11 +350,17 @@ TEST_F(MenuBarTest, ACascadeOpensToTheSide) {
     EXPECT_EQ(GetMenuBarHotTitle(), kTitleView);
     m_input.Key('C');  // the mnemonic of a cascade opens it
     ASSERT_NE(GetOpenMenuPopup(1), nullptr);
+    m_input.Key(VK_DOWN);
+    SaveScreen("menubar-view-cascade.png");
+    // The radio dot of the chosen category shows in the gutter.
+    CRect rcAll = GetMenuPopupItemRect(GetOpenMenuPopup(1), 0);
+    EXPECT_EQ(AfxGetWindowPixel(GetOpenMenuPopup(1), rcAll.left + 10, rcAll.CenterPoint().y),
+              GetSysColor(COLOR_MENUTEXT));
     m_input.Key('B');
     EXPECT_EQ(m_frame.Ids(), (std::vector<UINT>{kIdBusiness}));
     // The mouse: hovering a cascade's item opens it.
     m_input.Click(Bar(), TitlePoint(kTitleView));
-    m_input.MoveTo(GetOpenMenuPopup(), ItemPoint(3));
+    m_input.MoveTo(GetOpenMenuPopup(), ItemPoint(4));
     ASSERT_NE(GetOpenMenuPopup(1), nullptr);
     m_input.Click(GetOpenMenuPopup(1), ItemPoint(2, 1));
     EXPECT_EQ(m_frame.Ids(), (std::vector<UINT>{kIdBusiness, kIdPersonal}));
@@ -362,6 +397,39 @@ TEST_F(MenuBarTest, AcceleratorsComeBeforeTheFocusWindow) {
     m_frame.EnableWindow(TRUE);
 }
 
+// A dialog as a main window: its controls sit below the bar; a control's
+// mnemonic wins over a title's, as the dialog manager comes first.
+TEST_F(MenuBarTest, ADialogKeepsItsKeysBelowTheBar) {
+    CDialogTemplate tpl = ControlTemplate();
+    tpl.m_items.push_back(ControlItem(10, DlgItemStatic, 0, "&File name:", 4, 16, 40, 9));
+    tpl.m_items.push_back(ControlItem(11, DlgItemEdit, WS_TABSTOP | WS_BORDER, "", 50, 14, 60, 12));
+    tpl.m_items.push_back(
+        ControlItem(IDOK, DlgItemDefPushButton, WS_TABSTOP, "OK", 120, 14, 40, 14));
+    CRecordingDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(tpl));
+    ASSERT_TRUE(SetMenu(dlg, MakeMainMenu()));
+    dlg.ShowWindow(SW_SHOW);
+    ::SetFocus(dlg.GetDlgItem(IDOK)->GetSafeHwnd());
+    m_input.Key('F', KEYMOD_ALT);
+    EXPECT_FALSE(IsMenuActive());
+    EXPECT_EQ(GetFocus(), ::GetDlgItem(dlg, 11)) << "the label's mnemonic took Alt+F";
+    m_input.Key('E', KEYMOD_ALT);
+    EXPECT_TRUE(IsMenuActive());
+    EXPECT_EQ(GetMenuBarHotTitle(), kTitleEdit);
+    m_input.Key(VK_RETURN);
+    // A menu's command has code 0, as a button's click has.
+    EXPECT_EQ(dlg.m_commands, (std::vector<UINT>{kIdSelectAll}))
+        << "Enter chose the item, not the default button";
+    m_input.Key(VK_TAB);
+    EXPECT_EQ(GetFocus(), ::GetDlgItem(dlg, IDOK));
+    m_input.Key(VK_F10);
+    EXPECT_TRUE(IsMenuActive());
+    m_input.Key(VK_ESCAPE);
+    EXPECT_FALSE(IsMenuActive());
+    ::SetFocus(nullptr);
+    dlg.DestroyWindow();
+}
+
 // The window with its menu open and its list, as a person sees them: the
 // drop-down is a window of its own above the frame.
 TEST_F(MenuBarTest, ScreenshotOfAMainWindowWithItsFileMenuOpen) {
@@ -373,23 +441,7 @@ TEST_F(MenuBarTest, ScreenshotOfAMainWindowWithItsFileMenuOpen) {
     HWND hPopup = GetOpenMenuPopup();
     ASSERT_NE(hPopup, nullptr);
 
-    CRect rcFrame;
-    m_frame.GetWindowRect(&rcFrame);
-    CSurface screen(rcFrame.Width(), rcFrame.Height());
-    for (HWND hTop : {m_frame.GetSafeHwnd(), hPopup}) {
-        CRect rc;
-        ::GetWindowRect(hTop, &rc);
-        for (int y = 0; y < rc.Height(); ++y) {
-            for (int x = 0; x < rc.Width(); ++x) {
-                screen.SetPixel(rc.left - rcFrame.left + x, rc.top - rcFrame.top + y,
-                                AfxGetWindowPixel(hTop, x, y));
-            }
-        }
-    }
-    CString strReason;
-    std::string strPath = std::string(FERRY_BINARY_DIR) + "/menubar-file-open.png";
-    EXPECT_TRUE(SaveSurfacePng(screen, strPath.c_str(), strReason)) << strReason.GetString();
-
+    SaveScreen("menubar-file-open.png");
     // The open title and the marked item are in the highlight colours.
     CRect rcTitle = GetMenuBarTitleRect(m_frame, kTitleFile);
     EXPECT_EQ(AfxGetWindowPixel(m_frame, rcTitle.left + 2, rcTitle.top + 2),

@@ -1,0 +1,197 @@
+#include "app/store/StoreDupKeys.h"
+
+#include <unicode/uvernum.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "import/DuplicateIndex.h"
+#include "platform/base/CodePage.h"
+
+namespace store_detail {
+
+namespace {
+
+// Raised when the hashes or the keys they are made of change.
+constexpr int kDupKeyVersion = 1;
+
+// The columns the hashes are made of, in the order of the SELECTs below
+// after the id.
+constexpr const char* kKeyColumns =
+    "last_name, first_name, company, phone1, phone2, phone3, phone4, phone5";
+
+// Fills data's key fields from columns 1 to 8 of a row of kKeyColumns.
+void ReadKeyFields(const CStatement& select, AddressData& data) {
+    CString* const fields[] = {&data.m_strNameOnly, &data.m_strFirstOnly, &data.m_strCompanyOnly,
+                               &data.m_strPhone[0], &data.m_strPhone[1],  &data.m_strPhone[2],
+                               &data.m_strPhone[3], &data.m_strPhone[4]};
+    for (int i = 0; i < 8; ++i) {
+        FromStoredText(select.ColumnType(i + 1), select.ColumnBlob(i + 1),
+                       select.ColumnBytes(i + 1), *fields[i]);
+    }
+}
+
+bool RunSql(sqlite3* pDb, const char* pszSql, CString& strError) {
+    char* pszMessage = nullptr;
+    if (sqlite3_exec(pDb, pszSql, nullptr, nullptr, &pszMessage) != SQLITE_OK) {
+        strError = pszMessage != nullptr ? pszMessage : sqlite3_errmsg(pDb);
+        sqlite3_free(pszMessage);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+CString DupKeyFormName() {
+    CString strName;
+    if (IsUtf8AnsiPage()) {
+        strName.Format("%d %u icu %s", kDupKeyVersion, GetAnsiCodePage(), U_ICU_VERSION);
+    } else {
+        strName.Format("%d %u", kDupKeyVersion, GetAnsiCodePage());
+    }
+    return strName;
+}
+
+bool DupKeysCurrent(sqlite3* pDb, bool& bFormDiffers) {
+    CStatement form(pDb, "SELECT form FROM dup_key_form");
+    bFormDiffers = form.Step() != SQLITE_ROW || form.ColumnString(0) != DupKeyFormName();
+    if (bFormDiffers) {
+        return false;
+    }
+    CStatement stale(pDb, "SELECT 1 FROM address_dup_stale LIMIT 1");
+    return stale.Step() == SQLITE_DONE;
+}
+
+CDupKeyWriter::CDupKeyWriter(sqlite3* pDb, bool bDefer)
+    : m_remove(pDb, "DELETE FROM address_dup_key WHERE id = ?"),
+      m_unstale(pDb, "DELETE FROM address_dup_stale WHERE id = ?"),
+      m_bDefer(bDefer) {
+    // A few rows go in with one statement: a statement per row cost a
+    // tenth of a large import more.
+    CString strSql = "INSERT OR IGNORE INTO address_dup_key (id, hash) VALUES (?1, ?2)";
+    for (int n = 1; n <= 6; ++n) {
+        if (n > 1) {
+            CString strRow;
+            strRow.Format(", (?%d, ?%d)", 2 * n - 1, 2 * n);
+            strSql += strRow;
+        }
+        m_insert[n - 1] = std::make_unique<CStatement>(pDb, strSql);
+    }
+}
+
+bool CDupKeyWriter::InsertRows(const std::pair<uint32_t, long long>* pRows, int nRows) {
+    while (nRows > 0) {
+        const int n = nRows < 6 ? nRows : 6;
+        CStatement& insert = *m_insert[n - 1];
+        for (int i = 0; i < n; ++i) {
+            insert.BindInt(2 * i + 1, pRows[i].second);
+            insert.BindInt(2 * i + 2, pRows[i].first);
+        }
+        const bool bDone = insert.Step() == SQLITE_DONE;
+        insert.Reset();
+        if (!bDone) {
+            return false;
+        }
+        pRows += n;
+        nRows -= n;
+    }
+    return true;
+}
+
+bool CDupKeyWriter::Write(long long nId, const AddressData& data, bool bReplace) {
+    static_assert(kMaxDuplicateHashes == 6);
+    if (bReplace) {
+        m_remove.BindInt(1, nId);
+        m_unstale.BindInt(1, nId);
+        const bool bRemoved = m_remove.Step() == SQLITE_DONE && m_unstale.Step() == SQLITE_DONE;
+        m_remove.Reset();
+        m_unstale.Reset();
+        if (!bRemoved) {
+            return false;
+        }
+    }
+    MakePersonKeys(data, m_keys);
+    uint32_t hashes[kMaxDuplicateHashes];
+    const int nHashes = DuplicateHashes(m_keys, hashes);
+    std::pair<uint32_t, long long> rows[kMaxDuplicateHashes];
+    for (int h = 0; h < nHashes; ++h) {
+        rows[h] = {hashes[h], nId};
+    }
+    if (m_bDefer && !bReplace) {
+        m_waiting.insert(m_waiting.end(), rows, rows + nHashes);
+        return true;
+    }
+    return InsertRows(rows, nHashes);
+}
+
+bool CDupKeyWriter::Flush() {
+    std::sort(m_waiting.begin(), m_waiting.end());
+    const bool bOk = InsertRows(m_waiting.data(), static_cast<int>(m_waiting.size()));
+    m_waiting.clear();
+    m_waiting.shrink_to_fit();
+    return bOk;
+}
+
+bool ComputeDupKeys(sqlite3* pDb, bool bAll, CString& strError) {
+    auto Fail = [&] {
+        strError = sqlite3_errmsg(pDb);
+        return false;
+    };
+    CString strIgnored;
+    if (bAll) {
+        // Filled first and indexed after: one sort instead of a seek a row.
+        if (!RunSql(pDb, "DELETE FROM address_dup_key; DELETE FROM address_dup_stale;", strError) ||
+            !RunSql(pDb, "DROP INDEX IF EXISTS address_dup_key_by_hash", strError)) {
+            return false;
+        }
+    }
+    // A batch of rows is read, then its hashes written: no statement reads
+    // a table while the same connection changes it.
+    CString strSelect = "SELECT id, ";
+    strSelect += kKeyColumns;
+    strSelect += bAll ? " FROM address_record WHERE id > ? ORDER BY id LIMIT 1024"
+                      : " FROM address_record WHERE id IN (SELECT id FROM address_dup_stale)";
+    CStatement select(pDb, strSelect);
+    CDupKeyWriter writer(pDb);
+    std::vector<std::pair<long long, AddressData>> batch;
+    long long nAfter = -1;
+    for (;;) {
+        batch.clear();
+        if (bAll) {
+            select.BindInt(1, nAfter);
+        }
+        int nStep;
+        while ((nStep = select.Step()) == SQLITE_ROW) {
+            batch.emplace_back(select.ColumnInt(0), AddressData());
+            ReadKeyFields(select, batch.back().second);
+        }
+        select.Reset();
+        if (nStep != SQLITE_DONE) {
+            return Fail();
+        }
+        for (const auto& [nId, data] : batch) {
+            if (!writer.Write(nId, data, !bAll)) {
+                return Fail();
+            }
+        }
+        if (!bAll || batch.size() < 1024) {
+            break;
+        }
+        nAfter = batch.back().first;
+    }
+    if (!bAll) {
+        // The marks of rows removed since.
+        return RunSql(pDb, "DELETE FROM address_dup_stale", strError);
+    }
+    CStatement clear(pDb, "DELETE FROM dup_key_form");
+    CStatement record(pDb, "INSERT INTO dup_key_form (form) VALUES (?)");
+    record.BindSettingText(1, DupKeyFormName());
+    if (clear.Step() != SQLITE_DONE || record.Step() != SQLITE_DONE) {
+        return Fail();
+    }
+    return RunSql(pDb, kDupHashIndexSql, strError);
+}
+
+}  // namespace store_detail

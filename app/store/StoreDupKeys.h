@@ -1,0 +1,79 @@
+// The duplicate check's index as the store keeps it: beside each address
+// record, the hashes under which an import's duplicate check files it
+// (import/DuplicateIndex.h, DuplicateHashes), one row each in the table
+// address_dup_key (id, hash), with the index address_dup_key_by_hash, so
+// that an import reads only the few stored records that share a hash with
+// one of its own (CStore's source, FindByKeys) instead of every record.
+//
+// The hashes follow the host's folding of names (the code page, and ICU's
+// under UTF-8): the table dup_key_form says which one made them, and a
+// ferry that folds otherwise makes them again when it opens the file. Every
+// save writes the hashes of the records it inserts or changes; a row the
+// sqlite3 shell adds (without a name key) or whose names or phones it
+// changes is listed in address_dup_stale by a trigger, and its hashes are
+// made again by the next ferry that opens the file; until then the
+// duplicate check reads every record, as it did before the index.
+//
+// Private to app/store/*.cpp. One thread.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "app/store/StoreStatement.h"
+#include "host/RecTableTypes.h"
+#include "import/DuplicateKeys.h"
+#include "platform/base/CString.h"
+
+namespace store_detail {
+
+inline constexpr const char* kDupHashIndex = "address_dup_key_by_hash";
+inline constexpr const char* kDupHashIndexSql =
+    "CREATE INDEX address_dup_key_by_hash ON address_dup_key (hash)";
+
+// Which folding the hashes this process makes follow, e.g. "1 65001 icu 72.1".
+CString DupKeyFormName();
+
+// Whether the stored hashes are those this process would make: the form is
+// ours and no row is stale. Inside the caller's transaction. bFormDiffers
+// says whether every hash is to be made again.
+bool DupKeysCurrent(sqlite3* pDb, bool& bFormDiffers);
+
+// Makes the hashes of every address record and records this process's form
+// (bAll), or those of the stale rows only. Inside the caller's write
+// transaction. Returns true, or false with the reason in strError.
+bool ComputeDupKeys(sqlite3* pDb, bool bAll, CString& strError);
+
+// Writes the hashes of address records as a save stores them, in the save's
+// transaction. Statements prepared once.
+class CDupKeyWriter {
+public:
+    // With bDefer the hashes of new records wait in memory for Flush, which
+    // writes them in the index's order: each page of a large index is then
+    // written once, not once for each of its new entries.
+    CDupKeyWriter(sqlite3* pDb, bool bDefer = false);
+
+    // Files record nId (data, in the host's text) under its hashes; with
+    // bReplace its old hashes go first and its stale mark (which the
+    // trigger gave it for the save's own update) goes too, at once. Returns
+    // true, or false when a statement failed (the connection has the reason).
+    bool Write(long long nId, const AddressData& data, bool bReplace);
+    // Writes the hashes that wait. Returns true, or false as Write does.
+    bool Flush();
+
+private:
+    bool InsertRows(const std::pair<uint32_t, long long>* pRows, int nRows);
+
+    std::unique_ptr<CStatement> m_insert[6];  // one to six rows at once
+    CStatement m_remove;
+    CStatement m_unstale;
+    CPersonKeys m_keys;  // reused for each record
+    bool m_bDefer;
+    std::vector<std::pair<uint32_t, long long>> m_waiting;  // (hash, id)
+};
+
+}  // namespace store_detail
