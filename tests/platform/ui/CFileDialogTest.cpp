@@ -148,6 +148,72 @@ TEST_F(CFileDialogTest, TheTypeWithoutAnExtensionGivesTheDefaultOne) {
     EXPECT_EQ(2u, dialog.m_ofn.nFilterIndex);
 }
 
+// A typed name's extension chooses the type that lists it, by first
+// patterns before later ones, unless the type on view lists it or the
+// person chose the type by hand (or the caller settled it).
+TEST_F(CFileDialogTest, ATypedExtensionChoosesTheTypeThatListsIt) {
+    const char szFilter[] =
+        "Comma Separated (*.csv; *.txt)|*.csv;*.txt|Tab Separated (*.tab; *.tsv; *.txt)|"
+        "*.tab;*.tsv;*.txt|vCard File (*.vcf)|*.vcf|Text (*.txt)|*.txt|";
+    const struct {
+        const char* pszName;
+        DWORD nStart;
+        int nHandChosen;  // a row chosen in the type box by keys first; -1: none
+        bool bFromName;
+        DWORD nChosen;
+    } cases[] = {
+        {"p.vcf", 1, -1, true, 3}, {"p.VCF", 1, -1, true, 3}, {"p.tsv", 1, -1, true, 2},
+        {"p.txt", 1, -1, true, 1}, {"p.txt", 3, -1, true, 4}, {"p.dat", 3, -1, true, 3},
+        {"p", 2, -1, true, 2},     {"p.vcf", 1, 1, true, 2},  {"p.vcf", 1, -1, false, 1},
+    };
+    for (const auto& c : cases) {
+        CFileDialog dialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY, szFilter);
+        Start(dialog);
+        dialog.m_ofn.nFilterIndex = c.nStart;
+        dialog.SetTypeFromName(c.bFromName ? TRUE : FALSE);
+        m_input.Then([&] {
+            if (c.nHandChosen >= 0) {
+                m_input.Click(Item(IDC_FILEDLG_TYPE_COMBO), CPoint(4, 4));
+                m_input.Key(VK_ESCAPE);
+                m_input.Key(VK_HOME);
+                for (int i = 0; i < c.nHandChosen; ++i) {
+                    m_input.Key(VK_DOWN);
+                }
+            }
+            TypeName(c.pszName);
+            m_input.Key(VK_RETURN);
+        });
+        EXPECT_EQ(IDOK, dialog.DoModal()) << c.pszName;
+        EXPECT_EQ(c.nChosen, dialog.m_ofn.nFilterIndex) << c.pszName << " from " << c.nStart;
+        EXPECT_STREQ(m_dir.Path(c.pszName).c_str(), dialog.GetPathName());
+    }
+}
+
+// The caller's check of an accepted name keeps the dialog open when it
+// refuses; the next name is taken.
+TEST_F(CFileDialogTest, TheNameCheckKeepsTheDialogOpen) {
+    CFileDialog dialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY, kFilter);
+    Start(dialog);
+    std::vector<std::string> checked;
+    dialog.SetNameCheck([&](CFileDialog& shown) {
+        checked.emplace_back(shown.GetPathName().GetString());
+        return checked.size() > 1 ? TRUE : FALSE;
+    });
+    m_input.Then([&] {
+        TypeName("first.csv");
+        m_input.Key(VK_RETURN);
+    });
+    m_input.Then([&] {
+        EXPECT_NE(m_pDialog->GetSafeHwnd(), nullptr) << "still open";
+        TypeName("second.csv");
+        m_input.Key(VK_RETURN);
+    });
+    EXPECT_EQ(IDOK, dialog.DoModal());
+    EXPECT_EQ(checked,
+              (std::vector<std::string>{m_dir.Path("first.csv"), m_dir.Path("second.csv")}));
+    EXPECT_STREQ(m_dir.Path("second.csv").c_str(), dialog.GetPathName());
+}
+
 TEST_F(CFileDialogTest, TheOpenFormWantsAnExistingFileAndOffersReadOnly) {
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, kFilter);
     Start(dialog);
