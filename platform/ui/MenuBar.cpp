@@ -426,9 +426,7 @@ void TrackKey(const MSG* pMsg) {
                 OpenTitle(g_track.nTitle, nDirection < 0 ? HotLast : HotFirst);
             } else {
                 const CLevel& level = g_track.levels.back();
-                int nNext = Step(level.hMenu, level.nHot, nDirection);
-                CloseLevels(nLevels);
-                SetHot(nLevels - 1, nNext);
+                SetHot(nLevels - 1, Step(level.hMenu, level.nHot, nDirection));
             }
             return;
         }
@@ -681,6 +679,12 @@ void EndMenu() {
     Leave();
 }
 
+void EndMenuOf(HWND hWnd) {
+    if (g_track.hBar != nullptr && g_track.hOwner == hWnd) {
+        Leave();
+    }
+}
+
 CRect GetMenuBarTitleRect(HWND hWnd, int nIndex) {
     CMenuBarData* pData = BarData(GetMenuBarWindow(hWnd));
     if (pData == nullptr || nIndex < 0 || static_cast<size_t>(nIndex) >= pData->m_titles.size()) {
@@ -704,6 +708,11 @@ BOOL MenuTranslateKey(HWND hTop, MSG* pMsg, BOOL bEntry) {
     if (g_track.hBar != nullptr) {
         if (!IsWindow(g_track.hBar)) {
             g_track = CTracking();
+            return FALSE;
+        }
+        // A window that can take no input cannot keep its menu open.
+        if (!CWindowManager::Get().IsEnabledForInput(g_track.hBar)) {
+            Leave();
             return FALSE;
         }
         TrackKey(pMsg);

@@ -75,6 +75,8 @@ int GetMenuBarHotTitle();
 int GetMenuPopupHotItem(int nLevel = 0);
 // Leaves the active menu without a choice; nothing when none is active.
 void EndMenu();
+// The same when the active menu is hWnd's (its bar's window).
+void EndMenuOf(HWND hWnd);
 // Where title nIndex lies in the bar and item nItem in a drop-down window,
 // in their client coordinates (empty when there is none). For tests.
 CRect GetMenuBarTitleRect(HWND hWnd, int nIndex);

@@ -160,6 +160,9 @@ LRESULT DefWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
                        ? SendMessage(pObject->m_hParent, nMsg, wParam, lParam)
                        : 0;
         case WM_CANCELMODE:
+            // A window disabled (a modal dialog coming up) or cancelled
+            // leaves its open menu too.
+            EndMenuOf(hWnd);
             if (manager.GetCapture() == hWnd) {
                 ReleaseCapture();
             }

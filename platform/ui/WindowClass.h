@@ -42,7 +42,7 @@ BOOL GetClassInfo(const char* pszClassName, WNDCLASS* pWndClass);
 
 // The handling every window class builds on: text (WM_SETTEXT, WM_GETTEXT,
 // WM_GETTEXTLENGTH), WM_CLOSE destroys the window, WM_CANCELMODE releases
-// the capture, WM_PAINT validates, WM_NCHITTEST answers HTCLIENT,
+// the capture and leaves the window's open menu, WM_PAINT validates, WM_NCHITTEST answers HTCLIENT,
 // WM_SETCURSOR asks the parent first and else shows the arrow, WM_VKEYTOITEM
 // asks for the list's own handling (-1); everything else answers 0
 // (WM_NCCREATE answers TRUE).

@@ -397,6 +397,23 @@ TEST_F(MenuBarTest, AcceleratorsComeBeforeTheFocusWindow) {
     m_frame.EnableWindow(TRUE);
 }
 
+// A modal dialog coming up over the window (its owner disabled) closes the
+// menu, so that the dialog gets the keys and the mouse.
+TEST_F(MenuBarTest, DisablingTheWindowLeavesItsMenu) {
+    m_input.Click(Bar(), TitlePoint(kTitleFile));
+    ASSERT_TRUE(IsMenuActive());
+    m_frame.EnableWindow(FALSE);
+    EXPECT_FALSE(IsMenuActive());
+    EXPECT_EQ(GetOpenMenuPopup(), nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+    m_frame.EnableWindow(TRUE);
+    m_input.Key('F', KEYMOD_ALT);
+    ASSERT_TRUE(IsMenuActive());
+    m_frame.SendMessage(WM_CANCELMODE);
+    EXPECT_FALSE(IsMenuActive());
+    EXPECT_TRUE(m_frame.m_commands.empty());
+}
+
 // A dialog as a main window: its controls sit below the bar; a control's
 // mnemonic wins over a title's, as the dialog manager comes first.
 TEST_F(MenuBarTest, ADialogKeepsItsKeysBelowTheBar) {
