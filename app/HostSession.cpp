@@ -91,6 +91,11 @@ int CHostSession::Open(const CGlobalRequest& global, bool bWrite, CProgressBar* 
     return ExitOK;
 }
 
+void CHostSession::KeepOnlyFirstRecords() {
+    m_address.SetSink(&m_addressPreview);
+    m_memo.SetSink(&m_memoPreview);
+}
+
 int CHostSession::BeginSave(bool bAddress, int nExpected) {
     CString strError;
     const StoreResult nResult = bAddress ? m_store.BeginSave(m_address, nExpected, strError)

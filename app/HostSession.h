@@ -8,7 +8,10 @@
 // stays as it was. One session per process, on the one thread.
 #pragma once
 
+#include <vector>
+
 #include "app/CommandSupport.h"
+#include "app/PreviewSink.h"
 #include "app/cli/Requests.h"
 #include "app/store/SqliteSettings.h"
 #include "app/store/Store.h"
@@ -19,6 +22,9 @@
 
 class CHostSession {
 public:
+    // The records a preview shows.
+    static constexpr int kPreviewRecords = 5;
+
     CHostSession();
     ~CHostSession();
     CHostSession(const CHostSession&) = delete;
@@ -50,6 +56,17 @@ public:
     // ExitOK, or reports why and returns ExitFailed.
     int HoldAddressTable();
 
+    // For a dry run: the records the tables make from now on are forgotten
+    // as the next one is made, but for the first kPreviewRecords of each
+    // table (the table still counts them all and holds its newest). Not for
+    // a merge, which changes records made before.
+    void KeepOnlyFirstRecords();
+    // The records KeepOnlyFirstRecords kept, first made first (empty without it).
+    const std::vector<AddressData>& KeptAddressRecords() const {
+        return m_addressPreview.GetKept();
+    }
+    const std::vector<MemoData>& KeptMemoRecords() const { return m_memoPreview.GetKept(); }
+
     // Saves what the job changed, in one write transaction, which waits for
     // another command's write lock up to the wait limit. Returns ExitOK, or
     // reports why and returns ExitFailed, with nothing saved.
@@ -77,6 +94,9 @@ private:
     CHostMainWnd m_mainWnd;
     CStore m_store;
     CSqliteSettings m_settings;
+    // Before the tables, which borrow them, so that the tables go first.
+    CPreviewSink<AddressData> m_addressPreview{kPreviewRecords};
+    CPreviewSink<MemoData> m_memoPreview{kPreviewRecords};
     CAddressTable m_address;
     CMemoTable m_memo;
     CString m_strPath;

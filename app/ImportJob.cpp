@@ -78,6 +78,11 @@ int CImportJob::PrepareTable() {
     if (!m_request.bDryRun && !bMerge && !m_ui.CanAsk() && !m_bDesktop && nStreamed >= 0) {
         return m_session.BeginSave(m_bAddress, nStreamed);
     }
+    // A dry run keeps only the records its preview shows; the others are
+    // counted and forgotten, so that it holds no more than the import would.
+    if (m_request.bDryRun && !bMerge && !m_bDesktop && nStreamed >= 0) {
+        m_session.KeepOnlyFirstRecords();
+    }
     return ExitOK;
 }
 

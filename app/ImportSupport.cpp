@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "app/ConfigCommand.h"
 #include "app/HostSession.h"
@@ -126,36 +127,46 @@ void LogImport(CHostSession& session, const CString& strFile, bool bAddress) {
 namespace {
 
 template <class TKind>
-void PrintFirstRecordsOf(typename TKind::Table& table, int nMax) {
+void PrintRecord(const typename TKind::Data& data, typename TKind::Table& table, int nShown) {
+    printf("  Record %d:\n", nShown);
+    for (const auto& field : TKind::kFields) {
+        CString strValue;
+        if (field.kind == FieldPrivate) {
+            strValue = data.m_bPrivate ? "1" : "";
+        } else if (field.kind == FieldCategory) {
+            CCategory* pCategory = nullptr;
+            if (data.m_nCategoryId != 0 &&
+                table.GetCategoryManager()->FindIndex(data.m_nCategoryId, pCategory) == CatOK &&
+                pCategory != nullptr) {
+                strValue = pCategory->GetName();
+            }
+        } else if (const CString* pText = TKind::Text(data, field)) {
+            strValue = *pText;
+        }
+        if (!strValue.IsEmpty()) {
+            printf("    %s: %s\n", field.heading, AnsiToTerminal(OneLine(strValue)).GetString());
+        }
+    }
+}
+
+// The records a dry run kept (the first ones made), then those the table
+// holds.
+template <class TKind>
+void PrintFirstRecordsOf(typename TKind::Table& table,
+                         const std::vector<typename TKind::Data>& kept, int nMax) {
+    int nShown = 0;
+    for (const auto& data : kept) {
+        if (nShown < nMax) {
+            PrintRecord<TKind>(data, table, ++nShown);
+        }
+    }
     typename TKind::Record record(&table, 1);
     typename TKind::Iterator iterator(&table);
-    int nShown = 0;
     for (int nFound = iterator.FindFirst(record, 1); nFound == 0 && nShown < nMax;
          nFound = iterator.FindNext(record, 1)) {
         const auto* pData = record.GetData();
-        if (pData == nullptr || !pData->m_bAdded) {
-            continue;
-        }
-        printf("  Record %d:\n", ++nShown);
-        for (const auto& field : TKind::kFields) {
-            CString strValue;
-            if (field.kind == FieldPrivate) {
-                strValue = record.IsPrivate() ? "1" : "";
-            } else if (field.kind == FieldCategory) {
-                int nCategory = 0;
-                CCategory* pCategory = nullptr;
-                if (record.GetCategoryId(nCategory) == 0 && nCategory != 0 &&
-                    table.GetCategoryManager()->FindIndex(nCategory, pCategory) == CatOK &&
-                    pCategory != nullptr) {
-                    strValue = pCategory->GetName();
-                }
-            } else if (const CString* pText = TKind::Text(*pData, field)) {
-                strValue = *pText;
-            }
-            if (!strValue.IsEmpty()) {
-                printf("    %s: %s\n", field.heading,
-                       AnsiToTerminal(OneLine(strValue)).GetString());
-            }
+        if (pData != nullptr && pData->m_bAdded) {
+            PrintRecord<TKind>(*pData, table, ++nShown);
         }
     }
 }
@@ -165,9 +176,10 @@ void PrintFirstRecordsOf(typename TKind::Table& table, int nMax) {
 void PrintFirstRecords(CHostSession& session, bool bAddress, int nMax) {
     printf("First records as they would be stored:\n");
     if (bAddress) {
-        PrintFirstRecordsOf<AddressKind>(session.GetAddressTable(), nMax);
+        PrintFirstRecordsOf<AddressKind>(session.GetAddressTable(), session.KeptAddressRecords(),
+                                         nMax);
     } else {
-        PrintFirstRecordsOf<MemoKind>(session.GetMemoTable(), nMax);
+        PrintFirstRecordsOf<MemoKind>(session.GetMemoTable(), session.KeptMemoRecords(), nMax);
     }
 }
 

@@ -63,11 +63,9 @@ class IRecordSink {
 public:
     virtual ~IRecordSink() = default;
 
-    // Takes a finished record the table made; the table forgets it. The
-    // sink may take data's values, leaving it any values (an earlier
-    // record's, whose buffers the table clears and reuses). A failure is the
-    // sink's to keep and report: the table goes on.
-    virtual void Take(TData& data) = 0;
+    // Takes a finished record the table made; the table forgets it. A
+    // failure is the sink's to keep and report: the table goes on.
+    virtual void Take(const TData& data) = 0;
 };
 
 FERRY_END_EXPORTS

@@ -1,10 +1,10 @@
 // CInsertQueue: hands the records an import makes from the UI thread to one
 // thread of the store's, which inserts them while the writer makes the next
-// ones. Records travel in batches; a record's values are swapped into a
-// batch, so nothing is copied, and the record the table keeps gets back the
-// buffers of one already inserted, so after the first batches making a
-// record allocates little. At most kMaxQueued batches wait: when the store
-// falls behind, Push waits, so memory stays flat whatever the import's size.
+// ones. Records travel in batches, each record's values packed into the
+// batch's bytes (app/store/StorePackedRecord.h) and unpacked on the store's
+// thread into one record of its own, whose buffers serve every record. At
+// most kMaxQueued batches wait: when the store falls behind, Push waits, so
+// memory stays flat whatever the import's size.
 //
 // The records are inserted in the order they were pushed, one batch at a
 // time, by the function given to the constructor, on the queue's thread
@@ -23,9 +23,12 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "app/store/StorePackedRecord.h"
 
 namespace store_detail {
 
@@ -36,9 +39,10 @@ public:
     // stops inserting).
     using InsertFunction = std::function<bool(const TData&)>;
 
-    // Measured on 480,959 records: batches of 256 with four waiting kept the
-    // store's thread busy; more gained nothing.
+    // A batch ends at kBatchRecords records or kBatchBytes bytes, whichever
+    // comes first (a memo may be long).
     static constexpr size_t kBatchRecords = 256;
+    static constexpr size_t kBatchBytes = 256 * 1024;
     static constexpr size_t kMaxQueued = 4;
 
     explicit CInsertQueue(InsertFunction insert) : m_insert(std::move(insert)) {}
@@ -47,14 +51,13 @@ public:
     CInsertQueue(const CInsertQueue&) = delete;
     CInsertQueue& operator=(const CInsertQueue&) = delete;
 
-    // Takes data's values for insertion; data gets an earlier record's
-    // values (their buffers, to be cleared and reused) or an empty record.
-    void Push(TData& data) {
+    // Takes a copy of data's values for insertion.
+    void Push(const TData& data) {
         if (m_pFilling == nullptr) {
             m_pFilling = TakeFreeBatch();
         }
-        std::swap((*m_pFilling)[m_nFilled], data);
-        if (++m_nFilled == kBatchRecords) {
+        PackRecord(data, m_pFilling->bytes);
+        if (++m_pFilling->nCount == kBatchRecords || m_pFilling->bytes.size() >= kBatchBytes) {
             Submit();
         }
     }
@@ -81,18 +84,18 @@ public:
     }
 
 private:
-    using Batch = std::vector<TData>;
-
-    struct CQueued {
-        std::unique_ptr<Batch> pBatch;
-        size_t nCount;
+    struct Batch {
+        std::string bytes;  // the records, packed one after the other
+        size_t nCount = 0;
     };
 
     std::unique_ptr<Batch> TakeFreeBatch() {
         std::unique_lock<std::mutex> lock(m_mutex);
         if (m_free.empty() && m_nBatches < kMaxQueued + 2) {
             ++m_nBatches;
-            return std::make_unique<Batch>(kBatchRecords);
+            auto pBatch = std::make_unique<Batch>();
+            pBatch->bytes.reserve(kBatchBytes + 4096);
+            return pBatch;
         }
         // Every batch is queued or being inserted: the store is behind.
         m_room.wait(lock, [this] { return !m_free.empty(); });
@@ -103,7 +106,7 @@ private:
 
     // Hands the batch being filled to the thread, starting it the first time.
     void Submit() {
-        if (m_nFilled == 0) {
+        if (m_pFilling == nullptr || m_pFilling->nCount == 0) {
             return;
         }
         if (!m_thread.joinable()) {
@@ -111,10 +114,9 @@ private:
         }
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_queued.push_back({std::move(m_pFilling), m_nFilled});
+            m_queued.push_back(std::move(m_pFilling));
         }
         m_work.notify_one();
-        m_nFilled = 0;
     }
 
     // bInsert: what was pushed is inserted first; else it is dropped.
@@ -144,19 +146,23 @@ private:
             if (m_queued.empty()) {
                 return;  // stopping, and everything handed on is done
             }
-            CQueued queued = std::move(m_queued.front());
+            std::unique_ptr<Batch> pBatch = std::move(m_queued.front());
             m_queued.pop_front();
             m_bBusy = true;
             const bool bFailed = m_bFailed;
             lock.unlock();
             bool bOk = !bFailed;
-            for (size_t i = 0; bOk && i < queued.nCount; ++i) {
-                bOk = m_insert((*queued.pBatch)[i]);
+            const char* p = pBatch->bytes.data();
+            for (size_t i = 0; bOk && i < pBatch->nCount; ++i) {
+                p = UnpackRecord(p, m_record);
+                bOk = m_insert(m_record);
             }
+            pBatch->bytes.clear();  // keeps its capacity
+            pBatch->nCount = 0;
             lock.lock();
             m_bFailed = m_bFailed || !bOk;
             m_bBusy = false;
-            m_free.push_back(std::move(queued.pBatch));
+            m_free.push_back(std::move(pBatch));
             m_room.notify_one();
             if (m_queued.empty()) {
                 m_idle.notify_all();
@@ -166,15 +172,15 @@ private:
 
     InsertFunction m_insert;
     std::unique_ptr<Batch> m_pFilling;  // UI thread's
-    size_t m_nFilled = 0;
-    size_t m_nBatches = 0;  // made so far
+    TData m_record;                     // the store's thread's
+    size_t m_nBatches = 0;              // made so far
     std::thread m_thread;
     // What both threads share, under m_mutex.
     std::mutex m_mutex;
     std::condition_variable m_work;  // a batch was queued, or the queue stops
     std::condition_variable m_room;  // a batch is free again
     std::condition_variable m_idle;  // the queue ran empty
-    std::deque<CQueued> m_queued;
+    std::deque<std::unique_ptr<Batch>> m_queued;
     std::vector<std::unique_ptr<Batch>> m_free;
     bool m_bBusy = false;
     bool m_bStopping = false;

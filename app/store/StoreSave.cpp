@@ -212,7 +212,7 @@ public:
               return m_inserter.Insert(data, m_strFailure);
           }) {}
 
-    void Take(typename TKind::Data& data) override { m_queue.Push(data); }
+    void Take(const typename TKind::Data& data) override { m_queue.Push(data); }
 
     // Inserts what is still queued and ends the thread. Returns true when
     // every record went in; else the first failure's reason is the store's

@@ -446,3 +446,47 @@ TEST_F(FerryImportTest, EveryCharacterSetOfTheBoxIsTheFilesUnderUtf8) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dry run keeps only the records its preview shows, yet counts every one,
+// skips what the import would skip, and shows the first records whether
+// they were kept or are still in the table.
+TEST_F(FerryImportTest, ADryRunShowsTheFirstRecordsAndCountsThemAll) {
+    struct Case {
+        int nRecords;
+        const char* pszPolicy;
+        int nWouldAdd;
+    };
+    for (const Case& c : {Case{9, "add", 9}, Case{9, "skip", 8}, Case{2, "add", 2}}) {
+        SCOPED_TRACE(std::to_string(c.nRecords) + " " + c.pszPolicy);
+        std::string strCsv;
+        for (int n = 1; n <= c.nRecords; ++n) {
+            // Record 7 is the person of record 2 again.
+            const int nPerson = n == 7 ? 2 : n;
+            strCsv +=
+                "Name" + std::to_string(nPerson) + ",,First" + std::to_string(nPerson) + "\r\n";
+        }
+        const std::string strFile = WriteFile("people.csv", strCsv);
+        const CRunResult run =
+            RunDb({"import", strFile, "--dry-run", "--duplicates", c.pszPolicy, "--header", "no"});
+        ASSERT_EQ(run.nStatus, 0) << run.strErr;
+        std::string strShown;
+        for (int n = 1; n <= std::min(c.nRecords, 5); ++n) {
+            strShown += "  Record " + std::to_string(n) + ":\n    Last Name: Name" +
+                        std::to_string(n) + "\n    First Name: First" + std::to_string(n) + "\n";
+        }
+        EXPECT_NE(run.strOut.find("First records as they would be stored:\n" + strShown),
+                  std::string::npos)
+            << run.strOut;
+        EXPECT_EQ(run.strOut.find("  Record 6:"), std::string::npos) << run.strOut;
+        EXPECT_NE(run.strOut.find("Dry run: the import would add " + std::to_string(c.nWouldAdd) +
+                                  " records to the address "
+                                  "table; nothing was saved."),
+                  std::string::npos)
+            << run.strOut;
+        EXPECT_EQ(RunDb({"list"}).strOut.find("Name1"), std::string::npos);
+    }
+}
+
+}  // namespace

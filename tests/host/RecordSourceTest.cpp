@@ -173,7 +173,7 @@ TEST(RecordSourceTest, APassThatFailsPartWayEndsThere) {
 // Collects what a table hands it.
 class CVectorSink : public IRecordSink<AddressData> {
 public:
-    void Take(AddressData& data) override { m_taken.push_back(data); }
+    void Take(const AddressData& data) override { m_taken.push_back(data); }
     std::vector<AddressData> m_taken;
 };
 
