@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 #include "platform/base/CodePage.h"
 
@@ -260,6 +261,15 @@ CString MessageToTerminal(const CString& strMessage) {
 }
 
 CString OneLine(const CString& strText) {
+    const char* p = strText.GetString();
+    const int nLength = strText.GetLength();
+    int nFirst = 0;
+    while (nFirst < nLength && p[nFirst] != '\r' && p[nFirst] != '\n' && p[nFirst] != '\t') {
+        ++nFirst;
+    }
+    if (nFirst == nLength) {
+        return strText;  // most values: one line already
+    }
     CString strOut;
     for (int i = 0; i < strText.GetLength(); ++i) {
         const char ch = strText[i];
@@ -273,14 +283,42 @@ CString OneLine(const CString& strText) {
 
 namespace {
 
+bool IsPrintableAscii(char ch) {
+    return ch >= 0x20 && ch < 0x7F;
+}
+
+// Whether every byte of strText is printable ASCII: one column each in every
+// locale a terminal uses, with no character to decode.
+bool IsPrintableAsciiText(const CString& strText) {
+    const char* p = strText.GetString();
+    const int nLength = strText.GetLength();
+    for (int i = 0; i < nLength; ++i) {
+        if (!IsPrintableAscii(p[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Walks strText character by character: the byte length and column width of
 // each. An invalid sequence counts as one byte of width one.
 template <typename F>
 void ForEachChar(const CString& strText, F f) {
     mbstate_t state{};
+    bool bShifted = false;  // a stateful set is in a shift state: bytes mean other things
     const char* p = strText.GetString();
     size_t nLeft = static_cast<size_t>(strText.GetLength());
     while (nLeft > 0) {
+        // Most characters are printable ASCII, which takes no decoding
+        // (measured: a quarter of a long listing went to decoding them).
+        if (!bShifted && IsPrintableAscii(*p)) {
+            if (!f(p, 1, 1)) {
+                return;
+            }
+            ++p;
+            --nLeft;
+            continue;
+        }
         wchar_t wch = 0;
         size_t nBytes = mbrtowc(&wch, p, nLeft, &state);
         int nWidth = 1;
@@ -296,6 +334,7 @@ void ForEachChar(const CString& strText, F f) {
                 nWidth = 1;
             }
         }
+        bShifted = mbsinit(&state) == 0;
         if (!f(p, static_cast<int>(nBytes), nWidth)) {
             return;
         }
@@ -307,6 +346,9 @@ void ForEachChar(const CString& strText, F f) {
 }  // namespace
 
 int DisplayWidth(const CString& strText) {
+    if (IsPrintableAsciiText(strText)) {
+        return strText.GetLength();
+    }
     int nTotal = 0;
     ForEachChar(strText, [&](const char*, int, int nWidth) {
         nTotal += nWidth;
@@ -321,9 +363,10 @@ CString FitColumn(const CString& strText, int nWidth) {
     }
     CString strOut;
     int nUsed = 0;
-    if (DisplayWidth(strText) <= nWidth) {
+    const int nTextWidth = DisplayWidth(strText);
+    if (nTextWidth <= nWidth) {
         strOut = strText;
-        nUsed = DisplayWidth(strText);
+        nUsed = nTextWidth;
     } else {
         ReadyLocale();
         const char* pszMark = s_converters.bUtf8 ? "\xE2\x80\xA6" : "~";
@@ -339,9 +382,11 @@ CString FitColumn(const CString& strText, int nWidth) {
         strOut += pszMark;
         ++nUsed;
     }
-    while (nUsed < nWidth) {
-        strOut.AppendChar(' ');
-        ++nUsed;
+    if (nUsed < nWidth) {
+        static const std::string s_strSpaces(256, ' ');
+        for (int nPad = nWidth - nUsed; nPad > 0; nPad -= 256) {
+            strOut.Append(s_strSpaces.data(), nPad < 256 ? nPad : 256);
+        }
     }
     return strOut;
 }

@@ -2,6 +2,7 @@
 // terminal obeys shown as a visible escape instead.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 
 #include "app/terminal/TerminalText.h"
@@ -80,6 +81,41 @@ TEST(TerminalTextTest, HostTextOfEachLegacyPageReachesTheTerminalAsUtf8) {
             << c.nPage;
     }
     ResetCodePagePairForTesting();
+}
+
+// Columns are counted per character, plain ASCII without decoding: a wide
+// character takes two, and a cut never splits one.
+TEST(TerminalTextTest, WidthsAndFittingCountColumnsNotBytes) {
+    const char* pszBefore = setlocale(LC_CTYPE, nullptr);
+    const std::string strBefore = pszBefore != nullptr ? pszBefore : "C";
+    if (setlocale(LC_CTYPE, "C.UTF-8") == nullptr) {
+        GTEST_SKIP() << "no C.UTF-8 locale";
+    }
+    struct Case {
+        const char* pszName;
+        std::string strText;
+        int nWidth;  // DisplayWidth
+        int nFit;    // FitColumn's width
+        std::string strFitted;
+    };
+    const Case cases[] = {
+        {"ASCII", "Smith", 5, 8, "Smith   "},
+        {"ASCII cut", "Smithson", 8, 5, "Smit\xE2\x80\xA6"},
+        {"accent", "Zo\xC3\xAB", 3, 4, "Zo\xC3\xAB "},
+        {"wide", "\xE5\xB1\xB1\xE7\x94\xB0", 4, 4, "\xE5\xB1\xB1\xE7\x94\xB0"},
+        {"wide cut", "ab\xE5\xB1\xB1\xE7\x94\xB0", 6, 4, "ab\xE2\x80\xA6 "},
+        {"after a wide one", "\xE5\xB1\xB1x", 3, 3, "\xE5\xB1\xB1x"},
+        {"empty", "", 0, 2, "  "},
+    };
+    for (const Case& c : cases) {
+        const CString strText = MakeCString(c.strText);
+        EXPECT_EQ(DisplayWidth(strText), c.nWidth) << c.pszName;
+        const CString strFitted = FitColumn(strText, c.nFit);
+        EXPECT_EQ(std::string(strFitted.GetString(), static_cast<size_t>(strFitted.GetLength())),
+                  c.strFitted)
+            << c.pszName;
+    }
+    setlocale(LC_CTYPE, strBefore.c_str());
 }
 
 }  // namespace
