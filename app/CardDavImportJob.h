@@ -45,6 +45,3 @@ private:
     std::vector<CCardOrigin> m_origins;
     std::vector<CVCardAdded> m_added;
 };
-
-// The UID of the first card in strCard (folded lines joined), or empty.
-std::string CardUid(const std::string& strCard);

@@ -1,6 +1,7 @@
 #include "app/carddav/DavCredentials.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <string.h>
 #include <termios.h>
 #include <unistd.h>
@@ -208,6 +209,35 @@ bool ReadLine(std::string& str) {
     }
 }
 
+// The terminal's mode while the password is read without echo, so that a
+// signal that ends the command gives the echo back first.
+termios s_echoing{};
+struct sigaction s_previous[2]{};
+constexpr int kRestoringSignals[2] = {SIGINT, SIGTERM};
+
+void RestoreEchoAndReraise(int nSignal) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &s_echoing);  // async-signal-safe
+    for (int i = 0; i < 2; ++i) {
+        if (kRestoringSignals[i] == nSignal) {
+            sigaction(nSignal, &s_previous[i], nullptr);
+        }
+    }
+    raise(nSignal);
+}
+
+void CatchSignals(bool bCatch) {
+    for (int i = 0; i < 2; ++i) {
+        if (bCatch) {
+            struct sigaction action {};
+            action.sa_handler = &RestoreEchoAndReraise;
+            sigemptyset(&action.sa_mask);
+            sigaction(kRestoringSignals[i], &action, &s_previous[i]);
+        } else {
+            sigaction(kRestoringSignals[i], &s_previous[i], nullptr);
+        }
+    }
+}
+
 }  // namespace
 
 bool PromptForCredentials(const std::string& strHost, CDavCredentials& credentials) {
@@ -224,6 +254,8 @@ bool PromptForCredentials(const std::string& strHost, CDavCredentials& credentia
     termios old{};
     const bool bTerminal = tcgetattr(STDIN_FILENO, &old) == 0;
     if (bTerminal) {
+        s_echoing = old;
+        CatchSignals(true);
         termios quiet = old;
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         quiet.c_lflag |= ECHONL;
@@ -232,6 +264,7 @@ bool PromptForCredentials(const std::string& strHost, CDavCredentials& credentia
     const bool bRead = ReadLine(strPassword);
     if (bTerminal) {
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &old);
+        CatchSignals(false);
     } else {
         std::fputc('\n', stderr);
     }

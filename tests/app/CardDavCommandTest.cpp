@@ -3,9 +3,14 @@
 // a netrc file of the test's own.
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -243,6 +248,144 @@ TEST_F(CCardDavTest, AWrongPasswordImportsNothing) {
                                   std::to_string(m_server.GetPort()) + "/anna/contacts/"});
     EXPECT_EQ(result.nStatus, 2);
     EXPECT_EQ(result.strErr.find(kPassword), std::string::npos) << result.strErr;
+}
+
+// Reads from the terminal fd until strWanted has come (or 20 s passed);
+// returns everything read.
+std::string ReadUntil(int nTerminal, const std::string& strWanted, std::string& strAll) {
+    char buffer[512];
+    for (int n = 0; n < 400 && strAll.find(strWanted) == std::string::npos; ++n) {
+        pollfd terminal{nTerminal, POLLIN, 0};
+        if (poll(&terminal, 1, 50) > 0) {
+            const ssize_t nRead = read(nTerminal, buffer, sizeof buffer);
+            if (nRead <= 0) {
+                break;
+            }
+            strAll.append(buffer, static_cast<size_t>(nRead));
+        }
+    }
+    return strAll;
+}
+
+// Starts ferry with args on a pseudo-terminal of its own; returns its
+// process id, the terminal's side in *pnTerminal.
+pid_t StartOnTerminal(const std::vector<std::string>& argsIn, const std::vector<std::string>& envIn,
+                      int* pnTerminal) {
+    std::vector<std::string> args = argsIn;
+    std::vector<std::string> env = envIn;
+    std::vector<char*> argv;
+    for (std::string& str : args) {
+        argv.push_back(str.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& str : env) {
+        envp.push_back(str.data());
+    }
+    envp.push_back(nullptr);
+    const pid_t pid = forkpty(pnTerminal, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// Waits until the terminal's echo is off (the prompt comes just before);
+// returns false after 5 seconds.
+bool WaitForNoEcho(int nTerminal) {
+    for (int n = 0; n < 500; ++n) {
+        termios mode{};
+        if (tcgetattr(nTerminal, &mode) == 0 && (mode.c_lflag & ECHO) == 0) {
+            return true;
+        }
+        usleep(10000);
+    }
+    return false;
+}
+
+// Waits up to 20 seconds for pid to end, reading what it shows; returns its
+// wait status, or -1 when it did not end (it is killed then).
+int WaitForExit(pid_t pid, int nTerminal, std::string& strShown) {
+    for (int n = 0; n < 2000; ++n) {
+        int nStatus = 0;
+        if (waitpid(pid, &nStatus, WNOHANG) == pid) {
+            // What it wrote last may still wait in the terminal.
+            char rest[512];
+            pollfd terminal{nTerminal, POLLIN, 0};
+            while (poll(&terminal, 1, 100) > 0) {
+                const ssize_t nRead = read(nTerminal, rest, sizeof rest);
+                if (nRead <= 0) {
+                    break;
+                }
+                strShown.append(rest, static_cast<size_t>(nRead));
+            }
+            return nStatus;
+        }
+        pollfd terminal{nTerminal, POLLIN, 0};
+        char buffer[512];
+        if (poll(&terminal, 1, 10) > 0) {
+            const ssize_t nRead = read(nTerminal, buffer, sizeof buffer);
+            if (nRead > 0) {
+                strShown.append(buffer, static_cast<size_t>(nRead));
+                continue;
+            }
+        }
+        usleep(10000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+TEST_F(CCardDavTest, ATerminalIsAskedAndThePasswordNotShown) {
+    StartServer();
+    // ferry on a terminal of its own, with no netrc entry for the server.
+    int nTerminal = -1;
+    const pid_t pid =
+        StartOnTerminal({FERRY_BINARY_DIR "/ferry", "--db", Db(), "--no-gui", "import", BookUrl()},
+                        CommandEnvironment(), &nTerminal);
+    ASSERT_GE(pid, 0);
+    std::string strShown;
+    ReadUntil(nTerminal, "User name for 127.0.0.1: ", strShown);
+    ASSERT_NE(strShown.find("User name for 127.0.0.1: "), std::string::npos) << strShown;
+    ASSERT_EQ(write(nTerminal, "anna\n", 5), 5);
+    ReadUntil(nTerminal, "Password for anna@127.0.0.1: ", strShown);
+    ASSERT_NE(strShown.find("Password for anna@127.0.0.1: "), std::string::npos) << strShown;
+    ASSERT_TRUE(WaitForNoEcho(nTerminal));
+    const std::string strTyped = std::string(kPassword) + "\n";
+    ASSERT_EQ(write(nTerminal, strTyped.data(), strTyped.size()),
+              static_cast<ssize_t>(strTyped.size()));
+    const int nStatus = WaitForExit(pid, nTerminal, strShown);
+    close(nTerminal);
+    EXPECT_TRUE(nStatus != -1 && WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << strShown;
+    EXPECT_NE(strShown.find("3 records added"), std::string::npos) << strShown;
+    EXPECT_EQ(strShown.find(kPassword), std::string::npos) << strShown;  // not echoed
+    EXPECT_EQ(LastNames().size(), 3u);
+}
+
+TEST_F(CCardDavTest, CtrlCAtThePasswordGivesTheEchoBack) {
+    StartServer();
+    int nTerminal = -1;
+    const pid_t pid =
+        StartOnTerminal({FERRY_BINARY_DIR "/ferry", "--db", Db(), "--no-gui", "import", BookUrl()},
+                        CommandEnvironment(), &nTerminal);
+    ASSERT_GE(pid, 0);
+    std::string strShown;
+    ReadUntil(nTerminal, "User name for 127.0.0.1: ", strShown);
+    ASSERT_EQ(write(nTerminal, "anna\n", 5), 5);
+    ReadUntil(nTerminal, "Password for anna@127.0.0.1: ", strShown);
+    ASSERT_NE(strShown.find("Password for anna@127.0.0.1: "), std::string::npos) << strShown;
+    ASSERT_TRUE(WaitForNoEcho(nTerminal));
+    ASSERT_EQ(write(nTerminal, "\x03", 1), 1);  // the interrupt character
+    const int nStatus = WaitForExit(pid, nTerminal, strShown);
+    termios after{};
+    ASSERT_EQ(tcgetattr(nTerminal, &after), 0);
+    close(nTerminal);
+    EXPECT_TRUE(nStatus != -1 && WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGINT)
+        << nStatus << strShown;
+    EXPECT_NE(after.c_lflag & ECHO, 0u);
+    EXPECT_FALSE(Exists(Db()) && !LastNames().empty());
 }
 
 TEST_F(CCardDavTest, TheCredentialsAreStoredNowhere) {
