@@ -93,9 +93,9 @@ public:
     bool Open(benchmark::State& state) {
         SetDefaultAnsiCodePage(65001);
         if (!m_display.Open(&m_strReason)) {
-            state.SkipWithError(("no display (run under xvfb-run -a): " +
-                                 std::string(m_strReason.GetString()))
-                                    .c_str());
+            state.SkipWithError(
+                ("no display (run under xvfb-run -a): " + std::string(m_strReason.GetString()))
+                    .c_str());
             return false;
         }
         if (AfxFindDialogTemplate(4028) == nullptr) {
@@ -132,8 +132,8 @@ void BM_StartToFirstPaint(benchmark::State& state) {
             return;
         }
         openMs.push_back(MsSince(start));
-        auto pWindow = std::make_unique<CMainWindow>(store, bench.m_global,
-                                                     bench.m_strDb.c_str(), "bench");
+        auto pWindow =
+            std::make_unique<CMainWindow>(store, bench.m_global, bench.m_strDb.c_str(), "bench");
         pWindow->CreateModeless();
         pWindow->ShowWindow(SW_SHOW);
         Present(bench.m_display);
