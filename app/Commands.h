@@ -1,5 +1,5 @@
-// The commands of ferry: types, import, export, list, check, imports, undo
-// and config, each run with its request (app/cli/Requests.h).
+// The commands of ferry: types, import, export, list, check, imports, undo,
+// config and gui, each run with its request (app/cli/Requests.h).
 //
 // Main.cpp parses the command line, builds the request and calls one Run
 // function; each returns the process's exit status and has written its
@@ -19,3 +19,4 @@ int RunCheck(const CSessionRequest& request);    // CheckCommand.cpp
 int RunImports(const CSessionRequest& request);  // UndoCommand.cpp
 int RunUndo(const CUndoRequest& request);        // UndoCommand.cpp
 int RunConfig(const CConfigRequest& request);    // ConfigCommand.cpp
+int RunGui(const CSessionRequest& request);      // GuiCommand.cpp

@@ -50,6 +50,7 @@ const CRunRow s_runs[] = {
     {CmdImports, &BuildAndRun<CSessionRequest, BuildSessionRequest, RunImports>},
     {CmdUndo, &BuildAndRun<CUndoRequest, BuildUndoRequest, RunUndo>},
     {CmdConfig, &BuildAndRun<CConfigRequest, BuildConfigRequest, RunConfig>},
+    {CmdGui, &BuildAndRun<CSessionRequest, BuildSessionRequest, RunGui>},
 };
 
 // On the desktop a file dialog asks for the file the command line leaves out.
@@ -93,6 +94,11 @@ int main(int argc, char** argv) {
             fputs(line.pCommand != nullptr ? CommandHelp(*line.pCommand) : GlobalHelp(), stdout);
             return ExitOK;
         case ParseNoCommand:
+            // On a desktop, ferry alone opens the main window.
+            if (CanAskForFile(line)) {
+                line.pCommand = FindCommand("gui");
+                break;
+            }
             fputs(GlobalHelp(), stderr);
             return ExitUsage;
         case ParseRun:

@@ -6,7 +6,7 @@ _ferry() {
     local cur prev command="" word i
     cur="${COMP_WORDS[COMP_CWORD]}"
     prev="${COMP_WORDS[COMP_CWORD-1]}"
-    local commands="types import export list check imports undo config"
+    local commands="types import export list check imports undo config gui"
     local globals="--db --user --wait --quiet --progress --gui --no-gui --help --version"
     # The command is the first word that is neither an option nor an option's value.
     for ((i = 1; i < COMP_CWORD; i++)); do
@@ -44,7 +44,7 @@ _ferry() {
         import) options="--table --type --template --charset --category --order --header --duplicates --separator --dry-run --yes --no --strict --new-categories --addressbook --netrc-file --ca-file" ;;
         export) options="--table --type --fields --selected --category --vcard --charset --bom --header --addressbook --netrc-file --ca-file" ;;
         list) options="--table --tsv" ;;
-        check|imports|undo) options="" ;;
+        check|imports|undo|gui) options="" ;;
         config)
             local words=() n
             for ((n = i + 1; n < COMP_CWORD; n++)); do words+=("${COMP_WORDS[n]}"); done

@@ -73,3 +73,26 @@ if(TARGET ferry_cli)
     message(STATUS "help2man not found: no man page (scripts/install-deps installs it)")
   endif()
 endif()
+
+# Desktop integration: the launcher that a file manager's "Open with" lists
+# for CSV, tab-separated and vCard files (it runs 'ferry --gui import FILE'),
+# and the icon at each size of the hicolor theme, drawn at build time from
+# the module's images (app/desktop/AppIcon.h).
+if(TARGET ferry_cli)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/ferry.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  add_executable(ferry_make_icons ${PROJECT_SOURCE_DIR}/app/desktop/tools/MakeIcons.cpp
+                                  ${PROJECT_SOURCE_DIR}/app/desktop/AppIcon.cpp)
+  target_include_directories(ferry_make_icons PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(ferry_make_icons PRIVATE ferry_module ferry_options)
+  set(FERRY_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
+  add_custom_command(
+    OUTPUT ${FERRY_ICON_DIR}/hicolor/256x256/apps/ferry.png
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${FERRY_ICON_DIR}
+    COMMAND ferry_make_icons ${FERRY_ICON_DIR}
+    DEPENDS ferry_make_icons
+    COMMENT "Drawing the application's icon"
+    VERBATIM)
+  add_custom_target(ferry_icons ALL DEPENDS ${FERRY_ICON_DIR}/hicolor/256x256/apps/ferry.png)
+  install(DIRECTORY ${FERRY_ICON_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+endif()

@@ -39,7 +39,9 @@
 // and a birthday that is no date are written as lines of the description,
 // "Other: 555 0100", where an import keeps them in the note.
 //
-// Free functions over borrowed objects. UI thread only.
+// Free functions over borrowed objects; an entry's reading is in
+// ContactFromEntry.cpp, a contact's writing in LdifContact.cpp. UI thread
+// only.
 #pragma once
 
 #include <string>

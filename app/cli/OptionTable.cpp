@@ -332,6 +332,19 @@ const CCommandRow s_commands[] = {
      "\n"
      "Example: ferry config set max-records 50000\n",
      ""},
+    {CmdGui, "gui", "open the main window: the address book and the memo pad", 0, 0, false, 0,
+     "Usage: ferry gui\n"
+     "\n"
+     "Opens the organiser's main window on the desktop (what 'ferry' with no\n"
+     "command does there): the address book or the memo pad, a category filter,\n"
+     "and the menus. Select records with the mouse or the keys (Shift and Ctrl\n"
+     "for more than one, Ctrl+A for all; typing letters selects the first name\n"
+     "that begins with them); File > Export... (Ctrl+E) offers \"Currently\n"
+     "selected records\", File > Import... (Ctrl+I) imports into the table on\n"
+     "view and selects what it brought, Edit > Delete flags the selected records\n"
+     "deleted. The list shows another ferry command's changes as they are saved.\n"
+     "Exit status 1 when no display can be opened.\n",
+     ""},
 };
 // clang-format on
 

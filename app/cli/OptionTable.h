@@ -25,6 +25,7 @@ enum CommandId : int {
     CmdImports,
     CmdUndo,
     CmdConfig,
+    CmdGui,
 };
 
 // A set of commands, one bit a CommandId.

@@ -94,15 +94,19 @@ CString IdsSql(bool bAddress, bool bOffset) {
     return strSql;
 }
 
-CString PrefixSql(bool bAddress) {
+CString PrefixSql(bool bAddress, bool bFromId) {
     CString strSql = "SELECT ";
     strSql += bAddress ? kAddressColumns : kMemoColumns;
     strSql += " FROM ";
     strSql += Table(bAddress);
     strSql += kFilter;
     // The key of the letters typed sorts before every key that begins with
-    // it; LIKE compares ASCII letters without case.
+    // it; LIKE compares ASCII letters without case. A memo's search may
+    // start at a row (?3).
     strSql += bAddress ? " AND name_key >= ?2" : " AND memo LIKE ?2 ESCAPE '\\'";
+    if (!bAddress && bFromId) {
+        strSql += " AND id >= ?3";
+    }
     strSql += Order(bAddress, true);
     strSql += " LIMIT 1";
     return strSql;
@@ -114,6 +118,60 @@ CString FlagDeletedSql(bool bAddress) {
     strSql += " SET deleted = 1 WHERE id = ?1 AND deleted = 0";
     return strSql;
 }
+
+// The fast paths of a view of every category: they walk the order's index
+// alone (the deleted rows, few, are subtracted by their own partial index)
+// instead of reading each row to see whether it is deleted.
+CString DeletedSql(bool bAddress) {
+    return bAddress ? "SELECT name_key, id FROM address_record WHERE deleted != 0 "
+                      "ORDER BY name_key, id"
+                    : "SELECT NULL, id FROM memo_record WHERE deleted != 0 ORDER BY id";
+}
+
+CString TotalSql(bool bAddress) {
+    return CString("SELECT count(*) FROM ") + Table(bAddress);
+}
+
+CString RowAtIndexSql(bool bAddress) {
+    return bAddress ? "SELECT name_key, id FROM address_record ORDER BY name_key, id "
+                      "LIMIT 1 OFFSET ?1"
+                    : "SELECT NULL, id FROM memo_record ORDER BY id LIMIT 1 OFFSET ?1";
+}
+
+CString IndexCountBeforeSql(bool bAddress, bool bKeyNull) {
+    CString strSql = "SELECT count(*) FROM ";
+    strSql += Table(bAddress);
+    if (!bAddress) {
+        return strSql + " WHERE id < ?3";
+    }
+    return strSql + (bKeyNull ? " WHERE name_key IS NULL AND id < ?3"
+                              : " WHERE (name_key, id) < (?2, ?3) OR name_key IS NULL");
+}
+
+CString KeyOfIdSql(bool bAddress) {
+    return bAddress ? "SELECT name_key, deleted FROM address_record WHERE id = ?1"
+                    : "SELECT NULL, deleted FROM memo_record WHERE id = ?1";
+}
+
+CString AllIdsSql(bool bAddress) {
+    return bAddress ? "SELECT id FROM address_record ORDER BY name_key, id"
+                    : "SELECT id FROM memo_record ORDER BY id";
+}
+
+CString IdsAfterSql(bool bAddress, bool bKeyNull) {
+    CString strSql = "SELECT id FROM ";
+    strSql += Table(bAddress);
+    strSql += kFilter;
+    strSql += After(bAddress, true, bKeyNull);
+    strSql += Order(bAddress, true);
+    strSql += " LIMIT ?4";
+    return strSql;
+}
+
+constexpr const char* kLastImportSql = "SELECT ifnull(max(id), 0) FROM import_log";
+constexpr const char* kImportIdsSql =
+    "SELECT json_extract(value, '$[0]') FROM import_record, json_each(records) "
+    "WHERE import_id = ?1 ORDER BY part";
 
 // ---- End of the SQL. ----
 
@@ -243,13 +301,22 @@ StoreResult CStoreList::Show(bool bAddress, int nCategory, CString& strError) {
     if (ReadLabels(strError) != StoreOK) {
         return StoreFailed;
     }
-    CStatement count(m_pDb, CountSql(m_bAddress, ""));
-    count.BindInt(1, m_nCategory);
+    m_bFast = m_nCategory < 0 && ReadDeleted();
+    if (!m_strReadFailure.IsEmpty()) {
+        strError = m_strReadFailure;
+        return StoreFailed;
+    }
+    // Every category: the index's count less the deleted rows; of one
+    // category, a count of its rows.
+    CStatement count(m_pDb, m_bFast ? TotalSql(m_bAddress) : CountSql(m_bAddress, ""));
+    if (!m_bFast) {
+        count.BindInt(1, m_nCategory);
+    }
     if (count.Step() != SQLITE_ROW) {
         strError.Format("cannot count the records: %s", sqlite3_errmsg(m_pDb));
         return StoreFailed;
     }
-    m_nCount = count.ColumnInt(0);
+    m_nCount = count.ColumnInt(0) - (m_bFast ? static_cast<long long>(m_deleted.size()) : 0);
     return StoreOK;
 }
 
@@ -312,7 +379,109 @@ bool CStoreList::ReadRowsOf(CStatement& select, std::vector<CListRow>& rows) {
     return true;
 }
 
+namespace {
+
+// Whether place a comes before place b in the order: a NULL key first (by
+// id), then the keys' bytes (a shorter key first on a tie), then the id.
+bool PlaceBefore(const CListRow& a, const CListRow& b) {
+    if (a.bKeyNull != b.bKeyNull) {
+        return a.bKeyNull;
+    }
+    if (!a.bKeyNull && a.key != b.key) {
+        return std::lexicographical_compare(a.key.begin(), a.key.end(), b.key.begin(), b.key.end());
+    }
+    return a.nId < b.nId;
+}
+
+// The place of the current row of a statement whose columns 0 and 1 are the
+// key (NULL for a memo) and the id.
+CListRow PlaceOf(const CStatement& select) {
+    CListRow place;
+    place.bKeyNull = select.ColumnType(0) == SQLITE_NULL;
+    if (!place.bKeyNull) {
+        const auto* p = static_cast<const unsigned char*>(select.ColumnBlob(0));
+        place.key.assign(p, p + select.ColumnBytes(0));
+    }
+    place.nId = select.ColumnInt(1);
+    return place;
+}
+
+}  // namespace
+
+bool CStoreList::ReadDeleted() {
+    m_deleted.clear();
+    m_deletedIds.clear();
+    CStatement select(m_pDb, DeletedSql(m_bAddress));
+    int nStep;
+    while ((nStep = select.Step()) == SQLITE_ROW) {
+        if (m_deleted.size() >= kMaxDeletedHeld) {
+            m_deleted.clear();
+            m_deletedIds.clear();
+            return false;
+        }
+        m_deleted.push_back(PlaceOf(select));
+        m_deletedIds.insert(m_deleted.back().nId);
+    }
+    if (nStep != SQLITE_DONE) {
+        NoteFailure();
+        return false;
+    }
+    return true;
+}
+
+long long CStoreList::DeletedBefore(const CListRow& place) const {
+    return std::lower_bound(m_deleted.begin(), m_deleted.end(), place, &PlaceBefore) -
+           m_deleted.begin();
+}
+
+bool CStoreList::IndexCountBefore(const CListRow& place, long long& nCount) {
+    CStatement count(m_pDb, IndexCountBeforeSql(m_bAddress, place.bKeyNull));
+    if (m_bAddress && !place.bKeyNull) {
+        count.BindBlob(2, place.key.data(), static_cast<int>(place.key.size()));
+    }
+    count.BindInt(3, place.nId);
+    if (count.Step() != SQLITE_ROW) {
+        NoteFailure();
+        return false;
+    }
+    nCount = count.ColumnInt(0);
+    return true;
+}
+
+bool CStoreList::PlaceOfRow(long long nRow, CListRow& place) {
+    // Row nRow of the view is the index's row q where q less the deleted
+    // rows before it is nRow; each try only moves q on, past deleted rows.
+    long long q = nRow;
+    for (size_t nTry = 0; nTry <= m_deleted.size() + 1; ++nTry) {
+        CStatement select(m_pDb, RowAtIndexSql(m_bAddress));
+        select.BindInt(1, q);
+        const int nStep = select.Step();
+        if (nStep != SQLITE_ROW) {
+            if (nStep != SQLITE_DONE) {
+                NoteFailure();
+            }
+            return false;
+        }
+        place = PlaceOf(select);
+        const long long nDeleted = DeletedBefore(place);
+        const bool bDeleted = m_deletedIds.count(place.nId) != 0;
+        if (q - nDeleted == nRow && !bDeleted) {
+            return true;
+        }
+        q = nRow + nDeleted + (bDeleted ? 1 : 0);
+    }
+    return false;
+}
+
 bool CStoreList::ReadAtOffset(long long nFirst, long long nCount, std::vector<CListRow>& rows) {
+    if (m_bFast && nFirst > 0) {
+        // Onwards from the row before, found through the index alone.
+        CListRow anchor;
+        if (!PlaceOfRow(nFirst - 1, anchor)) {
+            return false;
+        }
+        return ReadFrom(anchor, true, nCount, rows);
+    }
     // From whichever end is nearer: an offset walks the rows it skips.
     const bool bFromEnd = nFirst > m_nCount - (nFirst + nCount);
     CStatement select(m_pDb, SelectSql(m_bAddress, "", !bFromEnd, true));
@@ -428,10 +597,26 @@ StoreResult CStoreList::IdsOfRows(long long nFirst, long long nCount, std::vecto
     if (nCount <= 0) {
         return StoreOK;
     }
-    CStatement select(m_pDb, IdsSql(m_bAddress, true));
+    CListRow anchor;
+    const bool bAfter = m_bFast && nFirst > 0;
+    if (bAfter && !PlaceOfRow(nFirst - 1, anchor)) {
+        strError = m_strReadFailure.IsEmpty() ? CString("the list has changed; look again")
+                                              : m_strReadFailure;
+        m_strReadFailure.Empty();
+        return StoreFailed;
+    }
+    CStatement select(m_pDb,
+                      bAfter ? IdsAfterSql(m_bAddress, anchor.bKeyNull) : IdsSql(m_bAddress, true));
     BindFilter(select);
     select.BindInt(4, nCount);
-    select.BindInt(5, nFirst);
+    if (bAfter) {
+        if (m_bAddress && !anchor.bKeyNull) {
+            select.BindBlob(2, anchor.key.data(), static_cast<int>(anchor.key.size()));
+        }
+        select.BindInt(3, anchor.nId);
+    } else {
+        select.BindInt(5, nFirst);
+    }
     int nStep;
     while ((nStep = select.Step()) == SQLITE_ROW) {
         ids.push_back(select.ColumnInt(0));
@@ -449,17 +634,53 @@ StoreResult CStoreList::RowsOfIds(const std::vector<long long>& ids, std::vector
     if (ids.empty()) {
         return StoreOK;
     }
+    if (m_bFast && ids.size() <= 32) {
+        // A few: each one's place counted through the index.
+        for (size_t i = 0; i < ids.size(); ++i) {
+            CStatement key(m_pDb, KeyOfIdSql(m_bAddress));
+            key.BindInt(1, ids[i]);
+            const int nStep = key.Step();
+            if (nStep == SQLITE_DONE || (nStep == SQLITE_ROW && key.ColumnInt(1) != 0)) {
+                continue;  // gone, or deleted
+            }
+            long long nBefore = 0;
+            CListRow place;
+            if (nStep == SQLITE_ROW) {
+                place.bKeyNull = key.ColumnType(0) == SQLITE_NULL;
+                if (!place.bKeyNull) {
+                    const auto* p = static_cast<const unsigned char*>(key.ColumnBlob(0));
+                    place.key.assign(p, p + key.ColumnBytes(0));
+                }
+                place.nId = ids[i];
+            }
+            if (nStep != SQLITE_ROW || !IndexCountBefore(place, nBefore)) {
+                strError.Format("cannot read the database: %s", sqlite3_errmsg(m_pDb));
+                m_strReadFailure.Empty();
+                return StoreFailed;
+            }
+            rows[i] = nBefore - DeletedBefore(place);
+        }
+        return StoreOK;
+    }
     std::unordered_map<long long, size_t> wanted;
     for (size_t i = 0; i < ids.size(); ++i) {
         wanted.emplace(ids[i], i);
     }
-    CStatement select(m_pDb, IdsSql(m_bAddress, false));
-    BindFilter(select);
+    // One pass over the view's ids: through the index alone when the
+    // deleted ones are known.
+    CStatement select(m_pDb, m_bFast ? AllIdsSql(m_bAddress) : IdsSql(m_bAddress, false));
+    if (!m_bFast) {
+        BindFilter(select);
+    }
     size_t nFound = 0;
     long long nRow = 0;
     int nStep;
     while (nFound < wanted.size() && (nStep = select.Step()) == SQLITE_ROW) {
-        const auto it = wanted.find(select.ColumnInt(0));
+        const long long nId = select.ColumnInt(0);
+        if (m_bFast && m_deletedIds.count(nId) != 0) {
+            continue;
+        }
+        const auto it = wanted.find(nId);
         if (it != wanted.end()) {
             rows[it->second] = nRow;
             ++nFound;
@@ -478,6 +699,15 @@ StoreResult CStoreList::RowsOfIds(const std::vector<long long>& ids, std::vector
 }
 
 bool CStoreList::CountBefore(const CListRow& row, long long& nRow) {
+    if (m_bFast) {
+        long long nIndex = 0;
+        if (!IndexCountBefore(row, nIndex)) {
+            m_strReadFailure.Empty();
+            return false;
+        }
+        nRow = nIndex - DeletedBefore(row);
+        return true;
+    }
     CStatement count(m_pDb, CountSql(m_bAddress, BeforeForCount(m_bAddress, row.bKeyNull)));
     BindFilter(count);
     if (m_bAddress && !row.bKeyNull) {
@@ -491,32 +721,54 @@ bool CStoreList::CountBefore(const CListRow& row, long long& nRow) {
     return true;
 }
 
-StoreResult CStoreList::FindPrefix(const CString& strPrefix, long long& nRow, CString& strError) {
+StoreResult CStoreList::FindPrefix(const CString& strPrefix, long long nFrom, long long& nRow,
+                                   CString& strError) {
     nRow = -1;
     if (strPrefix.IsEmpty()) {
         return StoreOK;
     }
-    CStatement select(m_pDb, PrefixSql(m_bAddress));
-    BindFilter(select);
+    const CListRow* pFrom = nFrom > 0 ? GetRow(nFrom) : nullptr;
+    const long long nFromId = pFrom != nullptr ? pFrom->nId : -1;
     std::vector<unsigned char> prefix;
     std::string strPattern;
     if (m_bAddress) {
         std::vector<unsigned char> key;
         NameKeyOf(strPrefix, CString(), CString(), key);
         prefix = PrefixBytes(key);
-        select.BindBlob(2, prefix.data(), static_cast<int>(prefix.size()));
+        // The names that begin with the letters are together in the order:
+        // the row searched from when it is one of them, else the first.
+        if (pFrom != nullptr && pFrom->key.size() >= prefix.size() &&
+            std::equal(prefix.begin(), prefix.end(), pFrom->key.begin())) {
+            nRow = nFrom;
+            return StoreOK;
+        }
     } else {
         std::string strBuffer;
         const CStoredText text =
             ToStoredText(strPrefix.GetString(), strPrefix.GetLength(), strBuffer);
         strPattern = LikePrefix(CString(text.p, text.n));
-        select.BindLastingString(2, strPattern);
     }
     std::vector<CListRow> found;
-    if (!ReadRowsOf(select, found)) {
-        strError = m_strReadFailure;
-        m_strReadFailure.Empty();
-        return StoreFailed;
+    // A memo's search runs from the row onwards, then from the start.
+    for (const bool bFromRow : {nFromId >= 0 && !m_bAddress, false}) {
+        CStatement select(m_pDb, PrefixSql(m_bAddress, bFromRow));
+        BindFilter(select);
+        if (m_bAddress) {
+            select.BindBlob(2, prefix.data(), static_cast<int>(prefix.size()));
+        } else {
+            select.BindLastingString(2, strPattern);
+        }
+        if (bFromRow) {
+            select.BindInt(3, nFromId);
+        }
+        if (!ReadRowsOf(select, found)) {
+            strError = m_strReadFailure;
+            m_strReadFailure.Empty();
+            return StoreFailed;
+        }
+        if (!found.empty() || !bFromRow) {
+            break;
+        }
     }
     if (found.empty()) {
         return StoreOK;
@@ -581,5 +833,30 @@ StoreResult CStoreList::FlagDeleted(const std::vector<long long>& ids, int& nDel
         return StoreFailed;
     }
     HasChanged();  // our own commit does not change what the view must show twice
+    return StoreOK;
+}
+
+StoreResult CStoreList::LastImportId(long long& nImport, CString& strError) {
+    CStatement last(m_pDb, kLastImportSql);
+    if (last.Step() != SQLITE_ROW) {
+        strError.Format("cannot read the import log: %s", sqlite3_errmsg(m_pDb));
+        return StoreFailed;
+    }
+    nImport = last.ColumnInt(0);
+    return StoreOK;
+}
+
+StoreResult CStoreList::IdsOfImport(long long nImport, std::vector<long long>& ids,
+                                    CString& strError) {
+    CStatement select(m_pDb, kImportIdsSql);
+    select.BindInt(1, nImport);
+    int nStep;
+    while ((nStep = select.Step()) == SQLITE_ROW) {
+        ids.push_back(select.ColumnInt(0));
+    }
+    if (nStep != SQLITE_DONE) {
+        strError.Format("cannot read the import log: %s", sqlite3_errmsg(m_pDb));
+        return StoreFailed;
+    }
     return StoreOK;
 }

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "app/store/Store.h"
@@ -48,6 +49,8 @@ public:
     // How far past the rows at hand a read still walks the index instead of
     // jumping by offset.
     static constexpr int kWalkLimit = 4096;
+    // The most deleted records the fast paths hold the places of.
+    static constexpr size_t kMaxDeletedHeld = 100000;
 
     explicit CStoreList(CStore& store);
     ~CStoreList();
@@ -93,11 +96,13 @@ public:
     StoreResult RowsOfIds(const std::vector<long long>& ids, std::vector<long long>& rows,
                           CString& strError);
 
-    // The first row whose name (an address's last name, a memo's first
-    // line) starts with strPrefix, compared as the order compares (without
-    // case). Returns StoreOK with the row in nRow, or -1 when none does;
-    // StoreFailed with the reason in strError.
-    StoreResult FindPrefix(const CString& strPrefix, long long& nRow, CString& strError);
+    // The first row from nFrom on (wrapping to the start) whose name (an
+    // address's last name, a memo's first line) starts with strPrefix,
+    // compared as the order compares (without case). Returns StoreOK with
+    // the row in nRow, or -1 when none does; StoreFailed with the reason in
+    // strError.
+    StoreResult FindPrefix(const CString& strPrefix, long long nFrom, long long& nRow,
+                           CString& strError);
 
     // Whether another connection has committed to the file since the last
     // call (or since Show). A failure to ask counts as no change.
@@ -108,6 +113,12 @@ public:
     // receives how many were flagged now. Returns StoreOK; StoreFailed with
     // the reason in strError and nothing flagged.
     StoreResult FlagDeleted(const std::vector<long long>& ids, int& nDeleted, CString& strError);
+
+    // The newest import of the log (0 when there is none), and the records
+    // an import added, for selecting what an import brought. Each returns
+    // StoreOK, or StoreFailed with the reason in strError.
+    StoreResult LastImportId(long long& nImport, CString& strError);
+    StoreResult IdsOfImport(long long nImport, std::vector<long long>& ids, CString& strError);
 
     // Why the last GetRow or Prefetch failed; empty when none did.
     const CString& GetReadFailure() const { return m_strReadFailure; }
@@ -121,6 +132,16 @@ private:
                   std::vector<CListRow>& rows);
     // The 0-based row of a row at hand, counting the rows before it.
     bool CountBefore(const CListRow& row, long long& nRow);
+    // The fast paths (m_bFast: a view of every category whose deleted rows
+    // are at hand): the deleted rows that come before a place in the order;
+    // the place (key and id, no cells) of view row nRow; the rows of the
+    // index before a place, deleted ones included. Each false on a failure.
+    long long DeletedBefore(const CListRow& place) const;
+    bool PlaceOfRow(long long nRow, CListRow& place);
+    bool IndexCountBefore(const CListRow& place, long long& nCount);
+    // Reads the deleted rows' places for the fast paths; false when there
+    // are too many to hold (the view then reads row by row).
+    bool ReadDeleted();
     // Binds the category of the view (?1).
     void BindFilter(store_detail::CStatement& statement) const;
     // Steps statement to its end, each row into rows. Returns false when a
@@ -137,6 +158,9 @@ private:
     long long m_nDataVersion = -1;
     std::vector<CString> m_categories;   // by index; empty for none
     std::vector<CString> m_phoneLabels;  // by label id
+    bool m_bFast = false;
+    std::vector<CListRow> m_deleted;  // the deleted rows' places, in the order
+    std::unordered_set<long long> m_deletedIds;
     // The rows at hand: rows m_nFirst to m_nFirst + m_rows.size() - 1.
     long long m_nFirst = 0;
     std::vector<CListRow> m_rows;

@@ -172,6 +172,12 @@ constexpr Migration s_migrations[] = {
      "CREATE TRIGGER address_record_dup_removed AFTER DELETE ON address_record"
      " BEGIN DELETE FROM address_dup_key WHERE id = old.id; END;",
      &FillDupKeys},
+    // The deleted records by the lists' orders: few, so the indexes cost an
+    // import nothing, and with them the main window counts, finds a row's
+    // place and jumps to a place through the order's own index alone.
+    {9,
+     "CREATE INDEX address_record_deleted ON address_record (name_key, id) WHERE deleted != 0;"
+     "CREATE INDEX memo_record_deleted ON memo_record (id) WHERE deleted != 0;"},
 };
 
 // The categories a new database starts with, after "Unfiled" (index 0).

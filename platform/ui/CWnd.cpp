@@ -409,6 +409,10 @@ const MESSAGEMAP_ENTRY* FindEntry(const MESSAGEMAP* pMap, UINT nMsg, WPARAM wPar
         }
         nCode = pHeader->code;
         nID = static_cast<UINT>(pHeader->idFrom);
+    } else if (nMsg == WM_COMMAND && lParam == 0 && nCode == 1) {
+        // An accelerator's command (1, from no control) reaches the same
+        // ON_COMMAND handler as the menu's (0).
+        nCode = 0;
     }
     for (; pMap != nullptr;
          pMap = pMap->pfnGetBaseMap != nullptr ? pMap->pfnGetBaseMap() : nullptr) {

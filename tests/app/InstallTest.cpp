@@ -76,6 +76,47 @@ TEST_F(FerryInstallTest, InstallsACommandAndAModuleAHostCanUse) {
     EXPECT_EQ(strOut, "4\n");  // the memo archive, comma, tab and text
 }
 
+// The desktop's launcher and icons: a file manager offers "Ferry" for the
+// types the command imports and runs 'ferry --gui import FILE'; the icon is
+// there at each size of the theme, a PNG of that size with transparency.
+TEST_F(FerryInstallTest, InstallsTheLauncherAndTheIconAtEverySize) {
+    if (Shell("command -v cmake") != 0) {
+        GTEST_SKIP() << "cmake is needed to install";
+    }
+    const std::string strPrefix = Path("prefix");
+    std::string strOut;
+    ASSERT_EQ(Shell("cmake --install '" FERRY_BINARY_DIR "' --prefix '" + strPrefix + "'", &strOut),
+              0)
+        << strOut;
+    const std::string strDesktop = strPrefix + "/share/applications/ferry.desktop";
+    const std::string strEntry = ReadFile(strDesktop);
+    for (const char* pszLine :
+         {"\nName=Ferry\n", "\nExec=ferry --gui import %f\n", "\nIcon=ferry\n",
+          "\nCategories=Office;ContactManagement;\n",
+          "\nMimeType=text/csv;text/tab-separated-values;text/vcard;text/x-vcard;\n"}) {
+        EXPECT_NE(strEntry.find(pszLine), std::string::npos) << pszLine << strEntry;
+    }
+    if (Shell("command -v desktop-file-validate") == 0) {
+        EXPECT_EQ(Shell("desktop-file-validate '" + strDesktop + "'", &strOut), 0) << strOut;
+    }
+    for (const int nSize : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const std::string strSize = std::to_string(nSize);
+        const std::string strPng = ReadFile(strPrefix + "/share/icons/hicolor/" + strSize + "x" +
+                                            strSize + "/apps/ferry.png");
+        ASSERT_GE(strPng.size(), 33u) << nSize;
+        EXPECT_EQ(strPng.substr(0, 8), "\x89PNG\r\n\x1A\n");
+        const auto fnBig32 = [&strPng](size_t n) {
+            return (static_cast<unsigned char>(strPng[n]) << 24) |
+                   (static_cast<unsigned char>(strPng[n + 1]) << 16) |
+                   (static_cast<unsigned char>(strPng[n + 2]) << 8) |
+                   static_cast<unsigned char>(strPng[n + 3]);
+        };
+        EXPECT_EQ(fnBig32(16), nSize);
+        EXPECT_EQ(fnBig32(20), nSize);
+        EXPECT_EQ(strPng[25], 6) << "RGBA: the corners are clear";
+    }
+}
+
 TEST_F(FerryInstallTest, BashCompletesCommandsOptionsAndSettings) {
     if (Shell("command -v bash") != 0) {
         GTEST_SKIP() << "bash is needed";

@@ -313,7 +313,9 @@ TEST_F(FerrySchemaTest, ANewDatabaseHasTheColumnsOfSchemaVersionOneAndTheLaterSt
     std::string strIndex;
     EXPECT_TRUE(Sql(Db(), "SELECT name FROM sqlite_master WHERE type = 'index' AND sql NOT NULL;",
                     &strIndex));
-    EXPECT_EQ(strIndex, "address_record_by_name\naddress_dup_key_by_hash\n");
+    EXPECT_EQ(strIndex,
+              "address_record_by_name\naddress_dup_key_by_hash\naddress_record_deleted\n"
+              "memo_record_deleted\n");
 }
 
 // A database made by the first released schema (tests/data/app/schema-v1.db:
@@ -422,7 +424,11 @@ TEST_F(FerryCheckTest, CheckReportsADamagedPageAndExitsOne) {
         std::string strDb = ReadFile(Db());
         const size_t nPage = 4096;
         ASSERT_GT(strDb.size(), 8 * nPage);
-        c.Damage(strDb, (strDb.size() / nPage / 2) * nPage);  // a record page in the middle
+        // A record page in the middle: the one holding a record of the
+        // middle (the schema's other pages move as it grows).
+        const size_t nRecord = strDb.find("555-1500");
+        ASSERT_NE(nRecord, std::string::npos);
+        c.Damage(strDb, nRecord / nPage * nPage);
         WriteFile("organiser.db", strDb);
         result = RunDb({"check"});
         EXPECT_EQ(result.nStatus, 1);

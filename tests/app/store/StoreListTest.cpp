@@ -78,43 +78,80 @@ protected:
 TEST_F(StoreListTest, EveryWayThroughTheListGivesTheListingsOrder) {
     ImportAddresses(1000);
     Open();
-    const std::vector<long long> expected = ListedIds();
-    ASSERT_EQ(expected.size(), 1000u);
     CString strError;
-    ASSERT_EQ(m_pList->Show(true, -1, strError), StoreOK) << strError.GetString();
-    ASSERT_EQ(m_pList->GetCount(), 1000);
-
-    struct CWalk {
-        const char* pszName;
-        std::vector<long long> rows;
-    };
-    std::vector<CWalk> walks = {
-        {"row by row", {}}, {"backwards", {}}, {"by pages", {}}, {"pages back", {}}, {"jumps", {}}};
-    for (long long i = 0; i < 1000; ++i) {
-        walks[0].rows.push_back(i);
-        walks[1].rows.push_back(999 - i);
-    }
-    for (long long i = 0; i < 1000; i += 25) {
-        walks[2].rows.push_back(i);
-    }
-    for (long long i = 999; i >= 0; i -= 25) {
-        walks[3].rows.push_back(i);
-    }
-    walks[4].rows = {500, 0, 999, 1, 998, 250, 251, 249, 750, 0, 130, 870, 999};
-    for (const CWalk& walk : walks) {
-        ASSERT_EQ(m_pList->Reload(strError), StoreOK);
-        for (const long long nRow : walk.rows) {
-            ASSERT_EQ(IdOf(nRow), expected[nRow]) << walk.pszName << ", row " << nRow;
+    // Before and after deleting records here and there (the first and the
+    // last among them), which the reads must step over.
+    for (const bool bDeleted : {false, true}) {
+        SCOPED_TRACE(bDeleted ? "some deleted" : "none deleted");
+        if (bDeleted) {
+            ASSERT_EQ(m_pList->Show(true, -1, strError), StoreOK);
+            std::vector<long long> doomed = {IdOf(0), IdOf(999)};
+            for (long long i = 7; i < 1000; i += 23) {
+                doomed.push_back(IdOf(i));
+            }
+            int nDeleted = 0;
+            ASSERT_EQ(m_pList->FlagDeleted(doomed, nDeleted, strError), StoreOK);
+            ASSERT_EQ(nDeleted, static_cast<int>(doomed.size()));
         }
+        const std::vector<long long> expected = ListedIds();
+        const long long nCount = static_cast<long long>(expected.size());
+        ASSERT_EQ(m_pList->Show(true, -1, strError), StoreOK) << strError.GetString();
+        ASSERT_EQ(m_pList->GetCount(), nCount);
+
+        struct CWalk {
+            const char* pszName;
+            std::vector<long long> rows;
+        };
+        std::vector<CWalk> walks = {{"row by row", {}},
+                                    {"backwards", {}},
+                                    {"by pages", {}},
+                                    {"pages back", {}},
+                                    {"jumps", {}}};
+        for (long long i = 0; i < nCount; ++i) {
+            walks[0].rows.push_back(i);
+            walks[1].rows.push_back(nCount - 1 - i);
+        }
+        for (long long i = 0; i < nCount; i += 25) {
+            walks[2].rows.push_back(i);
+        }
+        for (long long i = nCount - 1; i >= 0; i -= 25) {
+            walks[3].rows.push_back(i);
+        }
+        walks[4].rows = {500, 0, nCount - 1, 1, nCount - 2, 250, 251, 249, 750, 0, 130, 870};
+        for (const CWalk& walk : walks) {
+            ASSERT_EQ(m_pList->Reload(strError), StoreOK);
+            for (const long long nRow : walk.rows) {
+                ASSERT_EQ(IdOf(nRow), expected[nRow]) << walk.pszName << ", row " << nRow;
+            }
+        }
+        std::vector<long long> ids;
+        ASSERT_EQ(m_pList->IdsOfRows(0, nCount, ids, strError), StoreOK);
+        EXPECT_EQ(ids, expected);
+        ids.clear();
+        ASSERT_EQ(m_pList->IdsOfRows(nCount - 10, 50, ids, strError), StoreOK);
+        EXPECT_EQ(ids, std::vector<long long>(expected.end() - 10, expected.end()));
+        ids.clear();
+        ASSERT_EQ(m_pList->IdsOfRows(400, 3, ids, strError), StoreOK);
+        EXPECT_EQ(ids, std::vector<long long>(expected.begin() + 400, expected.begin() + 403));
+        // The rows of ids, a few (each counted) and many (one pass), and of
+        // ids the view does not hold.
+        for (const size_t nIds : {size_t{5}, size_t{200}}) {
+            std::vector<long long> wanted;
+            std::vector<long long> want;
+            for (size_t i = 0; i < nIds; ++i) {
+                const long long nRow = static_cast<long long>((i * 379) % expected.size());
+                wanted.push_back(expected[nRow]);
+                want.push_back(nRow);
+            }
+            wanted.push_back(123456);
+            want.push_back(-1);
+            std::vector<long long> rows;
+            ASSERT_EQ(m_pList->RowsOfIds(wanted, rows, strError), StoreOK);
+            EXPECT_EQ(rows, want) << nIds << " ids";
+        }
+        EXPECT_EQ(m_pList->GetRow(nCount), nullptr);
+        EXPECT_EQ(m_pList->GetRow(-1), nullptr);
     }
-    std::vector<long long> ids;
-    ASSERT_EQ(m_pList->IdsOfRows(0, 1000, ids, strError), StoreOK);
-    EXPECT_EQ(ids, expected);
-    ids.clear();
-    ASSERT_EQ(m_pList->IdsOfRows(990, 50, ids, strError), StoreOK);
-    EXPECT_EQ(ids, std::vector<long long>(expected.begin() + 990, expected.end()));
-    EXPECT_EQ(m_pList->GetRow(1000), nullptr);
-    EXPECT_EQ(m_pList->GetRow(-1), nullptr);
 }
 
 TEST_F(StoreListTest, RowsShowTheColumnsAndTheCategoryFilterKeepsTheOrder) {
@@ -166,9 +203,19 @@ TEST_F(StoreListTest, TypeAheadFindsTheFirstNameBeginningWithTheLetters) {
         {"zeta03", "Zeta030"},  {"Zeta039", nullptr},     {"b", nullptr},
         {"alpha0001", nullptr}, {"alpha039", "alpha039"},
     };
+    // A search from a row: that row when its name begins with the letters,
+    // else the first such row, wrapping past the end.
+    long long nAlpha = -1;
+    ASSERT_EQ(m_pList->FindPrefix("alpha", 0, nAlpha, strError), StoreOK);
+    long long nFound = -1;
+    ASSERT_EQ(m_pList->FindPrefix("alpha", nAlpha + 3, nFound, strError), StoreOK);
+    EXPECT_EQ(nFound, nAlpha + 3);
+    ASSERT_EQ(m_pList->FindPrefix("alpha", m_pList->GetCount() - 1, nFound, strError), StoreOK);
+    EXPECT_EQ(nFound, nAlpha) << "from a Zeta row it wraps";
     for (const auto& c : cases) {
         long long nRow = -2;
-        ASSERT_EQ(m_pList->FindPrefix(c.pszTyped, nRow, strError), StoreOK) << strError.GetString();
+        ASSERT_EQ(m_pList->FindPrefix(c.pszTyped, 0, nRow, strError), StoreOK)
+            << strError.GetString();
         if (c.pszFound == nullptr) {
             EXPECT_EQ(nRow, -1) << c.pszTyped;
             continue;
@@ -199,6 +246,13 @@ TEST_F(StoreListTest, AnotherCommandsChangesAreSeenAndTheSelectionFollowsItsReco
               0);
     EXPECT_TRUE(m_pList->HasChanged());
     EXPECT_FALSE(m_pList->HasChanged()) << "once per change";
+    // What that import brought, to select.
+    long long nImport = 0;
+    ASSERT_EQ(m_pList->LastImportId(nImport, strError), StoreOK);
+    EXPECT_EQ(nImport, 2);
+    std::vector<long long> brought;
+    ASSERT_EQ(m_pList->IdsOfImport(nImport, brought, strError), StoreOK);
+    EXPECT_EQ(brought, (std::vector<long long>{21, 22}));
     ASSERT_EQ(m_pList->Reload(strError), StoreOK);
     EXPECT_EQ(m_pList->GetCount(), 22);
     std::vector<long long> rows;
@@ -266,13 +320,18 @@ TEST_F(StoreListTest, MemosAreListedByTheirFirstLineInIdOrder) {
     EXPECT_EQ(m_pList->GetRow(1)->cells[0], "50% off");
     EXPECT_EQ(m_pList->GetRow(2)->cells[0], "beta");
     long long nRow = -2;
-    ASSERT_EQ(m_pList->FindPrefix("SHOP", nRow, strError), StoreOK);
+    ASSERT_EQ(m_pList->FindPrefix("SHOP", 0, nRow, strError), StoreOK);
     EXPECT_EQ(nRow, 0);
-    ASSERT_EQ(m_pList->FindPrefix("50%", nRow, strError), StoreOK);
+    ASSERT_EQ(m_pList->FindPrefix("50%", 0, nRow, strError), StoreOK);
     EXPECT_EQ(nRow, 1);
-    ASSERT_EQ(m_pList->FindPrefix("5_", nRow, strError), StoreOK);
+    ASSERT_EQ(m_pList->FindPrefix("5_", 0, nRow, strError), StoreOK);
     EXPECT_EQ(nRow, -1) << "a LIKE wildcard typed is a letter";
-    ASSERT_EQ(m_pList->FindPrefix("B", nRow, strError), StoreOK);
+    ASSERT_EQ(m_pList->FindPrefix("B", 0, nRow, strError), StoreOK);
+    EXPECT_EQ(nRow, 2);
+    // From a later row onwards, then again from the start.
+    ASSERT_EQ(m_pList->FindPrefix("s", 1, nRow, strError), StoreOK);
+    EXPECT_EQ(nRow, 0) << "wraps";
+    ASSERT_EQ(m_pList->FindPrefix("b", 2, nRow, strError), StoreOK);
     EXPECT_EQ(nRow, 2);
 }
 

@@ -141,6 +141,7 @@ TEST_F(MessageMapTest, CommandEntriesMatchIdRangeAndNotificationCode) {
         {102, BN_DOUBLECLICKED, "double-clicked"},
         {102, BN_CLICKED, nullptr},  // the entry wants another code
         {100, BN_DOUBLECLICKED, nullptr},
+        {100, 1, "base-only"},  // an accelerator's command is the menu's
     };
     for (const Case& c : cases) {
         m_wnd.m_log.clear();
