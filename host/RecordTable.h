@@ -55,12 +55,15 @@ public:
     // Replaces found with the stored records that carry one of the nKeys
     // keys, in the order of a pass by insertion; for a record held for a
     // change, the held one. The pointers stay valid until the next call,
-    // those to held records as long as the table. Returns 0; nonzero, with
-    // found empty, when the table cannot find stored records by key or the
-    // lookup failed (HasReadFailed then says so).
+    // those to held records as long as the table. For a caller that found
+    // CanFindStored true before its lookups. Returns 0; nonzero, with found
+    // empty, when the table has no source or the lookup failed
+    // (HasReadFailed then says so).
     int FindStored(const uint32_t* pKeys, int nKeys, std::vector<TData*>& found) {
         found.clear();
-        if (!CanFindStored()) {
+        // Whether the keys serve is asked once, by CanFindStored, before a
+        // run of lookups: asking the source costs a look at the store.
+        if (m_pSource == nullptr) {
             return 1;
         }
         if (m_pSource->FindByKeys(pKeys, nKeys, m_found) != 0) {
