@@ -41,20 +41,27 @@ bool IsCategoryName(const CString& strText, CCategoryMgr* pCategories) {
 
 namespace {
 
-// nNumber with its thousands grouped: "41,200".
-CString GroupedNumber(int nNumber) {
-    char szDigits[16];
-    const long long nMagnitude = nNumber < 0 ? -static_cast<long long>(nNumber) : nNumber;
-    snprintf(szDigits, sizeof szDigits, "%lld", nMagnitude);
-    CString str = nNumber < 0 ? "-" : "";
-    const int nDigits = static_cast<int>(strlen(szDigits));
-    for (int i = 0; i < nDigits; ++i) {
-        if (i > 0 && (nDigits - i) % 3 == 0) {
-            str += ',';
-        }
-        str += szDigits[i];
+// Writes nNumber at p with its thousands grouped ("41,200"); returns the end.
+// Into a buffer of the caller's: the progress shows a number for every
+// record written, and a string made for each cost more than the writing.
+char* WriteGroupedNumber(char* p, int nNumber) {
+    long long nMagnitude = nNumber < 0 ? -static_cast<long long>(nNumber) : nNumber;
+    char szDigits[20];  // lowest first
+    int nDigits = 0;
+    do {
+        szDigits[nDigits++] = static_cast<char>('0' + nMagnitude % 10);
+        nMagnitude /= 10;
+    } while (nMagnitude > 0);
+    if (nNumber < 0) {
+        *p++ = '-';
     }
-    return str;
+    for (int i = nDigits - 1; i >= 0; --i) {
+        *p++ = szDigits[i];
+        if (i > 0 && i % 3 == 0) {
+            *p++ = ',';
+        }
+    }
+    return p;
 }
 
 }  // namespace
@@ -63,10 +70,13 @@ void ShowProgress(CDialog* pProgress, int nControlId, int nCount, int nTotal) {
     if (pProgress == nullptr) {
         return;
     }
-    CString strCount = GroupedNumber(nCount);
+    char szText[64];
+    char* p = WriteGroupedNumber(szText, nCount);
     if (nTotal > 0) {
-        strCount += " of ";
-        strCount += GroupedNumber(nTotal);
+        static constexpr char s_szOf[] = " of ";
+        std::memcpy(p, s_szOf, sizeof s_szOf - 1);
+        p = WriteGroupedNumber(p + sizeof s_szOf - 1, nTotal);
     }
-    pProgress->SetDlgItemText(nControlId, strCount);
+    *p = '\0';
+    pProgress->SetDlgItemText(nControlId, szText);
 }
