@@ -31,6 +31,7 @@
 #include "host/Iterators.h"
 #include "host/RecTable.h"
 #include "import/RecordKinds.h"
+#include "ldif/LdifTypes.h"
 #include "platform/base/AnsiText.h"
 #include "platform/ui/MessageBox.h"
 #include "resources/ResourceIds.h"
@@ -39,7 +40,8 @@ namespace {
 
 // The export types this host writes for the table, as a file dialog's
 // filter list: the catalogue's types it handles, then vCard (the host's own
-// writer, which the catalogue lists for import only) for the address table.
+// writer, which the catalogue lists for import only) and LDIF for the
+// address table.
 // A type that cannot be written is never offered. formats receives each
 // row's format; nRow the row of format nFormat (-1 when none has it).
 CString ExportFilter(CAllTemplates& catalogue, bool bAddress, int nFormat,
@@ -61,6 +63,10 @@ CString ExportFilter(CAllTemplates& catalogue, bool bAddress, int nFormat,
     if (HostHandlesFormat(FmtVCard, nMask, true) && strVCard.LoadString(IDS_FILTER_VCARD)) {
         strFilter += strVCard;
         formats.push_back(FmtVCard);
+    }
+    if (HostHandlesFormat(FmtLDIF, nMask, true)) {
+        strFilter += kLdifFilter;
+        formats.push_back(FmtLDIF);
     }
     nRow = -1;
     for (size_t i = 0; i < formats.size() && nRow < 0; ++i) {
@@ -150,8 +156,8 @@ private:
         if (nStatus == ExitOK) {
             nStatus = ChooseFile();
         }
-        if (nStatus == ExitOK && m_nFormat == FmtVCard) {
-            return ExportVCard();
+        if (nStatus == ExitOK && (m_nFormat == FmtVCard || m_nFormat == FmtLDIF)) {
+            return ExportByHost();
         }
         if (nStatus == ExitOK) {
             nStatus = CheckTarget();
@@ -173,9 +179,9 @@ private:
     // nFormat; else FALSE after a box that says why (the dialog stays).
     BOOL CheckTargetInDialog(const CString& strPath, int nFormat);
     int CheckTarget();
-    // A vCard chosen in the Export To File dialog: the host's vCard export
-    // writes it, with the range chosen there.
-    int ExportVCard();
+    // A vCard or LDIF file chosen in the Export To File dialog: the host's
+    // own export of that type writes it, with the range chosen there.
+    int ExportByHost();
     int BuildSelectionTables();
     int WriteFile();
     int Report();
@@ -332,16 +338,16 @@ int CExportRun::CheckTarget() {
     return ExitOK;
 }
 
-int CExportRun::ExportVCard() {
-    CExportRequest vcard = m_request;
-    vcard.strFile = m_strPath;
-    vcard.bTypeGiven = true;
-    vcard.nFormat = FmtVCard;
+int CExportRun::ExportByHost() {
+    CExportRequest host = m_request;
+    host.strFile = m_strPath;
+    host.bTypeGiven = true;
+    host.nFormat = m_nFormat;
     if (m_bAll) {
-        vcard.bSelectedGiven = false;
-        vcard.bCategoryGiven = false;
+        host.bSelectedGiven = false;
+        host.bCategoryGiven = false;
     }
-    return RunVCardExport(vcard);
+    return m_nFormat == FmtLDIF ? RunLdifExport(host) : RunVCardExport(host);
 }
 
 int CExportRun::BuildSelectionTables() {

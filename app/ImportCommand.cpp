@@ -18,6 +18,7 @@
 #include "app/desktop/OutcomeBox.h"
 #include "app/terminal/TerminalUi.h"
 #include "catalogue/FileTypes.h"
+#include "ldif/LdifTypes.h"
 #include "module/ModuleEntry.h"
 #include "platform/ui/CFileDialog.h"
 #include "resources/ResourceIds.h"
@@ -44,6 +45,10 @@ int AskImportFile(const CImportRequest& request, CString& strFile, int& nFormat)
             strFilter += pType->GetDesc();
             formats.push_back(pType->Format());
         }
+    }
+    if (HostHandlesFormat(FmtLDIF, nMask, false)) {
+        strFilter += kLdifFilter;
+        formats.push_back(FmtLDIF);
     }
     strFilter += "|";
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, strFilter,
@@ -108,11 +113,11 @@ int RunImportOn(const CImportRequest& request, CDesktop& desktop, CTerminalUi& u
             return nAsked;
         }
     }
-    if (nAskedFormat == FmtVCard) {
-        // A vCard file chosen there is read without the fields dialog.
+    if (nAskedFormat == FmtVCard || nAskedFormat == FmtLDIF) {
+        // A vCard or LDIF file chosen there is read without the fields dialog.
         CImportRequest withFile = request;
         withFile.strFile = strFile;
-        return RunVCardImport(withFile, ui);
+        return nAskedFormat == FmtLDIF ? RunLdifImport(withFile, ui) : RunVCardImport(withFile, ui);
     }
     if (const int nVCard = ImportVCardContent(request, strFile, ui); nVCard >= 0) {
         return nVCard;

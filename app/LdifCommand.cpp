@@ -64,13 +64,15 @@ int ReportLdifExport(int nResult, int nErrno, const CString& strFile,
         return ExitFailed;
     }
     if (!OutputOptions().bQuiet) {
-        printf("%d %s written to %s", result.m_nWritten, CountedNoun(true, result.m_nWritten),
-               FileNameToTerminal(strFile).GetString());
+        CString strLists;
         if (result.m_nLists > 0) {
-            printf(", with %d %s of their categories", result.m_nLists,
-                   result.m_nLists == 1 ? "list" : "lists");
+            strLists.Format(", with %d %s of their categories", result.m_nLists,
+                            result.m_nLists == 1 ? "list" : "lists");
         }
-        printf(".\n");
+        // One result line, which the desktop's outcome box shows too.
+        PrintResult("%d %s written to %s%s.\n", result.m_nWritten,
+                    CountedNoun(true, result.m_nWritten), FileNameToTerminal(strFile).GetString(),
+                    strLists.GetString());
     }
     if (fflush(stdout) != 0) {
         return ExitFailed;

@@ -107,13 +107,13 @@ int CLdifImportJob::ReportRead(int nResult) {
 void CLdifImportJob::PrintPreview() {
     // The records are in the table; only the save is left out.
     PrintFirstRecords(m_session, true, 5);
-    printf(
+    PrintResult(
         "Entries in the file: %d (lists: %d, of the directory itself: %d), of them "
         "skipped: %d\n",
         m_outcome.m_nCards, m_nLists, m_nDirectoryEntries, m_outcome.m_nSkipped);
-    printf("Lines left out: %d\n", m_outcome.m_nPropertiesSkipped);
-    printf("Values cut to their field's length: %d\n", m_outcome.m_nCut);
-    printf("Values with changed characters: %d\n", m_outcome.m_nChanged);
+    PrintResult("Lines left out: %d\n", m_outcome.m_nPropertiesSkipped);
+    PrintResult("Values cut to their field's length: %d\n", m_outcome.m_nCut);
+    PrintResult("Values with changed characters: %d\n", m_outcome.m_nChanged);
 }
 
 void CLdifImportJob::ReportAfterSave() {

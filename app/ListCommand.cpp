@@ -315,6 +315,8 @@ int RunList(const CListRequest& request) {
     }
     const bool bTsv = request.bTsv;
     if (request.bAddress) {
+        // The short listing shows a few fields: the others stay in the file.
+        session.GetStore().ReadListingFieldsOnly(!bTsv);
         ListRecords<AddressKind>(session.GetAddressTable(), bTsv);
     } else {
         ListRecords<MemoKind>(session.GetMemoTable(), bTsv);

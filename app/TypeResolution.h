@@ -40,6 +40,10 @@ BOOL HostHandlesFormat(int nFormat, int nAppMask, bool bExport);
 // that fixes the case.
 BOOL ResolveFileType(const CString& strFile, bool bExport, CTypeChoice& choice, CString& strError);
 
+// The file-dialog filter of LDIF, a type of the host's own that the
+// catalogue does not list.
+inline constexpr const char kLdifFilter[] = "LDIF File (*.ldif)|*.ldif;*.ldi|";
+
 // TRUE when strFile plainly holds vCards: its first line that is not blank
 // (after a UTF-8 or UTF-16 byte-order mark) is BEGIN:VCARD, in any case.
 // FALSE when it does not, or cannot be read.

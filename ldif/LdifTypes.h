@@ -31,7 +31,7 @@ constexpr int FmtLDIF = 100;
 constexpr size_t kLdifMaxValueBytes = 4u << 20;
 // All the attributes of one entry together.
 constexpr size_t kLdifMaxEntryBytes = 16u << 20;
-// Attributes in one entry.
-constexpr size_t kLdifMaxEntryAttributes = 10000;
+// Attributes in one entry: room for a list of many thousand members.
+constexpr size_t kLdifMaxEntryAttributes = 100000;
 // Problems kept in detail by one read; later ones are only counted.
 constexpr size_t kLdifMaxIssues = 1000;

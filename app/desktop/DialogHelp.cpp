@@ -32,7 +32,8 @@ const CHelpTopic s_aTopics[] = {
     {HELP_TOPIC_EXPORT_FILE,
      "Export To File\n\n"
      "Name the file to write and choose its type under \"Export as:\" (a name ending in .csv, "
-     ".tab or .vcf chooses the type by itself), and whether all records or only the selected "
+     ".tab, .vcf or .ldif chooses the type by itself), and whether all records or only the "
+     "selected "
      "ones are written. Export goes on to the fields to write (a vCard file holds every "
      "field).\n\n"
      "More: 'man ferry', 'ferry export --help', and the README's sections \"Usage\" and "
@@ -40,8 +41,8 @@ const CHelpTopic s_aTopics[] = {
     {HID_BASE_RESOURCE + IDD_IMPORT_FILE,
      "Import\n\n"
      "Choose the file to import and its type under \"Files of type:\" (a name ending in .csv, "
-     ".tab, .tsv, .txt or .vcf chooses the type by itself). A comma- or tab-separated file goes "
-     "on to Specify Import Fields; a vCard file is read as it is.\n\n"
+     ".tab, .tsv, .txt, .vcf or .ldif chooses the type by itself). A comma- or tab-separated "
+     "file goes on to Specify Import Fields; a vCard or LDIF file is read as it is.\n\n"
      "More: 'man ferry', 'ferry import --help', and the README's sections \"Usage\" and "
      "\"vCard\"."},
 };

@@ -75,6 +75,10 @@ public:
     // -1 when the window could not be made (the reason is reported).
     INT_PTR Run();
 
+    // Builds the window without running it (the benchmark drives it with
+    // the queue and the display). Returns FALSE when it cannot be made.
+    BOOL CreateModeless() { return CreateIndirect(m_template, nullptr); }
+
     // What the list shows; for the benchmark and the tests.
     CStoreList& GetList() { return m_list; }
     CListCtrl& GetListCtrl() { return m_listCtrl; }

@@ -162,6 +162,14 @@ public:
     // meanwhile. For a job that holds the table (CHostSession's hold).
     void KeepAddressPrints(bool bKeep) { m_bKeepPrints = bKeep; }
 
+    // While on, a pass over the stored address records by last name reads
+    // only what a short listing shows (the names, the company, the phones
+    // with their labels and the shown slot, the category and the flags); the
+    // other fields of the records it hands out are empty. For a job that
+    // needs no more, so that the texts it does not show (the notes,
+    // addresses) are neither read from the file nor copied.
+    void ReadListingFieldsOnly(bool bOnly) { m_bListingOnly = bOnly; }
+
     // Whether a pass over the stored records failed part way (a damaged page,
     // a failed read). Returns StoreOK, or StoreFailed or StoreCorrupt with
     // the reason in strError: what the pass gave out is then incomplete.
@@ -418,6 +426,7 @@ private:
     // as the import left it (from the values bound for its update).
     std::vector<CLoggedRecord> m_merged;
     bool m_bKeepPrints = false;
+    bool m_bListingOnly = false;  // see ReadListingFieldsOnly
     // Address id -> fingerprint as read, while m_bKeepPrints (see KeepAddressPrints).
     std::unordered_map<long long, long long> m_readPrints;
     std::unique_ptr<IRecordSink<AddressData>> m_pAddressSink;

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -82,8 +83,19 @@ public:
     int Rewind(bool bByLastName) override {
         // While an import streams, the connection is the store's thread's.
         m_store.WaitForInserts();
+        m_pPassColumns = &m_columns;
+        if (TKind::kAppId == AppAddress && bByLastName && m_store.m_bListingOnly) {
+            if (m_listingColumns.empty()) {
+                for (const StoreColumn<TKind>& column : m_columns) {
+                    if (IsListingColumn(column)) {
+                        m_listingColumns.push_back(column);
+                    }
+                }
+            }
+            m_pPassColumns = &m_listingColumns;
+        }
         CString strSql = "SELECT ";
-        strSql += ColumnList(m_columns);
+        strSql += ColumnList(*m_pPassColumns);
         strSql += " FROM ";
         strSql += TKind::kStoreTable;
         strSql += " ORDER BY ";
@@ -104,8 +116,9 @@ public:
         m_store.WaitForInserts();
         const int nStep = m_pSelect->Step();
         if (nStep == SQLITE_ROW) {
-            ReadRecord<TKind>(*m_pSelect, m_columns, m_table, data);
-            if (TKind::kAppId == AppAddress && m_store.m_bKeepPrints) {
+            ReadRecord<TKind>(*m_pSelect, *m_pPassColumns, m_table, data);
+            if (TKind::kAppId == AppAddress && m_store.m_bKeepPrints &&
+                m_pPassColumns == &m_columns) {
                 m_store.m_readPrints[data.m_nId] = RowPrint(m_pSelect->Handle());
             }
             return 0;
@@ -186,6 +199,17 @@ private:
     const std::vector<StoreColumn<TKind>> m_columns;
     std::unique_ptr<CStatement> m_pSelect;
     std::unique_ptr<CStatement> m_pFind;  // FindByKeys', prepared at its first use
+    // What a short listing shows (CStore::ReadListingFieldsOnly).
+    static bool IsListingColumn(const StoreColumn<TKind>& column) {
+        if (column.kind != ColumnText) {
+            return true;  // the id, the flags, the phones' labels, the shown slot
+        }
+        const std::string_view name = column.pField->column;
+        return column.pField->kind == FieldPhone || name == "last_name" || name == "first_name" ||
+               name == "company";
+    }
+    std::vector<StoreColumn<TKind>> m_listingColumns;
+    const std::vector<StoreColumn<TKind>>* m_pPassColumns = &m_columns;
 };
 
 bool CStore::CountRecords(const char* pszTable, long long& nCount, long long& nLastId) {

@@ -178,10 +178,14 @@ void PaintCheckOrRadio(HWND hWnd, CDC& dc, const CRect& rc, const CButtonData* p
                     bMultiLine ? DT_LEFT | DT_WORDBREAK : DT_LEFT | DT_VCENTER | DT_SINGLELINE,
                     bEnabled, GetSysColor(COLOR_BTNTEXT));
     if (GetFocus() == hWnd && !strText.IsEmpty()) {
+        // Around the text as it is laid out: every wrapped line from the top
+        // of a multi-line box, the one line centred otherwise.
         CRect rcFocus = rcText;
-        dc.DrawText(strText, &rcFocus, DT_LEFT | DT_SINGLELINE | DT_CALCRECT);
+        dc.DrawText(strText, &rcFocus,
+                    bMultiLine ? DT_LEFT | DT_WORDBREAK | DT_CALCRECT
+                               : DT_LEFT | DT_SINGLELINE | DT_CALCRECT);
         int nHeight = rcFocus.Height();
-        rcFocus.top = rcText.top + (rcText.Height() - nHeight) / 2;
+        rcFocus.top = bMultiLine ? rcText.top : rcText.top + (rcText.Height() - nHeight) / 2;
         rcFocus.bottom = rcFocus.top + nHeight;
         rcFocus.InflateRect(1, 0);
         rcFocus.right = std::min<LONG>(rcFocus.right + 1, rc.right);

@@ -1,7 +1,8 @@
-// How the CardDAV import and export name what a server answers when it is
-// no address book: HTTP errors in words, and redirects that are followed
-// only on the same scheme, host and port. A small server of the test's own
-// on 127.0.0.1 gives each canned answer.
+// How the CardDAV import and export meet servers that are not Radicale:
+// HTTP errors named in words, redirects followed only on the same scheme,
+// host and port, and a server without the multiget REPORT, whose cards are
+// fetched one by one. A small server of the test's own on 127.0.0.1 gives
+// each canned answer.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -17,12 +19,27 @@
 
 namespace {
 
+// The whole answer to a request (its head and body as read).
+using AnswerFn = std::function<std::string(const std::string& strRequest)>;
+
+// An answer of nStatus with the body and headers given.
+std::string Answer(int nStatus, const std::string& strBody = "",
+                   const std::string& strHeaders = "") {
+    return "HTTP/1.1 " + std::to_string(nStatus) +
+           " Canned\r\nContent-Length: " + std::to_string(strBody.size()) +
+           "\r\nConnection: close\r\n" + strHeaders + "\r\n" + strBody;
+}
+
 // Answers every request with the same status (and Location, when given),
-// counting the requests.
+// or as a function says, counting the requests.
 class CCannedServer {
 public:
-    CCannedServer(int nStatus, std::string strLocation)
-        : m_nStatus(nStatus), m_strLocation(std::move(strLocation)) {
+    CCannedServer(int nStatus, const std::string& strLocation)
+        : CCannedServer([nStatus, strLocation](const std::string&) {
+              return Answer(nStatus, "",
+                            strLocation.empty() ? "" : "Location: " + strLocation + "\r\n");
+          }) {}
+    explicit CCannedServer(AnswerFn pfnAnswer) : m_pfnAnswer(std::move(pfnAnswer)) {
         m_nSocket = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -84,12 +101,7 @@ private:
                 }
             }
             ++m_nRequests;
-            std::string strAnswer = "HTTP/1.1 " + std::to_string(m_nStatus) +
-                                    " Canned\r\nContent-Length: 0\r\nConnection: close\r\n";
-            if (!m_strLocation.empty()) {
-                strAnswer += "Location: " + m_strLocation + "\r\n";
-            }
-            strAnswer += "\r\n";
+            const std::string strAnswer = m_pfnAnswer(strRequest);
             if (write(nClient, strAnswer.data(), strAnswer.size()) < 0) {
                 // The client went; the next request is answered all the same.
             }
@@ -97,8 +109,7 @@ private:
         }
     }
 
-    int m_nStatus;
-    std::string m_strLocation;
+    AnswerFn m_pfnAnswer;
     int m_nSocket = -1;
     int m_nPort = 0;
     std::atomic<bool> m_bStop{false};
@@ -155,6 +166,47 @@ TEST_F(CCardDavErrorsTest, RedirectsGoOnlyToTheSameSchemeHostAndPort) {
     EXPECT_EQ(result.nStatus, 1);
     EXPECT_NE(result.strErr.find("redirected more than 5 times"), std::string::npos)
         << result.strErr;
+}
+
+TEST_F(CCardDavErrorsTest, WithoutTheReportEachCardIsFetchedByItself) {
+    WriteFile("netrc", "machine 127.0.0.1 login anna password pw\n");
+    const std::string strMultiStatus =
+        "<?xml version=\"1.0\"?><multistatus xmlns=\"DAV:\" "
+        "xmlns:C=\"urn:ietf:params:xml:ns:carddav\">"
+        "<response><href>/book/</href><propstat><prop><resourcetype><collection/>"
+        "<C:addressbook/></resourcetype><displayname>Book</displayname></prop>"
+        "<status>HTTP/1.1 200 OK</status></propstat></response>"
+        "<response><href>/book/one.vcf</href><propstat><prop><getetag>\"1\"</getetag>"
+        "<getcontenttype>text/vcard</getcontenttype></prop>"
+        "<status>HTTP/1.1 200 OK</status></propstat></response>"
+        "<response><href>/book/gone.vcf</href><propstat><prop><getetag>\"2\"</getetag>"
+        "</prop><status>HTTP/1.1 200 OK</status></propstat></response>"
+        "</multistatus>";
+    std::atomic<int> nGets{0};
+    CCannedServer server([&](const std::string& strRequest) {
+        if (strRequest.rfind("PROPFIND", 0) == 0) {
+            return Answer(207, strMultiStatus, "Content-Type: application/xml\r\n");
+        }
+        if (strRequest.rfind("REPORT", 0) == 0) {
+            return Answer(501);
+        }
+        if (strRequest.rfind("GET /book/one.vcf", 0) == 0) {
+            ++nGets;
+            return Answer(200,
+                          "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Byrne;Aoife;;;\r\n"
+                          "EMAIL:aoife@example.org\r\nEND:VCARD\r\n",
+                          "ETag: \"1\"\r\n");
+        }
+        return Answer(404);  // gone.vcf went since the listing
+    });
+    const CRunResult result =
+        Run({"--db", Db(), "import", server.Url("/book/"), "--netrc-file", Path("netrc")});
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    EXPECT_NE(result.strOut.find("1 record added"), std::string::npos) << result.strOut;
+    EXPECT_EQ(nGets, 1);
+    const auto rows = ListTsv();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(Cell(rows, "Last Name", "Byrne", "First Name"), "Aoife");
 }
 
 }  // namespace

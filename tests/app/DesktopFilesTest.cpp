@@ -77,10 +77,29 @@ TEST_F(DesktopFilesTest, ATypedVcfNameInExportToFileWritesVCards) {
     EXPECT_EQ(strBytes, ReadFile(strHeadless));
 }
 
-// The address table's export types are comma-separated, tab-separated and
-// vCard, in that order, and nothing the command cannot write (an archive
-// type chosen once ended the command with an empty "ferry: "): the third
-// row, chosen by keys, writes vCards whatever the name.
+// In Export To File a name typed with .ldif writes LDIF: the bytes of the
+// headless LDIF export.
+TEST_F(DesktopFilesTest, ATypedLdifNameInExportToFileWritesLdif) {
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
+    const pid_t pid = StartGui({"export"});
+    const CShownWindow fileDialog = WaitForWindow("Export To File");
+    Click(fileDialog, Centre(IDD_EXPORT_FILE, IDC_FILEDLG_NAME_EDIT));
+    const std::string strFile = Path("people.ldif");
+    Xdo({"type", "--delay", "1", strFile});
+    Click(fileDialog, Centre(IDD_EXPORT_FILE, IDOK));
+    AnswerMessageBox("export-ldif-outcome");
+    const CRunResult result = Finish(pid, 20000);
+    ASSERT_EQ(result.nStatus, 0) << result.strErr;
+    const std::string strHeadless = Path("headless.ldif");
+    ASSERT_EQ(RunDb({"--no-gui", "export", strHeadless}).nStatus, 0);
+    EXPECT_FALSE(ReadFile(strFile).empty());
+    EXPECT_EQ(ReadFile(strFile), ReadFile(strHeadless));
+}
+
+// The address table's export types are comma-separated, tab-separated,
+// vCard and LDIF, in that order, and nothing the command cannot write (an
+// archive type chosen once ended the command with an empty "ferry: "): the
+// third row, chosen by keys, writes vCards whatever the name.
 TEST_F(DesktopFilesTest, ExportToFileOffersOnlyTheTypesItWrites) {
     ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
     const pid_t pid = StartGui({"export"});
@@ -88,7 +107,7 @@ TEST_F(DesktopFilesTest, ExportToFileOffersOnlyTheTypesItWrites) {
     const std::string strFile = Path("people.list");
     Click(fileDialog, Centre(IDD_EXPORT_FILE, IDC_FILEDLG_NAME_EDIT));
     Xdo({"type", "--delay", "1", strFile});
-    Xdo({"key", "alt+t", "Home", "Down", "Down", "Down"});
+    Xdo({"key", "alt+t", "Home", "Down", "Down"});
     Screenshot("export-file-types");
     Click(fileDialog, Centre(IDD_EXPORT_FILE, IDOK));
     AnswerMessageBox("export-file-types-outcome");

@@ -173,6 +173,24 @@ TEST(LdifReaderTest, ListsGiveTheirMembersCategoriesInTheirOrder) {
               "Entry 5 (line 22): the list has no name (cn); its members get no category from it.");
 }
 
+// A list is one entry however many members it has: one of 12,000 is read
+// whole (a regression: a limit of 10,000 attributes skipped such a list).
+TEST(LdifReaderTest, ALongListIsReadWhole) {
+    std::string strFile = "dn: cn=All\nobjectclass: groupOfNames\ncn: All\n";
+    for (int i = 0; i < 12000; ++i) {
+        strFile += "member: cn=m" + std::to_string(i) + "\n";
+    }
+    strFile += "\ndn: cn=m11999\nobjectclass: person\nsn: Last\n";
+    CLdifReader reader;
+    std::vector<CVCardContact> contacts;
+    ASSERT_EQ(reader.ReadBuffer(strFile.data(), strFile.size(), contacts), LdifOK);
+    ASSERT_EQ(contacts.size(), 1u);
+    EXPECT_EQ(contacts[0].m_categories, (std::vector<std::string>{"All"}));
+    EXPECT_EQ(reader.GetSkippedCount(), 0u);
+    EXPECT_EQ(reader.GetIssueCount(), 11999u);  // the members the file does not hold
+    EXPECT_EQ(reader.GetIssues().size(), kLdifMaxIssues);
+}
+
 TEST(LdifReaderTest, StrictModeStopsAtTheFirstProblemWithNothing) {
     CLdifReadOptions options;
     options.m_bStrict = true;
@@ -226,7 +244,7 @@ TEST(LdifReaderTest, LimitsLeaveOutTheValueOrTheEntryAndKeepTheRest) {
     EXPECT_EQ(DescribeAll(contacts), (std::vector<std::string>{"name: Next | \n"}));
     EXPECT_EQ(reader.GetSkippedCount(), 1u);
     ASSERT_EQ(reader.GetIssues().size(), 1u);
-    EXPECT_NE(reader.GetIssues()[0].m_strMessage.find("more than 10000 attributes"),
+    EXPECT_NE(reader.GetIssues()[0].m_strMessage.find("more than 100000 attributes"),
               std::string::npos);
 }
 

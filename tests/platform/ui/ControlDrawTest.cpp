@@ -1,6 +1,8 @@
 // The look of the built-in controls, read from the pixels of their window.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/ui/AfxWin.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
@@ -108,6 +110,52 @@ TEST_F(ControlDrawTest, ACheckBoxShowsItsTickAndARadioButtonItsDot) {
         EXPECT_NE(Columns(hButton, IsDark, rcInside), std::make_pair(0, 0)) << dwStyle;
         DestroyWindow(hButton);
     }
+}
+
+// The focus rectangle of a multi-line check box goes round all its lines
+// (drawn from the top), not round one line in the middle of them.
+TEST_F(ControlDrawTest, TheFocusOfAMultiLineCheckBoxFramesAllItsLines) {
+    HWND hBox = Make(WC_BUTTON, BS_AUTOCHECKBOX | BS_MULTILINE,
+                     "Create the categories the table lacks", CRect(0, 0, 90, 40));
+    CRect rcClient;
+    GetClientRect(hBox, &rcClient);
+    auto fnPixels = [&]() {
+        AfxPaintPendingWindows();
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < rcClient.bottom; ++y) {
+            for (int x = 17; x < rcClient.right; ++x) {
+                pixels.push_back(AfxGetWindowPixel(hBox, x, y));
+            }
+        }
+        return pixels;
+    };
+    const std::vector<COLORREF> plain = fnPixels();
+    const int cx = rcClient.right - 17;
+    int nInkTop = -1, nInkBottom = -1;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        if (IsDark(plain[i])) {
+            const int y = static_cast<int>(i) / cx;
+            nInkTop = nInkTop < 0 ? y : nInkTop;
+            nInkBottom = y;
+        }
+    }
+    ASSERT_GE(nInkTop, 0);
+    ASSERT_GT(nInkBottom - nInkTop, 20) << "the text wraps onto three lines";
+    SetFocus(hBox);
+    const std::vector<COLORREF> focused = fnPixels();
+    int nTop = -1, nBottom = -1;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        if (plain[i] != focused[i]) {
+            const int y = static_cast<int>(i) / cx;
+            nTop = nTop < 0 ? y : nTop;
+            nBottom = y;
+        }
+    }
+    EXPECT_GE(nTop, 0) << "a focus rectangle";
+    EXPECT_LT(nTop, nInkTop);
+    EXPECT_GT(nBottom, nInkBottom);
+    SetFocus(nullptr);
+    DestroyWindow(hBox);
 }
 
 TEST_F(ControlDrawTest, AGroupBoxFramesItsAreaAndKeepsWhatIsInside) {
