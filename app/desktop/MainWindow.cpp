@@ -185,7 +185,8 @@ BOOL CMainWindow::OnInitDialog() {
         {FVIRTKEY, VK_DELETE, ID_MAIN_DELETE},      {FVIRTKEY, VK_F1, ID_MAIN_HELP_DOCUMENTATION},
     };
     m_hAccel = CreateAcceleratorTable(accels, static_cast<int>(std::size(accels)));
-    ShowTable(true, -1);
+    // The first list paints at once; the count follows at the first tick.
+    ShowTable(true, -1, true);
     m_nTimer = SetTimer(kRefreshTimer, kRefreshMs);
     m_listCtrl.SetFocus();
     return FALSE;  // the focus is on the list
@@ -224,9 +225,9 @@ BOOL CMainWindow::PreTranslateMessage(MSG* pMsg) {
     return CDialog::PreTranslateMessage(pMsg);
 }
 
-void CMainWindow::ShowTable(bool bAddress, int nCategory) {
+void CMainWindow::ShowTable(bool bAddress, int nCategory, bool bEstimate) {
     CString strError;
-    if (m_list.Show(bAddress, nCategory, strError) != StoreOK) {
+    if (m_list.Show(bAddress, nCategory, strError, bEstimate) != StoreOK) {
         ReportFailure(strError);
     }
     m_tableCombo.SetCurSel(bAddress ? 0 : 1);
@@ -405,6 +406,17 @@ void CMainWindow::OnTimer(UINT_PTR nIDEvent) {
     }
     // A program the Help menu started (the documentation's viewer) ends on its own.
     std::erase_if(m_viewers, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+    if (m_list.IsCountEstimated()) {
+        CString strError;
+        const long long nEstimate = m_list.GetCount();
+        if (m_list.Count(strError) != StoreOK) {
+            ReportFailure(strError);
+        } else if (m_list.GetCount() != nEstimate) {
+            m_listCtrl.SetItemCountEx(static_cast<int>(m_list.GetCount()), LVSICF_NOSCROLL);
+            m_listCtrl.Invalidate();
+            UpdateStatus();
+        }
+    }
     int nStatus = 0;
     if (m_job.IsRunning() && m_job.Poll(nStatus)) {
         JobEnded(nStatus);

@@ -118,7 +118,8 @@ private:
     void BuildMenu();
     // Shows the table and category: the combo boxes, the menu's marks, the
     // list's columns and count. The selection is cleared.
-    void ShowTable(bool bAddress, int nCategory);
+    // bEstimate: the count may follow (CStoreList::Show).
+    void ShowTable(bool bAddress, int nCategory, bool bEstimate = false);
     void FillCategories();
     // Reads the count again and keeps the selection on the same records
     // (ids at hand), or selects ids when given.

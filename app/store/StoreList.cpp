@@ -128,6 +128,10 @@ CString DeletedSql(bool bAddress) {
                     : "SELECT NULL, id FROM memo_record WHERE deleted != 0 ORDER BY id";
 }
 
+CString MaxIdSql(bool bAddress) {
+    return CString("SELECT ifnull(max(id), 0) FROM ") + Table(bAddress);
+}
+
 CString TotalSql(bool bAddress) {
     return CString("SELECT count(*) FROM ") + Table(bAddress);
 }
@@ -290,7 +294,7 @@ StoreResult CStoreList::ReadLabels(CString& strError) {
     return StoreOK;
 }
 
-StoreResult CStoreList::Show(bool bAddress, int nCategory, CString& strError) {
+StoreResult CStoreList::Show(bool bAddress, int nCategory, CString& strError, bool bEstimate) {
     m_bAddress = bAddress;
     m_nCategory = nCategory < 0 || nCategory >= RecCategoryCount ? -1 : nCategory;
     m_rows.clear();
@@ -306,6 +310,22 @@ StoreResult CStoreList::Show(bool bAddress, int nCategory, CString& strError) {
         strError = m_strReadFailure;
         return StoreFailed;
     }
+    m_bCountEstimated = false;
+    if (bEstimate && m_bFast) {
+        // The highest id, less the deleted rows: never fewer than the rows
+        // (ids are unique), and their number unless records were removed.
+        CStatement last(m_pDb, MaxIdSql(m_bAddress));
+        if (last.Step() == SQLITE_ROW) {
+            m_nCount = std::max(0LL, last.ColumnInt(0) - static_cast<long long>(m_deleted.size()));
+            m_bCountEstimated = true;
+            return StoreOK;
+        }
+    }
+    return Count(strError);
+}
+
+StoreResult CStoreList::Count(CString& strError) {
+    m_bCountEstimated = false;
     // Every category: the index's count less the deleted rows; of one
     // category, a count of its rows.
     CStatement count(m_pDb, m_bFast ? TotalSql(m_bAddress) : CountSql(m_bAddress, ""));

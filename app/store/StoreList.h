@@ -65,7 +65,15 @@ public:
     // nCategory (0 to 15) or of all (-1): reads the categories, the phone
     // labels and the count, and forgets the rows at hand. Returns StoreOK,
     // or StoreFailed with the reason in strError.
-    StoreResult Show(bool bAddress, int nCategory, CString& strError);
+    // With bEstimate the count of a view of every category is the highest
+    // id less the deleted rows, which costs nothing and is exact unless
+    // records were removed (undo): the first paint need not wait for the
+    // count of a large table; Count makes it exact.
+    StoreResult Show(bool bAddress, int nCategory, CString& strError, bool bEstimate = false);
+    // Counts the view's rows. Returns StoreOK, or StoreFailed with the
+    // reason in strError.
+    StoreResult Count(CString& strError);
+    bool IsCountEstimated() const { return m_bCountEstimated; }
     // Show again with the same table and category, after a change.
     StoreResult Reload(CString& strError) { return Show(m_bAddress, m_nCategory, strError); }
     bool IsAddress() const { return m_bAddress; }
@@ -155,6 +163,7 @@ private:
     bool m_bAddress = true;
     int m_nCategory = -1;
     long long m_nCount = 0;
+    bool m_bCountEstimated = false;
     long long m_nDataVersion = -1;
     std::vector<CString> m_categories;   // by index; empty for none
     std::vector<CString> m_phoneLabels;  // by label id

@@ -377,6 +377,12 @@ TEST_F(DesktopOptionsTest, WithoutADisplayTheCommandSaysWhy) {
         {{"--no-gui", "import"}, ":999", 2, "no FILE given"},
         {{"--gui", "import", "--type", "vcard"}, ":999", 2, "a vCard import needs FILE"},
         {{"--gui", "export", "--type", "vcard"}, ":999", 2, "a vCard export needs FILE"},
+        // The main window: ferry gui, and ferry alone when a display is wanted.
+        {{"gui"}, "", 1, "--gui needs a display"},
+        {{"gui"}, ":999", 1, "cannot open the display"},
+        {{"--no-gui", "gui"}, ":999", 2, "takes no --no-gui"},
+        {{"--gui"}, ":999", 1, "cannot open the display"},
+        {{}, "", 2, "Usage: ferry"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"--db", Db()};
@@ -384,7 +390,8 @@ TEST_F(DesktopOptionsTest, WithoutADisplayTheCommandSaysWhy) {
             args.push_back(strArg == "CONTACTS" ? Sample("contacts.csv") : strArg);
         }
         const CRunResult result = Run(args, "", {{"DISPLAY", c.pszDisplay}});
-        EXPECT_EQ(result.nStatus, c.nStatus) << c.args.back() << ": " << result.strErr;
+        EXPECT_EQ(result.nStatus, c.nStatus)
+            << (c.args.empty() ? "" : c.args.back()) << ": " << result.strErr;
         EXPECT_NE(result.strErr.find(c.pszError), std::string::npos) << result.strErr;
         EXPECT_EQ(result.strOut, "");
     }

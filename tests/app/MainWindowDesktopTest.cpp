@@ -33,6 +33,9 @@ protected:
         Click(window, StatusLine());
         Xdo({"windowfocus", "--sync", window.strId});
     }
+    // A moment for a window of another process that has just come on the
+    // screen to take input (on a busy machine a click at once may be lost).
+    static void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(400)); }
     // Whether row nRow is drawn selected: a pixel of its empty right end.
     bool IsRowSelected(const CSurface& image, const CShownWindow& window, int nRow) {
         RECT rc = kMainListUnits;
@@ -96,6 +99,7 @@ TEST_F(MainWindowTest, SelectExportImportUndoAndSeeAnotherCommandsImport) {
     Focus(window);
     Xdo({"key", "ctrl+e"});
     const CShownWindow fileDialog = WaitForWindow("Export To File");
+    Settle();
     Click(fileDialog, Centre(IDD_EXPORT_FILE, IDC_RANGE_SELECTED));
     Click(fileDialog, Centre(IDD_EXPORT_FILE, IDC_FILEDLG_NAME_EDIT));
     const std::string strFile = Path("three.csv");
@@ -103,6 +107,7 @@ TEST_F(MainWindowTest, SelectExportImportUndoAndSeeAnotherCommandsImport) {
     Screenshot("main-window-export-file");
     Click(fileDialog, Centre(IDD_EXPORT_FILE, IDOK));
     const CShownWindow fields = WaitForWindow("Specify Export Fields");
+    Settle();
     Click(fields, Centre(IDD_EXPORT_FIELDS, IDOK));
     AnswerMessageBox("main-window-export-complete");
     const std::string strExported = WaitForFile(strFile);
@@ -123,10 +128,12 @@ TEST_F(MainWindowTest, SelectExportImportUndoAndSeeAnotherCommandsImport) {
     Focus(window);
     Xdo({"key", "ctrl+i"});
     const CShownWindow importDialog = WaitForWindow("Import");
+    Settle();
     Click(importDialog, Centre(IDD_IMPORT_FILE, IDC_FILEDLG_NAME_EDIT));
     Xdo({"type", "--delay", "1", Sample("contacts.csv")});
     Click(importDialog, Centre(IDD_IMPORT_FILE, IDOK));
     const CShownWindow importFields = WaitForWindow("Specify Import Fields");
+    Settle();
     Click(importFields, Centre(IDD_IMPORT_FIELDS, IDOK));
     AnswerMessageBox("main-window-import-summary");
     ASSERT_EQ(ListTsv().size(), 25u);

@@ -336,3 +336,31 @@ TEST_F(StoreListTest, MemosAreListedByTheirFirstLineInIdOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The count a first paint takes without waiting: exact while no record was
+// removed, never short, and made exact by Count.
+TEST_F(StoreListTest, TheEstimatedCountIsNeverShortAndCountMakesItExact) {
+    ImportAddresses(20);
+    ASSERT_EQ(RunDb({"import", WriteFile("more.csv", "Aaron,,Abe\nZzz,,Zed\n"), "--yes"}).nStatus,
+              0);
+    ASSERT_EQ(RunDb({"import", WriteFile("last.csv", "Last,,Lou\n"), "--yes"}).nStatus, 0);
+    Open();
+    CString strError;
+    ASSERT_EQ(m_pList->Show(true, -1, strError, true), StoreOK);
+    EXPECT_TRUE(m_pList->IsCountEstimated());
+    EXPECT_EQ(m_pList->GetCount(), 23);
+    int nDeleted = 0;
+    ASSERT_EQ(m_pList->FlagDeleted({IdOf(5)}, nDeleted, strError), StoreOK);
+    ASSERT_EQ(RunDb({"undo", "2"}).nStatus, 0);  // ids 21 and 22 are gone, 23 stays
+    ASSERT_EQ(m_pList->Show(true, -1, strError, true), StoreOK);
+    EXPECT_EQ(m_pList->GetCount(), 22) << "23 ids less the deleted one";
+    ASSERT_EQ(m_pList->Count(strError), StoreOK);
+    EXPECT_FALSE(m_pList->IsCountEstimated());
+    EXPECT_EQ(m_pList->GetCount(), 20);
+    ASSERT_EQ(m_pList->Show(true, 1, strError, true), StoreOK);
+    EXPECT_FALSE(m_pList->IsCountEstimated()) << "a category's view counts";
+}
+
+}  // namespace
