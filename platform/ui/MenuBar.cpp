@@ -377,8 +377,11 @@ void TrackKey(const MSG* pMsg) {
     UINT nMsg = pMsg->message;
     int nKey = static_cast<int>(pMsg->wParam & 0xFF);
     if (nKey == VK_MENU) {
+        // Alt alone leaves the bar, but not an open drop-down: on a desktop
+        // where the drop-down's window takes the keyboard, the display
+        // replays the Alt of Alt+letter as a press and release of its own.
         if (nMsg == WM_SYSKEYDOWN) {
-            g_track.bAltDown = true;
+            g_track.bAltDown = g_track.levels.empty();
         } else if (nMsg == WM_SYSKEYUP && g_track.bAltDown) {
             Leave();
         }
@@ -794,6 +797,15 @@ LRESULT MenuBarWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
         }
         case WM_ERASEBKGND:
             return 1;
+        case WM_SETFOCUS: {
+            // The bar never keeps the focus (a dialog's arrow keys may hand
+            // it over): it goes back where it came from.
+            HWND hOld = reinterpret_cast<HWND>(wParam);
+            if (hOld != nullptr && hOld != hWnd && IsWindow(hOld)) {
+                SetFocus(hOld);
+            }
+            return 0;
+        }
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: {
             if (bTracking) {

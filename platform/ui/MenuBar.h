@@ -23,7 +23,8 @@
 //   Up and Enter open the marked title, Up and Down move between the items
 //   that can be chosen, Home and End to the first and last, Right opens a
 //   cascade, Enter chooses, a letter chooses the item of that mnemonic (or
-//   moves between several), Escape closes one level, and F10 or Alt leave.
+//   moves between several), Escape closes one level, and F10 (or Alt, while
+//   no drop-down is open) leaves.
 // Choosing an item posts WM_COMMAND (low word: its id, high word 0, lParam
 // 0) to the window; grayed items cannot be chosen. The window gets
 // WM_INITMENU when the menu becomes active and WM_INITMENUPOPUP before each

@@ -332,6 +332,14 @@ TEST_F(MenuBarTest, KeysOpenNavigateAndChoose) {
     m_input.Key(VK_MENU);
     m_input.Key(VK_MENU);
     EXPECT_FALSE(IsMenuActive());
+    // An Alt of its own after Alt+letter leaves an open drop-down alone: a
+    // desktop replays it when the drop-down's window takes the keyboard.
+    m_input.Key('H', KEYMOD_ALT);
+    m_input.Key(VK_MENU);
+    EXPECT_TRUE(IsMenuActive());
+    EXPECT_NE(GetOpenMenuPopup(), nullptr);
+    m_input.Key(VK_F10);
+    EXPECT_FALSE(IsMenuActive());
     EXPECT_EQ(m_frame.Ids(), (std::vector<UINT>{kIdExport, kIdDelete}));
     EXPECT_EQ(GetFocus(), m_frame.m_list.GetSafeHwnd());
 }
@@ -438,6 +446,9 @@ TEST_F(MenuBarTest, ADialogKeepsItsKeysBelowTheBar) {
     EXPECT_EQ(dlg.m_commands, (std::vector<UINT>{kIdSelectAll}))
         << "Enter chose the item, not the default button";
     m_input.Key(VK_TAB);
+    EXPECT_EQ(GetFocus(), ::GetDlgItem(dlg, IDOK));
+    // The bar never keeps the focus.
+    ::SetFocus(GetMenuBarWindow(dlg));
     EXPECT_EQ(GetFocus(), ::GetDlgItem(dlg, IDOK));
     m_input.Key(VK_F10);
     EXPECT_TRUE(IsMenuActive());
