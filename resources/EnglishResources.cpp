@@ -11,6 +11,8 @@ CResourceModule* FerryCreateEnglishResources() {
     try {
         auto pModule = std::make_unique<CResourceModule>("ferry");
         pModule->SetLanguage(kEnglishLanguage);
+        // The texts are written in Windows-1252 (the registered sign).
+        pModule->SetStringCodePage(1252);
         FerryAddEnglishStrings(*pModule);
         FerryAddEnglishDialogs(*pModule);
         CString strReason;

@@ -1,7 +1,11 @@
 // Resource modules and the chain of resource sources.
 #include "platform/base/Resource.h"
 
+#include <string>
 #include <vector>
+
+#include "platform/base/CodePage.h"
+#include "platform/base/TextConvert.h"
 
 namespace {
 
@@ -27,6 +31,16 @@ CResourceSource* FindOwned(const void* pOwner) {
     return nullptr;
 }
 
+bool IsPlainAscii(const CString& strText) {
+    const char* pch = strText.GetString();
+    for (int i = 0; i < strText.GetLength(); ++i) {
+        if (static_cast<unsigned char>(pch[i]) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 CResourceModule::CResourceModule(const char* pszName) : m_strName(pszName) {}
@@ -40,11 +54,27 @@ void CResourceModule::ClearMerged() {
 
 void CResourceModule::SetString(UINT nID, const CString& strText) {
     m_strings[nID] = strText;
+    m_utf8Strings.erase(nID);
 }
 
 const CString* CResourceModule::FindOwnString(UINT nID) const {
     auto it = m_strings.find(nID);
-    return it == m_strings.end() ? nullptr : &it->second;
+    if (it == m_strings.end()) {
+        return nullptr;
+    }
+    const CString& strText = it->second;
+    if (m_nStringCodePage != 1252 || !IsUtf8AnsiPage() || IsPlainAscii(strText)) {
+        return &strText;
+    }
+    auto itUtf8 = m_utf8Strings.find(nID);
+    if (itUtf8 == m_utf8Strings.end()) {
+        std::string strUtf8;
+        Windows1252ToUtf8(strText.GetString(), static_cast<size_t>(strText.GetLength()), strUtf8);
+        itUtf8 =
+            m_utf8Strings.emplace(nID, CString(strUtf8.data(), static_cast<int>(strUtf8.size())))
+                .first;
+    }
+    return &itUtf8->second;
 }
 
 const CString* CResourceModule::FindString(UINT nID) const {

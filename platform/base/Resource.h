@@ -47,6 +47,13 @@ public:
     LANGID GetLanguage() const { return m_nLanguage; }
     void SetLanguage(LANGID nLanguage) { m_nLanguage = nLanguage; }
 
+    // The code page this module's strings are written in: 1252 for the
+    // built-in English set, 0 (the default) for texts already in the host's
+    // ANSI page, as a language file's are. Under a UTF-8 ANSI page the strings
+    // of a 1252 module are looked up as UTF-8, so a sign such as the
+    // registered mark reaches the screen whole.
+    void SetStringCodePage(UINT nCodePage) { m_nStringCodePage = nCodePage; }
+
     // Adds or replaces string nID.
     void SetString(UINT nID, const CString& strText);
     // The text of string nID in this module alone, or null.
@@ -96,7 +103,11 @@ private:
 
     CString m_strName;
     LANGID m_nLanguage = 0;
+    UINT m_nStringCodePage = 0;
     std::map<UINT, CString> m_strings;
+    // UTF-8 forms of the 1252 strings that are not plain ASCII, made at the
+    // first lookup under a UTF-8 ANSI page.
+    mutable std::map<UINT, CString> m_utf8Strings;
     std::map<UINT, CDialogTemplate> m_dialogs;
     std::map<UINT, CDialogTextOverrides> m_dialogTexts;
     std::map<UINT, CDialogInit> m_dialogInits;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/CodePage.h"
 #include "resources/EnglishResources.h"
 #include "resources/ResourceIds.h"
 #include "tests/support/TestSupport.h"
@@ -134,6 +135,21 @@ TEST_F(ResourcesTest, EveryStringHasItsExactText) {
     // Nothing else: a stray number would shadow a language library's text.
     EXPECT_EQ(s_pEnglish->GetStringCount(), std::size(expected));
     EXPECT_EQ(s_pEnglish->GetLanguage(), 1033);
+}
+
+// The English texts are Windows-1252; a host running in UTF-8 must get the
+// registered sign of the table-full message as UTF-8, not a stray byte.
+TEST_F(ResourcesTest, AUtf8HostGetsTheEnglishTextsInUtf8) {
+    const char* pszTail = "perform a Tidewell\xC2\xAE operation.";
+    ASSERT_TRUE(SetCodePagePair(65001, 850));
+    const CString* pText = s_pEnglish->FindOwnString(4010);
+    ASSERT_NE(pText, nullptr);
+    EXPECT_NE(Bytes(*pText).find(pszTail), std::string::npos) << Bytes(*pText);
+    EXPECT_EQ(Bytes(*s_pEnglish->FindOwnString(4011)), "Export complete.");
+    ASSERT_TRUE(SetCodePagePair(1252, 850));
+    EXPECT_NE(Bytes(*s_pEnglish->FindOwnString(4010)).find("Tidewell\xAE operation."),
+              std::string::npos);
+    ResetCodePagePairForTesting();
 }
 
 TEST_F(ResourcesTest, ThePhoneticReadingsAreNotEnglishStrings) {
