@@ -5,6 +5,9 @@
 #include "app/CommandSupport.h"
 #include "platform/base/CodePage.h"
 
+namespace {
+
+// The option of the delimited import given, or null.
 const char* DelimitedOptionGiven(const CImportRequest& request) {
     return request.bTemplateGiven    ? "--template"
            : request.bOrderGiven     ? "--order"
@@ -12,6 +15,24 @@ const char* DelimitedOptionGiven(const CImportRequest& request) {
            : request.bHeaderGiven    ? "--header"
            : request.bSeparatorGiven ? "--separator"
                                      : nullptr;
+}
+
+}  // namespace
+
+int CheckContactImportOptions(const CImportRequest& request, const CContactFileWords& words) {
+    CString strError;
+    if (!request.bAddress) {
+        strError.Format("%s can be imported only into the address table", words.pszAFile);
+        ReportError(strError);
+        return ExitUsage;
+    }
+    if (const char* pszOption = DelimitedOptionGiven(request)) {
+        strError.Format("%s does not apply to %s (%s)", pszOption, words.pszAFile,
+                        words.pszOwnWords);
+        ReportError(strError);
+        return ExitUsage;
+    }
+    return ExitOK;
 }
 
 int ReportContactRead(const CImportOutcome& outcome, int nResult, bool bFound,

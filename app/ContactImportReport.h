@@ -1,6 +1,6 @@
 // What the imports of contact files (vCard, LDIF) say about a read and a
 // save, given once with the words and result codes of the file's kind
-// (CContactFileWords), so that both imports report alike: the delimited
+// (CContactFileWords), so that both imports report alike: the table and
 // options they refuse, the reader's messages and why nothing was imported,
 // the preview's counts, and what the save left out or changed.
 //
@@ -25,12 +25,15 @@ struct CContactFileWords {
     const char* pszPartsWere;     // "properties were"
     const char* pszItsRecord;     // "its card"
     const char* pszTheirRecords;  // "their cards"
+    const char* pszAFile;         // "a vCard file"
+    const char* pszOwnWords;      // why the delimited options mean nothing for it
 };
 
-// The option of the delimited import that means nothing for a contact
-// file, or null. Such an option is refused rather than ignored, so that
-// nobody believes it took effect.
-const char* DelimitedOptionGiven(const CImportRequest& request);
+// The refusals of a contact file's import: another table than the address
+// table, an option of the delimited import (refused rather than ignored, so
+// that nobody believes it took effect). Returns ExitOK, or ExitUsage with
+// the reason reported.
+int CheckContactImportOptions(const CImportRequest& request, const CContactFileWords& words);
 
 // Reports the reader's messages and, when the read failed or bFound is
 // false, why nothing was imported from strFile. Returns ExitOK when

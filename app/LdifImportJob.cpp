@@ -19,24 +19,17 @@ const CContactFileWords kLdifWords = {
     .pszPartsWere = "lines were",
     .pszItsRecord = "its entry",
     .pszTheirRecords = "their entries",
+    .pszAFile = "an LDIF file",
+    .pszOwnWords = "its entries name their own attributes and are UTF-8",
 };
 
 }  // namespace
 
 int CLdifImportJob::CheckOptions() {
+    if (const int nCheck = CheckContactImportOptions(m_request, kLdifWords); nCheck != ExitOK) {
+        return nCheck;
+    }
     CString strError;
-    if (!m_request.bAddress) {
-        ReportError("an LDIF file can be imported only into the address table");
-        return ExitUsage;
-    }
-    if (const char* pszOption = DelimitedOptionGiven(m_request)) {
-        strError.Format(
-            "%s does not apply to an LDIF file (its entries name their own "
-            "attributes and are UTF-8)",
-            pszOption);
-        ReportError(strError);
-        return ExitUsage;
-    }
     if (!CheckReadableFile(m_strFile, "import file", strError)) {
         ReportError(strError);
         return ExitFailed;

@@ -19,23 +19,15 @@ const CContactFileWords kVCardWords = {
     .pszPartsWere = "properties were",
     .pszItsRecord = "its card",
     .pszTheirRecords = "their cards",
+    .pszAFile = "a vCard file",
+    .pszOwnWords = "its cards say their own fields and character set",
 };
 
 }  // namespace
 
 int CVCardImportJob::CheckOptions() {
-    CString strError;
-    if (!m_request.bAddress) {
-        ReportError("a vCard file can be imported only into the address table");
-        return ExitUsage;
-    }
-    if (const char* pszOption = DelimitedOptionGiven(m_request)) {
-        strError.Format(
-            "%s does not apply to a vCard file (its cards say their own "
-            "fields and character set)",
-            pszOption);
-        ReportError(strError);
-        return ExitUsage;
+    if (const int nCheck = CheckContactImportOptions(m_request, kVCardWords); nCheck != ExitOK) {
+        return nCheck;
     }
     return CheckSource();
 }
