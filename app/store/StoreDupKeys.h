@@ -77,7 +77,7 @@ private:
     static constexpr size_t kWaitRows = 4096;
 
     sqlite3* m_pDb;
-    std::unique_ptr<CStatement> m_insert[6];  // one to six rows at once
+    std::unique_ptr<CStatement> m_insert[6];    // one to six rows at once
     std::unique_ptr<CStatement> m_insertBatch;  // kBatchRows at once
     CStatement m_remove;
     CStatement m_unstale;
