@@ -10,6 +10,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/OwnerDraw.h"
+#include "platform/ui/RowScroll.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowClass.h"
@@ -120,13 +121,7 @@ int MaxTop(HWND hWnd, const CListBoxData* pData) {
 }
 
 void UpdateBar(HWND hWnd, CListBoxData* pData) {
-    CScrollBarState& bar = pData->m_bar;
-    bar.m_bVertical = true;
-    bar.m_nMin = 0;
-    bar.m_nMax = std::max(0, Count(pData) - 1);
-    bar.m_nPage = static_cast<UINT>(std::min(FullRows(hWnd, pData), std::max(1, Count(pData))));
-    bar.m_nPos = pData->m_nTop;
-    bar.m_bDisabled = !IsWindowEnabled(hWnd) || Count(pData) <= FullRows(hWnd, pData);
+    SetRowScrollBar(pData->m_bar, hWnd, Count(pData), FullRows(hWnd, pData), pData->m_nTop);
 }
 
 void Changed(HWND hWnd, CListBoxData* pData) {
@@ -359,11 +354,6 @@ void EndTracking(HWND hWnd, CListBoxData* pData) {
     StopTrackTimer(hWnd, pData);
 }
 
-ScrollRequestFn OwnBarSender(HWND hWnd) {
-    return
-        [hWnd](int nCode, int nPos) { SendMessage(hWnd, WM_VSCROLL, MAKEWPARAM(nCode, nPos), 0); };
-}
-
 void OnPress(HWND hWnd, CListBoxData* pData, CPoint pt, bool bDouble) {
     if (pData->m_hCombo != nullptr) {
         CRect rcClient;
@@ -520,32 +510,10 @@ void OnChar(HWND hWnd, CListBoxData* pData, UINT nChar) {
 }
 
 void OnVScroll(HWND hWnd, CListBoxData* pData, int nCode, int nPos) {
-    int nPage = std::max(1, FullRows(hWnd, pData) - 1);
-    switch (nCode) {
-        case SB_LINEUP:
-            SetTop(hWnd, pData, pData->m_nTop - 1);
-            break;
-        case SB_LINEDOWN:
-            SetTop(hWnd, pData, pData->m_nTop + 1);
-            break;
-        case SB_PAGEUP:
-            SetTop(hWnd, pData, pData->m_nTop - nPage);
-            break;
-        case SB_PAGEDOWN:
-            SetTop(hWnd, pData, pData->m_nTop + nPage);
-            break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-            SetTop(hWnd, pData, nPos);
-            break;
-        case SB_TOP:
-            SetTop(hWnd, pData, 0);
-            break;
-        case SB_BOTTOM:
-            SetTop(hWnd, pData, MaxTop(hWnd, pData));
-            break;
-        default:
-            break;
+    int nTop = 0;
+    if (RowScrollTarget(nCode, nPos, pData->m_nTop, FullRows(hWnd, pData), MaxTop(hWnd, pData),
+                        nTop)) {
+        SetTop(hWnd, pData, nTop);
     }
 }
 

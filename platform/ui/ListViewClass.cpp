@@ -13,6 +13,7 @@
 #include "platform/ui/ListViewMessages.h"
 #include "platform/ui/ListViewPaint.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/RowScroll.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowClass.h"
@@ -105,13 +106,7 @@ int MaxTop(HWND hWnd, const CListViewData* pData) {
 }
 
 void UpdateBar(HWND hWnd, CListViewData* pData) {
-    CScrollBarState& bar = pData->m_bar;
-    bar.m_bVertical = true;
-    bar.m_nMin = 0;
-    bar.m_nMax = std::max(0, pData->m_nCount - 1);
-    bar.m_nPage = static_cast<UINT>(std::min(FullRows(hWnd), std::max(1, pData->m_nCount)));
-    bar.m_nPos = pData->m_nTop;
-    bar.m_bDisabled = !IsWindowEnabled(hWnd) || pData->m_nCount <= FullRows(hWnd);
+    SetRowScrollBar(pData->m_bar, hWnd, pData->m_nCount, FullRows(hWnd), pData->m_nTop);
 }
 
 void Changed(HWND hWnd, CListViewData* pData) {
@@ -421,11 +416,6 @@ int ColumnAt(HWND hWnd, const CListViewData* pData, int x, bool* pbEdge) {
     return -1;
 }
 
-ScrollRequestFn OwnBarSender(HWND hWnd) {
-    return
-        [hWnd](int nCode, int nPos) { SendMessage(hWnd, WM_VSCROLL, MAKEWPARAM(nCode, nPos), 0); };
-}
-
 void OnPress(HWND hWnd, CListViewData* pData, CPoint pt, UINT nFlags, bool bDouble) {
     if (GetFocus() != hWnd) {
         SetFocus(hWnd);
@@ -560,32 +550,9 @@ void EndPress(HWND hWnd, CListViewData* pData, CPoint pt) {
 }
 
 void OnVScroll(HWND hWnd, CListViewData* pData, int nCode, int nPos) {
-    int nPage = std::max(1, FullRows(hWnd) - 1);
-    switch (nCode) {
-        case SB_LINEUP:
-            SetTop(hWnd, pData, pData->m_nTop - 1);
-            break;
-        case SB_LINEDOWN:
-            SetTop(hWnd, pData, pData->m_nTop + 1);
-            break;
-        case SB_PAGEUP:
-            SetTop(hWnd, pData, pData->m_nTop - nPage);
-            break;
-        case SB_PAGEDOWN:
-            SetTop(hWnd, pData, pData->m_nTop + nPage);
-            break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-            SetTop(hWnd, pData, nPos);
-            break;
-        case SB_TOP:
-            SetTop(hWnd, pData, 0);
-            break;
-        case SB_BOTTOM:
-            SetTop(hWnd, pData, MaxTop(hWnd, pData));
-            break;
-        default:
-            break;
+    int nTop = 0;
+    if (RowScrollTarget(nCode, nPos, pData->m_nTop, FullRows(hWnd), MaxTop(hWnd, pData), nTop)) {
+        SetTop(hWnd, pData, nTop);
     }
 }
 
