@@ -304,12 +304,12 @@ protected:
         return result;
     }
 
-    // Waits (up to 15 s) for a window of the command with this caption to be
-    // on the screen. A box answered that is still there is never taken for
+    // Waits (up to nMs, 15 s unless told) for a window of the command with
+    // this caption to be on the screen. A box answered that is still there is never taken for
     // it: by its id, as boxes one after another share caption and place. Fails the
     // test and returns an empty id when none comes.
-    CShownWindow WaitForWindow(const std::string& strCaption) {
-        const auto deadline = Deadline(15000);
+    CShownWindow WaitForWindow(const std::string& strCaption, int nMs = 15000) {
+        const auto deadline = Deadline(nMs);
         do {
             for (const std::string& strId : VisibleIds()) {
                 if (m_answered.count(strId) != 0) {
@@ -405,9 +405,10 @@ protected:
     // a person's would be; returns its text's picture name's screenshot.
     // Return goes only once the box holds the keyboard, and the box must be
     // off the screen before this returns, so that the next box looked for
-    // is a new one and a second Return never reaches the owner.
-    void AnswerMessageBox(const char* pszShot) {
-        const CShownWindow box = WaitForWindow("Ferry");
+    // is a new one and a second Return never reaches the owner. nMs is how
+    // long the box may take to come (a long job's outcome takes longer).
+    void AnswerMessageBox(const char* pszShot, int nMs = 15000) {
+        const CShownWindow box = WaitForWindow("Ferry", nMs);
         if (box.strId.empty()) {
             return;
         }
