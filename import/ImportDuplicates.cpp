@@ -180,6 +180,8 @@ void CImportDuplicates::Begin(CAddressTable* pTable) {
     const int nCount = pTable->GetRecordCount();
     m_nFirstIncoming = nCount;
     m_bByKey = pTable->CanFindStored();
+    // With no stored record a lookup can find nothing.
+    m_bNoStored = pTable->GetStoredCount() == 0;
     if (m_bByKey) {
         // The stored records are found by key as the incoming ones need
         // them; only those the table holds are taken now.
@@ -217,6 +219,9 @@ void CImportDuplicates::Begin(CAddressTable* pTable) {
 }
 
 AddressData* CImportDuplicates::FindStoredByKey() {
+    if (m_bNoStored) {
+        return nullptr;
+    }
     uint32_t hashes[kMaxDuplicateHashes];
     const int nHashes = DuplicateHashes(m_keys, hashes);
     if (nHashes == 0) {

@@ -162,6 +162,7 @@ private:
     // a merge changed are in m_storedIndex (by their place in m_merged), so
     // that what they gained finds them too.
     bool m_bByKey = false;
+    bool m_bNoStored = false;                // the table had no stored record at Begin
     std::vector<AddressData*> m_candidates;  // reused for each incoming record
     std::vector<AddressData*> m_merged;      // held by the table
     CDuplicateIndex m_storedIndex;

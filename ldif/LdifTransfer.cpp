@@ -16,20 +16,8 @@
 
 namespace {
 
-// Progress is told at most this often (in records), and at the end.
-constexpr int kProgressStep = 64;
 // The export writes in pieces of about this size.
 constexpr size_t kWriteChunk = 1 << 16;
-
-void TellProgress(IJobProgress* pProgress, JobPhase nPhase, int nDone, int nTotal) {
-    if (pProgress != nullptr && (nDone % kProgressStep == 0 || nDone == nTotal)) {
-        pProgress->OnProgress(nPhase, nDone, nTotal);
-    }
-}
-
-void OnFileRead(void* pContext, long long nRead, long long nSize) {
-    static_cast<IJobProgress*>(pContext)->OnProgress(JobReading, nRead, nSize);
-}
 
 // The dns an export has given, so that each entry has one of its own.
 class CDnSet {
@@ -120,7 +108,7 @@ int ImportLdifFile(const char* pszPath, CAddressTable* pTable, const CVCardImpor
     CLdifReadOptions readOptions;
     readOptions.m_bStrict = options.m_bStrict;
     if (pProgress != nullptr) {
-        readOptions.m_pfnReadProgress = &OnFileRead;
+        readOptions.m_pfnReadProgress = &TellReadProgress;
         readOptions.m_pReadContext = pProgress;
     }
     CLdifReader reader(readOptions);
@@ -161,13 +149,7 @@ int ExportLdifFile(const char* pszPath, CAddressTable* pTable, bool bHidePrivate
     try {
         if (pTable != nullptr) {
             CVCardTextCounts counts;
-            CAddressRecord record(pTable, 1);
-            CAddressIterator iterator(pTable);
-            iterator.SubSortByLastName();
-            const int nTotal = pTable->GetRecordCount();
-            int nSeen = 0;
             std::string strChunk;
-            CVCardContact contact;
             CLdifEntry entry;
             CDnSet dns;
             std::vector<CListMembers> lists;
@@ -178,54 +160,50 @@ int ExportLdifFile(const char* pszPath, CAddressTable* pTable, bool bHidePrivate
                     strChunk.clear();
                 }
             };
-            for (int nFound = iterator.FindFirst(record, 1); nFound == 0 && bWritten;
-                 nFound = iterator.FindNext(record, 1)) {
-                TellProgress(pProgress, JobExporting, ++nSeen, nTotal);
-                if (record.IsDeleted() || record.IsArchived() ||
-                    (record.IsPrivate() && bHidePrivate)) {
-                    continue;
-                }
-                ContactFromRecord(record, *pTable, contact, counts);
-                // The address in the slot meant for e-mail is the first one
-                // (mail), as an import puts mail there and the second
-                // address in whichever slot is free.
-                std::stable_partition(contact.m_phones.begin(), contact.m_phones.end(),
-                                      [&](const CVCardPhone& phone) {
-                                          return phone.m_nKind != VCardKindEmail ||
-                                                 IsEmailSlot(*pTable, phone.m_nSlot);
-                                      });
-                std::string strMail;
-                for (const CVCardPhone& phone : contact.m_phones) {
-                    if (phone.m_nKind == VCardKindEmail && strMail.empty()) {
-                        strMail = phone.m_strValue;
-                    }
-                }
-                const std::string strDn = dns.Make(CommonNameOf(contact), strMail);
-                EntryFromContact(contact, strDn, entry);
-                AppendLdifEntry(strChunk, entry);
-                ++result.m_nWritten;
-                size_t nPrevious = lists.size();
-                for (const std::string& strCategory : contact.m_categories) {
-                    size_t nList = lists.size();
-                    for (size_t i = 0; i < lists.size() && nList == lists.size(); ++i) {
-                        if (EqualsNoCase(lists[i].m_strName, strCategory.c_str())) {
-                            nList = i;
+            WalkExportContacts(
+                *pTable, bHidePrivate, counts, pProgress,
+                [&](const CAddressRecord&, CVCardContact& contact) {
+                    // The address in the slot meant for e-mail is the first one
+                    // (mail), as an import puts mail there and the second
+                    // address in whichever slot is free.
+                    std::stable_partition(contact.m_phones.begin(), contact.m_phones.end(),
+                                          [&](const CVCardPhone& phone) {
+                                              return phone.m_nKind != VCardKindEmail ||
+                                                     IsEmailSlot(*pTable, phone.m_nSlot);
+                                          });
+                    std::string strMail;
+                    for (const CVCardPhone& phone : contact.m_phones) {
+                        if (phone.m_nKind == VCardKindEmail && strMail.empty()) {
+                            strMail = phone.m_strValue;
                         }
                     }
-                    if (nList == lists.size()) {
-                        lists.push_back(CListMembers{strCategory, {}, {}});
-                    }
-                    lists[nList].m_members.push_back(strDn);
-                    if (nPrevious < lists.size() && nPrevious != nList) {
-                        std::vector<size_t>& next = lists[nPrevious].m_next;
-                        if (std::find(next.begin(), next.end(), nList) == next.end()) {
-                            next.push_back(nList);
+                    const std::string strDn = dns.Make(CommonNameOf(contact), strMail);
+                    EntryFromContact(contact, strDn, entry);
+                    AppendLdifEntry(strChunk, entry);
+                    ++result.m_nWritten;
+                    size_t nPrevious = lists.size();
+                    for (const std::string& strCategory : contact.m_categories) {
+                        size_t nList = lists.size();
+                        for (size_t i = 0; i < lists.size() && nList == lists.size(); ++i) {
+                            if (EqualsNoCase(lists[i].m_strName, strCategory.c_str())) {
+                                nList = i;
+                            }
                         }
+                        if (nList == lists.size()) {
+                            lists.push_back(CListMembers{strCategory, {}, {}});
+                        }
+                        lists[nList].m_members.push_back(strDn);
+                        if (nPrevious < lists.size() && nPrevious != nList) {
+                            std::vector<size_t>& next = lists[nPrevious].m_next;
+                            if (std::find(next.begin(), next.end(), nList) == next.end()) {
+                                next.push_back(nList);
+                            }
+                        }
+                        nPrevious = nList;
                     }
-                    nPrevious = nList;
-                }
-                flush(false);
-            }
+                    flush(false);
+                    return bWritten;
+                });
             for (size_t nList : ListOrder(lists)) {
                 const CListMembers& list = lists[nList];
                 EntryFromList(list.m_strName, dns.Make(list.m_strName, std::string()),

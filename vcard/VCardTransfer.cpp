@@ -32,10 +32,6 @@ void TellProgress(IJobProgress* pProgress, JobPhase nPhase, int nDone, int nTota
     }
 }
 
-void OnFileRead(void* pContext, long long nRead, long long nSize) {
-    static_cast<IJobProgress*>(pContext)->OnProgress(JobReading, nRead, nSize);
-}
-
 }  // namespace
 
 namespace {
@@ -148,7 +144,7 @@ int ImportVCardFile(const char* pszPath, CAddressTable* pTable, const CVCardImpo
     CVCardReadOptions readOptions;
     readOptions.m_bStrict = options.m_bStrict;
     if (pProgress != nullptr) {
-        readOptions.m_pfnReadProgress = &OnFileRead;
+        readOptions.m_pfnReadProgress = &TellReadProgress;
         readOptions.m_pReadContext = pProgress;
     }
     CVCardReader reader(readOptions);
@@ -228,31 +224,21 @@ int ExportVCardFile(const char* pszPath, CAddressTable* pTable, int nVersion, bo
     bool bWritten = true;
     if (pTable != nullptr) {
         CVCardTextCounts counts;
-        CAddressRecord record(pTable, 1);
-        CAddressIterator iterator(pTable);
-        iterator.SubSortByLastName();
-        const int nTotal = pTable->GetRecordCount();
-        int nSeen = 0;
         std::string strChunk;
-        CVCardContact contact;
-        for (int nFound = iterator.FindFirst(record, 1); nFound == 0 && bWritten;
-             nFound = iterator.FindNext(record, 1)) {
-            TellProgress(pProgress, JobExporting, ++nSeen, nTotal);
-            if (record.IsDeleted() || record.IsArchived() || (record.IsPrivate() && bHidePrivate)) {
-                continue;
-            }
-            ContactFromRecord(record, *pTable, contact, counts);
-            nResult = AppendVCardContact(strChunk, contact, nVersion);
-            if (nResult != VCardOK) {
-                break;
-            }
-            ++result.m_nWritten;
-            if (strChunk.size() >= kWriteChunk) {
-                bWritten =
-                    std::fwrite(strChunk.data(), 1, strChunk.size(), pFile) == strChunk.size();
-                strChunk.clear();
-            }
-        }
+        WalkExportContacts(*pTable, bHidePrivate, counts, pProgress,
+                           [&](const CAddressRecord&, CVCardContact& contact) {
+                               nResult = AppendVCardContact(strChunk, contact, nVersion);
+                               if (nResult != VCardOK) {
+                                   return false;
+                               }
+                               ++result.m_nWritten;
+                               if (strChunk.size() >= kWriteChunk) {
+                                   bWritten = std::fwrite(strChunk.data(), 1, strChunk.size(),
+                                                          pFile) == strChunk.size();
+                                   strChunk.clear();
+                               }
+                               return bWritten;
+                           });
         if (bWritten && !strChunk.empty()) {
             bWritten = std::fwrite(strChunk.data(), 1, strChunk.size(), pFile) == strChunk.size();
         }
@@ -286,50 +272,47 @@ int MakeVCardRecordCards(CAddressTable* pTable, int nVersion, bool bHidePrivate,
     const size_t nBefore = cards.size();
     try {
         CVCardTextCounts counts;
-        CAddressRecord record(pTable, 1);
-        CAddressIterator iterator(pTable);
-        iterator.SubSortByLastName();
-        const int nTotal = pTable->GetRecordCount();
-        int nSeen = 0;
-        CVCardContact contact;
         CVCard card;
-        for (int nFound = iterator.FindFirst(record, 1); nFound == 0;
-             nFound = iterator.FindNext(record, 1)) {
-            TellProgress(pProgress, JobExporting, ++nSeen, nTotal);
-            if (record.IsDeleted() || record.IsArchived() || (record.IsPrivate() && bHidePrivate)) {
-                continue;
-            }
-            ContactFromRecord(record, *pTable, contact, counts);
-            CardFromContact(contact, nVersion, card);
-            // The UID is the card's name on a server: only characters that
-            // need no escape in a vCard or a path.
-            std::string strUid;
-            for (char ch : uidOf(record.GetRecordId())) {
-                if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
-                    (ch >= '0' && ch <= '9') || ch == '-' || ch == '.') {
-                    strUid.push_back(ch);
-                }
-            }
-            CVCardRecordCard made;
-            made.m_nRecordId = record.GetRecordId();
-            std::string strPrintText;
-            AppendVCard(strPrintText, card);
-            made.m_strPrint = PrintOf(strPrintText);
-            CVCardProperty uid;
-            uid.m_strName = "UID";
-            uid.m_strValue = strUid;
-            auto it = card.m_properties.begin();
-            while (it != card.m_properties.end() && it->m_strName != "VERSION") {
-                ++it;
-            }
-            card.m_properties.insert(
-                it == card.m_properties.end() ? card.m_properties.begin() : it + 1, std::move(uid));
-            if (AppendVCard(made.m_strText, card) != VCardOK) {
-                cards.resize(nBefore);
-                return VCardOutOfMemory;
-            }
-            cards.push_back(std::move(made));
-            ++result.m_nWritten;
+        bool bOutOfMemory = false;
+        WalkExportContacts(*pTable, bHidePrivate, counts, pProgress,
+                           [&](const CAddressRecord& record, CVCardContact& contact) {
+                               CardFromContact(contact, nVersion, card);
+                               // The UID is the card's name on a server: only characters that
+                               // need no escape in a vCard or a path.
+                               std::string strUid;
+                               for (char ch : uidOf(record.GetRecordId())) {
+                                   if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
+                                       (ch >= '0' && ch <= '9') || ch == '-' || ch == '.') {
+                                       strUid.push_back(ch);
+                                   }
+                               }
+                               CVCardRecordCard made;
+                               made.m_nRecordId = record.GetRecordId();
+                               std::string strPrintText;
+                               AppendVCard(strPrintText, card);
+                               made.m_strPrint = PrintOf(strPrintText);
+                               CVCardProperty uid;
+                               uid.m_strName = "UID";
+                               uid.m_strValue = strUid;
+                               auto it = card.m_properties.begin();
+                               while (it != card.m_properties.end() && it->m_strName != "VERSION") {
+                                   ++it;
+                               }
+                               card.m_properties.insert(it == card.m_properties.end()
+                                                            ? card.m_properties.begin()
+                                                            : it + 1,
+                                                        std::move(uid));
+                               if (AppendVCard(made.m_strText, card) != VCardOK) {
+                                   bOutOfMemory = true;
+                                   return false;
+                               }
+                               cards.push_back(std::move(made));
+                               ++result.m_nWritten;
+                               return true;
+                           });
+        if (bOutOfMemory) {
+            cards.resize(nBefore);
+            return VCardOutOfMemory;
         }
         result.m_nChanged = counts.m_nChanged;
     } catch (const std::bad_alloc&) {
@@ -341,6 +324,32 @@ int MakeVCardRecordCards(CAddressTable* pTable, int nVersion, bool bHidePrivate,
         return VCardReadFailed;
     }
     return VCardOK;
+}
+
+void WalkExportContacts(
+    CAddressTable& table, bool bHidePrivate, CVCardTextCounts& counts, IJobProgress* pProgress,
+    const std::function<bool(const CAddressRecord& record, CVCardContact& contact)>& onContact) {
+    CAddressRecord record(&table, 1);
+    CAddressIterator iterator(&table);
+    iterator.SubSortByLastName();
+    const int nTotal = table.GetRecordCount();
+    int nSeen = 0;
+    CVCardContact contact;
+    for (int nFound = iterator.FindFirst(record, 1); nFound == 0;
+         nFound = iterator.FindNext(record, 1)) {
+        TellProgress(pProgress, JobExporting, ++nSeen, nTotal);
+        if (record.IsDeleted() || record.IsArchived() || (record.IsPrivate() && bHidePrivate)) {
+            continue;
+        }
+        ContactFromRecord(record, table, contact, counts);
+        if (!onContact(record, contact)) {
+            return;
+        }
+    }
+}
+
+void TellReadProgress(void* pContext, long long nRead, long long nSize) {
+    static_cast<IJobProgress*>(pContext)->OnProgress(JobReading, nRead, nSize);
 }
 
 std::string VCardRecordPrint(const CAddressRecord& record, CAddressTable& table, int nVersion) {

@@ -132,6 +132,22 @@ int MakeVCardRecordCards(CAddressTable* pTable, int nVersion, bool bHidePrivate,
                          std::vector<CVCardRecordCard>& cards, CVCardExportResult& result,
                          IJobProgress* pProgress = nullptr);
 
+struct CVCardTextCounts;
+
+// The walk every export of the address table takes: the records of table
+// in last-name order, leaving out deleted, archived and (bHidePrivate)
+// private ones, each made a contact (its changed values counted in counts)
+// and handed to onContact with its record, which returns false to end the walk. Tells
+// pProgress (null: nobody) as JobExporting. Whether every record could be
+// read is table.HasReadFailed()'s.
+void WalkExportContacts(
+    CAddressTable& table, bool bHidePrivate, CVCardTextCounts& counts, IJobProgress* pProgress,
+    const std::function<bool(const CAddressRecord& record, CVCardContact& contact)>& onContact);
+
+// The readers' file progress callback (m_pfnReadProgress): tells the
+// IJobProgress that pContext is nRead of nSize bytes as JobReading.
+void TellReadProgress(void* pContext, long long nRead, long long nSize);
+
 // The export dialog's rule: true when the host's Preferences/Private setting
 // is 0 (private records hidden); its default is 1.
 bool ReadHidePrivatePreference();

@@ -64,27 +64,34 @@ bool DupKeysCurrent(sqlite3* pDb, bool& bFormDiffers) {
     return stale.Step() == SQLITE_DONE;
 }
 
-CDupKeyWriter::CDupKeyWriter(sqlite3* pDb, bool bDefer)
-    : m_remove(pDb, "DELETE FROM address_dup_key WHERE id = ?"),
+CDupKeyWriter::CDupKeyWriter(sqlite3* pDb, bool bDefer, long long nStored)
+    : m_pDb(pDb),
+      m_remove(pDb, "DELETE FROM address_dup_key WHERE id = ?"),
       m_unstale(pDb, "DELETE FROM address_dup_stale WHERE id = ?"),
-      m_bDefer(bDefer) {
-    // A few rows go in with one statement: a statement per row cost a
-    // tenth of a large import more.
+      m_bDefer(bDefer),
+      m_nStored(nStored) {
+    // Many rows go in with one statement: a statement per row cost a tenth
+    // of a large import more.
     CString strSql = "INSERT OR IGNORE INTO address_dup_key (id, hash) VALUES (?1, ?2)";
-    for (int n = 1; n <= 6; ++n) {
+    for (int n = 1; n <= kBatchRows; ++n) {
         if (n > 1) {
             CString strRow;
             strRow.Format(", (?%d, ?%d)", 2 * n - 1, 2 * n);
             strSql += strRow;
         }
-        m_insert[n - 1] = std::make_unique<CStatement>(pDb, strSql);
+        if (n <= 6) {
+            m_insert[n - 1] = std::make_unique<CStatement>(pDb, strSql);
+        }
     }
+    m_insertBatch = std::make_unique<CStatement>(pDb, strSql);
 }
 
-bool CDupKeyWriter::InsertRows(const std::pair<uint32_t, long long>* pRows, int nRows) {
+bool CDupKeyWriter::InsertRows(const std::pair<uint32_t, long long>* pRows, size_t nRows) {
     while (nRows > 0) {
-        const int n = nRows < 6 ? nRows : 6;
-        CStatement& insert = *m_insert[n - 1];
+        const int n = nRows >= static_cast<size_t>(kBatchRows) ? kBatchRows
+                      : nRows < 6                              ? static_cast<int>(nRows)
+                                                               : 6;
+        CStatement& insert = n == kBatchRows ? *m_insertBatch : *m_insert[n - 1];
         for (int i = 0; i < n; ++i) {
             insert.BindInt(2 * i + 1, pRows[i].second);
             insert.BindInt(2 * i + 2, pRows[i].first);
@@ -95,7 +102,7 @@ bool CDupKeyWriter::InsertRows(const std::pair<uint32_t, long long>* pRows, int 
             return false;
         }
         pRows += n;
-        nRows -= n;
+        nRows -= static_cast<size_t>(n);
     }
     return true;
 }
@@ -119,18 +126,40 @@ bool CDupKeyWriter::Write(long long nId, const AddressData& data, bool bReplace)
     for (int h = 0; h < nHashes; ++h) {
         rows[h] = {hashes[h], nId};
     }
-    if (m_bDefer && !bReplace) {
-        m_waiting.insert(m_waiting.end(), rows, rows + nHashes);
-        return true;
+    if (bReplace) {
+        return InsertRows(rows, static_cast<size_t>(nHashes));
     }
-    return InsertRows(rows, nHashes);
+    m_waiting.insert(m_waiting.end(), rows, rows + nHashes);
+    ++m_nWaitingRecords;
+    if (!m_bDefer && m_waiting.size() >= kWaitRows) {
+        const bool bOk = InsertRows(m_waiting.data(), m_waiting.size());
+        m_waiting.clear();
+        return bOk;
+    }
+    return true;
 }
 
 bool CDupKeyWriter::Flush() {
-    std::sort(m_waiting.begin(), m_waiting.end());
-    const bool bOk = InsertRows(m_waiting.data(), static_cast<int>(m_waiting.size()));
+    bool bOk = true;
+    if (m_bDefer && m_nWaitingRecords > m_nStored && m_nWaitingRecords > 1000) {
+        // Mostly new rows: appended in id order (the order they came in)
+        // under an index built afterwards.
+        char* pszMessage = nullptr;
+        CString strDrop = "DROP INDEX IF EXISTS ";
+        strDrop += kDupHashIndex;
+        bOk = sqlite3_exec(m_pDb, strDrop, nullptr, nullptr, &pszMessage) == SQLITE_OK &&
+              InsertRows(m_waiting.data(), m_waiting.size()) &&
+              sqlite3_exec(m_pDb, kDupHashIndexSql, nullptr, nullptr, &pszMessage) == SQLITE_OK;
+        sqlite3_free(pszMessage);
+    } else {
+        if (m_bDefer) {
+            std::sort(m_waiting.begin(), m_waiting.end());
+        }
+        bOk = InsertRows(m_waiting.data(), m_waiting.size());
+    }
     m_waiting.clear();
     m_waiting.shrink_to_fit();
+    m_nWaitingRecords = 0;
     return bOk;
 }
 
@@ -180,6 +209,9 @@ bool ComputeDupKeys(sqlite3* pDb, bool bAll, CString& strError) {
             break;
         }
         nAfter = batch.back().first;
+    }
+    if (!writer.Flush()) {
+        return Fail();
     }
     if (!bAll) {
         // The marks of rows removed since.

@@ -54,8 +54,11 @@ class CDupKeyWriter {
 public:
     // With bDefer the hashes of new records wait in memory for Flush, which
     // writes them in the index's order: each page of a large index is then
-    // written once, not once for each of its new entries.
-    CDupKeyWriter(sqlite3* pDb, bool bDefer = false);
+    // written once, not once for each of its new entries; when they are
+    // those of more records than the nStored the table held, Flush drops the
+    // index, appends them and builds it again, a sort instead of a seek a
+    // row. Without bDefer (the index is not there) they go in by batches.
+    CDupKeyWriter(sqlite3* pDb, bool bDefer = false, long long nStored = 0);
 
     // Files record nId (data, in the host's text) under its hashes; with
     // bReplace its old hashes go first and its stale mark (which the
@@ -66,14 +69,23 @@ public:
     bool Flush();
 
 private:
-    bool InsertRows(const std::pair<uint32_t, long long>* pRows, int nRows);
+    bool InsertRows(const std::pair<uint32_t, long long>* pRows, size_t nRows);
 
-    std::unique_ptr<CStatement> m_insert[6];  // one to six rows at once
+    // The most rows one statement inserts, and the most that wait without
+    // bDefer before they go in.
+    static constexpr int kBatchRows = 64;
+    static constexpr size_t kWaitRows = 4096;
+
+    sqlite3* m_pDb;
+    std::unique_ptr<CStatement> m_insert[6];    // one to six rows at once
+    std::unique_ptr<CStatement> m_insertBatch;  // kBatchRows at once
     CStatement m_remove;
     CStatement m_unstale;
     CPersonKeys m_keys;  // reused for each record
     bool m_bDefer;
-    std::vector<std::pair<uint32_t, long long>> m_waiting;  // (hash, id)
+    long long m_nStored;
+    long long m_nWaitingRecords = 0;
+    std::vector<std::pair<uint32_t, long long>> m_waiting;  // (hash, id), in id order
 };
 
 }  // namespace store_detail

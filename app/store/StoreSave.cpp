@@ -388,7 +388,7 @@ void CStore::WaitForInserts() {
 
 CDupKeyWriter& CStore::DupKeys() {
     if (m_pDupKeys == nullptr) {
-        m_pDupKeys = std::make_unique<CDupKeyWriter>(m_pDb, !m_bIndexDropped);
+        m_pDupKeys = std::make_unique<CDupKeyWriter>(m_pDb, !m_bIndexDropped, m_nLoadedCount[0]);
     }
     return *m_pDupKeys;
 }

@@ -255,8 +255,9 @@ TEST_F(DesktopKeysTest, TheScaleIsLoweredUntilTheDialogFitsTheScreen) {
 // The progress window of a long import belongs to the import dialog as a
 // message box does: transient for it, of the dialog type, centred on it.
 TEST_F(DesktopKeysTest, TheProgressWindowBelongsToTheImportDialog) {
+    // Long enough that the import is still running when Cancel is clicked.
     std::string strBytes;
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 1000000; ++i) {
         strBytes += "\"Sample" + std::to_string(i) + "\",\"\",\"Person\"\r\n";
     }
     const std::string strFile = WriteFile("long.csv", strBytes);
