@@ -10,46 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/ContactChecks.h"
 #include "fuzz/FuzzSupport.h"
-#include "platform/base/TextConvert.h"
 #include "vcard/VCardReader.h"
 #include "vcard/VCardWriter.h"
 
 namespace {
 
-void CheckText(const std::string& str, const char* pszWhat) {
-    FUZZ_CHECK(IsValidUtf8(str.data(), str.size()), "%s is not UTF-8: \"%s\"", pszWhat,
-               fuzz::Visible(str).c_str());
-    FUZZ_CHECK(str.find('\r') == std::string::npos, "%s holds a CR", pszWhat);
-    FUZZ_CHECK(str.find('\0') == std::string::npos, "%s holds a NUL", pszWhat);
-}
-
 void CheckContact(const CVCardContact& contact) {
-    CheckText(contact.m_strLastName, "last name");
-    CheckText(contact.m_strFirstName, "first name");
-    CheckText(contact.m_strTitle, "title");
-    CheckText(contact.m_strCompany, "company");
-    for (const CVCardPhone& phone : contact.m_phones) {
-        FUZZ_CHECK(phone.m_nKind >= VCardKindWork && phone.m_nKind <= VCardKindEmail, "kind %d",
-                   phone.m_nKind);
-        CheckText(phone.m_strValue, "phone");
-    }
-    CheckText(contact.m_address.m_strStreet, "street");
-    CheckText(contact.m_address.m_strCity, "city");
-    CheckText(contact.m_address.m_strRegion, "region");
-    CheckText(contact.m_address.m_strPostalCode, "postal code");
-    CheckText(contact.m_address.m_strCountry, "country");
-    CheckText(contact.m_strNote, "note");
-    for (const std::string& strName : contact.m_categories) {
-        CheckText(strName, "category");
-        FUZZ_CHECK(!strName.empty(), "an empty category");
-    }
+    fuzz::CheckContactTexts(contact);
     for (const CVCardCustom& custom : contact.m_custom) {
-        CheckText(custom.m_strLabel, "custom label");
-        CheckText(custom.m_strValue, "custom value");
-    }
-    for (const std::string& strLine : contact.m_extraLines) {
-        CheckText(strLine, "extra line");
+        fuzz::CheckContactText(custom.m_strLabel, "custom label");
     }
 }
 

@@ -198,25 +198,6 @@ const char* ExtraLabelOf(Role nRole) {
     }
 }
 
-// The label names of the phone kinds, as the table names its labels.
-std::string Lower(std::string str) {
-    for (char& ch : str) {
-        if (ch >= 'A' && ch <= 'Z') {
-            ch = static_cast<char>(ch - 'A' + 'a');
-        }
-    }
-    return str;
-}
-
-std::string Trim(const std::string& str) {
-    const size_t nStart = str.find_first_not_of(" \t\n");
-    if (nStart == std::string::npos) {
-        return std::string();
-    }
-    const size_t nEnd = str.find_last_not_of(" \t\n");
-    return str.substr(nStart, nEnd + 1 - nStart);
-}
-
 // A value as the contact's text: UTF-8 kept, anything else read as
 // windows-1252; CR LF and a lone CR become LF; a NUL byte (which the reader
 // lets through only for attributes without a field) is dropped.
@@ -275,8 +256,9 @@ struct CAddressParts {
     std::string m_strCountry;
 
     bool IsEmpty() const {
-        return Trim(m_strStreet).empty() && Trim(m_strStreet2).empty() && Trim(m_strCity).empty() &&
-               Trim(m_strState).empty() && Trim(m_strZip).empty() && Trim(m_strCountry).empty();
+        return LdifTrim(m_strStreet).empty() && LdifTrim(m_strStreet2).empty() &&
+               LdifTrim(m_strCity).empty() && LdifTrim(m_strState).empty() &&
+               LdifTrim(m_strZip).empty() && LdifTrim(m_strCountry).empty();
     }
     CVCardAddress ToAddress() const {
         CVCardAddress address;
@@ -302,7 +284,7 @@ struct CAddressParts {
             while ((nBreak = strPart.find('\n')) != std::string::npos) {
                 strPart.replace(nBreak, 1, ", ");
             }
-            if (!Trim(strPart).empty()) {
+            if (!LdifTrim(strPart).empty()) {
                 strLine += (strLine.empty() ? "" : ", ") + strPart;
             }
         }
@@ -320,7 +302,7 @@ void SetPart(std::string& strPart, const std::string& strValue) {
 LdifEntryKind KindOfEntry(const CLdifEntry& entry) {
     for (const CLdifAttribute& attr : entry.m_attributes) {
         if (attr.m_strKey == "objectclass") {
-            const std::string strClass = Lower(Trim(attr.m_strValue));
+            const std::string strClass = LdifLower(LdifTrim(attr.m_strValue));
             if (strClass == "groupofnames" || strClass == "groupofuniquenames") {
                 return LdifEntryList;
             }
@@ -339,7 +321,7 @@ bool NamesAPerson(const CLdifEntry& entry) {
         if (attr.m_strKey != "objectclass") {
             continue;
         }
-        const std::string strClass = Lower(Trim(attr.m_strValue));
+        const std::string strClass = LdifLower(LdifTrim(attr.m_strValue));
         for (const char* pszClass :
              {"person", "organizationalperson", "inetorgperson", "residentialperson",
               "mozillaabpersonalpha", "mozillaabpersonobsolete"}) {
@@ -359,7 +341,7 @@ bool IsDirectoryEntry(const CLdifEntry& entry) {
         if (attr.m_strKey != "objectclass") {
             continue;
         }
-        const std::string strClass = Lower(Trim(attr.m_strValue));
+        const std::string strClass = LdifLower(LdifTrim(attr.m_strValue));
         for (const char* pszClass :
              {"dcobject", "domain", "organizationalunit", "country", "locality", "dnsdomain"}) {
             if (strClass == pszClass) {
@@ -393,14 +375,14 @@ void ContactFromEntry(const CLdifEntry& entry, CVCardContact& contact) {
             if (IsBinary(attr)) {
                 extra.push_back(attr.m_strName + ": " + std::to_string(attr.m_strValue.size()) +
                                 " bytes");
-            } else if (!Trim(TextOf(attr.m_strValue)).empty()) {
+            } else if (!LdifTrim(TextOf(attr.m_strValue)).empty()) {
                 extra.push_back(attr.m_strName + ": " + TextOf(attr.m_strValue));
             }
             continue;
         }
         const std::string strText =
-            nRole == RoleDescription ? TextOf(attr.m_strValue) : Trim(TextOf(attr.m_strValue));
-        if (Trim(strText).empty()) {
+            nRole == RoleDescription ? TextOf(attr.m_strValue) : LdifTrim(TextOf(attr.m_strValue));
+        if (LdifTrim(strText).empty()) {
             continue;  // an empty value says nothing, as the client writes many
         }
         const bool bFirst = !rgbSeen[nRole];
@@ -534,7 +516,7 @@ void ContactFromEntry(const CLdifEntry& entry, CVCardContact& contact) {
         const std::string& strLast = contact.m_strLastName;
         bool bSame = false;
         for (const std::string& strForm :
-             {Trim(strFirst + " " + strLast), Trim(strLast + " " + strFirst),
+             {LdifTrim(strFirst + " " + strLast), LdifTrim(strLast + " " + strFirst),
               strLast + ", " + strFirst}) {
             bSame = bSame || EqualsNoCase(strForm, strCommonName.c_str());
         }
@@ -586,7 +568,7 @@ void ListFromEntry(const CLdifEntry& entry, CLdifList& list) {
     list = CLdifList();
     for (const CLdifAttribute& attr : entry.m_attributes) {
         if (attr.m_strKey == "cn" && list.m_strName.empty()) {
-            list.m_strName = Trim(TextOf(attr.m_strValue));
+            list.m_strName = LdifTrim(TextOf(attr.m_strValue));
         } else if (attr.m_strKey == "member" || attr.m_strKey == "uniquemember") {
             list.m_members.push_back(attr.m_strValue);
             list.m_memberLines.push_back(attr.m_nLine);

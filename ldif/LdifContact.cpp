@@ -23,27 +23,7 @@ const char* KindLabel(VCardPhoneKind nKind) {
     }
 }
 
-std::string Lower(std::string str) {
-    for (char& ch : str) {
-        if (ch >= 'A' && ch <= 'Z') {
-            ch = static_cast<char>(ch - 'A' + 'a');
-        }
-    }
-    return str;
-}
-
-std::string Trim(const std::string& str) {
-    const size_t nStart = str.find_first_not_of(" \t\n");
-    if (nStart == std::string::npos) {
-        return std::string();
-    }
-    const size_t nEnd = str.find_last_not_of(" \t\n");
-    return str.substr(nStart, nEnd + 1 - nStart);
-}
-
-// A value as the contact's text: UTF-8 kept, anything else read as
-// windows-1252; CR LF and a lone CR become LF; a NUL byte (which the reader
-// lets through only for attributes without a field) is dropped.
+// True when str is nCount digits.
 bool AllDigits(const std::string& str, size_t nCount) {
     if (str.size() != nCount) {
         return false;
@@ -63,7 +43,7 @@ void Add(CLdifEntry& entry, const char* pszName, const std::string& strValue) {
     }
     CLdifAttribute attr;
     attr.m_strName = pszName;
-    attr.m_strKey = Lower(pszName);
+    attr.m_strKey = LdifLower(pszName);
     attr.m_strValue = strValue;
     entry.m_attributes.push_back(std::move(attr));
 }
@@ -78,7 +58,7 @@ void AddObjectClasses(CLdifEntry& entry, std::initializer_list<const char*> clas
 // "--0131" into its parts; false for anything else.
 bool SplitBirthday(const std::string& strValue, std::string& strYear, std::string& strMonth,
                    std::string& strDay) {
-    const std::string str = Trim(strValue);
+    const std::string str = LdifTrim(strValue);
     strYear.clear();
     strMonth.clear();
     strDay.clear();
@@ -119,8 +99,8 @@ bool SplitBirthday(const std::string& strValue, std::string& strYear, std::strin
 }  // namespace
 
 std::string CommonNameOf(const CVCardContact& contact) {
-    const std::string strName = Trim(contact.m_strFirstName + " " + contact.m_strLastName);
-    return !strName.empty() ? strName : Trim(contact.m_strCompany);
+    const std::string strName = LdifTrim(contact.m_strFirstName + " " + contact.m_strLastName);
+    return !strName.empty() ? strName : LdifTrim(contact.m_strCompany);
 }
 
 void EntryFromContact(const CVCardContact& contact, const std::string& strDn, CLdifEntry& entry) {

@@ -43,3 +43,21 @@ std::string NormalLdifDn(const std::string& strDn) {
     }
     return strOut;
 }
+
+std::string LdifLower(std::string str) {
+    for (char& ch : str) {
+        if (ch >= 'A' && ch <= 'Z') {
+            ch = static_cast<char>(ch - 'A' + 'a');
+        }
+    }
+    return str;
+}
+
+std::string LdifTrim(const std::string& str) {
+    const size_t nStart = str.find_first_not_of(" \t\n");
+    if (nStart == std::string::npos) {
+        return std::string();
+    }
+    const size_t nEnd = str.find_last_not_of(" \t\n");
+    return str.substr(nStart, nEnd + 1 - nStart);
+}

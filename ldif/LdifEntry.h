@@ -32,3 +32,10 @@ struct CLdifEntry {
 // around ",", "+" and "=" and at either end dropped, so that the same name
 // written by two programs compares equal.
 std::string NormalLdifDn(const std::string& strDn);
+
+// str with its ASCII letters in lower case, as attribute names and object
+// classes are compared.
+std::string LdifLower(std::string str);
+
+// str without the blanks (space, tab, line feed) at either end.
+std::string LdifTrim(const std::string& str);

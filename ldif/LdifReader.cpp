@@ -18,15 +18,6 @@ namespace {
 constexpr size_t kMaxNameBytes = 1024;
 constexpr size_t kReadChunk = 1 << 20;
 
-std::string Lower(std::string str) {
-    for (char& ch : str) {
-        if (ch >= 'A' && ch <= 'Z') {
-            ch = static_cast<char>(ch - 'A' + 'a');
-        }
-    }
-    return str;
-}
-
 std::string Excerpt(const std::string& str) {
     std::string strOut;
     for (unsigned char c : str) {
@@ -229,7 +220,7 @@ void CLdifReadRun::Logical(const std::string& strLine, size_t nLine) {
     }
     CLdifAttribute attr;
     attr.m_strName = strDescription.substr(0, strDescription.find(';'));
-    attr.m_strKey = Lower(attr.m_strName);
+    attr.m_strKey = LdifLower(attr.m_strName);
     attr.m_nLine = nLine;
     size_t nPos = nColon + 1;
     bool bUrl = false;
@@ -289,7 +280,7 @@ void CLdifReadRun::Logical(const std::string& strLine, size_t nLine) {
         return;
     }
     if (attr.m_strKey == "changetype") {
-        std::string strType = Lower(attr.m_strValue);
+        std::string strType = LdifLower(attr.m_strValue);
         while (!strType.empty() && strType.back() == ' ') {
             strType.pop_back();
         }
