@@ -264,7 +264,8 @@ TEST_F(DesktopProgressTest, TheNumberIsPaintedWhileTheImportRuns) {
         nDark += GetRValue(cr) < 64 && GetGValue(cr) < 64 && GetBValue(cr) < 64 ? 1 : 0;
     }
     EXPECT_GT(nDark, 20) << "the number is drawn during the write";
-    AnswerMessageBox("import-progress-outcome");
+    // 200,000 records take a while on a loaded machine.
+    AnswerMessageBox("import-progress-outcome", 60000);
     const CRunResult result = Finish(pid, 60000);
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
     EXPECT_EQ(result.strOut, "200000 records added to the address table.\n");

@@ -14,9 +14,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -263,13 +265,56 @@ protected:
         return strOut;
     }
 
-    // Waits (up to 10 s) for a window of the command with this caption to be
-    // on the screen. Fails the test and returns an empty id when none comes.
-    CShownWindow WaitForWindow(const std::string& strCaption) {
-        for (int nTry = 0; nTry < 500; ++nTry) {
-            std::istringstream ids(Xdo({"search", "--onlyvisible", "--class", "ferry"}));
-            std::string strId;
-            while (ids >> strId) {
+    // How many times longer than on an idle machine the waits below allow:
+    // the sanitizer builds run the command several times slower, and
+    // FERRY_TEST_TIME_SCALE stretches them further on a loaded machine.
+    static int TimeScale() {
+        int nScale = 1;
+#if defined(__SANITIZE_ADDRESS__)
+        nScale = 3;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        nScale = 3;
+#endif
+#endif
+        const char* pszScale = getenv("FERRY_TEST_TIME_SCALE");
+        if (pszScale != nullptr && atoi(pszScale) > 0) {
+            nScale *= atoi(pszScale);
+        }
+        return nScale;
+    }
+    // A deadline nMs (times TimeScale()) from now. The waits count time, not
+    // tries: each try runs xdotool, which takes far longer when the machine
+    // is loaded.
+    static std::chrono::steady_clock::time_point Deadline(int nMs) {
+        return std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs * TimeScale());
+    }
+    static bool Before(std::chrono::steady_clock::time_point deadline) {
+        return std::chrono::steady_clock::now() < deadline;
+    }
+
+    // The ids of the command's windows on the screen (mapped).
+    std::vector<std::string> VisibleIds() {
+        std::istringstream ids(Xdo({"search", "--onlyvisible", "--class", "ferry"}));
+        std::vector<std::string> result;
+        std::string strId;
+        while (ids >> strId) {
+            result.push_back(strId);
+        }
+        return result;
+    }
+
+    // Waits (up to nMs, 15 s unless told) for a window of the command with
+    // this caption to be on the screen. A box answered that is still there is never taken for
+    // it: by its id, as boxes one after another share caption and place. Fails the
+    // test and returns an empty id when none comes.
+    CShownWindow WaitForWindow(const std::string& strCaption, int nMs = 15000) {
+        const auto deadline = Deadline(nMs);
+        do {
+            for (const std::string& strId : VisibleIds()) {
+                if (m_answered.count(strId) != 0) {
+                    continue;
+                }
                 std::string strName = Xdo({"getwindowname", strId});
                 if (!strName.empty() && strName.back() == '\n') {
                     strName.pop_back();
@@ -281,6 +326,7 @@ protected:
                 window.strId = strId;
                 std::istringstream shell(Xdo({"getwindowgeometry", "--shell", strId}));
                 std::string strLine;
+                int nOther = 0;
                 while (std::getline(shell, strLine)) {
                     const size_t nEq = strLine.find('=');
                     const std::string strKey = strLine.substr(0, nEq);
@@ -289,16 +335,35 @@ protected:
                      : strKey == "Y"      ? window.y
                      : strKey == "WIDTH"  ? window.cx
                      : strKey == "HEIGHT" ? window.cy
-                                          : nTry) = nValue;
+                                          : nOther) = nValue;
                 }
                 if (window.cx > 0) {
                     return window;
                 }
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        } while (Before(deadline));
         ADD_FAILURE() << "no window \"" << strCaption << "\" came on the screen";
         return CShownWindow();
+    }
+
+    // Waits (up to 10 s) until the window holds the keyboard, so that keys
+    // sent next reach it and not the window that had them before it came.
+    // Returns false (and fails the test) when it never does.
+    bool WaitForFocus(const CShownWindow& window) {
+        const auto deadline = Deadline(10000);
+        do {
+            std::string strFocus = Xdo({"getwindowfocus"});
+            while (!strFocus.empty() && (strFocus.back() == '\n' || strFocus.back() == ' ')) {
+                strFocus.pop_back();
+            }
+            if (strFocus == window.strId) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        } while (Before(deadline));
+        ADD_FAILURE() << "the window " << window.strId << " never held the keyboard";
+        return false;
     }
 
     // The screen point of a point of the window's client area.
@@ -338,38 +403,51 @@ protected:
     }
     // Answers the message box with its default button, the pointer on it as
     // a person's would be; returns its text's picture name's screenshot.
-    void AnswerMessageBox(const char* pszShot) {
-        const CShownWindow box = WaitForWindow("Ferry");
+    // Return goes only once the box holds the keyboard, and the box must be
+    // off the screen before this returns, so that the next box looked for
+    // is a new one and a second Return never reaches the owner. nMs is how
+    // long the box may take to come (a long job's outcome takes longer).
+    void AnswerMessageBox(const char* pszShot, int nMs = 15000) {
+        const CShownWindow box = WaitForWindow("Ferry", nMs);
+        if (box.strId.empty()) {
+            return;
+        }
+        m_answered.insert(box.strId);
         // Off first: a synchronous move onto where the pointer is waits for
         // a motion that never comes (a box before stood in the same place).
         Xdo({"mousemove", "0", "0"});
         Xdo(At(box, CPoint(box.cx / 2, box.cy / 2)));
         Screenshot(pszShot);
-        // A key that came before the box had the focus is pressed again.
-        for (int nPress = 0; nPress < 3; ++nPress) {
-            Xdo({"key", "Return"});
-            if (WaitUntilGone(box, 75)) {
-                return;
-            }
+        if (!WaitForFocus(box)) {
+            return;
+        }
+        Xdo({"key", "Return"});
+        if (WaitUntilGone(box)) {
+            // Gone, its id may come again with a window of a later command.
+            m_answered.erase(box.strId);
+        } else {
+            ADD_FAILURE() << "the box " << pszShot << " stayed after Return";
         }
     }
-    // Waits (up to nTries times 20 ms) until the window is off the screen,
-    // so that a box that follows is not taken for it. Returns false when it
-    // is still there.
-    bool WaitUntilGone(const CShownWindow& window, int nTries = 250) {
-        for (int nTry = 0; nTry < nTries; ++nTry) {
-            const std::string strIds =
-                " " + Xdo({"search", "--onlyvisible", "--class", "ferry"}) + " ";
-            std::string strSpaced = strIds;
-            for (char& ch : strSpaced) {
-                ch = ch == '\n' ? ' ' : ch;
-            }
-            if (strSpaced.find(" " + window.strId + " ") == std::string::npos) {
+    // Waits (up to 15 s) until the window is off the screen, so that a box
+    // that follows is not taken for it. Returns false when it is still
+    // there.
+    bool WaitUntilGone(const CShownWindow& window) {
+        const auto deadline = Deadline(15000);
+        do {
+            const std::vector<std::string> ids = VisibleIds();
+            if (std::find(ids.begin(), ids.end(), window.strId) == ids.end()) {
                 return true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        } while (Before(deadline));
         return false;
+    }
+
+    // Waits for the command to end, the time allowed stretched as the
+    // waits above are.
+    CRunResult Finish(pid_t pid, int nTimeoutMs, const std::string& strTag = "") {
+        return CFerryTest::Finish(pid, nTimeoutMs * TimeScale(), strTag);
     }
 
     // Saves the whole screen as FERRY_BINARY_DIR/desktop-NAME.png, after the
@@ -438,4 +516,7 @@ protected:
     static std::string s_strSkip;
     static std::string s_strLog;
     std::string m_strDisplay;
+    // The boxes answered that would not go, by window id: a box still
+    // closing is never answered twice.
+    std::set<std::string> m_answered;
 };

@@ -90,6 +90,7 @@ TEST_F(DesktopKeysTest, TheWheelOverTheFieldListScrollsBothLists) {
 TEST_F(DesktopKeysTest, AnImportByTheKeysAloneMovesTwoFields) {
     const pid_t pid = StartGui({"import", Sample("contacts.csv")});
     const CShownWindow dialog = WaitForWindow("Specify Import Fields");
+    WaitForFocus(dialog);
     Xdo({"key", "--delay", "40", "ctrl+Down", "alt+Down", "Down", "Down", "space", "ctrl+Up"});
     Screenshot("import-keys-arranged");
     Xdo({"key", "--delay", "40", "alt+s", "alt+Down"});
@@ -99,10 +100,7 @@ TEST_F(DesktopKeysTest, AnImportByTheKeysAloneMovesTwoFields) {
     Xdo({"key", "--delay", "40", "Down", "Return"});
     // The list is gone; the keys must reach the dialog again: without a
     // window manager the X focus would otherwise stay on None.
-    for (int nTry = 0; nTry < 50 && Xdo({"getwindowfocus"}) != dialog.strId + "\n"; ++nTry) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    EXPECT_EQ(Xdo({"getwindowfocus"}), dialog.strId + "\n");
+    WaitForFocus(dialog);
     Xdo({"key", "--delay", "40", "alt+k", "Up", "ctrl+Up"});
     Screenshot("import-keys-before-ok");
     Xdo({"key", "Return"});
@@ -138,6 +136,7 @@ TEST_F(DesktopKeysTest, ABoxComesBackOverItsClickedOwner) {
     const pid_t pid = StartGui({"export"});
     const CShownWindow fileDialog = WaitForWindow("Export To File");
     Click(fileDialog, Centre(IDD_EXPORT_FILE, IDC_FILEDLG_NAME_EDIT));
+    WaitForFocus(fileDialog);
     Xdo({"type", "--delay", "1", strOld});
     Xdo({"key", "Return"});
     const CShownWindow box = WaitForWindow("Ferry");
@@ -159,12 +158,17 @@ TEST_F(DesktopKeysTest, ABoxComesBackOverItsClickedOwner) {
     Screenshot("export-box-over-clicked-owner");
     EXPECT_EQ(Stacking().front(), nBox) << "the click brought the box back on top";
 
+    // The click handed the keyboard to the box; Escape sent before that
+    // would reach the disabled dialog.
+    WaitForFocus(box);
     Xdo({"key", "Escape"});
+    EXPECT_TRUE(WaitUntilGone(box));
+    WaitForFocus(fileDialog);
     const std::string strNew = Path("other.csv");
     Xdo({"key", "shift+Home"});
     Xdo({"type", "--delay", "1", strNew});
     Xdo({"key", "Return"});
-    WaitForWindow("Specify Export Fields");
+    WaitForFocus(WaitForWindow("Specify Export Fields"));
     Xdo({"key", "Return"});
     AnswerMessageBox("export-after-no-complete");
     const CRunResult result = Finish(pid, 20000);

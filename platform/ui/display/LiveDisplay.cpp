@@ -42,6 +42,22 @@ struct CLiveDisplay::CShown {
 
 CLiveDisplay* CLiveDisplay::s_pOpen = nullptr;
 
+bool CLiveDisplay::IsHarmlessXError(unsigned char nErrorCode, unsigned char nRequestCode) {
+    // BadWindow (3) from SendEvent (25), SetInputFocus (42) or RaiseWindow's
+    // ConfigureWindow (12): requests whose window went before they arrived.
+    // BadMatch (8) from SetInputFocus: its window was unmapped meanwhile.
+    constexpr unsigned char kBadWindow = 3;
+    constexpr unsigned char kBadMatch = 8;
+    constexpr unsigned char kConfigureWindow = 12;
+    constexpr unsigned char kSendEvent = 25;
+    constexpr unsigned char kSetInputFocus = 42;
+    if (nErrorCode == kBadWindow) {
+        return nRequestCode == kSendEvent || nRequestCode == kSetInputFocus ||
+               nRequestCode == kConfigureWindow;
+    }
+    return nErrorCode == kBadMatch && nRequestCode == kSetInputFocus;
+}
+
 namespace {
 
 // What SIGPIPE did before the display was opened.
@@ -67,15 +83,50 @@ typedef int (*XIOErrorHandlerProc)(void* pDisplay);
 int OnXIOError(void* /*pDisplay*/) {
     DisplayLost("the connection to the X display was lost");
 }
-void InstallXIOErrorHandler() {
-    using SetHandlerProc = XIOErrorHandlerProc (*)(XIOErrorHandlerProc);
-    void* pSym = dlsym(RTLD_DEFAULT, "XSetIOErrorHandler");
+void* FindXlibSymbol(const char* pszName) {
+    void* pSym = dlsym(RTLD_DEFAULT, pszName);
     if (pSym == nullptr) {
         void* pLib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-        pSym = pLib != nullptr ? dlsym(pLib, "XSetIOErrorHandler") : nullptr;
+        pSym = pLib != nullptr ? dlsym(pLib, pszName) : nullptr;
     }
-    if (pSym != nullptr) {
+    return pSym;
+}
+
+// The head of Xlib's XErrorEvent, whose layout is part of its ABI.
+struct CXErrorHead {
+    int nType;
+    void* pDisplay;
+    unsigned long nResource;
+    unsigned long nSerial;
+    unsigned char nErrorCode;
+    unsigned char nRequestCode;
+    unsigned char nMinorCode;
+};
+typedef int (*XErrorHandlerProc)(void* pDisplay, CXErrorHead* pError);
+XErrorHandlerProc g_pfnPreviousXError = nullptr;
+
+// Xlib's own handler ends the process on any protocol error. A request
+// naming a window that is already gone (SDL wakes its event wait by sending
+// to one of our windows, on a connection of its own, while another request
+// is destroying it) is harmless: the window is gone either way.
+int OnXError(void* pDisplay, CXErrorHead* pError) {
+    if (CLiveDisplay::IsHarmlessXError(pError->nErrorCode, pError->nRequestCode)) {
+        return 0;
+    }
+    return g_pfnPreviousXError != nullptr ? g_pfnPreviousXError(pDisplay, pError) : 0;
+}
+
+void InstallXIOErrorHandler() {
+    using SetHandlerProc = XIOErrorHandlerProc (*)(XIOErrorHandlerProc);
+    if (void* pSym = FindXlibSymbol("XSetIOErrorHandler")) {
         reinterpret_cast<SetHandlerProc>(pSym)(&OnXIOError);
+    }
+    using SetErrorProc = XErrorHandlerProc (*)(XErrorHandlerProc);
+    if (void* pSym = FindXlibSymbol("XSetErrorHandler")) {
+        XErrorHandlerProc pfnPrevious = reinterpret_cast<SetErrorProc>(pSym)(&OnXError);
+        if (pfnPrevious != &OnXError) {
+            g_pfnPreviousXError = pfnPrevious;
+        }
     }
 }
 

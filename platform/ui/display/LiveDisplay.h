@@ -98,6 +98,11 @@ public:
     // The display of the process while one is open, else null.
     static CLiveDisplay* GetOpen() { return s_pOpen; }
 
+    // Whether an X protocol error (its error and request codes) only says
+    // that a window went before a request naming it arrived. Such errors
+    // are let go; any other still ends the process as Xlib's own handler does.
+    static bool IsHarmlessXError(unsigned char nErrorCode, unsigned char nRequestCode);
+
     struct CShown;
 
 private:
