@@ -283,6 +283,40 @@ TEST_F(StoreDupKeysTest, ARecordReadsOnlyThoseWhoShareAHashWithIt) {
     EXPECT_LE(dups.GetStoredReadCount(), 100);
 }
 
+// A save that adds more records than the table held builds the index by
+// hash again after its rows: the records of both saves are found by key.
+TEST_F(StoreDupKeysTest, ASaveThatOutgrowsTheTableKeepsTheIndexWhole) {
+    std::vector<AddressData> first(10);
+    for (int i = 0; i < 10; ++i) {
+        first[i].m_strNameOnly.Format("First%d", i);
+        first[i].m_strPhone[0].Format("555 %06d", i);
+    }
+    Store(first);
+    std::vector<AddressData> second(1500);
+    for (int i = 0; i < 1500; ++i) {
+        second[i].m_strNameOnly.Format("Second%d", i);
+        second[i].m_strPhone[0].Format("anna%d@example.com", i);
+    }
+    Store(second);
+    std::vector<AddressData> incoming;
+    for (int i = 0; i < 10; ++i) {
+        incoming.push_back(first[i]);
+        incoming.back().m_strPhone[0].Format("+1 555 %06d", i);
+    }
+    for (int i = 0; i < 1500; i += 7) {
+        incoming.push_back(second[i]);
+        incoming.back().m_strPhone[0].Format("ANNA%d@example.com", i);
+    }
+    CStore store;
+    CAddressTable table;
+    Load(store, table);
+    CImportDuplicates dups(DupSkip);
+    ImportInto(table, dups, incoming);
+    ASSERT_TRUE(dups.FindsStoredByKey());
+    EXPECT_EQ(dups.GetCount(DupSkipped), static_cast<int>(incoming.size()));
+    EXPECT_LE(dups.GetStoredReadCount(), static_cast<long long>(incoming.size()));
+}
+
 // The hashes follow the records: a merge's new phone, the sqlite3 shell's
 // changes, and an undo are all found by the next import.
 TEST_F(StoreDupKeysTest, TheHashesFollowMergesUndoAndTheShell) {
