@@ -2,10 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "app/ExportSelection.h"
-#include "app/HostSession.h"
 #include "app/terminal/Progress.h"
 #include "app/terminal/TerminalText.h"
 #include "app/terminal/TerminalUi.h"
@@ -73,42 +71,46 @@ int CheckAddressExportOptions(const CExportRequest& request, const CAddressExpor
     return ExitOK;
 }
 
-int RunAddressExport(const CExportRequest& request, const AddressFileWriter& write) {
-    const CString strFile = request.strFile;
+int CAddressExportSource::Open(const CExportRequest& request, CProgressBar* pBar) {
     CString strError;
-    std::vector<long> selectedIds;
-    CString strSelectedCategory;
-    bool bHasSelection = false;
-    if (!ParseSelectionOf(request, selectedIds, strSelectedCategory, bHasSelection, strError)) {
+    if (!ParseSelectionOf(request, m_selectedIds, m_strSelectedCategory, m_bHasSelection,
+                          strError)) {
         ReportError(strError);
         return ExitUsage;
     }
+    return m_session.Open(request.global, false, pBar);
+}
 
+int CAddressExportSource::Select() {
+    CString strError;
+    if (m_bHasSelection && !BuildSelection(m_session.GetAddressTable(), m_selectedIds,
+                                           m_strSelectedCategory, m_selection, strError)) {
+        ReportError(strError);
+        return ExitUsage;
+    }
+    return ExitOK;
+}
+
+int RunAddressExport(const CExportRequest& request, const AddressFileWriter& write) {
+    const CString strFile = request.strFile;
     CProgressBar bar;
-    CHostSession session;
-    const int nOpen = session.Open(request.global, false, &bar);
-    if (nOpen != ExitOK) {
+    CAddressExportSource source;
+    if (const int nOpen = source.Open(request, &bar); nOpen != ExitOK) {
         return nOpen;
     }
-    if (session.IsDatabaseFile(strFile)) {
+    if (source.Session().IsDatabaseFile(strFile)) {
         ReportError("the export file is the database itself; give another file");
         return ExitFailed;
     }
-    // The selected records are a table of their own, as the export dialog's
-    // "Currently selected records" has them.
-    CAddressTable selection;
-    if (bHasSelection && !BuildSelection(session.GetAddressTable(), selectedIds,
-                                         strSelectedCategory, selection, strError)) {
-        ReportError(strError);
-        return ExitUsage;
+    if (const int nSelect = source.Select(); nSelect != ExitOK) {
+        return nSelect;
     }
 
     CTerminalUi ui(CTerminalUi::AskUser);
     const CAddressExportOutcome outcome =
-        write(strFile, bHasSelection ? selection : session.GetAddressTable(),
-              ReadHidePrivatePreference(), bar);
+        write(strFile, source.Table(), ReadHidePrivatePreference(), bar);
     bar.End();
-    if (session.CheckReads() != ExitOK) {
+    if (source.Session().CheckReads() != ExitOK) {
         return ExitFailed;  // the table could not be read whole; the file is as it was
     }
     return ReportAddressExport(strFile, outcome);

@@ -8,12 +8,40 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
+#include "app/HostSession.h"
 #include "app/cli/Requests.h"
 #include "platform/base/CString.h"
 #include "platform/base/JobProgress.h"
 
-class CAddressTable;
+class CProgressBar;
+
+// The records an export of the address table takes: the table of the
+// opened database or, with --selected, a table of its selected records (as
+// the export dialog's "Currently selected records" has them). Owns the
+// session and the selection.
+class CAddressExportSource {
+public:
+    // Reads the request's selection and opens the database (read only,
+    // progress to pBar). Returns ExitOK; ExitUsage for a bad selection, with
+    // the reason reported; or the open's status.
+    int Open(const CExportRequest& request, CProgressBar* pBar);
+    // Takes the selected records out of the open table. Returns ExitOK, or
+    // ExitUsage with the reason reported.
+    int Select();
+
+    CHostSession& Session() { return m_session; }
+    // The records to export, once Select has succeeded.
+    CAddressTable& Table() { return m_bHasSelection ? m_selection : m_session.GetAddressTable(); }
+
+private:
+    std::vector<long> m_selectedIds;
+    CString m_strSelectedCategory;
+    bool m_bHasSelection = false;
+    CHostSession m_session;
+    CAddressTable m_selection;
+};
 
 // What the refusals of one kind of file say.
 struct CAddressExportWords {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/AddressFileExport.h"
 #include "app/CardDavSession.h"
 #include "app/CommandSupport.h"
-#include "app/ExportSelection.h"
 #include "app/HostSession.h"
 #include "app/carddav/DavUrl.h"
 #include "app/terminal/Progress.h"
@@ -93,27 +93,17 @@ int RunCardDavExport(const CExportRequest& request) {
     if (const int nCheck = CheckOptions(request); nCheck != ExitOK) {
         return nCheck;
     }
-    std::vector<long> selectedIds;
-    CString strSelectedCategory;
-    bool bHasSelection = false;
-    CString strError;
-    if (!ParseSelectionOf(request, selectedIds, strSelectedCategory, bHasSelection, strError)) {
-        ReportError(strError);
-        return ExitUsage;
-    }
     CProgressBar bar;
-    CHostSession session;
-    const int nOpen = session.Open(request.global, false, &bar);
-    if (nOpen != ExitOK) {
+    CAddressExportSource source;
+    if (const int nOpen = source.Open(request, &bar); nOpen != ExitOK) {
         return nOpen;
     }
-    CAddressTable selection;
-    if (bHasSelection && !BuildSelection(session.GetAddressTable(), selectedIds,
-                                         strSelectedCategory, selection, strError)) {
-        ReportError(strError);
-        return ExitUsage;
+    if (const int nSelect = source.Select(); nSelect != ExitOK) {
+        return nSelect;
     }
-    CAddressTable& table = bHasSelection ? selection : session.GetAddressTable();
+    CHostSession& session = source.Session();
+    CAddressTable& table = source.Table();
+    CString strError;
 
     CCardDavClient client(DavSettingsFrom(request.server));
     CAddressBookInfo book;
