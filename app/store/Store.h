@@ -364,6 +364,14 @@ private:
     // opened): read-only, it sees what is committed, so it needs nothing of
     // the main connection, which a streaming save's thread owns meanwhile.
     sqlite3* LookupDb();
+    // The lookups read in one transaction, from the first after
+    // EndLookups: a transaction each cost a lock and the log's header per
+    // lookup. HoldLookups returns true, or false when the connection cannot
+    // be had. EndLookups is called before this connection saves or
+    // checkpoints (a checkpoint cannot pass an open reader), and before each
+    // duplicate check, so that it sees what other commands saved since.
+    bool HoldLookups();
+    void EndLookups();
     // The save's writer of the records' duplicate hashes, made at first use:
     // it defers them to the end of the save while the index by hash stands.
     store_detail::CDupKeyWriter& DupKeys();
