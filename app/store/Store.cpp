@@ -319,9 +319,6 @@ sqlite3* CStore::LookupDb() {
     sqlite3_busy_handler(m_pLookupDb, &CStore::OnBusy, this);
     sqlite3_db_config(m_pLookupDb, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(m_pLookupDb, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    if (getenv("FERRY_LOOKUP_PRAGMA") != nullptr) {
-        sqlite3_exec(m_pLookupDb, getenv("FERRY_LOOKUP_PRAGMA"), nullptr, nullptr, nullptr);
-    }
     return m_pLookupDb;
 }
 
