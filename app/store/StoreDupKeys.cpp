@@ -173,12 +173,12 @@ bool CDupKeyWriter::Write(long long nId, const AddressData& data, bool bReplace)
         if (!bUnstale) {
             return false;
         }
-        nHashes = static_cast<int>(
-            std::remove_if(hashes, hashes + nHashes,
-                           [&](uint32_t nHash) {
-                               return std::find(old.begin(), old.end(), nHash) != old.end();
-                           }) -
-            hashes);
+        nHashes = static_cast<int>(std::remove_if(hashes, hashes + nHashes,
+                                                  [&](uint32_t nHash) {
+                                                      return std::find(old.begin(), old.end(),
+                                                                       nHash) != old.end();
+                                                  }) -
+                                   hashes);
         std::pair<uint32_t, long long> rows[kMaxDuplicateHashes];
         for (int h = 0; h < nHashes; ++h) {
             rows[h] = {hashes[h], nId};

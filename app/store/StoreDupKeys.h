@@ -106,8 +106,8 @@ private:
     // Into the recent table with bDefer, else into the large one.
     std::unique_ptr<CStatement> m_insert[6];    // one to six rows at once
     std::unique_ptr<CStatement> m_insertBatch;  // kBatchRows at once
-    CStatement m_oldHashes;  // a record's hashes in both tables
-    CStatement m_remove;     // one of its hashes, from both
+    CStatement m_oldHashes;                     // a record's hashes in both tables
+    CStatement m_remove;                        // one of its hashes, from both
     CStatement m_removeRecent;
     CStatement m_unstale;
     CPersonKeys m_keys;  // reused for each record
