@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <thread>
 
 #include "app/store/StoreColumns.h"
 #include "app/store/StoreDupKeys.h"
@@ -18,6 +19,7 @@
 #include "app/store/StoreNameKey.h"
 #include "app/store/StoreSchema.h"
 #include "app/store/StoreStatement.h"
+#include "app/store/StoreThreadedPass.h"
 #include "host/RecTable.h"
 #include "import/RecordKinds.h"
 
@@ -185,8 +187,9 @@ int CStore::OnBusy(void* pStore, int nCount) {
     return 1;
 }
 
-CString CStore::Reason(int nCode, const CString& strWhat) const {
+CString CStore::Reason(int nCode, const CString& strWhat, const char* pszMessage) const {
     CString strReason;
+    const CString strMessage = pszMessage != nullptr ? CString(pszMessage) : LastError();
     if (nCode == SQLITE_BUSY_SNAPSHOT) {
         // Not a wait: the snapshot this command read is older than the file.
         strReason.Format(
@@ -208,7 +211,7 @@ CString CStore::Reason(int nCode, const CString& strWhat) const {
         case SQLITE_NOTADB: {
             // SQLite saw one bad page; the check of every page says how far
             // the damage goes, which is what a user needs to judge it.
-            strReason.Format("%s is damaged (%s)", m_strPath.GetString(), LastError().GetString());
+            strReason.Format("%s is damaged (%s)", m_strPath.GetString(), strMessage.GetString());
             CString strFindings;
             if (ReadEveryPage(strFindings) == StoreCorrupt && !strFindings.IsEmpty()) {
                 strReason += "; ferry check reports ";
@@ -220,7 +223,7 @@ CString CStore::Reason(int nCode, const CString& strWhat) const {
         }
         default:
             strReason.Format("cannot %s %s: %s", strWhat.GetString(), m_strPath.GetString(),
-                             LastError().GetString());
+                             strMessage.GetString());
             break;
     }
     return strReason;
@@ -295,19 +298,61 @@ StoreResult CStore::Connect(bool bMemory, CString& strError) {
     return StoreOK;
 }
 
+bool CStore::ReaderOpening(CString& strOpen, int& nFlags) const {
+    const char* pszFile = m_pDb != nullptr ? sqlite3_db_filename(m_pDb, "main") : nullptr;
+    if (pszFile == nullptr || pszFile[0] == '\0') {
+        return false;
+    }
+    strOpen = m_strPath;
+    nFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+    if (IsReadOnlyWithoutLog(m_strPath)) {
+        strOpen = ReadOnlyUri(m_strPath);
+        nFlags |= SQLITE_OPEN_URI;
+    }
+    return true;
+}
+
+long long CStore::LookupDataVersion() {
+    sqlite3* pLookup = LookupDb();
+    if (pLookup == nullptr) {
+        return -1;
+    }
+    CStatement version(pLookup, "PRAGMA data_version");
+    return version.Step() == SQLITE_ROW ? version.ColumnInt(0) : -1;
+}
+
+std::unique_ptr<store_detail::CThreadedPass> CStore::StartThreadedPass(
+    const char* pszTable, const CString& strColumns, const std::vector<bool>& textColumns,
+    long long nRows) {
+    // Below some thousands of rows the connections cost more than they save.
+    constexpr long long kThreadedPassRows = 20000;
+    constexpr int kReaders = 4;
+    CString strOpen;
+    int nFlags = 0;
+    if (m_nSnapshotVersion < 0 || !m_bInTransaction || m_bSaving || m_bKeepPrints ||
+        nRows < kThreadedPassRows || std::thread::hardware_concurrency() < 4 ||
+        !ReaderOpening(strOpen, nFlags)) {
+        return nullptr;
+    }
+    std::unique_ptr<store_detail::CThreadedPass> pPass = store_detail::CThreadedPass::Start(
+        strOpen, nFlags, pszTable, strColumns, textColumns, kReaders);
+    // The readers' snapshots are this read's when no other connection has
+    // committed since before it began: then the lookup connection's count
+    // of the commits it has seen is still what it was.
+    if (pPass != nullptr && LookupDataVersion() != m_nSnapshotVersion) {
+        pPass.reset();
+    }
+    return pPass;
+}
+
 sqlite3* CStore::LookupDb() {
     if (m_pLookupDb != nullptr || m_pDb == nullptr) {
         return m_pLookupDb;
     }
-    const char* pszFile = sqlite3_db_filename(m_pDb, "main");
-    if (pszFile == nullptr || pszFile[0] == '\0') {
+    CString strOpen;
+    int nFlags = 0;
+    if (!ReaderOpening(strOpen, nFlags)) {
         return nullptr;  // a database in memory, which no other connection sees
-    }
-    CString strOpen = m_strPath;
-    int nFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
-    if (IsReadOnlyWithoutLog(m_strPath)) {
-        strOpen = ReadOnlyUri(m_strPath);
-        nFlags |= SQLITE_OPEN_URI;
     }
     if (sqlite3_open_v2(strOpen, &m_pLookupDb, nFlags, nullptr) != SQLITE_OK) {
         sqlite3_close_v2(m_pLookupDb);
@@ -678,6 +723,9 @@ StoreResult CStore::BeginRead(CString& strError) {
         return StoreFailed;
     }
     EndRead();
+    // Before this read's snapshot is taken (by its first read, after the
+    // BEGIN): a pass on threads compares it with what it is afterwards.
+    m_nSnapshotVersion = m_bPassThreads ? LookupDataVersion() : -1;
     if (Exec("BEGIN", strError) != StoreOK) {
         strError = Reason(sqlite3_extended_errcode(m_pDb), "read the database");
         return StoreFailed;
@@ -708,6 +756,7 @@ void CStore::EndRead() {
         sqlite3_exec(m_pDb, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     m_bInTransaction = false;
+    m_nSnapshotVersion = -1;
 }
 
 StoreResult CStore::LoadSettings(CSettingsMap& settings, CString& strError) {
