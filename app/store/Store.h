@@ -364,6 +364,9 @@ private:
     // Inserts what the sinks still hold (their threads end). Returns true,
     // or false with the first failure's reason in m_strSaveFailure.
     bool FinishInserts();
+    // Drops the insert trigger for the streamed inserts (FinishInserts makes
+    // it again). Returns true, or false with SQLite's reason in strError.
+    bool DropInsertTrigger(CString& strError);
     // Waits until the sinks' threads have inserted what they were handed, so
     // that this thread may use the connection until the table hands on the
     // next record (a pass over the stored records while the import streams).
@@ -431,6 +434,7 @@ private:
     std::unique_ptr<IRecordSource<MemoData>> m_pMemoSource;
     bool m_bSaving = false;        // the save's transaction is open
     bool m_bIndexDropped = false;  // the save builds the last-name index again
+    CString m_strInsertTrigger;    // dropped while the store's thread inserts; made again after
     CString m_strSaveFailure;      // the first failed insert of the save
     bool m_bMemoryWhenMissing = false;
     bool m_bLogImport = false;  // the save records an import (LogNextSaveAsImport)

@@ -122,14 +122,20 @@ bool CDupKeyWriter::Write(long long nId, const AddressData& data, bool bReplace)
     MakePersonKeys(data, m_keys);
     uint32_t hashes[kMaxDuplicateHashes];
     const int nHashes = DuplicateHashes(m_keys, hashes);
-    std::pair<uint32_t, long long> rows[kMaxDuplicateHashes];
-    for (int h = 0; h < nHashes; ++h) {
-        rows[h] = {hashes[h], nId};
-    }
     if (bReplace) {
+        std::pair<uint32_t, long long> rows[kMaxDuplicateHashes];
+        for (int h = 0; h < nHashes; ++h) {
+            rows[h] = {hashes[h], nId};
+        }
         return InsertRows(rows, static_cast<size_t>(nHashes));
     }
-    m_waiting.insert(m_waiting.end(), rows, rows + nHashes);
+    return WriteNew(nId, hashes, nHashes);
+}
+
+bool CDupKeyWriter::WriteNew(long long nId, const uint32_t* pHashes, int nHashes) {
+    for (int h = 0; h < nHashes; ++h) {
+        m_waiting.emplace_back(pHashes[h], nId);
+    }
     ++m_nWaitingRecords;
     if (!m_bDefer && m_waiting.size() >= kWaitRows) {
         const bool bOk = InsertRows(m_waiting.data(), m_waiting.size());

@@ -65,6 +65,9 @@ public:
     // trigger gave it for the save's own update) goes too, at once. Returns
     // true, or false when a statement failed (the connection has the reason).
     bool Write(long long nId, const AddressData& data, bool bReplace);
+    // Files new record nId under nHashes hashes made ahead (DuplicateHashes
+    // of its keys). Returns as Write does.
+    bool WriteNew(long long nId, const uint32_t* pHashes, int nHashes);
     // Writes the hashes that wait. Returns true, or false as Write does.
     bool Flush();
 

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/store/Store.h"
 #include "host/Iterators.h"
 #include "host/RecTable.h"
+#include "platform/base/CodePage.h"
 #include "platform/base/Resource.h"
 #include "resources/EnglishResources.h"
 #include "tests/support/TestSupport.h"
@@ -61,9 +63,12 @@ std::string NameOf(int n) {
 
 class StoreSaveThreadTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { NewDatabase("organiser.db"); }
+
+    // Makes the test's database strName, new, and without a record limit.
+    void NewDatabase(const std::string& strName) {
         EnsureResources();
-        m_strDb = m_dir.Path("organiser.db");
+        m_strDb = m_dir.Path(strName);
         // A new database, made by the store itself.
         CStore store;
         CString strError;
@@ -192,6 +197,105 @@ TEST_F(StoreSaveThreadTest, AJobEndedBeforeItsSaveKeepsNothing) {
     }
     EXPECT_EQ(Column(m_strDb, "SELECT count(*) FROM address_record"),
               std::vector<std::string>{"0"});
+}
+
+// The keys the store's workers make while the import streams (the name key,
+// the duplicate hashes) are those the store makes itself, on one thread,
+// when it finds them missing at open: for every kind of name, under the
+// UTF-8 page (ICU's collation and folding) and a legacy one (its converter).
+TEST_F(StoreSaveThreadTest, TheStreamedKeysAreTheOnesTheStoreMakesItself) {
+    struct Person {
+        const char* pszLast;
+        const char* pszFirst;
+        const char* pszCompany;
+        const char* pszPhone;
+    };
+    // Under UTF-8; the legacy page takes the same bytes as its own text.
+    const Person people[] = {
+        {"Smith", "Anna", "", "+44 20 7946 0958"},
+        {"\xC3\x89mile", "\xC3\x89lodie", "Caf\xC3\xA9", "anna@Example.org"},
+        {"M\xC3\xBCller", "J\xC3\xBCrgen",
+         "Stra\xC3\x9F"
+         "e",
+         "(0)30 1234567"},
+        {"\xE5\xB1\xB1\xE7\x94\xB0", "\xE5\xA4\xAA\xE9\x83\x8E", "", ""},
+        {"", "", "Only A Company", ""},
+        {"", "Solo", "", "555-0100"},
+        {"Bad\xFF\xFEUtf8", "x\xC3", "", "bad\xFF@example.org"},
+        {"O'Brien", "Se\xC3\xA1n", "", "00353 1 234 5678"},
+    };
+    for (const UINT nPage : {65001u, 1252u}) {
+        SCOPED_TRACE(nPage);
+        ASSERT_TRUE(SetCodePagePair(nPage, 850));
+        NewDatabase("organiser-" + std::to_string(nPage) + ".db");
+        CString strError;
+        {
+            CStore store;
+            CAddressTable address;
+            CMemoTable memo;
+            Open(store, address, memo);
+            ASSERT_EQ(store.BeginSave(address, 3000, strError), StoreOK) << strError.GetString();
+            CAddressRecord record(&address);
+            // Many batches, so that every worker prepares some.
+            for (int n = 0; n < 3000; ++n) {
+                const Person& person = people[n % std::size(people)];
+                ASSERT_EQ(address.CreateRecord(record), 0);
+                record.SetNameOnly(CString(person.pszLast) + (n % 7 == 0 ? "" : " "));
+                record.SetFirstOnly(person.pszFirst);
+                record.SetCompanyOnly(person.pszCompany);
+                record.SetPhone(1 + n % 3, person.pszPhone);
+            }
+            ASSERT_EQ(store.SaveChanges(&address, &memo, CSettingsMap(), strError), StoreOK)
+                << strError.GetString();
+        }
+        const std::string strNameKeys = "SELECT id || ':' || hex(name_key) FROM address_record";
+        const std::string strHashes =
+            "SELECT id || ':' || group_concat(hash, ',') FROM "
+            "(SELECT id, hash FROM address_dup_key ORDER BY id, hash) GROUP BY id";
+        const std::vector<std::string> streamedKeys = Column(m_strDb, strNameKeys);
+        const std::vector<std::string> streamedHashes = Column(m_strDb, strHashes);
+        ASSERT_EQ(streamedKeys.size(), 3000u);
+        ASSERT_GE(streamedHashes.size(), 2000u);
+        // Taken away, they are made again at the next open.
+        Exec(m_strDb, "UPDATE address_record SET name_key = NULL; DELETE FROM dup_key_form");
+        {
+            CStore store;
+            ASSERT_EQ(store.Open(m_strDb.c_str(), false, strError), StoreOK)
+                << strError.GetString();
+        }
+        EXPECT_EQ(Column(m_strDb, "SELECT count(*) FROM address_record WHERE name_key IS NULL"),
+                  std::vector<std::string>{"0"});
+        EXPECT_EQ(Column(m_strDb, strNameKeys), streamedKeys);
+        EXPECT_EQ(Column(m_strDb, strHashes), streamedHashes);
+    }
+    ResetCodePagePairForTesting();
+}
+
+// The streamed inserts go without the trigger that marks a record the shell
+// adds: whether the import succeeds or fails, the schema is as it was after
+// it, and the shell's next insert is marked.
+TEST_F(StoreSaveThreadTest, TheSchemaIsAsItWasAfterAStreamedImport) {
+    const std::string strSchema = "SELECT type || name || sql FROM sqlite_master ORDER BY name";
+    const std::vector<std::string> before = Column(m_strDb, strSchema);
+    CString strError;
+    ASSERT_EQ(Import(3000, strError), StoreOK) << strError.GetString();
+    EXPECT_EQ(Column(m_strDb, strSchema), before);
+    Exec(m_strDb,
+         "CREATE TRIGGER refuse BEFORE INSERT ON address_record WHEN new.last_name = 'Name2001' "
+         "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
+    const std::vector<std::string> withRefusal = Column(m_strDb, strSchema);
+    EXPECT_EQ(Import(3000, strError), StoreFailed);
+    EXPECT_EQ(Column(m_strDb, strSchema), withRefusal);
+    Exec(m_strDb, "DROP TRIGGER refuse");
+    Exec(m_strDb,
+         "INSERT INTO address_record (id, last_name, last_name_reading, first_name, "
+         "first_name_reading, title, company, company_reading, phone1, phone2, phone3, "
+         "phone4, phone5, phone1_label, phone2_label, phone3_label, phone4_label, "
+         "phone5_label, address, city, state, zip, country, custom1, custom2, custom3, "
+         "custom4, note) VALUES (9000, 'Shell', '', '', '', '', '', '', '', '', '', '', "
+         "'', 0, 0, 0, 0, 0, '', '', '', '', '', '', '', '', '', '')");
+    EXPECT_EQ(Column(m_strDb, "SELECT id FROM address_dup_stale"),
+              std::vector<std::string>{"9000"});
 }
 
 }  // namespace
