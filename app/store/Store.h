@@ -253,6 +253,8 @@ private:
     template <class TKind>
     bool SaveHeldRecords(typename TKind::Table& table, bool bStreamed, IJobProgress* pSaving,
                          long long& nSaved);
+    template <class TKind>
+    bool InsertHeldRecords(typename TKind::Table& table, IJobProgress* pSaving, long long& nSaved);
     bool SaveAddressExtras(CAddressTable& table);
     template <class TKind>
     bool SaveNewCategories(typename TKind::Table& table);

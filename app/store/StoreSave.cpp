@@ -614,6 +614,9 @@ bool CStore::SaveHeldRecords(typename TKind::Table& table, bool bStreamed, IJobP
     if (TKind::kAppId == AppAddress && pUpdate != nullptr && !m_readPrints.empty()) {
         pNow = std::make_unique<CStoredPrints<AddressKind>>(m_pDb);
     }
+    if (pUpdate == nullptr && table.GetRecordCount() - table.GetHeldStart() > 1000) {
+        return InsertHeldRecords<TKind>(table, pSaving, nSaved);
+    }
     bool bOk = true;
     CBoundTexts bound;
     for (int i = table.GetHeldStart(); bOk && i < table.GetRecordCount(); ++i) {
@@ -664,6 +667,41 @@ bool CStore::SaveHeldRecords(typename TKind::Table& table, bool bStreamed, IJobP
         }
         bOk = bOk && StepSave(*pUpdate) && inserter.Rekey(held);
     }
+    return bOk;
+}
+
+// Many new records and no changed one (a vCard or LDIF import, an import
+// that asked questions): they go through the insert queue as a streamed
+// import's do, so that the workers prepare them and the store's thread
+// inserts them while this thread packs the next ones.
+template <class TKind>
+bool CStore::InsertHeldRecords(typename TKind::Table& table, IJobProgress* pSaving,
+                               long long& nSaved) {
+    if constexpr (TKind::kAppId == AppAddress) {
+        if (!DropInsertTrigger(m_strSaveFailure)) {
+            return false;
+        }
+        DupKeys();  // made here, before the sink's thread uses it
+    }
+    bool bOk = true;
+    {
+        // The connection is the sink's thread's until Finish.
+        CStoreSink<TKind> sink(*this);
+        for (int i = table.GetHeldStart(); i < table.GetRecordCount(); ++i) {
+            const typename TKind::Data* pData = table.GetRecordData(i);
+            if (pData != nullptr && pData->m_bAdded) {
+                sink.Take(*pData);
+            }
+            if (pSaving != nullptr) {
+                pSaving->OnProgress(JobSaving, ++nSaved, 0);
+            }
+        }
+        bOk = sink.Finish();
+    }
+    if (bOk && !m_strInsertTrigger.IsEmpty()) {
+        bOk = Exec(m_strInsertTrigger, m_strSaveFailure) == StoreOK;
+    }
+    m_strInsertTrigger.Empty();
     return bOk;
 }
 
