@@ -126,9 +126,12 @@ void CStore::Close() {
     m_pMemoSource.reset();
     EndRead();
     if (m_pLookupDb != nullptr) {
+        EndLookups();
         sqlite3_close_v2(m_pLookupDb);
         m_pLookupDb = nullptr;
     }
+    sqlite3_close_v2(m_pProbeDb);  // a no-op on null
+    m_pProbeDb = nullptr;
     if (m_pDb != nullptr) {
         sqlite3_close_v2(m_pDb);
         m_pDb = nullptr;
@@ -312,12 +315,23 @@ bool CStore::ReaderOpening(CString& strOpen, int& nFlags) const {
     return true;
 }
 
-long long CStore::LookupDataVersion() {
-    sqlite3* pLookup = LookupDb();
-    if (pLookup == nullptr) {
-        return -1;
+long long CStore::ProbeDataVersion() {
+    if (m_pProbeDb == nullptr) {
+        CString strOpen;
+        int nFlags = 0;
+        if (!ReaderOpening(strOpen, nFlags) ||
+            sqlite3_open_v2(strOpen, &m_pProbeDb, nFlags, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(m_pProbeDb);
+            m_pProbeDb = nullptr;
+            return -1;
+        }
+        sqlite3_busy_timeout(m_pProbeDb, 2000);
+        sqlite3_db_config(m_pProbeDb, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(m_pProbeDb, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     }
-    CStatement version(pLookup, "PRAGMA data_version");
+    // In autocommit: each asking is a read of its own, which sees the commits
+    // of every other connection since the last.
+    CStatement version(m_pProbeDb, "PRAGMA data_version");
     return version.Step() == SQLITE_ROW ? version.ColumnInt(0) : -1;
 }
 
@@ -337,9 +351,9 @@ std::unique_ptr<store_detail::CThreadedPass> CStore::StartThreadedPass(
     std::unique_ptr<store_detail::CThreadedPass> pPass = store_detail::CThreadedPass::Start(
         strOpen, nFlags, pszTable, strColumns, textColumns, kReaders);
     // The readers' snapshots are this read's when no other connection has
-    // committed since before it began: then the lookup connection's count
-    // of the commits it has seen is still what it was.
-    if (pPass != nullptr && LookupDataVersion() != m_nSnapshotVersion) {
+    // committed since before it began: then the probe's count of the commits
+    // it has seen is still what it was.
+    if (pPass != nullptr && ProbeDataVersion() != m_nSnapshotVersion) {
         pPass.reset();
     }
     return pPass;
@@ -364,6 +378,20 @@ sqlite3* CStore::LookupDb() {
     sqlite3_db_config(m_pLookupDb, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(m_pLookupDb, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     return m_pLookupDb;
+}
+
+bool CStore::HoldLookups() {
+    sqlite3* pLookup = LookupDb();
+    return pLookup != nullptr &&
+           (sqlite3_get_autocommit(pLookup) == 0 ||
+            sqlite3_exec(pLookup, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK);
+}
+
+void CStore::EndLookups() {
+    if (m_pLookupDb != nullptr && sqlite3_get_autocommit(m_pLookupDb) == 0) {
+        // A read: nothing to lose.
+        sqlite3_exec(m_pLookupDb, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 }
 
 bool CStore::ReadHeader(CFileHeader& header) {
@@ -574,6 +602,7 @@ StoreResult CStore::ProbeTables(CString& strError) {
         "SELECT import_id, record_table, idx, name FROM import_category LIMIT 0",
         "SELECT address_book, record_id, href, uid, etag, card_print FROM card_link LIMIT 0",
         "SELECT id, hash FROM address_dup_key LIMIT 0",
+        "SELECT id, hash FROM address_dup_key_recent LIMIT 0",
         "SELECT id FROM address_dup_stale LIMIT 0",
         "SELECT form FROM dup_key_form LIMIT 0",
     };
@@ -725,7 +754,7 @@ StoreResult CStore::BeginRead(CString& strError) {
     EndRead();
     // Before this read's snapshot is taken (by its first read, after the
     // BEGIN): a pass on threads compares it with what it is afterwards.
-    m_nSnapshotVersion = m_bPassThreads ? LookupDataVersion() : -1;
+    m_nSnapshotVersion = m_bPassThreads ? ProbeDataVersion() : -1;
     if (Exec("BEGIN", strError) != StoreOK) {
         strError = Reason(sqlite3_extended_errcode(m_pDb), "read the database");
         return StoreFailed;
@@ -735,6 +764,7 @@ StoreResult CStore::BeginRead(CString& strError) {
 }
 
 void CStore::Checkpoint() {
+    EndLookups();
     if (m_pDb == nullptr || m_bInTransaction || sqlite3_db_readonly(m_pDb, "main") == 1) {
         return;
     }

@@ -381,14 +381,23 @@ private:
     // How a second connection opens the file read-only (strOpen, nFlags).
     // Returns false for a database in memory, which no other connection sees.
     bool ReaderOpening(CString& strOpen, int& nFlags) const;
-    // The lookup connection's PRAGMA data_version, or -1 when it has none.
-    long long LookupDataVersion();
+    // PRAGMA data_version on a connection of its own that never holds a
+    // transaction (opened at first use), or -1 when it cannot be had.
+    long long ProbeDataVersion();
     // A pass by (name_key, id) over pszTable's strColumns read on threads in
     // this read's snapshot (see ReadPassesOnThreads), or null when it cannot
     // be, or is not worth it for nRows rows.
     std::unique_ptr<store_detail::CThreadedPass> StartThreadedPass(
         const char* pszTable, const CString& strColumns, const std::vector<bool>& textColumns,
         long long nRows);
+    // The lookups read in one transaction, from the first after
+    // EndLookups: a transaction each cost a lock and the log's header per
+    // lookup. HoldLookups returns true, or false when the connection cannot
+    // be had. EndLookups is called before this connection saves or
+    // checkpoints (a checkpoint cannot pass an open reader), and before each
+    // duplicate check, so that it sees what other commands saved since.
+    bool HoldLookups();
+    void EndLookups();
     // The save's writer of the records' duplicate hashes, made at first use:
     // it defers them to the end of the save while the index by hash stands.
     store_detail::CDupKeyWriter& DupKeys();
@@ -403,6 +412,7 @@ private:
 
     sqlite3* m_pDb = nullptr;
     sqlite3* m_pLookupDb = nullptr;  // see LookupDb
+    sqlite3* m_pProbeDb = nullptr;   // see ProbeDataVersion
     IJobProgress* m_pProgress = nullptr;
     CString m_strPath;
     bool m_bInTransaction = false;
@@ -454,8 +464,8 @@ private:
     bool m_bKeepPrints = false;
     bool m_bListingOnly = false;  // see ReadListingFieldsOnly
     bool m_bPassThreads = false;  // see ReadPassesOnThreads
-    // The lookup connection's data version before this read began; -1 when
-    // no read is open or passes are not read on threads.
+    // The probe's data version before this read began; -1 when no read is
+    // open or passes are not read on threads.
     long long m_nSnapshotVersion = -1;
     // Address id -> fingerprint as read, while m_bKeepPrints (see KeepAddressPrints).
     std::unordered_map<long long, long long> m_readPrints;

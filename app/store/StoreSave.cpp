@@ -776,6 +776,7 @@ bool CStore::SaveSettings(const CSettingsMap& changedSettings) {
 StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
                                 const CSettingsMap& changedSettings, CString& strError) {
     const bool bStreamed = m_bSaving;
+    EndLookups();  // their snapshot would hold the commit's checkpoint back
     const StoreResult nBegin = BeginWrite(strError);
     if (nBegin != StoreOK) {
         return nBegin;
