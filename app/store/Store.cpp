@@ -124,6 +124,7 @@ void CStore::Close() {
     m_pMemoSource.reset();
     EndRead();
     if (m_pLookupDb != nullptr) {
+        EndLookups();
         sqlite3_close_v2(m_pLookupDb);
         m_pLookupDb = nullptr;
     }
@@ -320,6 +321,20 @@ sqlite3* CStore::LookupDb() {
     sqlite3_db_config(m_pLookupDb, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(m_pLookupDb, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     return m_pLookupDb;
+}
+
+bool CStore::HoldLookups() {
+    sqlite3* pLookup = LookupDb();
+    return pLookup != nullptr &&
+           (sqlite3_get_autocommit(pLookup) == 0 ||
+            sqlite3_exec(pLookup, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK);
+}
+
+void CStore::EndLookups() {
+    if (m_pLookupDb != nullptr && sqlite3_get_autocommit(m_pLookupDb) == 0) {
+        // A read: nothing to lose.
+        sqlite3_exec(m_pLookupDb, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 }
 
 bool CStore::ReadHeader(CFileHeader& header) {
@@ -530,6 +545,7 @@ StoreResult CStore::ProbeTables(CString& strError) {
         "SELECT import_id, record_table, idx, name FROM import_category LIMIT 0",
         "SELECT address_book, record_id, href, uid, etag, card_print FROM card_link LIMIT 0",
         "SELECT id, hash FROM address_dup_key LIMIT 0",
+        "SELECT id, hash FROM address_dup_key_recent LIMIT 0",
         "SELECT id FROM address_dup_stale LIMIT 0",
         "SELECT form FROM dup_key_form LIMIT 0",
     };
@@ -689,6 +705,7 @@ StoreResult CStore::BeginRead(CString& strError) {
 
 void CStore::Checkpoint() {
     m_tail.Wait();  // the last large save's copy, which this one would wait for
+    EndLookups();
     if (m_pDb == nullptr || m_bInTransaction || sqlite3_db_readonly(m_pDb, "main") == 1) {
         return;
     }

@@ -246,6 +246,8 @@ private:
     template <class TKind>
     bool SaveHeldRecords(typename TKind::Table& table, bool bStreamed, IJobProgress* pSaving,
                          long long& nSaved);
+    template <class TKind>
+    bool InsertHeldRecords(typename TKind::Table& table, IJobProgress* pSaving, long long& nSaved);
     bool SaveAddressExtras(CAddressTable& table);
     template <class TKind>
     bool SaveNewCategories(typename TKind::Table& table);
@@ -359,6 +361,9 @@ private:
     // Inserts what the sinks still hold (their threads end). Returns true,
     // or false with the first failure's reason in m_strSaveFailure.
     bool FinishInserts();
+    // Drops the insert trigger for the streamed inserts (FinishInserts makes
+    // it again). Returns true, or false with SQLite's reason in strError.
+    bool DropInsertTrigger(CString& strError);
     // Waits until the sinks' threads have inserted what they were handed, so
     // that this thread may use the connection until the table hands on the
     // next record (a pass over the stored records while the import streams).
@@ -368,6 +373,14 @@ private:
     // opened): read-only, it sees what is committed, so it needs nothing of
     // the main connection, which a streaming save's thread owns meanwhile.
     sqlite3* LookupDb();
+    // The lookups read in one transaction, from the first after
+    // EndLookups: a transaction each cost a lock and the log's header per
+    // lookup. HoldLookups returns true, or false when the connection cannot
+    // be had. EndLookups is called before this connection saves or
+    // checkpoints (a checkpoint cannot pass an open reader), and before each
+    // duplicate check, so that it sees what other commands saved since.
+    bool HoldLookups();
+    void EndLookups();
     // The save's writer of the records' duplicate hashes, made at first use:
     // it defers them to the end of the save while the index by hash stands.
     store_detail::CDupKeyWriter& DupKeys();
@@ -415,6 +428,7 @@ private:
     std::unique_ptr<IRecordSource<MemoData>> m_pMemoSource;
     bool m_bSaving = false;        // the save's transaction is open
     bool m_bIndexDropped = false;  // the save builds the last-name index again
+    CString m_strInsertTrigger;    // dropped while the store's thread inserts; made again after
     CString m_strSaveFailure;      // the first failed insert of the save
     // The checkpoint of a large save, beside the UI thread.
     CSaveTail m_tail;

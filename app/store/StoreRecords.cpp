@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -142,10 +143,12 @@ public:
             return false;
         } else {
             // A save that rebuilds the index by hash at its end has none now.
+            // The lookups that follow read what is committed now, in the
+            // same transaction as this check.
             bool bFormDiffers = false;
-            sqlite3* pLookup = m_store.LookupDb();
-            return !m_store.m_bIndexDropped && pLookup != nullptr &&
-                   DupKeysCurrent(pLookup, bFormDiffers);
+            m_store.EndLookups();
+            return !m_store.m_bIndexDropped && m_store.HoldLookups() &&
+                   DupKeysCurrent(m_store.LookupDb(), bFormDiffers);
         }
     }
 
@@ -155,35 +158,59 @@ public:
         if (TKind::kAppId != AppAddress || nKeys <= 0) {
             return nKeys <= 0 ? 0 : 1;
         }
-        if (m_pFind == nullptr) {
-            // The records in id order, which is the order of a pass; only
-            // those the table counts, not the ones a streamed save has added
-            // since.
+        sqlite3* pLookup = m_store.LookupDb();
+        if (pLookup == nullptr || !m_store.HoldLookups()) {
+            return 1;
+        }
+        if (m_pFindIds == nullptr) {
+            // Only the records the table counts, not the ones a streamed save
+            // has added since. Each hash alone, then each record by its id:
+            // one statement with both (an IN list of hashes under an IN
+            // subquery) built two temporary tables a lookup.
+            m_pFindIds = std::make_unique<CStatement>(
+                pLookup,
+                "SELECT id FROM address_dup_key WHERE hash = ?1 AND id <= ?2"
+                " UNION ALL SELECT id FROM address_dup_key_recent WHERE hash = ?1 AND id <= ?2");
             CString strSql = "SELECT ";
             strSql += ColumnList(m_columns);
-            strSql +=
-                " FROM address_record WHERE id IN (SELECT id FROM address_dup_key"
-                " WHERE hash IN (?1, ?2, ?3, ?4, ?5, ?6)) AND id <= ?7 ORDER BY id";
-            m_pFind = std::make_unique<CStatement>(m_store.LookupDb(), strSql);
+            strSql += " FROM address_record WHERE id = ?1";
+            m_pFind = std::make_unique<CStatement>(pLookup, strSql);
         }
+        m_ids.clear();
+        int nStep = SQLITE_DONE;
+        for (int k = 0; k < nKeys && nStep == SQLITE_DONE; ++k) {
+            if (std::find(pKeys, pKeys + k, pKeys[k]) != pKeys + k) {
+                continue;  // a repeated key finds nothing more
+            }
+            CStatement& ids = *m_pFindIds;
+            ids.BindInt(1, pKeys[k]);
+            ids.BindInt(2, m_store.m_nStoredLastId);
+            while ((nStep = ids.Step()) == SQLITE_ROW) {
+                m_ids.push_back(ids.ColumnInt(0));
+            }
+            ids.Reset();
+        }
+        // In id order, which is the order of a pass.
+        std::sort(m_ids.begin(), m_ids.end());
+        m_ids.erase(std::unique(m_ids.begin(), m_ids.end()), m_ids.end());
         CStatement& find = *m_pFind;
-        for (int k = 0; k < kMaxDuplicateHashes; ++k) {
-            find.BindInt(k + 1, pKeys[k < nKeys ? k : 0]);  // a repeated key finds nothing more
-        }
-        find.BindInt(7, m_store.m_nStoredLastId);
         size_t nFound = 0;
-        int nStep;
-        while ((nStep = find.Step()) == SQLITE_ROW) {
-            if (found.size() <= nFound) {
-                found.emplace_back();
+        for (size_t i = 0; i < m_ids.size() && nStep == SQLITE_DONE; ++i) {
+            find.BindInt(1, m_ids[i]);
+            nStep = find.Step();
+            if (nStep == SQLITE_ROW) {
+                if (found.size() <= nFound) {
+                    found.emplace_back();
+                }
+                typename TKind::Data& data = found[nFound++];
+                ReadRecord<TKind>(find, m_columns, m_table, data);
+                if (m_store.m_bKeepPrints) {
+                    m_store.m_readPrints[data.m_nId] = RowPrint(find.Handle());
+                }
+                nStep = find.Step();  // the id is the key: SQLITE_DONE
             }
-            typename TKind::Data& data = found[nFound++];
-            ReadRecord<TKind>(find, m_columns, m_table, data);
-            if (m_store.m_bKeepPrints) {
-                m_store.m_readPrints[data.m_nId] = RowPrint(find.Handle());
-            }
+            find.Reset();
         }
-        find.Reset();
         found.resize(nFound);
         if (nStep != SQLITE_DONE) {
             m_store.NoteReadFailure(nStep);
@@ -198,7 +225,10 @@ private:
     const typename TKind::Table& m_table;
     const std::vector<StoreColumn<TKind>> m_columns;
     std::unique_ptr<CStatement> m_pSelect;
-    std::unique_ptr<CStatement> m_pFind;  // FindByKeys', prepared at its first use
+    // FindByKeys' statements, prepared at its first use, and its ids.
+    std::unique_ptr<CStatement> m_pFindIds;
+    std::unique_ptr<CStatement> m_pFind;
+    std::vector<long long> m_ids;
     // What a short listing shows (CStore::ReadListingFieldsOnly).
     static bool IsListingColumn(const StoreColumn<TKind>& column) {
         if (column.kind != ColumnText) {
