@@ -15,6 +15,7 @@
 #include "app/store/StoreSchema.h"
 #include "app/store/StoreStatement.h"
 #include "app/store/StoreText.h"
+#include "app/store/StoreThreadedPass.h"
 #include "host/RecTable.h"
 #include "import/DuplicateIndex.h"
 #include "import/RecordKinds.h"
@@ -23,9 +24,10 @@ using namespace store_detail;
 
 namespace {
 
-// Fills data from the current row of a SELECT of columns.
-template <class TKind>
-void ReadRecord(const CStatement& select, const std::vector<StoreColumn<TKind>>& columns,
+// Fills data from the current row of a SELECT of columns (a statement, or a
+// row a threaded pass read).
+template <class TKind, class TRow>
+void ReadRecord(const TRow& select, const std::vector<StoreColumn<TKind>>& columns,
                 const typename TKind::Table& table, typename TKind::Data& data) {
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
         const StoreColumn<TKind>& column = columns[c];
@@ -95,6 +97,19 @@ public:
             }
             m_pPassColumns = &m_listingColumns;
         }
+        m_pThreaded.reset();
+        m_pSelect.reset();
+        if (TKind::kAppId == AppAddress && bByLastName) {
+            std::vector<bool> textColumns;
+            for (const StoreColumn<TKind>& column : *m_pPassColumns) {
+                textColumns.push_back(column.kind == ColumnText);
+            }
+            m_pThreaded = m_store.StartThreadedPass(TKind::kStoreTable, ColumnList(*m_pPassColumns),
+                                                    textColumns, m_store.m_nLoadedCount[0]);
+            if (m_pThreaded != nullptr) {
+                return 0;
+            }
+        }
         CString strSql = "SELECT ";
         strSql += ColumnList(*m_pPassColumns);
         strSql += " FROM ";
@@ -111,6 +126,20 @@ public:
     }
 
     int Next(typename TKind::Data& data) override {
+        if (m_pThreaded != nullptr) {
+            const CPackedRow* pRow = nullptr;
+            const int nNext = m_pThreaded->Next(pRow);
+            if (nNext == 0) {
+                ReadRecord<TKind>(*pRow, *m_pPassColumns, m_table, data);
+                return 0;
+            }
+            if (nNext == 2) {
+                m_store.NoteReadFailure(m_pThreaded->FailureCode(),
+                                        m_pThreaded->FailureMessage().c_str());
+            }
+            m_pThreaded.reset();
+            return 1;
+        }
         if (m_pSelect == nullptr) {
             return 1;
         }
@@ -132,6 +161,7 @@ public:
     }
 
     void EndPass() override {
+        m_pThreaded.reset();
         if (m_pSelect != nullptr) {
             m_store.WaitForInserts();
             m_pSelect.reset();
@@ -251,6 +281,7 @@ private:
     const typename TKind::Table& m_table;
     const std::vector<StoreColumn<TKind>> m_columns;
     std::unique_ptr<CStatement> m_pSelect;
+    std::unique_ptr<CThreadedPass> m_pThreaded;  // a pass read on threads, instead of m_pSelect
     // FindByKeys' statements, prepared at its first use, and its ids.
     std::unique_ptr<CStatement> m_pFindIds;
     std::unique_ptr<CStatement> m_pFind;
@@ -295,10 +326,10 @@ void CStore::EndPasses() {
     }
 }
 
-void CStore::NoteReadFailure(int nCode) {
+void CStore::NoteReadFailure(int nCode, const char* pszMessage) {
     if (m_nReadFailure == 0) {
         m_nReadFailure = nCode;
-        m_strReadFailure = Reason(nCode, "read the database");
+        m_strReadFailure = Reason(nCode, "read the database", pszMessage);
     }
 }
 
