@@ -63,6 +63,12 @@ struct CImportWriteContext {
     // Becomes true when the person asks to stop (the progress window's
     // Cancel): the write ends before the next record, the outcome says so.
     const bool* pbCancel = nullptr;
+    // For a caller that reads the loaded records no more after the write
+    // (the dialog, which ends with it): the write gives the memory of the
+    // records behind it back as it goes (CLoadedRecords::ReleaseBefore), so
+    // the loaded file and what the write makes of it are not held at once.
+    // Those records then read as empty; their count stays.
+    bool bGiveBackWritten = false;
 };
 
 class CGetImportFields : public CObject {

@@ -4,18 +4,19 @@
 #include "import/LoadedRecords.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <new>
+
+#include "platform/base/PageMemory.h"
 
 namespace {
 
-// Large enough that malloc maps each block on its own and the end of a block
-// wastes nothing to speak of, small enough to give back while a write runs.
-// A little under 1 MiB, so that a block and malloc's own header fill whole
-// pages. The first blocks are smaller, so a small file's last block wastes
-// little: 16 KiB, doubling up to kBlockBytes.
-constexpr size_t kBlockBytes = (size_t{1} << 20) - 64;
-constexpr size_t kFirstBlockBytes = (size_t{1} << 14) - 64;
+// A block is large enough that its end wastes nothing to speak of, small
+// enough to give back while a write runs. Blocks are whole pages of their own
+// (platform/base/PageMemory.h), so each one given back leaves the process at once. The first blocks
+// are smaller, so a small file's last block wastes little: 16 KiB, doubling up to 1 MiB.
+constexpr size_t kPageBytes = 4096;
+constexpr size_t kBlockBytes = size_t{1} << 20;
+constexpr size_t kFirstBlockBytes = size_t{1} << 14;
 
 // The run of an empty record, given out for one given back.
 char s_emptyRun[1] = {0};
@@ -45,14 +46,12 @@ char* CLoadedRecords::Room(size_t nBytes) {
     }
     size_t nBlock = kFirstBlockBytes;
     for (size_t i = 0; i < m_blocks.size() && nBlock < kBlockBytes; ++i) {
-        nBlock = (nBlock + 64) * 2 - 64;
+        nBlock *= 2;
     }
-    const size_t nCapacity = nBytes > nBlock ? nBytes : nBlock;
+    const size_t nCapacity =
+        nBytes > nBlock ? (nBytes + kPageBytes - 1) / kPageBytes * kPageBytes : nBlock;
     ReserveOneMore(m_blocks);  // so that push_back cannot throw
-    char* pch = static_cast<char*>(std::malloc(nCapacity));
-    if (pch == nullptr) {
-        throw std::bad_alloc();
-    }
+    char* pch = static_cast<char*>(AllocatePages(nCapacity));
     m_blocks.push_back({pch, 0, nCapacity, GetSize()});
     return pch;
 }
@@ -121,7 +120,7 @@ void CLoadedRecords::RemoveFrom(int nFirst) {
 
 void CLoadedRecords::FreeBlocksFrom(size_t nBlock) {
     for (size_t i = nBlock; i < m_blocks.size(); ++i) {
-        std::free(m_blocks[i].pchData);
+        FreePages(m_blocks[i].pchData, m_blocks[i].nCapacity);
     }
     m_blocks.resize(nBlock);
 }
@@ -171,7 +170,7 @@ size_t CLoadedRecords::ReleaseBefore(int nIndex) {
     m_nReleased = std::max(m_nReleased, nUpTo);
     for (size_t i = 0; i < nGone; ++i) {
         nFreed += m_blocks[i].nCapacity;
-        std::free(m_blocks[i].pchData);
+        FreePages(m_blocks[i].pchData, m_blocks[i].nCapacity);
     }
     m_blocks.erase(m_blocks.begin(), m_blocks.begin() + static_cast<std::ptrdiff_t>(nGone));
     return nFreed;
