@@ -436,16 +436,20 @@ int RunExport(const CExportRequest& request) {
             "address");
         return ExitUsage;
     }
-    if (IsLdifExport(request)) {
+    // Without FILE the command line has let a desktop ask for it: Export To
+    // File opens with the type chosen, and hands the file back to the host's
+    // export of that type. The memo table takes neither type; its own export
+    // says so.
+    const bool bAsk = request.strFile.IsEmpty() && !(request.bTableGiven && !request.bAddress);
+    if (IsLdifExport(request) && !bAsk) {
         if (request.strFile.IsEmpty()) {
             ReportError("an LDIF export needs FILE (see 'ferry export --help')");
             return ExitUsage;
         }
         return RunLdifExport(request);
     }
-    if (IsVCardExport(request)) {
+    if (IsVCardExport(request) && !bAsk) {
         if (request.strFile.IsEmpty()) {
-            // The vCard export has no dialog to ask for the file with.
             ReportError("a vCard export needs FILE (see 'ferry export --help')");
             return ExitUsage;
         }

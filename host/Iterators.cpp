@@ -1,6 +1,7 @@
 #include "host/Iterators.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -20,7 +21,9 @@ struct SortKey {
     int nIndex;
 };
 
-NameKeyFunction s_pfnNameKey = nullptr;
+// Atomic: the store makes name keys on worker threads while an import runs,
+// and sets the function again (to the same one) before each.
+std::atomic<NameKeyFunction> s_pfnNameKey = nullptr;
 
 void AppendFolded(const CString& strName, std::vector<unsigned char>& key) {
     const char* pch = strName.GetString();
@@ -32,8 +35,9 @@ void AppendFolded(const CString& strName, std::vector<unsigned char>& key) {
 
 void AppendEncoded(std::vector<unsigned char>& arena, const CString& str) {
     const size_t nStart = arena.size();
-    if (s_pfnNameKey != nullptr) {
-        s_pfnNameKey(str, arena);
+    const NameKeyFunction pfnKey = s_pfnNameKey.load(std::memory_order_relaxed);
+    if (pfnKey != nullptr) {
+        pfnKey(str, arena);
     } else {
         AppendFolded(str, arena);
     }
@@ -91,11 +95,11 @@ void TellProgress(int nPosition, int nCount) {
 }  // namespace
 
 void SetNameKeyFunction(NameKeyFunction pfnKey) {
-    s_pfnNameKey = pfnKey;
+    s_pfnNameKey.store(pfnKey, std::memory_order_relaxed);
 }
 
 NameKeyFunction GetNameKeyFunction() {
-    return s_pfnNameKey;
+    return s_pfnNameKey.load(std::memory_order_relaxed);
 }
 
 void AppendLastNameKey(const CString& strLast, const CString& strFirst, const CString& strCompany,

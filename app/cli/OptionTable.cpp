@@ -274,7 +274,8 @@ const CCommandRow s_commands[] = {
      "export is on disk; a failed or interrupted export leaves it as it was.\n"
      "Private records are left out when the setting Preferences/Private is 0.\n"
      "On a desktop (--gui) Specify Export Fields opens in a window, and without\n"
-     "FILE the Export To File dialog asks for the file and its type.\n"
+     "FILE the Export To File dialog asks for the file and its type (--type\n"
+     "chooses the type it opens with).\n"
      "\n",
      "\n"
      "In the Export To File dialog, Help (or F1) says: run 'ferry export --help'.\n"

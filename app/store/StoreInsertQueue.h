@@ -1,22 +1,27 @@
 // CInsertQueue: hands the records an import makes from the UI thread to one
 // thread of the store's, which inserts them while the writer makes the next
 // ones. Records travel in batches, each record's values packed into the
-// batch's bytes (app/store/StorePackedRecord.h) and unpacked on the store's
-// thread into one record of its own, whose buffers serve every record. At
-// most kMaxQueued batches wait: when the store falls behind, Push waits, so
+// batch's bytes (app/store/StorePackedRecord.h). Between the two, a few
+// worker threads unpack each batch into a record of their own and prepare
+// it (the store's values made ahead: app/store/StorePreparedRecord.h), so
+// that the store's thread only binds and steps. Batches are inserted in the
+// order they were pushed, whichever worker prepared them. At most
+// kMaxBatches batches exist: when the store falls behind, Push waits, so
 // memory stays flat whatever the import's size.
 //
-// The records are inserted in the order they were pushed, one batch at a
-// time, by the function given to the constructor, on the queue's thread
-// alone; while the thread runs, nothing else may use what that function
-// uses (the connection) except between WaitUntilIdle and the next Push.
-// The function returns false once an insert has failed: the thread then
-// drops what follows, and Failed says so.
+// The records are inserted by the function given to the constructor, on the
+// queue's store thread alone; while the threads run, nothing else may use
+// what that function uses (the connection) except between WaitUntilIdle and
+// the next Push. The prepare functions run on the workers, each its own,
+// and must not share what they change with any other thread. The insert
+// function returns false once an insert has failed: the threads then drop
+// what follows, and Failed says so.
 //
-// The queue owns its thread and the batches; the function must outlive it.
-// Push, Finish and WaitUntilIdle are for one thread, the UI thread.
+// The queue owns its threads and the batches; the functions must outlive
+// it. Push, Finish and WaitUntilIdle are for one thread, the UI thread.
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -35,18 +40,28 @@ namespace store_detail {
 template <class TData>
 class CInsertQueue {
 public:
-    // Inserts one record; returns false when it could not (the thread then
-    // stops inserting).
-    using InsertFunction = std::function<bool(const TData&)>;
+    // Appends what the insert function reads of one record to prepared.
+    using PrepareFunction = std::function<void(const TData& data, std::string& prepared)>;
+    // Makes one worker's prepare function (on the UI thread).
+    using MakePrepare = std::function<PrepareFunction()>;
+    // Inserts the record prepared at p and moves p past it; with p null, a
+    // batch has ended (its bytes are about to be reused). Returns false when
+    // the record could not be inserted (the thread then stops inserting).
+    using InsertFunction = std::function<bool(const char*& p)>;
 
     // A batch ends at kBatchRecords records or kBatchBytes bytes, whichever
     // comes first (a memo may be long).
     static constexpr size_t kBatchRecords = 256;
     static constexpr size_t kBatchBytes = 256 * 1024;
-    static constexpr size_t kMaxQueued = 4;
+    // Two workers keep ahead of the store's thread (measured: one was as
+    // busy as the store's thread, a third gained nothing).
+    static constexpr int kWorkers = 2;
+    // One filling, one per worker, one inserting, and a few waiting.
+    static constexpr size_t kMaxBatches = kWorkers + 6;
 
-    explicit CInsertQueue(InsertFunction insert) : m_insert(std::move(insert)) {}
-    // Drops what has not been inserted yet and ends the thread.
+    CInsertQueue(MakePrepare makePrepare, InsertFunction insert)
+        : m_makePrepare(std::move(makePrepare)), m_insert(std::move(insert)) {}
+    // Drops what has not been inserted yet and ends the threads.
     ~CInsertQueue() { Stop(false); }
     CInsertQueue(const CInsertQueue&) = delete;
     CInsertQueue& operator=(const CInsertQueue&) = delete;
@@ -62,16 +77,16 @@ public:
         }
     }
 
-    // Inserts everything pushed so far and ends the thread. Returns true
+    // Inserts everything pushed so far and ends the threads. Returns true
     // when every insert succeeded.
     bool Finish() {
         Stop(true);
         return !m_bFailed;
     }
 
-    // Waits until the thread has inserted every batch handed to it (not the
-    // one still being filled), so that the caller may use the connection
-    // until its next Push.
+    // Waits until the store's thread has inserted every batch handed on
+    // (not the one still being filled), so that the caller may use the
+    // connection until its next Push.
     void WaitUntilIdle() {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_idle.wait(lock, [this] { return m_queued.empty() && !m_bBusy; });
@@ -84,34 +99,42 @@ public:
     }
 
 private:
+    enum BatchState { Packed, Preparing, Prepared };
+
     struct Batch {
-        std::string bytes;  // the records, packed one after the other
+        std::string bytes;     // the records, packed one after the other
+        std::string prepared;  // the same, prepared
         size_t nCount = 0;
+        BatchState nState = Packed;
     };
 
     std::unique_ptr<Batch> TakeFreeBatch() {
         std::unique_lock<std::mutex> lock(m_mutex);
-        if (m_free.empty() && m_nBatches < kMaxQueued + 2) {
+        if (m_free.empty() && m_nBatches < kMaxBatches) {
             ++m_nBatches;
             auto pBatch = std::make_unique<Batch>();
             pBatch->bytes.reserve(kBatchBytes + 4096);
             return pBatch;
         }
-        // Every batch is queued or being inserted: the store is behind.
+        // Every batch is queued or being worked on: the store is behind.
         m_room.wait(lock, [this] { return !m_free.empty(); });
         std::unique_ptr<Batch> pBatch = std::move(m_free.back());
         m_free.pop_back();
         return pBatch;
     }
 
-    // Hands the batch being filled to the thread, starting it the first time.
+    // Hands the batch being filled on, starting the threads the first time.
     void Submit() {
         if (m_pFilling == nullptr || m_pFilling->nCount == 0) {
             return;
         }
-        if (!m_thread.joinable()) {
-            m_thread = std::thread([this] { Run(); });
+        if (!m_store.joinable()) {
+            for (int i = 0; i < kWorkers; ++i) {
+                m_workers.emplace_back([this, prepare = m_makePrepare()] { Work(prepare); });
+            }
+            m_store = std::thread([this] { Run(); });
         }
+        m_pFilling->nState = Packed;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_queued.push_back(std::move(m_pFilling));
@@ -124,25 +147,64 @@ private:
         if (bInsert) {
             Submit();
         } else {
+            // The threads skip what is queued; a worker may be preparing one
+            // of those batches, so they stay until the threads are done.
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_queued.clear();
-            m_bFailed = true;  // nothing more is inserted
+            m_bFailed = true;
         }
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_bStopping = true;
         }
-        m_work.notify_one();
-        if (m_thread.joinable()) {
-            m_thread.join();
+        m_work.notify_all();
+        m_ready.notify_all();
+        for (std::thread& worker : m_workers) {
+            worker.join();
+        }
+        m_workers.clear();
+        if (m_store.joinable()) {
+            m_store.join();
         }
     }
 
-    // The store's thread.
+    // A worker thread: prepares the first batch that waits for it.
+    void Work(const PrepareFunction& prepare) {
+        TData record;  // this worker's, its buffers reused for every record
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            Batch* pBatch = nullptr;
+            m_work.wait(lock, [&] {
+                const auto it = std::find_if(m_queued.begin(), m_queued.end(),
+                                             [](const auto& p) { return p->nState == Packed; });
+                pBatch = it != m_queued.end() ? it->get() : nullptr;
+                return pBatch != nullptr || m_bStopping;
+            });
+            if (pBatch == nullptr) {
+                return;  // stopping, and nothing is left to prepare
+            }
+            pBatch->nState = Preparing;
+            const bool bSkip = m_bFailed;
+            lock.unlock();
+            if (!bSkip) {
+                const char* p = pBatch->bytes.data();
+                for (size_t i = 0; i < pBatch->nCount; ++i) {
+                    p = UnpackRecord(p, record);
+                    prepare(record, pBatch->prepared);
+                }
+            }
+            lock.lock();
+            pBatch->nState = Prepared;
+            m_ready.notify_one();
+        }
+    }
+
+    // The store's thread: inserts the batches in their order.
     void Run() {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            m_work.wait(lock, [this] { return !m_queued.empty() || m_bStopping; });
+            m_ready.wait(lock, [this] {
+                return m_queued.empty() ? m_bStopping : m_queued.front()->nState == Prepared;
+            });
             if (m_queued.empty()) {
                 return;  // stopping, and everything handed on is done
             }
@@ -152,12 +214,14 @@ private:
             const bool bFailed = m_bFailed;
             lock.unlock();
             bool bOk = !bFailed;
-            const char* p = pBatch->bytes.data();
+            const char* p = pBatch->prepared.data();
             for (size_t i = 0; bOk && i < pBatch->nCount; ++i) {
-                p = UnpackRecord(p, m_record);
-                bOk = m_insert(m_record);
+                bOk = m_insert(p);
             }
+            const char* pEnd = nullptr;
+            m_insert(pEnd);
             pBatch->bytes.clear();  // keeps its capacity
+            pBatch->prepared.clear();
             pBatch->nCount = 0;
             lock.lock();
             m_bFailed = m_bFailed || !bOk;
@@ -170,16 +234,20 @@ private:
         }
     }
 
+    MakePrepare m_makePrepare;
     InsertFunction m_insert;
     std::unique_ptr<Batch> m_pFilling;  // UI thread's
-    TData m_record;                     // the store's thread's
     size_t m_nBatches = 0;              // made so far
-    std::thread m_thread;
-    // What both threads share, under m_mutex.
+    std::vector<std::thread> m_workers;
+    std::thread m_store;
+    // What the threads share, under m_mutex.
     std::mutex m_mutex;
-    std::condition_variable m_work;  // a batch was queued, or the queue stops
-    std::condition_variable m_room;  // a batch is free again
-    std::condition_variable m_idle;  // the queue ran empty
+    std::condition_variable m_work;   // a batch was queued, or the queue stops
+    std::condition_variable m_ready;  // a batch was prepared, or the queue stops
+    std::condition_variable m_room;   // a batch is free again
+    std::condition_variable m_idle;   // the queue ran empty
+    // In the order pushed: those waiting for a worker, being prepared, and
+    // prepared; a batch being inserted has left it.
     std::deque<std::unique_ptr<Batch>> m_queued;
     std::vector<std::unique_ptr<Batch>> m_free;
     bool m_bBusy = false;

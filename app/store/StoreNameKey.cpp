@@ -116,8 +116,10 @@ private:
     std::vector<UChar> m_units;
 };
 
+// One a thread: a collator's sort keys may be made by one thread at a time,
+// and the insert queue's workers make them while the UI thread may too.
 CNameCollator& Collator() {
-    static CNameCollator s_collator;
+    static thread_local CNameCollator s_collator;
     return s_collator;
 }
 

@@ -13,7 +13,8 @@
 // that have no key (the sqlite3 shell's, and those whose names the shell
 // changed: a trigger clears their key).
 //
-// The collator is owned here and lives to the end of the process. One thread.
+// The collator is owned here, one for each thread that makes keys, and lives
+// to the end of that thread. Any thread.
 // Private to app/store/*.cpp.
 #pragma once
 

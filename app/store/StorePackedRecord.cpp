@@ -39,20 +39,22 @@ void ForEachText(TData& data, F f) {
 }
 
 template <class T>
-void PackPlain(const T& value, std::string& bytes) {
-    bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-template <class T>
 const char* UnpackPlain(const char* p, T& value) {
     std::memcpy(&value, p, sizeof value);
     return p + sizeof value;
 }
 
-void PackText(const CString& str, std::string& bytes) {
-    const uint32_t n = static_cast<uint32_t>(str.GetLength());
-    PackPlain(n, bytes);
-    bytes.append(str.GetString(), n);
+// Writes value at p; returns the byte after it.
+template <class T>
+char* PutPlain(char* p, const T& value) {
+    std::memcpy(p, &value, sizeof value);
+    return p + sizeof value;
+}
+
+char* PutText(char* p, const CString& str, uint32_t n) {
+    p = PutPlain(p, n);
+    std::memcpy(p, str.GetString(), n);
+    return p + n;
 }
 
 const char* UnpackText(const char* p, CString& str) {
@@ -70,16 +72,36 @@ const char* UnpackText(const char* p, CString& str) {
 
 }  // namespace
 
+// The record is measured first and its bytes written with one cursor: an
+// append a value cost the writer's thread a tenth of its work.
 void PackRecord(const AddressData& data, std::string& bytes) {
-    PackPlain(static_cast<const BaseData&>(data), bytes);
-    PackPlain(data.m_nPhoneLabelID, bytes);
-    PackPlain(data.m_nDisplayPhone, bytes);
-    ForEachText(data, [&](const CString& str) { PackText(str, bytes); });
+    constexpr int kTexts = 22;
+    uint32_t lengths[kTexts];
+    size_t nSize = sizeof(BaseData) + sizeof data.m_nPhoneLabelID + sizeof data.m_nDisplayPhone;
+    int i = 0;
+    ForEachText(data, [&](const CString& str) {
+        lengths[i] = static_cast<uint32_t>(str.GetLength());
+        nSize += sizeof(uint32_t) + lengths[i++];
+    });
+    const size_t nStart = bytes.size();
+    bytes.resize(nStart + nSize);
+    char* p = bytes.data() + nStart;
+    p = PutPlain(p, static_cast<const BaseData&>(data));
+    p = PutPlain(p, data.m_nPhoneLabelID);
+    p = PutPlain(p, data.m_nDisplayPhone);
+    i = 0;
+    ForEachText(data, [&](const CString& str) {
+        p = PutText(p, str, lengths[i]);
+        ++i;
+    });
 }
 
 void PackRecord(const MemoData& data, std::string& bytes) {
-    PackPlain(static_cast<const BaseData&>(data), bytes);
-    PackText(data.m_strMemo, bytes);
+    const uint32_t n = static_cast<uint32_t>(data.m_strMemo.GetLength());
+    const size_t nStart = bytes.size();
+    bytes.resize(nStart + sizeof(BaseData) + sizeof n + n);
+    char* p = PutPlain(bytes.data() + nStart, static_cast<const BaseData&>(data));
+    PutText(p, data.m_strMemo, n);
 }
 
 const char* UnpackRecord(const char* p, AddressData& data) {

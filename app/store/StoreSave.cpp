@@ -11,10 +11,12 @@
 #include "app/store/StoreColumns.h"
 #include "app/store/StoreDupKeys.h"
 #include "app/store/StoreInsertQueue.h"
+#include "app/store/StorePreparedRecord.h"
 #include "app/store/StoreSchema.h"
 #include "app/store/StoreStatement.h"
 #include "app/store/StoreText.h"
 #include "host/RecTable.h"
+#include "import/DuplicateIndex.h"
 #include "import/RecordKinds.h"
 
 using namespace store_detail;
@@ -34,8 +36,10 @@ struct CBoundTexts {
 // key) to print, the record's fingerprint for the import log. The texts are
 // bound without a copy: data and bound must stay unchanged until the
 // statement has been stepped.
-template <class TKind>
-void BindRecord(CStatement& insert, const std::vector<StoreColumn<TKind>>& columns,
+// insert is a CStatement, or a CPreparedWriter that keeps the values for
+// the store's thread.
+template <class TKind, class TTarget>
+void BindRecord(TTarget& insert, const std::vector<StoreColumn<TKind>>& columns,
                 const typename TKind::Data& data, CRecordPrint& print, CBoundTexts& bound) {
     bound.texts.resize(columns.size());
     auto Int = [&](int nIndex, long long n) {
@@ -181,6 +185,39 @@ public:
         return true;
     }
 
+    // Inserts the record prepared at p (see CRecordPreparer) and moves p
+    // past it; with p null, ends a batch: its bytes are about to be reused,
+    // so nothing may point at them. Returns false as Insert does.
+    bool InsertPrepared(const char*& p, CString& strFailure) {
+        if (p == nullptr) {
+            sqlite3_clear_bindings(m_insert.Handle());
+            return true;
+        }
+        CPreparedTail tail;
+        p = ReadPrepared(p, m_insert.Handle(), m_nParams, tail);
+        const int nStep = m_insert.Step();
+        // Every parameter is bound again for the next record: no clearing.
+        sqlite3_reset(m_insert.Handle());
+        if (nStep != SQLITE_DONE) {
+            strFailure = sqlite3_errmsg(m_store.m_pDb);
+            if (strFailure.IsEmpty()) {
+                strFailure = "unknown error";
+            }
+            return false;
+        }
+        const long long nId = sqlite3_last_insert_rowid(m_store.m_pDb);
+        if constexpr (TKind::kAppId == AppAddress) {
+            if (!m_store.DupKeys().WriteNew(nId, tail.hashes, tail.nHashes)) {
+                strFailure = sqlite3_errmsg(m_store.m_pDb);
+                return false;
+            }
+        }
+        if (m_store.m_bLogImport) {
+            m_store.LogRecord(nId, tail.nPrint);
+        }
+        return true;
+    }
+
     // Files a stored record that the save changed under its new hashes.
     bool Rekey(const typename TKind::Data& data) {
         if constexpr (TKind::kAppId == AppAddress) {
@@ -197,6 +234,36 @@ private:
     const std::vector<StoreColumn<TKind>> m_columns;
     CStatement m_insert;
     CBoundTexts m_bound;
+    const int m_nParams = static_cast<int>(m_columns.size()) + (TKind::kAppId == AppAddress);
+};
+
+// Makes what CRecordInserter::InsertPrepared reads of a record: the values
+// BindRecord binds, their fingerprint and the record's duplicate hashes.
+// One per worker thread of the insert queue.
+template <class TKind>
+class CRecordPreparer {
+public:
+    CRecordPreparer() : m_columns(StoreColumns<TKind>()) {}
+
+    void Prepare(const typename TKind::Data& data, std::string& prepared) {
+        CPreparedWriter writer(prepared);
+        CRecordPrint print;
+        BindRecord<TKind>(writer, m_columns, data, print, m_bound);
+        uint32_t hashes[kMaxDuplicateHashes];
+        int nHashes = 0;
+        if constexpr (TKind::kAppId == AppAddress) {
+            MakePersonKeys(data, m_keys);
+            nHashes = DuplicateHashes(m_keys, hashes);
+        }
+        writer.End(print.Value(), hashes, nHashes);
+    }
+
+private:
+    static_assert(kMaxDuplicateHashes <= kMaxPreparedHashes);
+
+    const std::vector<StoreColumn<TKind>> m_columns;
+    CBoundTexts m_bound;
+    CPersonKeys m_keys;
 };
 
 // The table's sink while an import streams into the save: each record the
@@ -208,9 +275,16 @@ template <class TKind>
 class CStoreSink : public IRecordSink<typename TKind::Data> {
 public:
     explicit CStoreSink(CStore& store)
-        : m_store(store), m_inserter(store), m_queue([this](const typename TKind::Data& data) {
-              return m_inserter.Insert(data, m_strFailure);
-          }) {}
+        : m_store(store),
+          m_inserter(store),
+          m_queue(
+              [] {
+                  auto pPreparer = std::make_shared<CRecordPreparer<TKind>>();
+                  return [pPreparer](const typename TKind::Data& data, std::string& prepared) {
+                      pPreparer->Prepare(data, prepared);
+                  };
+              },
+              [this](const char*& p) { return m_inserter.InsertPrepared(p, m_strFailure); }) {}
 
     void Take(const typename TKind::Data& data) override { m_queue.Push(data); }
 
@@ -344,6 +418,11 @@ StoreResult CStore::StreamInto(typename TKind::Table& table, int nExpected, CStr
             // 0.54 s with SQLite's 2 MB, 0.46 s with 16 MB).
             Exec("PRAGMA cache_size = -16384", strError);
         }
+        if (nExpected > 1000 && !DropInsertTrigger(strError)) {
+            EndRead();
+            m_bSaving = false;
+            return StoreFailed;
+        }
         DupKeys();  // made here, before the sink's thread uses it
         auto pSink = std::make_unique<CStoreSink<AddressKind>>(*this);
         table.SetSink(pSink.get());
@@ -374,7 +453,40 @@ bool CStore::FinishInserts() {
     if (m_pMemoSink != nullptr) {
         bOk = static_cast<CStoreSink<MemoKind>*>(m_pMemoSink.get())->Finish() && bOk;
     }
+    if (bOk && !m_strInsertTrigger.IsEmpty()) {
+        // Before the held records, which the trigger must see.
+        CString strError;
+        if (Exec(m_strInsertTrigger, strError) != StoreOK) {
+            m_strSaveFailure = strError;
+            bOk = false;
+        }
+        m_strInsertTrigger.Empty();
+    }
     return bOk;
+}
+
+// The trigger that marks a record inserted without a name key (by the
+// sqlite3 shell) for its duplicate hashes. The store's own inserts always
+// carry a key, so it never fires for them, yet SQLite runs it for every row
+// (a fifth of the store thread's work on a large import). It is dropped for
+// the streamed inserts, in the save's transaction, and made again from its
+// own definition after them; a save that fails rolls both back.
+bool CStore::DropInsertTrigger(CString& strError) {
+    CString strSql;
+    {
+        CStatement trigger(m_pDb,
+                           "SELECT sql FROM sqlite_master WHERE type = 'trigger' AND "
+                           "name = 'address_record_dup_added'");
+        if (trigger.Step() != SQLITE_ROW) {
+            return true;  // not there: nothing to keep
+        }
+        strSql = trigger.ColumnString(0);
+    }
+    if (Exec("DROP TRIGGER address_record_dup_added", strError) != StoreOK) {
+        return false;
+    }
+    m_strInsertTrigger = strSql;
+    return true;
 }
 
 void CStore::WaitForInserts() {
@@ -399,6 +511,7 @@ void CStore::EndSave() {
     m_pMemoSink.reset();
     m_bSaving = false;
     m_bIndexDropped = false;
+    m_strInsertTrigger.Empty();
 }
 
 // The steps of SaveChanges. Each returns true, or false with the first
@@ -501,6 +614,9 @@ bool CStore::SaveHeldRecords(typename TKind::Table& table, bool bStreamed, IJobP
     if (TKind::kAppId == AppAddress && pUpdate != nullptr && !m_readPrints.empty()) {
         pNow = std::make_unique<CStoredPrints<AddressKind>>(m_pDb);
     }
+    if (pUpdate == nullptr && table.GetRecordCount() - table.GetHeldStart() > 1000) {
+        return InsertHeldRecords<TKind>(table, pSaving, nSaved);
+    }
     bool bOk = true;
     CBoundTexts bound;
     for (int i = table.GetHeldStart(); bOk && i < table.GetRecordCount(); ++i) {
@@ -551,6 +667,41 @@ bool CStore::SaveHeldRecords(typename TKind::Table& table, bool bStreamed, IJobP
         }
         bOk = bOk && StepSave(*pUpdate) && inserter.Rekey(held);
     }
+    return bOk;
+}
+
+// Many new records and no changed one (a vCard or LDIF import, an import
+// that asked questions): they go through the insert queue as a streamed
+// import's do, so that the workers prepare them and the store's thread
+// inserts them while this thread packs the next ones.
+template <class TKind>
+bool CStore::InsertHeldRecords(typename TKind::Table& table, IJobProgress* pSaving,
+                               long long& nSaved) {
+    if constexpr (TKind::kAppId == AppAddress) {
+        if (!DropInsertTrigger(m_strSaveFailure)) {
+            return false;
+        }
+        DupKeys();  // made here, before the sink's thread uses it
+    }
+    bool bOk = true;
+    {
+        // The connection is the sink's thread's until Finish.
+        CStoreSink<TKind> sink(*this);
+        for (int i = table.GetHeldStart(); i < table.GetRecordCount(); ++i) {
+            const typename TKind::Data* pData = table.GetRecordData(i);
+            if (pData != nullptr && pData->m_bAdded) {
+                sink.Take(*pData);
+            }
+            if (pSaving != nullptr) {
+                pSaving->OnProgress(JobSaving, ++nSaved, 0);
+            }
+        }
+        bOk = sink.Finish();
+    }
+    if (bOk && !m_strInsertTrigger.IsEmpty()) {
+        bOk = Exec(m_strInsertTrigger, m_strSaveFailure) == StoreOK;
+    }
+    m_strInsertTrigger.Empty();
     return bOk;
 }
 
@@ -625,6 +776,7 @@ bool CStore::SaveSettings(const CSettingsMap& changedSettings) {
 StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
                                 const CSettingsMap& changedSettings, CString& strError) {
     const bool bStreamed = m_bSaving;
+    EndLookups();  // their snapshot would hold the commit's checkpoint back
     const StoreResult nBegin = BeginWrite(strError);
     if (nBegin != StoreOK) {
         return nBegin;
@@ -654,9 +806,18 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
           (pMemo == nullptr || SaveNewCategories<MemoKind>(*pMemo)) &&
           (!m_bLogImport || WriteImportLog(pAddress, m_strSaveFailure)) &&
           SaveSettings(changedSettings);
+    // A large save's log is copied into the file beside the UI thread
+    // (FinishSave), not by the commit's automatic checkpoint.
+    const bool bCopyBeside = m_bIndexDropped && IsFileBacked();
+    if (bCopyBeside) {
+        sqlite3_wal_autocheckpoint(m_pDb, 0);
+    }
     if (bOk && sqlite3_exec(m_pDb, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         m_strSaveFailure = LastError();
         bOk = false;
+    }
+    if (bCopyBeside) {
+        sqlite3_wal_autocheckpoint(m_pDb, 1000);  // SQLite's own default
     }
     if (pSaving != nullptr) {
         pSaving->OnPhaseEnd(JobSaving);
@@ -666,6 +827,7 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
 
 StoreResult CStore::FinishSave(bool bOk, CString& strError) {
     const CString strReason = m_strSaveFailure;
+    const bool bCopyBeside = m_bIndexDropped && IsFileBacked();
     m_lastImported.clear();
     if (bOk && m_bLogImport) {
         for (const CLoggedRecord& logged : m_logged) {
@@ -679,7 +841,14 @@ StoreResult CStore::FinishSave(bool bOk, CString& strError) {
     EndSave();
     if (bOk) {
         m_bInTransaction = false;
-        Checkpoint();
+        if (bCopyBeside) {
+            // The save is durable already (the commit synced the log); the
+            // copy overlaps the command's report and the freeing of its
+            // tables, and the store's end waits for it.
+            m_tail.Checkpoint(sqlite3_db_filename(m_pDb, "main"));
+        } else {
+            Checkpoint();
+        }
     }
     if (!bOk) {
         strError.Format("cannot save to the database %s: %s", m_strPath.GetString(),

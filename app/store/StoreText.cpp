@@ -109,8 +109,10 @@ CPageConverter& ConverterFor(UINT nPage) {
     // 1252 maps its five undefined bytes to the C1 controls of the same
     // number and back, so every byte of it survives; 932 is Windows' own
     // Shift-JIS.
-    static CPageConverter s_western("windows-1252");
-    static CPageConverter s_japanese("windows-31j");
+    // One a thread (a converter keeps state): the insert queue's workers
+    // convert while the UI thread may too.
+    static thread_local CPageConverter s_western("windows-1252");
+    static thread_local CPageConverter s_japanese("windows-31j");
     return nPage == 932 ? s_japanese : s_western;
 }
 
@@ -178,7 +180,7 @@ void FromStoredText(int nType, const void* p, int n, CString& str) {
         AssignBytes(str, pch, n);
         return;
     }
-    static std::string s_strBuffer;
+    static thread_local std::string s_strBuffer;
     ConverterFor(nPage).FromUtf8(pch, n, s_strBuffer);
     AssignBytes(str, s_strBuffer.data(), static_cast<int>(s_strBuffer.size()));
 }

@@ -11,7 +11,8 @@
 // log's file names and times are not host text and do not come here.
 //
 // The converters (ICU's, for the two legacy pages 1252 and 932) are owned
-// here and live to the end of the process. One thread.
+// here, one set for each thread that converts, and live to the end of that
+// thread. Any thread.
 #pragma once
 
 #include <string>

@@ -116,6 +116,31 @@ TEST_F(DesktopFilesTest, ExportToFileOffersOnlyTheTypesItWrites) {
     EXPECT_EQ(ReadFile(strFile).substr(0, 11), "BEGIN:VCARD");
 }
 
+// Without FILE, --type vcard or ldif opens Export To File with that type
+// chosen, and a name of another extension is written in it.
+TEST_F(DesktopFilesTest, ATypeGivenWithoutFileIsChosenInExportToFile) {
+    ASSERT_EQ(RunDb({"import", Sample("contacts.csv")}).nStatus, 0);
+    const struct {
+        const char* pszType;
+        const char* pszStart;
+    } cases[] = {{"vcard", "BEGIN:VCARD"}, {"ldif", "dn: "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszType);
+        const pid_t pid = StartGui({"export", "--type", c.pszType});
+        const CShownWindow fileDialog = WaitForWindow("Export To File");
+        const std::string strFile = Path(std::string("people-") + c.pszType + ".list");
+        Click(fileDialog, Centre(IDD_EXPORT_FILE, IDC_FILEDLG_NAME_EDIT));
+        Xdo({"type", "--delay", "1", strFile});
+        Click(fileDialog, Centre(IDD_EXPORT_FILE, IDOK));
+        AnswerMessageBox((std::string("export-given-") + c.pszType + "-outcome").c_str());
+        const CRunResult result = Finish(pid, 20000);
+        ASSERT_EQ(result.nStatus, 0) << result.strErr;
+        const std::string strBytes = ReadFile(strFile);
+        EXPECT_NE(strBytes.find(c.pszStart), std::string::npos) << strBytes.substr(0, 80);
+        EXPECT_EQ(strBytes.find("Last Name"), std::string::npos);
+    }
+}
+
 // A file that holds vCards under a comma-separated name is read as vCards,
 // and the box says so; headless the same, and with --type csv the command
 // refuses it rather than add a junk record per line.

@@ -376,7 +376,12 @@ TEST_F(DesktopOptionsTest, WithoutADisplayTheCommandSaysWhy) {
         {{"export"}, "", 2, "no FILE given"},
         {{"--no-gui", "import"}, ":999", 2, "no FILE given"},
         {{"--gui", "import", "--type", "vcard"}, ":999", 2, "a vCard import needs FILE"},
-        {{"--gui", "export", "--type", "vcard"}, ":999", 2, "a vCard export needs FILE"},
+        // A vCard export without FILE asks for it in Export To File.
+        {{"--gui", "export", "--type", "vcard"}, ":999", 1, "cannot open the display"},
+        {{"--gui", "export", "--table", "memo", "--type", "vcard"},
+         ":999",
+         2,
+         "a vCard export needs FILE"},
         // The main window: ferry gui, and ferry alone when a display is wanted.
         {{"gui"}, "", 1, "--gui needs a display"},
         {{"gui"}, ":999", 1, "cannot open the display"},

@@ -1,16 +1,20 @@
 // The streamed save: the records an import makes go to the store's own
 // thread, which inserts them while the next ones are made. Whatever fails
 // there fails the whole save with SQLite's own words, and the file keeps
-// none of it; everything that succeeds arrives whole and in order.
+// none of it; everything that succeeds arrives whole and in order. A save of
+// many records the table held (no streaming) takes the same road.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/store/Store.h"
 #include "host/Iterators.h"
 #include "host/RecTable.h"
+#include "platform/base/CodePage.h"
 #include "platform/base/Resource.h"
 #include "resources/EnglishResources.h"
 #include "tests/support/TestSupport.h"
@@ -61,9 +65,12 @@ std::string NameOf(int n) {
 
 class StoreSaveThreadTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { NewDatabase("organiser.db"); }
+
+    // Makes the test's database strName, new, and without a record limit.
+    void NewDatabase(const std::string& strName) {
         EnsureResources();
-        m_strDb = m_dir.Path("organiser.db");
+        m_strDb = m_dir.Path(strName);
         // A new database, made by the store itself.
         CStore store;
         CString strError;
@@ -95,14 +102,17 @@ protected:
         }
     }
 
-    // Imports records 1 to nCount, streamed; returns SaveChanges' result.
-    StoreResult Import(int nCount, CString& strError) {
+    // Imports records 1 to nCount, streamed, or else held by the table until
+    // SaveChanges (as a vCard import does); returns SaveChanges' result.
+    StoreResult Import(int nCount, CString& strError, bool bStreamed = true) {
         CStore store;
         CAddressTable address;
         CMemoTable memo;
         Open(store, address, memo);
         store.LogNextSaveAsImport("in.csv", true);
-        EXPECT_EQ(store.BeginSave(address, nCount, strError), StoreOK) << strError.GetString();
+        if (bStreamed) {
+            EXPECT_EQ(store.BeginSave(address, nCount, strError), StoreOK) << strError.GetString();
+        }
         Make(address, 1, nCount);
         return store.SaveChanges(&address, &memo, CSettingsMap(), strError);
     }
@@ -112,38 +122,48 @@ protected:
 };
 
 TEST_F(StoreSaveThreadTest, EveryRecordArrivesWholeAndInOrder) {
-    CString strError;
-    // Many batches, and a last one that is not full.
-    ASSERT_EQ(Import(5003, strError), StoreOK) << strError.GetString();
-    const std::vector<std::string> names =
-        Column(m_strDb, "SELECT last_name || '/' || length(note) FROM address_record ORDER BY id");
-    ASSERT_EQ(names.size(), 5003u);
-    for (int n = 1; n <= 5003; n += 997) {
-        EXPECT_EQ(names[n - 1], NameOf(n) + "/" + std::to_string(n % 300));
+    for (const bool bStreamed : {true, false}) {
+        SCOPED_TRACE(bStreamed ? "streamed" : "held");
+        NewDatabase(bStreamed ? "streamed.db" : "held.db");
+        CString strError;
+        // Many batches, and a last one that is not full.
+        ASSERT_EQ(Import(5003, strError, bStreamed), StoreOK) << strError.GetString();
+        const std::vector<std::string> names = Column(
+            m_strDb, "SELECT last_name || '/' || length(note) FROM address_record ORDER BY id");
+        ASSERT_EQ(names.size(), 5003u);
+        for (int n = 1; n <= 5003; n += 997) {
+            EXPECT_EQ(names[n - 1], NameOf(n) + "/" + std::to_string(n % 300));
+        }
+        EXPECT_EQ(Column(m_strDb, "SELECT max(id) FROM address_record"),
+                  std::vector<std::string>{"5003"});
+        EXPECT_EQ(Column(m_strDb, "SELECT records FROM import_log"),
+                  std::vector<std::string>{"5003"});
     }
-    EXPECT_EQ(Column(m_strDb, "SELECT max(id) FROM address_record"),
-              std::vector<std::string>{"5003"});
-    EXPECT_EQ(Column(m_strDb, "SELECT records FROM import_log"), std::vector<std::string>{"5003"});
 }
 
 // An insert refused on the store's thread, in the middle of the import,
 // ends the save with SQLite's message, and nothing of the import is kept.
 TEST_F(StoreSaveThreadTest, AFailureOnTheStoresThreadSavesNothingAndSaysWhy) {
-    Exec(m_strDb,
-         "CREATE TRIGGER refuse BEFORE INSERT ON address_record WHEN new.last_name = 'Name3001' "
-         "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
-    CString strError;
-    EXPECT_EQ(Import(5000, strError), StoreFailed);
-    EXPECT_EQ(std::string(strError.GetString()),
-              "cannot save to the database " + m_strDb + ": refused by the test");
-    EXPECT_EQ(Column(m_strDb, "SELECT count(*) FROM address_record"),
-              std::vector<std::string>{"0"});
-    EXPECT_EQ(Column(m_strDb, "SELECT count(*) FROM import_log"), std::vector<std::string>{"0"});
-    // The store is usable again afterwards.
-    Exec(m_strDb, "DROP TRIGGER refuse");
-    ASSERT_EQ(Import(10, strError), StoreOK) << strError.GetString();
-    EXPECT_EQ(Column(m_strDb, "SELECT count(*) FROM address_record"),
-              std::vector<std::string>{"10"});
+    for (const bool bStreamed : {true, false}) {
+        SCOPED_TRACE(bStreamed ? "streamed" : "held");
+        NewDatabase(bStreamed ? "streamed.db" : "held.db");
+        Exec(m_strDb,
+             "CREATE TRIGGER refuse BEFORE INSERT ON address_record WHEN new.last_name = "
+             "'Name3001' BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
+        CString strError;
+        EXPECT_EQ(Import(5000, strError, bStreamed), StoreFailed);
+        EXPECT_EQ(std::string(strError.GetString()),
+                  "cannot save to the database " + m_strDb + ": refused by the test");
+        EXPECT_EQ(Column(m_strDb, "SELECT count(*) FROM address_record"),
+                  std::vector<std::string>{"0"});
+        EXPECT_EQ(Column(m_strDb, "SELECT count(*) FROM import_log"),
+                  std::vector<std::string>{"0"});
+        // The store is usable again afterwards.
+        Exec(m_strDb, "DROP TRIGGER refuse");
+        ASSERT_EQ(Import(10, strError, bStreamed), StoreOK) << strError.GetString();
+        EXPECT_EQ(Column(m_strDb, "SELECT count(*) FROM address_record"),
+                  std::vector<std::string>{"10"});
+    }
 }
 
 // A pass over the stored records while the import streams reads them as they
@@ -192,6 +212,110 @@ TEST_F(StoreSaveThreadTest, AJobEndedBeforeItsSaveKeepsNothing) {
     }
     EXPECT_EQ(Column(m_strDb, "SELECT count(*) FROM address_record"),
               std::vector<std::string>{"0"});
+}
+
+// The keys the store's workers make for queued inserts (the name key,
+// the duplicate hashes) are those the store makes itself, on one thread,
+// when it finds them missing at open: for every kind of name, under the
+// UTF-8 page (ICU's collation and folding) and a legacy one (its converter).
+TEST_F(StoreSaveThreadTest, TheQueuedKeysAreTheOnesTheStoreMakesItself) {
+    struct Person {
+        const char* pszLast;
+        const char* pszFirst;
+        const char* pszCompany;
+        const char* pszPhone;
+    };
+    // Under UTF-8; the legacy page takes the same bytes as its own text.
+    const Person people[] = {
+        {"Smith", "Anna", "", "+44 20 7946 0958"},
+        {"\xC3\x89mile", "\xC3\x89lodie", "Caf\xC3\xA9", "anna@Example.org"},
+        {"M\xC3\xBCller", "J\xC3\xBCrgen", "Gro\xC3\x9F", "(0)30 1234567"},
+        {"\xE5\xB1\xB1\xE7\x94\xB0", "\xE5\xA4\xAA\xE9\x83\x8E", "", ""},
+        {"", "", "Only A Company", ""},
+        {"", "Solo", "", "555-0100"},
+        {"Bad\xFF\xFEUtf8", "x\xC3", "", "bad\xFF@example.org"},
+        {"O'Brien", "Se\xC3\xA1n", "", "00353 1 234 5678"},
+    };
+    for (const auto& [nPage, bStreamed] :
+         {std::pair{65001u, true}, {65001u, false}, {1252u, true}, {1252u, false}}) {
+        SCOPED_TRACE(std::to_string(nPage) + (bStreamed ? " streamed" : " held"));
+        ASSERT_TRUE(SetCodePagePair(nPage, 850));
+        NewDatabase("organiser-" + std::to_string(nPage) + (bStreamed ? "s" : "h") + ".db");
+        CString strError;
+        {
+            CStore store;
+            CAddressTable address;
+            CMemoTable memo;
+            Open(store, address, memo);
+            if (bStreamed) {
+                ASSERT_EQ(store.BeginSave(address, 3000, strError), StoreOK)
+                    << strError.GetString();
+            }
+            CAddressRecord record(&address);
+            // Many batches, so that every worker prepares some.
+            for (int n = 0; n < 3000; ++n) {
+                const Person& person = people[n % std::size(people)];
+                ASSERT_EQ(address.CreateRecord(record), 0);
+                record.SetNameOnly(CString(person.pszLast) + (n % 7 == 0 ? "" : " "));
+                record.SetFirstOnly(person.pszFirst);
+                record.SetCompanyOnly(person.pszCompany);
+                record.SetPhone(1 + n % 3, person.pszPhone);
+            }
+            ASSERT_EQ(store.SaveChanges(&address, &memo, CSettingsMap(), strError), StoreOK)
+                << strError.GetString();
+        }
+        const std::string strNameKeys = "SELECT id || ':' || hex(name_key) FROM address_record";
+        const std::string strHashes =
+            "SELECT id || ':' || group_concat(hash, ',') FROM "
+            "(SELECT id, hash FROM address_dup_key ORDER BY id, hash) GROUP BY id";
+        const std::vector<std::string> streamedKeys = Column(m_strDb, strNameKeys);
+        const std::vector<std::string> streamedHashes = Column(m_strDb, strHashes);
+        ASSERT_EQ(streamedKeys.size(), 3000u);
+        ASSERT_GE(streamedHashes.size(), 2000u);
+        // Taken away, they are made again at the next open.
+        Exec(m_strDb, "UPDATE address_record SET name_key = NULL; DELETE FROM dup_key_form");
+        {
+            CStore store;
+            ASSERT_EQ(store.Open(m_strDb.c_str(), false, strError), StoreOK)
+                << strError.GetString();
+        }
+        EXPECT_EQ(Column(m_strDb, "SELECT count(*) FROM address_record WHERE name_key IS NULL"),
+                  std::vector<std::string>{"0"});
+        EXPECT_EQ(Column(m_strDb, strNameKeys), streamedKeys);
+        EXPECT_EQ(Column(m_strDb, strHashes), streamedHashes);
+    }
+    ResetCodePagePairForTesting();
+}
+
+// The queued inserts (streamed, or many held ones) go without the trigger
+// that marks a record the shell adds: whether the import succeeds or fails,
+// the schema is as it was after it, and the shell's next insert is marked.
+TEST_F(StoreSaveThreadTest, TheSchemaIsAsItWasAfterAQueuedImport) {
+    const std::string strSchema = "SELECT type || name || sql FROM sqlite_master ORDER BY name";
+    const std::vector<std::string> before = Column(m_strDb, strSchema);
+    CString strError;
+    ASSERT_EQ(Import(3000, strError), StoreOK) << strError.GetString();
+    EXPECT_EQ(Column(m_strDb, strSchema), before);
+    ASSERT_EQ(Import(3000, strError, false), StoreOK) << strError.GetString();
+    EXPECT_EQ(Column(m_strDb, strSchema), before);
+    Exec(m_strDb,
+         "CREATE TRIGGER refuse BEFORE INSERT ON address_record WHEN new.last_name = 'Name2001' "
+         "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
+    const std::vector<std::string> withRefusal = Column(m_strDb, strSchema);
+    EXPECT_EQ(Import(3000, strError), StoreFailed);
+    EXPECT_EQ(Column(m_strDb, strSchema), withRefusal);
+    EXPECT_EQ(Import(3000, strError, false), StoreFailed);
+    EXPECT_EQ(Column(m_strDb, strSchema), withRefusal);
+    Exec(m_strDb, "DROP TRIGGER refuse");
+    Exec(m_strDb,
+         "INSERT INTO address_record (id, last_name, last_name_reading, first_name, "
+         "first_name_reading, title, company, company_reading, phone1, phone2, phone3, "
+         "phone4, phone5, phone1_label, phone2_label, phone3_label, phone4_label, "
+         "phone5_label, address, city, state, zip, country, custom1, custom2, custom3, "
+         "custom4, note) VALUES (9000, 'Shell', '', '', '', '', '', '', '', '', '', '', "
+         "'', 0, 0, 0, 0, 0, '', '', '', '', '', '', '', '', '', '')");
+    EXPECT_EQ(Column(m_strDb, "SELECT id FROM address_dup_stale"),
+              std::vector<std::string>{"9000"});
 }
 
 }  // namespace
