@@ -61,6 +61,9 @@ int CHostSession::Open(const CGlobalRequest& global, bool bWrite, CProgressBar* 
     }
     CString strError;
     m_store.SetProgress(pBar);
+    // A job that only reads keeps its snapshot to the end, so a long pass
+    // over it may be read on several connections.
+    m_store.ReadPassesOnThreads(!bWrite);
     if (m_store.Open(m_strPath, bDefault, strError) != StoreOK ||
         m_store.BeginRead(strError) != StoreOK ||
         m_store.LoadSettings(m_settings.GetValues(), strError) != StoreOK) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <thread>
 
 #include "app/store/StoreColumns.h"
 #include "app/store/StoreDupKeys.h"
@@ -18,6 +19,7 @@
 #include "app/store/StoreNameKey.h"
 #include "app/store/StoreSchema.h"
 #include "app/store/StoreStatement.h"
+#include "app/store/StoreThreadedPass.h"
 #include "host/RecTable.h"
 #include "import/RecordKinds.h"
 
@@ -124,9 +126,12 @@ void CStore::Close() {
     m_pMemoSource.reset();
     EndRead();
     if (m_pLookupDb != nullptr) {
+        EndLookups();
         sqlite3_close_v2(m_pLookupDb);
         m_pLookupDb = nullptr;
     }
+    sqlite3_close_v2(m_pProbeDb);  // a no-op on null
+    m_pProbeDb = nullptr;
     if (m_pDb != nullptr) {
         sqlite3_close_v2(m_pDb);
         m_pDb = nullptr;
@@ -185,8 +190,9 @@ int CStore::OnBusy(void* pStore, int nCount) {
     return 1;
 }
 
-CString CStore::Reason(int nCode, const CString& strWhat) const {
+CString CStore::Reason(int nCode, const CString& strWhat, const char* pszMessage) const {
     CString strReason;
+    const CString strMessage = pszMessage != nullptr ? CString(pszMessage) : LastError();
     if (nCode == SQLITE_BUSY_SNAPSHOT) {
         // Not a wait: the snapshot this command read is older than the file.
         strReason.Format(
@@ -208,7 +214,7 @@ CString CStore::Reason(int nCode, const CString& strWhat) const {
         case SQLITE_NOTADB: {
             // SQLite saw one bad page; the check of every page says how far
             // the damage goes, which is what a user needs to judge it.
-            strReason.Format("%s is damaged (%s)", m_strPath.GetString(), LastError().GetString());
+            strReason.Format("%s is damaged (%s)", m_strPath.GetString(), strMessage.GetString());
             CString strFindings;
             if (ReadEveryPage(strFindings) == StoreCorrupt && !strFindings.IsEmpty()) {
                 strReason += "; ferry check reports ";
@@ -220,7 +226,7 @@ CString CStore::Reason(int nCode, const CString& strWhat) const {
         }
         default:
             strReason.Format("cannot %s %s: %s", strWhat.GetString(), m_strPath.GetString(),
-                             LastError().GetString());
+                             strMessage.GetString());
             break;
     }
     return strReason;
@@ -267,6 +273,7 @@ StoreResult CStore::Open(const CString& strPath, bool bCreateFolders, CString& s
 }
 
 StoreResult CStore::Connect(bool bMemory, CString& strError) {
+    m_tail.Wait();  // a checkpoint of the last save may still use the file
     // SQLite's count of its memory takes a lock on every allocation; no one
     // reads it. Before SQLite starts only, so once, and a refusal is harmless.
     static const int s_nMemStatus = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
@@ -295,19 +302,72 @@ StoreResult CStore::Connect(bool bMemory, CString& strError) {
     return StoreOK;
 }
 
+bool CStore::ReaderOpening(CString& strOpen, int& nFlags) const {
+    const char* pszFile = m_pDb != nullptr ? sqlite3_db_filename(m_pDb, "main") : nullptr;
+    if (pszFile == nullptr || pszFile[0] == '\0') {
+        return false;
+    }
+    strOpen = m_strPath;
+    nFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+    if (IsReadOnlyWithoutLog(m_strPath)) {
+        strOpen = ReadOnlyUri(m_strPath);
+        nFlags |= SQLITE_OPEN_URI;
+    }
+    return true;
+}
+
+long long CStore::ProbeDataVersion() {
+    if (m_pProbeDb == nullptr) {
+        CString strOpen;
+        int nFlags = 0;
+        if (!ReaderOpening(strOpen, nFlags) ||
+            sqlite3_open_v2(strOpen, &m_pProbeDb, nFlags, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(m_pProbeDb);
+            m_pProbeDb = nullptr;
+            return -1;
+        }
+        sqlite3_busy_timeout(m_pProbeDb, 2000);
+        sqlite3_db_config(m_pProbeDb, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(m_pProbeDb, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    }
+    // In autocommit: each asking is a read of its own, which sees the commits
+    // of every other connection since the last.
+    CStatement version(m_pProbeDb, "PRAGMA data_version");
+    return version.Step() == SQLITE_ROW ? version.ColumnInt(0) : -1;
+}
+
+std::unique_ptr<store_detail::CThreadedPass> CStore::StartThreadedPass(
+    const char* pszTable, const CString& strColumns, const std::vector<bool>& textColumns,
+    long long nRows) {
+    // Below some thousands of rows the connections cost more than they save.
+    constexpr long long kThreadedPassRows = 20000;
+    constexpr int kReaders = 4;
+    CString strOpen;
+    int nFlags = 0;
+    if (m_nSnapshotVersion < 0 || !m_bInTransaction || m_bSaving || m_bKeepPrints ||
+        nRows < kThreadedPassRows || std::thread::hardware_concurrency() < 4 ||
+        !ReaderOpening(strOpen, nFlags)) {
+        return nullptr;
+    }
+    std::unique_ptr<store_detail::CThreadedPass> pPass = store_detail::CThreadedPass::Start(
+        strOpen, nFlags, pszTable, strColumns, textColumns, kReaders);
+    // The readers' snapshots are this read's when no other connection has
+    // committed since before it began: then the probe's count of the commits
+    // it has seen is still what it was.
+    if (pPass != nullptr && ProbeDataVersion() != m_nSnapshotVersion) {
+        pPass.reset();
+    }
+    return pPass;
+}
+
 sqlite3* CStore::LookupDb() {
     if (m_pLookupDb != nullptr || m_pDb == nullptr) {
         return m_pLookupDb;
     }
-    const char* pszFile = sqlite3_db_filename(m_pDb, "main");
-    if (pszFile == nullptr || pszFile[0] == '\0') {
+    CString strOpen;
+    int nFlags = 0;
+    if (!ReaderOpening(strOpen, nFlags)) {
         return nullptr;  // a database in memory, which no other connection sees
-    }
-    CString strOpen = m_strPath;
-    int nFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
-    if (IsReadOnlyWithoutLog(m_strPath)) {
-        strOpen = ReadOnlyUri(m_strPath);
-        nFlags |= SQLITE_OPEN_URI;
     }
     if (sqlite3_open_v2(strOpen, &m_pLookupDb, nFlags, nullptr) != SQLITE_OK) {
         sqlite3_close_v2(m_pLookupDb);
@@ -319,6 +379,20 @@ sqlite3* CStore::LookupDb() {
     sqlite3_db_config(m_pLookupDb, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(m_pLookupDb, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     return m_pLookupDb;
+}
+
+bool CStore::HoldLookups() {
+    sqlite3* pLookup = LookupDb();
+    return pLookup != nullptr &&
+           (sqlite3_get_autocommit(pLookup) == 0 ||
+            sqlite3_exec(pLookup, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK);
+}
+
+void CStore::EndLookups() {
+    if (m_pLookupDb != nullptr && sqlite3_get_autocommit(m_pLookupDb) == 0) {
+        // A read: nothing to lose.
+        sqlite3_exec(m_pLookupDb, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 }
 
 bool CStore::ReadHeader(CFileHeader& header) {
@@ -529,6 +603,7 @@ StoreResult CStore::ProbeTables(CString& strError) {
         "SELECT import_id, record_table, idx, name FROM import_category LIMIT 0",
         "SELECT address_book, record_id, href, uid, etag, card_print FROM card_link LIMIT 0",
         "SELECT id, hash FROM address_dup_key LIMIT 0",
+        "SELECT id, hash FROM address_dup_key_recent LIMIT 0",
         "SELECT id FROM address_dup_stale LIMIT 0",
         "SELECT form FROM dup_key_form LIMIT 0",
     };
@@ -678,6 +753,9 @@ StoreResult CStore::BeginRead(CString& strError) {
         return StoreFailed;
     }
     EndRead();
+    // Before this read's snapshot is taken (by its first read, after the
+    // BEGIN): a pass on threads compares it with what it is afterwards.
+    m_nSnapshotVersion = m_bPassThreads ? ProbeDataVersion() : -1;
     if (Exec("BEGIN", strError) != StoreOK) {
         strError = Reason(sqlite3_extended_errcode(m_pDb), "read the database");
         return StoreFailed;
@@ -687,6 +765,8 @@ StoreResult CStore::BeginRead(CString& strError) {
 }
 
 void CStore::Checkpoint() {
+    m_tail.Wait();  // the last large save's copy, which this one would wait for
+    EndLookups();
     if (m_pDb == nullptr || m_bInTransaction || sqlite3_db_readonly(m_pDb, "main") == 1) {
         return;
     }
@@ -700,6 +780,11 @@ void CStore::Checkpoint() {
     sqlite3_busy_handler(m_pDb, &CStore::OnBusy, this);
 }
 
+bool CStore::IsFileBacked() const {
+    const char* pszFile = m_pDb != nullptr ? sqlite3_db_filename(m_pDb, "main") : nullptr;
+    return pszFile != nullptr && pszFile[0] != '\0' && sqlite3_db_readonly(m_pDb, "main") == 0;
+}
+
 void CStore::EndRead() {
     EndPasses();  // a statement still running would keep the snapshot past the ROLLBACK
     if (m_bInTransaction && m_pDb != nullptr) {
@@ -708,6 +793,7 @@ void CStore::EndRead() {
         sqlite3_exec(m_pDb, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     m_bInTransaction = false;
+    m_nSnapshotVersion = -1;
 }
 
 StoreResult CStore::LoadSettings(CSettingsMap& settings, CString& strError) {

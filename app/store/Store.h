@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "app/store/StoreFormat.h"
+#include "app/store/StoreSaveTail.h"
 #include "host/RecTableTypes.h"
 #include "host/RecordSource.h"
 #include "platform/base/CString.h"
@@ -47,6 +48,7 @@ template <class TKind>
 class CStoredPrints;
 class CStatement;
 class CDupKeyWriter;
+class CThreadedPass;
 }  // namespace store_detail
 class CAddressTable;
 class CMemoTable;
@@ -169,6 +171,13 @@ public:
     // needs no more, so that the texts it does not show (the notes,
     // addresses) are neither read from the file nor copied.
     void ReadListingFieldsOnly(bool bOnly) { m_bListingOnly = bOnly; }
+
+    // While on, a pass by last name over many stored address records, in the
+    // read transaction of BeginRead, is read on several connections at once
+    // (app/store/StoreThreadedPass.h), all in that transaction's snapshot;
+    // when another command commits meanwhile, the pass reads on this
+    // connection as before. For a job that only reads; set before BeginRead.
+    void ReadPassesOnThreads(bool bOn) { m_bPassThreads = bOn; }
 
     // Whether a pass over the stored records failed part way (a damaged page,
     // a failed read). Returns StoreOK, or StoreFailed or StoreCorrupt with
@@ -325,8 +334,9 @@ private:
     StoreResult ReadEveryPage(CString& strFindings) const;
     StoreResult Exec(const char* pszSql, CString& strError);
     CString LastError() const;
-    // The reason for a failed statement whose code is nCode.
-    CString Reason(int nCode, const CString& strWhat) const;
+    // The reason for a failed statement whose code is nCode; pszMessage is
+    // SQLite's message when the statement ran on another connection.
+    CString Reason(int nCode, const CString& strWhat, const char* pszMessage = nullptr) const;
     static int OnBusy(void* pStore, int nCount);
     // How long the current wait may last.
     int EffectiveWaitSeconds() const {
@@ -336,7 +346,7 @@ private:
     // empty). Returns false when the statements fail.
     bool CountRecords(const char* pszTable, long long& nCount, long long& nLastId);
     // A source's failed step, kept for GetReadFailure.
-    void NoteReadFailure(int nCode);
+    void NoteReadFailure(int nCode, const char* pszMessage = nullptr);
     // Takes the write lock and opens the save's transaction, once.
     StoreResult BeginWrite(CString& strError);
     // Copies what the log holds into the database file and empties the log
@@ -346,6 +356,9 @@ private:
     // whose checkpoint found no disk space. When a reader or a writer is
     // busy, or the disk is full, the log stays for the next command.
     void Checkpoint();
+    // Whether the database is a file that this command may write (not in
+    // memory, not opened read-only).
+    bool IsFileBacked() const;
     // Ends the sources' passes, so that no statement keeps the read's snapshot.
     void EndPasses();
     template <class TKind>
@@ -369,6 +382,26 @@ private:
     // opened): read-only, it sees what is committed, so it needs nothing of
     // the main connection, which a streaming save's thread owns meanwhile.
     sqlite3* LookupDb();
+    // How a second connection opens the file read-only (strOpen, nFlags).
+    // Returns false for a database in memory, which no other connection sees.
+    bool ReaderOpening(CString& strOpen, int& nFlags) const;
+    // PRAGMA data_version on a connection of its own that never holds a
+    // transaction (opened at first use), or -1 when it cannot be had.
+    long long ProbeDataVersion();
+    // A pass by (name_key, id) over pszTable's strColumns read on threads in
+    // this read's snapshot (see ReadPassesOnThreads), or null when it cannot
+    // be, or is not worth it for nRows rows.
+    std::unique_ptr<store_detail::CThreadedPass> StartThreadedPass(
+        const char* pszTable, const CString& strColumns, const std::vector<bool>& textColumns,
+        long long nRows);
+    // The lookups read in one transaction, from the first after
+    // EndLookups: a transaction each cost a lock and the log's header per
+    // lookup. HoldLookups returns true, or false when the connection cannot
+    // be had. EndLookups is called before this connection saves or
+    // checkpoints (a checkpoint cannot pass an open reader), and before each
+    // duplicate check, so that it sees what other commands saved since.
+    bool HoldLookups();
+    void EndLookups();
     // The save's writer of the records' duplicate hashes, made at first use:
     // it defers them to the end of the save while the index by hash stands.
     store_detail::CDupKeyWriter& DupKeys();
@@ -383,6 +416,7 @@ private:
 
     sqlite3* m_pDb = nullptr;
     sqlite3* m_pLookupDb = nullptr;  // see LookupDb
+    sqlite3* m_pProbeDb = nullptr;   // see ProbeDataVersion
     IJobProgress* m_pProgress = nullptr;
     CString m_strPath;
     bool m_bInTransaction = false;
@@ -418,6 +452,8 @@ private:
     bool m_bIndexDropped = false;  // the save builds the last-name index again
     CString m_strInsertTrigger;    // dropped while the store's thread inserts; made again after
     CString m_strSaveFailure;      // the first failed insert of the save
+    // The checkpoint of a large save, beside the UI thread.
+    CSaveTail m_tail;
     bool m_bMemoryWhenMissing = false;
     bool m_bLogImport = false;  // the save records an import (LogNextSaveAsImport)
     bool m_bLogAddress = true;
@@ -433,6 +469,10 @@ private:
     std::vector<CLoggedRecord> m_merged;
     bool m_bKeepPrints = false;
     bool m_bListingOnly = false;  // see ReadListingFieldsOnly
+    bool m_bPassThreads = false;  // see ReadPassesOnThreads
+    // The probe's data version before this read began; -1 when no read is
+    // open or passes are not read on threads.
+    long long m_nSnapshotVersion = -1;
     // Address id -> fingerprint as read, while m_bKeepPrints (see KeepAddressPrints).
     std::unordered_map<long long, long long> m_readPrints;
     std::unique_ptr<IRecordSink<AddressData>> m_pAddressSink;

@@ -64,15 +64,39 @@ bool DupKeysCurrent(sqlite3* pDb, bool& bFormDiffers) {
     return stale.Step() == SQLITE_DONE;
 }
 
+namespace {
+
+bool HasRecentTable(sqlite3* pDb) {
+    CStatement table(pDb,
+                     "SELECT 1 FROM sqlite_master WHERE type = 'table'"
+                     " AND name = 'address_dup_key_recent'");
+    return table.Step() == SQLITE_ROW;
+}
+
+}  // namespace
+
 CDupKeyWriter::CDupKeyWriter(sqlite3* pDb, bool bDefer, long long nStored)
     : m_pDb(pDb),
-      m_remove(pDb, "DELETE FROM address_dup_key WHERE id = ?"),
+      // The schema step that made the large table fills it before the
+      // recent one exists.
+      m_bHasRecent(HasRecentTable(pDb)),
+      m_oldHashes(pDb, m_bHasRecent
+                           ? "SELECT hash FROM address_dup_key WHERE id = ?1"
+                             " UNION ALL SELECT hash FROM address_dup_key_recent WHERE id = ?1"
+                           : "SELECT hash FROM address_dup_key WHERE id = ?1"),
+      m_remove(pDb, "DELETE FROM address_dup_key WHERE id = ? AND hash = ?"),
+      m_removeRecent(pDb, m_bHasRecent
+                              ? "DELETE FROM address_dup_key_recent WHERE id = ? AND hash = ?"
+                              : "SELECT ?, ?"),
       m_unstale(pDb, "DELETE FROM address_dup_stale WHERE id = ?"),
       m_bDefer(bDefer),
       m_nStored(nStored) {
     // Many rows go in with one statement: a statement per row cost a tenth
     // of a large import more.
-    CString strSql = "INSERT OR IGNORE INTO address_dup_key (id, hash) VALUES (?1, ?2)";
+    CString strSql = bDefer && m_bHasRecent
+                         ? "INSERT OR IGNORE INTO address_dup_key_recent (id, hash)"
+                         : "INSERT OR IGNORE INTO address_dup_key (id, hash)";
+    strSql += " VALUES (?1, ?2)";
     for (int n = 1; n <= kBatchRows; ++n) {
         if (n > 1) {
             CString strRow;
@@ -107,22 +131,54 @@ bool CDupKeyWriter::InsertRows(const std::pair<uint32_t, long long>* pRows, size
     return true;
 }
 
+bool CDupKeyWriter::Exec(const char* pszSql) {
+    return sqlite3_exec(m_pDb, pszSql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 bool CDupKeyWriter::Write(long long nId, const AddressData& data, bool bReplace) {
     static_assert(kMaxDuplicateHashes == 6);
-    if (bReplace) {
-        m_remove.BindInt(1, nId);
-        m_unstale.BindInt(1, nId);
-        const bool bRemoved = m_remove.Step() == SQLITE_DONE && m_unstale.Step() == SQLITE_DONE;
-        m_remove.Reset();
-        m_unstale.Reset();
-        if (!bRemoved) {
-            return false;
-        }
-    }
     MakePersonKeys(data, m_keys);
     uint32_t hashes[kMaxDuplicateHashes];
-    const int nHashes = DuplicateHashes(m_keys, hashes);
+    int nHashes = DuplicateHashes(m_keys, hashes);
     if (bReplace) {
+        // Only what changed: a removal from the large table's index writes
+        // one of its pages, wherever it is.
+        std::vector<uint32_t> old;
+        m_oldHashes.BindInt(1, nId);
+        int nStep;
+        while ((nStep = m_oldHashes.Step()) == SQLITE_ROW) {
+            old.push_back(static_cast<uint32_t>(m_oldHashes.ColumnInt(0)));
+        }
+        m_oldHashes.Reset();
+        if (nStep != SQLITE_DONE) {
+            return false;
+        }
+        for (uint32_t nOld : old) {
+            if (std::find(hashes, hashes + nHashes, nOld) != hashes + nHashes) {
+                continue;
+            }
+            for (CStatement* pRemove : {&m_remove, &m_removeRecent}) {
+                pRemove->BindInt(1, nId);
+                pRemove->BindInt(2, nOld);
+                const bool bRemoved = pRemove->Step() == SQLITE_DONE;
+                pRemove->Reset();
+                if (!bRemoved) {
+                    return false;
+                }
+            }
+        }
+        m_unstale.BindInt(1, nId);
+        const bool bUnstale = m_unstale.Step() == SQLITE_DONE;
+        m_unstale.Reset();
+        if (!bUnstale) {
+            return false;
+        }
+        nHashes = static_cast<int>(std::remove_if(hashes, hashes + nHashes,
+                                                  [&](uint32_t nHash) {
+                                                      return std::find(old.begin(), old.end(),
+                                                                       nHash) != old.end();
+                                                  }) -
+                                   hashes);
         std::pair<uint32_t, long long> rows[kMaxDuplicateHashes];
         for (int h = 0; h < nHashes; ++h) {
             rows[h] = {hashes[h], nId};
@@ -148,20 +204,29 @@ bool CDupKeyWriter::WriteNew(long long nId, const uint32_t* pHashes, int nHashes
 bool CDupKeyWriter::Flush() {
     bool bOk = true;
     if (m_bDefer && m_nWaitingRecords > m_nStored && m_nWaitingRecords > 1000) {
-        // Mostly new rows: appended in id order (the order they came in)
-        // under an index built afterwards.
-        char* pszMessage = nullptr;
+        // Mostly new rows: appended in id order (the order they came in) to
+        // the large table, with the recent ones, under an index built
+        // afterwards.
         CString strDrop = "DROP INDEX IF EXISTS ";
         strDrop += kDupHashIndex;
-        bOk = sqlite3_exec(m_pDb, strDrop, nullptr, nullptr, &pszMessage) == SQLITE_OK &&
-              InsertRows(m_waiting.data(), m_waiting.size()) &&
-              sqlite3_exec(m_pDb, kDupHashIndexSql, nullptr, nullptr, &pszMessage) == SQLITE_OK;
-        sqlite3_free(pszMessage);
-    } else {
-        if (m_bDefer) {
-            std::sort(m_waiting.begin(), m_waiting.end());
-        }
+        CDupKeyWriter large(m_pDb);
+        bOk = Exec(strDrop) && large.InsertRows(m_waiting.data(), m_waiting.size()) &&
+              (!m_bHasRecent || Exec(kDupMoveRecentSql)) && Exec(kDupHashIndexSql);
+    } else if (m_bDefer) {
+        std::sort(m_waiting.begin(), m_waiting.end());
         bOk = InsertRows(m_waiting.data(), m_waiting.size());
+        if (bOk && m_bHasRecent && m_nStored > 0) {
+            CStatement count(m_pDb, "SELECT count(*) FROM address_dup_key_recent");
+            bOk = count.Step() == SQLITE_ROW;
+            if (bOk && count.ColumnInt(0) > m_nStored / kRecentShare) {
+                count.Reset();
+                bOk = Exec(kDupMoveRecentSql);
+            }
+        }
+    } else {
+        // The large index is built after: the recent rows join the others.
+        bOk = InsertRows(m_waiting.data(), m_waiting.size()) &&
+              (!m_bHasRecent || Exec(kDupMoveRecentSql));
     }
     m_waiting.clear();
     m_waiting.shrink_to_fit();
@@ -178,6 +243,7 @@ bool ComputeDupKeys(sqlite3* pDb, bool bAll, CString& strError) {
     if (bAll) {
         // Filled first and indexed after: one sort instead of a seek a row.
         if (!RunSql(pDb, "DELETE FROM address_dup_key; DELETE FROM address_dup_stale;", strError) ||
+            (HasRecentTable(pDb) && !RunSql(pDb, "DELETE FROM address_dup_key_recent", strError)) ||
             !RunSql(pDb, "DROP INDEX IF EXISTS address_dup_key_by_hash", strError)) {
             return false;
         }
@@ -189,7 +255,8 @@ bool ComputeDupKeys(sqlite3* pDb, bool bAll, CString& strError) {
     strSelect += bAll ? " FROM address_record WHERE id > ? ORDER BY id LIMIT 1024"
                       : " FROM address_record WHERE id IN (SELECT id FROM address_dup_stale)";
     CStatement select(pDb, strSelect);
-    CDupKeyWriter writer(pDb);
+    // The stale ones are few: into the recent table, under the index.
+    CDupKeyWriter writer(pDb, !bAll);
     std::vector<std::pair<long long, AddressData>> batch;
     long long nAfter = -1;
     for (;;) {

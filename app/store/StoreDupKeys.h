@@ -5,6 +5,14 @@
 // that an import reads only the few stored records that share a hash with
 // one of its own (CStore's source, FindByKeys) instead of every record.
 //
+// A save's new rows go into a small table of the same shape beside it,
+// address_dup_key_recent, which lookups read too: the hashes spread over
+// every page of the large index, so that a few thousand new records would
+// make the save write all of it (to the log and again at the checkpoint).
+// When the small table grows past a share of the large one, a save moves
+// its rows over, in the index's order, so each page is written once for
+// many rows; a save that rebuilds the large index moves them as well.
+//
 // The hashes follow the host's folding of names (the code page, and ICU's
 // under UTF-8): the table dup_key_form says which one made them, and a
 // ferry that folds otherwise makes them again when it opens the file. Every
@@ -34,6 +42,15 @@ namespace store_detail {
 inline constexpr const char* kDupHashIndex = "address_dup_key_by_hash";
 inline constexpr const char* kDupHashIndexSql =
     "CREATE INDEX address_dup_key_by_hash ON address_dup_key (hash)";
+// Moves the recent rows into the large table.
+inline constexpr const char* kDupMoveRecentSql =
+    "INSERT OR IGNORE INTO address_dup_key (id, hash)"
+    " SELECT id, hash FROM address_dup_key_recent ORDER BY hash;"
+    "DELETE FROM address_dup_key_recent;";
+// The recent table is moved when it holds more rows than the table held
+// records at the load over this (about a sixth of the large table's rows,
+// at some three hashes a record).
+inline constexpr long long kRecentShare = 2;
 
 // Which folding the hashes this process makes follow, e.g. "1 65001 icu 72.1".
 CString DupKeyFormName();
@@ -52,27 +69,32 @@ bool ComputeDupKeys(sqlite3* pDb, bool bAll, CString& strError);
 // transaction. Statements prepared once.
 class CDupKeyWriter {
 public:
-    // With bDefer the hashes of new records wait in memory for Flush, which
-    // writes them in the index's order: each page of a large index is then
-    // written once, not once for each of its new entries; when they are
-    // those of more records than the nStored the table held, Flush drops the
-    // index, appends them and builds it again, a sort instead of a seek a
-    // row. Without bDefer (the index is not there) they go in by batches.
+    // With bDefer (the large index stands) the rows go into the recent
+    // table, those of new records at Flush, in the index's order; when they
+    // are those of more records than the nStored the table held, Flush
+    // instead drops the large index, appends them and the recent rows to
+    // the large table and builds the index again, a sort instead of a seek
+    // a row. Without bDefer (the large index is not there) they go into the
+    // large table by batches, and Flush moves the recent rows there too.
+    // nStored 0: the recent table is not moved, whatever its size.
     CDupKeyWriter(sqlite3* pDb, bool bDefer = false, long long nStored = 0);
 
     // Files record nId (data, in the host's text) under its hashes; with
-    // bReplace its old hashes go first and its stale mark (which the
-    // trigger gave it for the save's own update) goes too, at once. Returns
-    // true, or false when a statement failed (the connection has the reason).
+    // bReplace the hashes it no longer has go and only those it gained are
+    // written (a merge mostly adds), and its stale mark (which the trigger
+    // gave it for the save's own update) goes too, at once. Returns true, or
+    // false when a statement failed (the connection has the reason).
     bool Write(long long nId, const AddressData& data, bool bReplace);
     // Files new record nId under nHashes hashes made ahead (DuplicateHashes
     // of its keys). Returns as Write does.
     bool WriteNew(long long nId, const uint32_t* pHashes, int nHashes);
-    // Writes the hashes that wait. Returns true, or false as Write does.
+    // Writes the hashes that wait, and moves the recent rows when they have
+    // grown past their share. Returns true, or false as Write does.
     bool Flush();
 
 private:
     bool InsertRows(const std::pair<uint32_t, long long>* pRows, size_t nRows);
+    bool Exec(const char* pszSql);
 
     // The most rows one statement inserts, and the most that wait without
     // bDefer before they go in.
@@ -80,9 +102,13 @@ private:
     static constexpr size_t kWaitRows = 4096;
 
     sqlite3* m_pDb;
+    bool m_bHasRecent;
+    // Into the recent table with bDefer, else into the large one.
     std::unique_ptr<CStatement> m_insert[6];    // one to six rows at once
     std::unique_ptr<CStatement> m_insertBatch;  // kBatchRows at once
-    CStatement m_remove;
+    CStatement m_oldHashes;                     // a record's hashes in both tables
+    CStatement m_remove;                        // one of its hashes, from both
+    CStatement m_removeRecent;
     CStatement m_unstale;
     CPersonKeys m_keys;  // reused for each record
     bool m_bDefer;

@@ -14,7 +14,7 @@
 inline constexpr int kStoreApplicationId = 0x46727259;
 // The schema this program writes; app/store/StoreSchema.cpp holds the steps
 // up to it.
-inline constexpr int kStoreSchemaVersion = 10;
+inline constexpr int kStoreSchemaVersion = 11;
 
 // Orders (section, key) byte by byte. std::pair's own ordering must not be
 // used: under C++20 it compares through CString's conversion to a pointer,

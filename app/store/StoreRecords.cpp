@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "app/store/StoreSchema.h"
 #include "app/store/StoreStatement.h"
 #include "app/store/StoreText.h"
+#include "app/store/StoreThreadedPass.h"
 #include "host/RecTable.h"
 #include "import/DuplicateIndex.h"
 #include "import/RecordKinds.h"
@@ -22,9 +24,10 @@ using namespace store_detail;
 
 namespace {
 
-// Fills data from the current row of a SELECT of columns.
-template <class TKind>
-void ReadRecord(const CStatement& select, const std::vector<StoreColumn<TKind>>& columns,
+// Fills data from the current row of a SELECT of columns (a statement, or a
+// row a threaded pass read).
+template <class TKind, class TRow>
+void ReadRecord(const TRow& select, const std::vector<StoreColumn<TKind>>& columns,
                 const typename TKind::Table& table, typename TKind::Data& data) {
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
         const StoreColumn<TKind>& column = columns[c];
@@ -94,6 +97,19 @@ public:
             }
             m_pPassColumns = &m_listingColumns;
         }
+        m_pThreaded.reset();
+        m_pSelect.reset();
+        if (TKind::kAppId == AppAddress && bByLastName) {
+            std::vector<bool> textColumns;
+            for (const StoreColumn<TKind>& column : *m_pPassColumns) {
+                textColumns.push_back(column.kind == ColumnText);
+            }
+            m_pThreaded = m_store.StartThreadedPass(TKind::kStoreTable, ColumnList(*m_pPassColumns),
+                                                    textColumns, m_store.m_nLoadedCount[0]);
+            if (m_pThreaded != nullptr) {
+                return 0;
+            }
+        }
         CString strSql = "SELECT ";
         strSql += ColumnList(*m_pPassColumns);
         strSql += " FROM ";
@@ -110,6 +126,20 @@ public:
     }
 
     int Next(typename TKind::Data& data) override {
+        if (m_pThreaded != nullptr) {
+            const CPackedRow* pRow = nullptr;
+            const int nNext = m_pThreaded->Next(pRow);
+            if (nNext == 0) {
+                ReadRecord<TKind>(*pRow, *m_pPassColumns, m_table, data);
+                return 0;
+            }
+            if (nNext == 2) {
+                m_store.NoteReadFailure(m_pThreaded->FailureCode(),
+                                        m_pThreaded->FailureMessage().c_str());
+            }
+            m_pThreaded.reset();
+            return 1;
+        }
         if (m_pSelect == nullptr) {
             return 1;
         }
@@ -131,6 +161,7 @@ public:
     }
 
     void EndPass() override {
+        m_pThreaded.reset();
         if (m_pSelect != nullptr) {
             m_store.WaitForInserts();
             m_pSelect.reset();
@@ -142,10 +173,12 @@ public:
             return false;
         } else {
             // A save that rebuilds the index by hash at its end has none now.
+            // The lookups that follow read what is committed now, in the
+            // same transaction as this check.
             bool bFormDiffers = false;
-            sqlite3* pLookup = m_store.LookupDb();
-            return !m_store.m_bIndexDropped && pLookup != nullptr &&
-                   DupKeysCurrent(pLookup, bFormDiffers);
+            m_store.EndLookups();
+            return !m_store.m_bIndexDropped && BeginLookups() &&
+                   DupKeysCurrent(m_store.LookupDb(), bFormDiffers);
         }
     }
 
@@ -155,35 +188,61 @@ public:
         if (TKind::kAppId != AppAddress || nKeys <= 0) {
             return nKeys <= 0 ? 0 : 1;
         }
-        if (m_pFind == nullptr) {
-            // The records in id order, which is the order of a pass; only
-            // those the table counts, not the ones a streamed save has added
-            // since.
+        sqlite3* pLookup = m_store.LookupDb();
+        if (pLookup == nullptr || !BeginLookups()) {
+            return 1;
+        }
+        if (m_pFindIds == nullptr) {
+            // Only the records the table counts, not the ones a streamed save
+            // has added since. Each hash alone, then each record by its id:
+            // one statement with both (an IN list of hashes under an IN
+            // subquery) built two temporary tables a lookup.
+            m_pFindIds = std::make_unique<CStatement>(
+                pLookup, m_bAskRecent
+                             ? "SELECT id FROM address_dup_key WHERE hash = ?1 AND id <= ?2"
+                               " UNION ALL SELECT id FROM address_dup_key_recent WHERE hash = ?1 "
+                               "AND id <= ?2"
+                             : "SELECT id FROM address_dup_key WHERE hash = ?1 AND id <= ?2");
             CString strSql = "SELECT ";
             strSql += ColumnList(m_columns);
-            strSql +=
-                " FROM address_record WHERE id IN (SELECT id FROM address_dup_key"
-                " WHERE hash IN (?1, ?2, ?3, ?4, ?5, ?6)) AND id <= ?7 ORDER BY id";
-            m_pFind = std::make_unique<CStatement>(m_store.LookupDb(), strSql);
+            strSql += " FROM address_record WHERE id = ?1";
+            m_pFind = std::make_unique<CStatement>(pLookup, strSql);
         }
+        m_ids.clear();
+        int nStep = SQLITE_DONE;
+        for (int k = 0; k < nKeys && nStep == SQLITE_DONE; ++k) {
+            if (std::find(pKeys, pKeys + k, pKeys[k]) != pKeys + k) {
+                continue;  // a repeated key finds nothing more
+            }
+            CStatement& ids = *m_pFindIds;
+            ids.BindInt(1, pKeys[k]);
+            ids.BindInt(2, m_store.m_nStoredLastId);
+            while ((nStep = ids.Step()) == SQLITE_ROW) {
+                m_ids.push_back(ids.ColumnInt(0));
+            }
+            ids.Reset();
+        }
+        // In id order, which is the order of a pass.
+        std::sort(m_ids.begin(), m_ids.end());
+        m_ids.erase(std::unique(m_ids.begin(), m_ids.end()), m_ids.end());
         CStatement& find = *m_pFind;
-        for (int k = 0; k < kMaxDuplicateHashes; ++k) {
-            find.BindInt(k + 1, pKeys[k < nKeys ? k : 0]);  // a repeated key finds nothing more
-        }
-        find.BindInt(7, m_store.m_nStoredLastId);
         size_t nFound = 0;
-        int nStep;
-        while ((nStep = find.Step()) == SQLITE_ROW) {
-            if (found.size() <= nFound) {
-                found.emplace_back();
+        for (size_t i = 0; i < m_ids.size() && nStep == SQLITE_DONE; ++i) {
+            find.BindInt(1, m_ids[i]);
+            nStep = find.Step();
+            if (nStep == SQLITE_ROW) {
+                if (found.size() <= nFound) {
+                    found.emplace_back();
+                }
+                typename TKind::Data& data = found[nFound++];
+                ReadRecord<TKind>(find, m_columns, m_table, data);
+                if (m_store.m_bKeepPrints) {
+                    m_store.m_readPrints[data.m_nId] = RowPrint(find.Handle());
+                }
+                nStep = find.Step();  // the id is the key: SQLITE_DONE
             }
-            typename TKind::Data& data = found[nFound++];
-            ReadRecord<TKind>(find, m_columns, m_table, data);
-            if (m_store.m_bKeepPrints) {
-                m_store.m_readPrints[data.m_nId] = RowPrint(find.Handle());
-            }
+            find.Reset();
         }
-        find.Reset();
         found.resize(nFound);
         if (nStep != SQLITE_DONE) {
             m_store.NoteReadFailure(nStep);
@@ -194,11 +253,40 @@ public:
     }
 
 private:
+    // Opens the lookups' transaction unless it is open. A recent table with
+    // no row (after a move, or before the first save) stays so while the
+    // transaction lasts, and is not asked then. Returns true, or false when
+    // the lookups cannot be had.
+    bool BeginLookups() {
+        sqlite3* pLookup = m_store.LookupDb();
+        if (pLookup == nullptr) {
+            return false;
+        }
+        if (sqlite3_get_autocommit(pLookup) == 0) {
+            return true;
+        }
+        if (!m_store.HoldLookups()) {
+            return false;
+        }
+        CStatement recent(pLookup, "SELECT 1 FROM address_dup_key_recent LIMIT 1");
+        const bool bRecent = recent.Step() != SQLITE_DONE;
+        if (bRecent != m_bAskRecent) {
+            m_pFindIds.reset();
+            m_bAskRecent = bRecent;
+        }
+        return true;
+    }
+
     CStore& m_store;
     const typename TKind::Table& m_table;
     const std::vector<StoreColumn<TKind>> m_columns;
     std::unique_ptr<CStatement> m_pSelect;
-    std::unique_ptr<CStatement> m_pFind;  // FindByKeys', prepared at its first use
+    std::unique_ptr<CThreadedPass> m_pThreaded;  // a pass read on threads, instead of m_pSelect
+    // FindByKeys' statements, prepared at its first use, and its ids.
+    std::unique_ptr<CStatement> m_pFindIds;
+    std::unique_ptr<CStatement> m_pFind;
+    bool m_bAskRecent = true;  // the recent table had rows when the lookups began
+    std::vector<long long> m_ids;
     // What a short listing shows (CStore::ReadListingFieldsOnly).
     static bool IsListingColumn(const StoreColumn<TKind>& column) {
         if (column.kind != ColumnText) {
@@ -238,10 +326,10 @@ void CStore::EndPasses() {
     }
 }
 
-void CStore::NoteReadFailure(int nCode) {
+void CStore::NoteReadFailure(int nCode, const char* pszMessage) {
     if (m_nReadFailure == 0) {
         m_nReadFailure = nCode;
-        m_strReadFailure = Reason(nCode, "read the database");
+        m_strReadFailure = Reason(nCode, "read the database", pszMessage);
     }
 }
 

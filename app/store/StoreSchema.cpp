@@ -178,6 +178,25 @@ constexpr Migration s_migrations[] = {
     {9,
      "CREATE INDEX address_record_deleted ON address_record (name_key, id) WHERE deleted != 0;"
      "CREATE INDEX memo_record_deleted ON memo_record (id) WHERE deleted != 0;"},
+    // Beside the duplicate check's index, a small one of the same shape
+    // that saves write their new hashes to (app/store/StoreDupKeys.h), so
+    // that a small import into a large table does not write every page of
+    // the large index; the triggers remove a record's rows from both.
+    {10,
+     "CREATE TABLE address_dup_key_recent ("
+     " id INTEGER NOT NULL, hash INTEGER NOT NULL, PRIMARY KEY (id, hash)) WITHOUT ROWID;"
+     "CREATE INDEX address_dup_key_recent_by_hash ON address_dup_key_recent (hash);"
+     "DROP TRIGGER address_record_dup_changed;"
+     "CREATE TRIGGER address_record_dup_changed"
+     " AFTER UPDATE OF id, last_name, first_name, company, phone1, phone2, phone3, phone4, phone5"
+     " ON address_record"
+     " BEGIN DELETE FROM address_dup_key WHERE id = old.id AND old.id IS NOT new.id;"
+     " DELETE FROM address_dup_key_recent WHERE id = old.id AND old.id IS NOT new.id;"
+     " INSERT OR IGNORE INTO address_dup_stale (id) VALUES (new.id); END;"
+     "DROP TRIGGER address_record_dup_removed;"
+     "CREATE TRIGGER address_record_dup_removed AFTER DELETE ON address_record"
+     " BEGIN DELETE FROM address_dup_key WHERE id = old.id;"
+     " DELETE FROM address_dup_key_recent WHERE id = old.id; END;"},
 };
 
 // The categories a new database starts with, after "Unfiled" (index 0).

@@ -315,7 +315,7 @@ TEST_F(FerrySchemaTest, ANewDatabaseHasTheColumnsOfSchemaVersionOneAndTheLaterSt
                     &strIndex));
     EXPECT_EQ(strIndex,
               "address_record_by_name\naddress_dup_key_by_hash\naddress_record_deleted\n"
-              "memo_record_deleted\n");
+              "memo_record_deleted\naddress_dup_key_recent_by_hash\n");
 }
 
 // A database made by the first released schema (tests/data/app/schema-v1.db:

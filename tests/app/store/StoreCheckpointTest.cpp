@@ -93,6 +93,26 @@ TEST_F(StoreCheckpointTest, AnImportKilledAfterItsCommitLeavesTheFileComplete) {
 // A log left holding a commit (here by a connection told not to copy it in
 // at its close) is copied into the file by the next command, a reading one
 // included, and emptied.
+// An import that fills an empty table is copied into the file beside the
+// command's report, on a connection of its own: the command must not end
+// before the copy has, or the file alone would lack the records.
+TEST_F(StoreCheckpointTest, ALargeImportIsInTheFileAloneWhenTheCommandEnds) {
+    ASSERT_EQ(RunDb({"list"}).nStatus, 0);
+    std::string strCsv;
+    for (int i = 0; i < 3000; ++i) {
+        strCsv += "Large" + std::to_string(i) + ",,Lena\n";
+    }
+    const CRunResult import = RunDb({"import", WriteFile("large.csv", strCsv), "--yes"});
+    ASSERT_EQ(import.nStatus, 0) << import.strErr;
+    EXPECT_EQ(Size(Db() + "-wal"), 0) << "the log is copied and emptied";
+    const std::string strNames = LastNames(CopyOfTheFileAlone());
+    EXPECT_NE(strNames.find("Large0\t"), std::string::npos);
+    EXPECT_NE(strNames.find("Large2999\t"), std::string::npos);
+    // A second import into the same file finds the first one's records.
+    ASSERT_EQ(RunDb({"import", WriteFile("more.csv", "More,,Max\n"), "--yes"}).nStatus, 0);
+    EXPECT_NE(LastNames(CopyOfTheFileAlone()).find("Large1500\t"), std::string::npos);
+}
+
 TEST_F(StoreCheckpointTest, TheNextCommandCopiesALeftLogIntoTheFile) {
     ASSERT_EQ(RunDb({"import", WriteFile("in.csv", "Adams,,Ann\n"), "--yes"}).nStatus, 0);
     sqlite3* pDb = nullptr;

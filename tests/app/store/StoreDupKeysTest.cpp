@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/store/Store.h"
@@ -191,6 +192,23 @@ protected:
         held.SetMaxRecords(-1);
     }
 
+    // The rows of the large and the recent table of hashes, "large/recent".
+    std::string HashRows() {
+        std::string str;
+        sqlite3* pDb = nullptr;
+        EXPECT_EQ(sqlite3_open(Db().c_str(), &pDb), SQLITE_OK);
+        for (const char* pszTable : {"address_dup_key", "address_dup_key_recent"}) {
+            sqlite3_stmt* pStmt = nullptr;
+            const std::string strSql = std::string("SELECT count(*) FROM ") + pszTable;
+            EXPECT_EQ(sqlite3_prepare_v2(pDb, strSql.c_str(), -1, &pStmt, nullptr), SQLITE_OK);
+            EXPECT_EQ(sqlite3_step(pStmt), SQLITE_ROW);
+            str += (str.empty() ? "" : "/") + std::to_string(sqlite3_column_int64(pStmt, 0));
+            sqlite3_finalize(pStmt);
+        }
+        sqlite3_close(pDb);
+        return str;
+    }
+
     void Sql(const char* pszSql) {
         sqlite3* pDb = nullptr;
         ASSERT_EQ(sqlite3_open(Db().c_str(), &pDb), SQLITE_OK);
@@ -208,7 +226,14 @@ TEST_F(StoreDupKeysTest, EveryPolicyDecidesAsThePassOverTheWholeTable) {
     for (int i = 0; i < 400; ++i) {
         stored.push_back(MakePerson(rng, true));
     }
-    Store(stored);
+    // In three saves: the second moves the first's hashes into the large
+    // table, the third's stay in the recent one, and both are asked.
+    Store(std::vector<AddressData>(stored.begin(), stored.begin() + 300));
+    Store(std::vector<AddressData>(stored.begin() + 300, stored.begin() + 380));
+    Store(std::vector<AddressData>(stored.begin() + 380, stored.end()));
+    const std::string strRows = HashRows();
+    ASSERT_NE(strRows.substr(0, 2), "0/");
+    ASSERT_NE(strRows.substr(strRows.size() - 2), "/0");
     std::vector<AddressData> incoming;
     for (int i = 0; i < 300; ++i) {
         incoming.push_back(MakePerson(rng, false));
@@ -393,6 +418,100 @@ TEST_F(StoreDupKeysTest, TheHashesFollowMergesUndoAndTheShell) {
     EXPECT_FALSE(Finds("Adams", "Ann", "555 0101"));
     EXPECT_TRUE(Finds("Adams", "Anne", "555 0101"));
     EXPECT_TRUE(Finds("Cole", "Cy", "555 0505"));
+}
+
+// A save's new hashes go into the recent table, and the save after which it
+// holds more rows than half the records the table held moves them all into
+// the large one; a save that at least doubles the table moves them too.
+TEST_F(StoreDupKeysTest, TheRecentHashesMoveIntoTheLargeTablePastTheirShare) {
+    auto People = [](const char* pszName, int nCount, int nFirstPhone) {
+        std::vector<AddressData> people(nCount);
+        for (int i = 0; i < nCount; ++i) {
+            people[i].m_strNameOnly.Format("%s%d", pszName, i);
+            people[i].m_strPhone[0].Format("555 %06d", nFirstPhone + i);  // one hash each
+        }
+        return people;
+    };
+    Store(People("A", 100, 0));  // into an empty table: nothing to share with
+    EXPECT_EQ(HashRows(), "0/100");
+    Store(People("B", 40, 1000));  // 140 rows past half of 100 records
+    EXPECT_EQ(HashRows(), "140/0");
+    Store(People("C", 70, 2000));  // 70 rows, exactly half of 140: they stay
+    EXPECT_EQ(HashRows(), "140/70");
+    Store(People("D", 36, 3000));  // 106, past half of 210
+    EXPECT_EQ(HashRows(), "246/0");
+    Store(People("E", 5, 4000));
+    EXPECT_EQ(HashRows(), "246/5");
+    // Everyone is found, from either table, and only they are read.
+    std::vector<AddressData> incoming;
+    for (const auto& [pszName, nCount, nFirstPhone] :
+         {std::tuple("A", 100, 0), std::tuple("B", 40, 1000), std::tuple("C", 70, 2000),
+          std::tuple("D", 36, 3000), std::tuple("E", 5, 4000)}) {
+        for (AddressData& person : People(pszName, nCount, nFirstPhone)) {
+            person.m_strPhone[0] = "+1 " + person.m_strPhone[0];
+            incoming.push_back(person);
+        }
+    }
+    {
+        CStore store;
+        CAddressTable table;
+        Load(store, table);
+        CImportDuplicates dups(DupSkip);
+        ImportInto(table, dups, incoming);
+        ASSERT_TRUE(dups.FindsStoredByKey());
+        EXPECT_EQ(dups.GetCount(DupSkipped), 251);
+        EXPECT_EQ(dups.GetStoredReadCount(), 251);
+    }
+    // A save of more records than the table holds builds the large index
+    // again, with the recent rows in it.
+    Store(People("F", 1500, 5000));
+    EXPECT_EQ(HashRows(), "1751/0");
+}
+
+// The triggers take a removed record's hashes out of whichever table holds
+// them, and the shell's changes to records of either table are made again.
+TEST_F(StoreDupKeysTest, TheShellsRemovalsAndChangesReachBothTables) {
+    std::vector<AddressData> large(2);
+    large[0].m_strNameOnly = "Adams";
+    large[0].m_strPhone[0] = "555 0101";
+    large[1].m_strNameOnly = "Baker";
+    large[1].m_strPhone[0] = "555 0202";
+    Store(large);
+    std::vector<AddressData> recent(2);
+    recent[0].m_strNameOnly = "Cole";
+    recent[0].m_strPhone[0] = "555 0303";
+    recent[1].m_strNameOnly = "Dunn";
+    recent[1].m_strPhone[0] = "555 0404";
+    Store(recent);  // moves the first two into the large table
+    std::vector<AddressData> last(1);
+    last[0].m_strNameOnly = "Eden";
+    last[0].m_strPhone[0] = "555 0505";
+    Store(last);
+    ASSERT_EQ(HashRows(), "4/1");
+    Sql("DELETE FROM address_record WHERE last_name IN ('Adams', 'Eden');"
+        "UPDATE address_record SET phone1 = '555 0606' WHERE last_name IN ('Baker', 'Cole');");
+    EXPECT_EQ(HashRows(), "3/0");
+    auto Finds = [&](const char* pszLast, const char* pszPhone) {
+        CStore store;
+        CAddressTable table;
+        Load(store, table);
+        std::vector<AddressData> one(1);
+        one[0].m_strNameOnly = pszLast;
+        one[0].m_strPhone[0] = pszPhone;
+        CImportDuplicates dups(DupSkip);
+        ImportInto(table, dups, one);
+        EXPECT_TRUE(dups.FindsStoredByKey());
+        return dups.GetFoundCount() == 1;
+    };
+    EXPECT_FALSE(Finds("Adams", "555 0101"));
+    EXPECT_FALSE(Finds("Eden", "555 0505"));
+    EXPECT_FALSE(Finds("Baker", "555 0202"));
+    EXPECT_FALSE(Finds("Cole", "555 0303"));
+    EXPECT_TRUE(Finds("Baker", "555 0606"));
+    EXPECT_TRUE(Finds("Cole", "555 0606"));
+    EXPECT_TRUE(Finds("Dunn", "555 0404"));
+    // The changed ones' hashes were made again, into the recent table.
+    EXPECT_EQ(HashRows(), "1/2");
 }
 
 // While a change of the shell's waits for its hashes (another command held
