@@ -105,7 +105,9 @@ void CheckCursor(CGetImportFields& engine) {
     engine.FindFirstRecord(pRecord);
     int nSeen = 0;
     while (pRecord != nullptr) {
-        FUZZ_CHECK(pRecord == engine.m_records.GetAt(nSeen), "record %d out of order", nSeen);
+        const CStringArray* pStored = engine.m_records.GetAt(nSeen);
+        FUZZ_CHECK(pStored != nullptr && fuzz::ToRecord(*pRecord) == fuzz::ToRecord(*pStored),
+                   "record %d out of order", nSeen);
         ++nSeen;
         engine.FindNextRecord(pRecord);
     }

@@ -27,7 +27,7 @@ int CBaseTable::DiscardNewestRecord(CBaseRecord& record) {
     }
     const long nId = GetBaseData(nIndex)->m_nId;
     RemoveLastRecord();
-    m_usedIds.erase(nId);
+    m_usedIds.Erase(nId);
     if (nId == m_nNextId - 1) {
         m_nNextId = nId;
     }
@@ -68,8 +68,8 @@ void CBaseTable::SetStored(int nCount, long nLastId) {
 }
 
 long CBaseTable::TakeId(long nWanted) {
-    long nId = (nWanted > 0 && !m_usedIds.count(nWanted)) ? nWanted : m_nNextId;
-    m_usedIds.insert(nId);
+    long nId = (nWanted > 0 && !m_usedIds.Contains(nWanted)) ? nWanted : m_nNextId;
+    m_usedIds.Insert(nId);
     if (nId >= m_nNextId) {
         m_nNextId = nId + 1;
     }

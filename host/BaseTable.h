@@ -14,9 +14,8 @@
 #include "platform/base/Export.h"
 FERRY_BEGIN_EXPORTS
 
-#include <unordered_set>
-
 #include "host/Category.h"
+#include "host/IdRuns.h"
 #include "host/RecTableTypes.h"
 
 class CBaseRecord;
@@ -113,7 +112,7 @@ private:
     int m_nStoredCount = 0;
     int m_nNewCategory = RecCategoryUnfiled;
     long m_nNextId = 1;
-    std::unordered_set<long> m_usedIds;
+    CIdRuns m_usedIds;
 };
 
 FERRY_END_EXPORTS

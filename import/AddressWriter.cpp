@@ -57,6 +57,9 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable,
     }
     CAddressRecord& record = walk.Record();
     CImportDuplicates* const pDuplicates = context.pDuplicates;
+    if (pDuplicates != nullptr) {
+        pDuplicates->ExpectIncoming(GetRecordCount());
+    }
     const int nAddedBefore = pTable->GetAddedCount();
     outcome.m_nCards = GetRecordCount();
 
@@ -255,6 +258,11 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable,
     }
     if (bFull) {
         walk.ReportFull();
+    }
+    if (pDuplicates != nullptr && context.bGiveBackWritten) {
+        // No record comes after the last: what the comparisons kept can go
+        // before the store's save needs its memory.
+        pDuplicates->EndIncoming();
     }
     outcome.m_nAdded = pTable->GetAddedCount() - nAddedBefore;
     outcome.m_bLabelTruncated = nResult == ImpLabelTruncated;

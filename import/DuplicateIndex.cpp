@@ -2,15 +2,21 @@
 
 namespace {
 
-// The table is kept at most half full, so a probe meets a free slot soon.
+// The table is kept at most three quarters full: a probe still meets a free
+// slot within a cache line or two (hashes spread well), and a large import's
+// index takes half the memory a half-full one would.
 constexpr size_t kMinSlots = 64;
+
+bool Crowded(size_t nEntries, size_t nSlots) {
+    return nEntries * 4 > nSlots * 3;
+}
 
 }  // namespace
 
 void CDuplicateIndex::Reserve(size_t nRecords) {
     // About two entries a record: a phone and an e-mail address.
     size_t nSlots = kMinSlots;
-    while (nSlots < nRecords * 4) {
+    while (Crowded(nRecords * 2, nSlots)) {
         nSlots *= 2;
     }
     if (nSlots > m_slots.size()) {
@@ -31,7 +37,7 @@ void CDuplicateIndex::Grow(size_t nSlots) {
 }
 
 void CDuplicateIndex::Insert(uint32_t nHash, int nRecord) {
-    if ((m_nEntries + 1) * 2 > m_slots.size()) {
+    if (Crowded(m_nEntries + 1, m_slots.size())) {
         Grow(m_slots.empty() ? kMinSlots : m_slots.size() * 2);
     }
     size_t i = nHash & m_nMask;

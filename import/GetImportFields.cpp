@@ -58,12 +58,11 @@ CGetImportFields::~CGetImportFields() {
 }
 
 void CGetImportFields::DeleteRecordsFrom(int nFirst) {
-    for (int i = nFirst; i < m_records.GetSize(); ++i) {
-        delete m_records.GetAt(i);
+    if (m_nCursorGiven >= nFirst || nFirst <= 0) {
+        m_cursorRecord.RemoveAll();
+        m_nCursorGiven = -1;
     }
-    if (nFirst < m_records.GetSize()) {
-        m_records.RemoveAt(nFirst, m_records.GetSize() - nFirst);
-    }
+    m_records.RemoveFrom(nFirst);
 }
 
 void CGetImportFields::AssignFieldLabels() {

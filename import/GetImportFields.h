@@ -5,8 +5,9 @@
 //   - the field model (m_fields): one ImportFlds per importable field of the
 //     table, built from the table's DefaultMap in the constructor;
 //   - the template's mappings (m_maps), read once in the constructor;
-//   - the record store (m_records): the loaded records of the import file,
-//     each a CStringArray of field texts indexed by column, with one cursor.
+//   - the record store (m_records, import/LoadedRecords.h): the loaded
+//     records of the import file, each given out as a CStringArray of field
+//     texts indexed by column, with one cursor.
 // The engine owns all three lists and deletes each, first to last, when it is
 // destroyed. Field pointers handed out stay valid for the engine's life.
 // The members the engine's interface names (the field model, the mappings,
@@ -30,6 +31,7 @@ FERRY_BEGIN_EXPORTS
 #include "import/DeviceMaps.h"
 #include "import/ImportOutcome.h"
 #include "import/ImportTypes.h"
+#include "import/LoadedRecords.h"
 #include "import/RecordColumns.h"
 #include "platform/base/CObArray.h"
 #include "platform/base/CObject.h"
@@ -61,6 +63,12 @@ struct CImportWriteContext {
     // Becomes true when the person asks to stop (the progress window's
     // Cancel): the write ends before the next record, the outcome says so.
     const bool* pbCancel = nullptr;
+    // For a caller that reads the loaded records no more after the write
+    // (the dialog, which ends with it): the write gives the memory of the
+    // records behind it back as it goes (CLoadedRecords::ReleaseBefore), so
+    // the loaded file and what the write makes of it are not held at once.
+    // Those records then read as empty; their count stays.
+    bool bGiveBackWritten = false;
 };
 
 class CGetImportFields : public CObject {
@@ -113,6 +121,8 @@ public:
     void ExpandCRs(CString& strField);
 
     // ---- The record store's cursor: each gives the record reached or null ----
+    // The record given stays valid until the cursor moves to another (a
+    // null result leaves it alone) or the store changes.
     void FindFirstRecord(CStringArray*& pRecord);
     void FindNextRecord(CStringArray*& pRecord);
     void FindPrevRecord(CStringArray*& pRecord);
@@ -171,7 +181,7 @@ public:
     CString m_strTemplate;
     int m_nTemplateLength = 0;  // non-zero: a template is in use
     CObArray m_maps;            // of CFieldMap*, owned
-    CObArray m_records;         // of CStringArray*, owned
+    CLoadedRecords m_records;   // owned
     int m_nCategory;            // 16: all categories
     int m_nMapCursor = 0;
     int m_bTemplateValid = 1;
@@ -316,7 +326,10 @@ private:
     // The field that the label row nRow labels, or null when nRow is not a
     // label row following a field row.
     ImportFlds* FieldOfLabelRow(int nRow) const;
-    CStringArray* BuildTemplateRecord(const CStringArray& line) const;
+    // Fills values (empty) with the record the template's mappings make of line.
+    void BuildTemplateRecord(const CStringArray& line, CStringArray& values) const;
+    // Gives the record at the cursor out in m_cursorRecord.
+    CStringArray* GiveCursorRecord();
     ImpError LoadSVDataFrom(FILE* pFile);
     // Sets the source set from the loaded records (from nBefore on): UTF-8
     // when bMarked (a byte-order mark) or the text is UTF-8, else a set the
@@ -346,6 +359,8 @@ private:
     int m_nSourceConfidence = 0;
     int m_bHeaderDetected = 0;
     CStringArray* m_pHeader = nullptr;  // owned
+    CStringArray m_cursorRecord;        // the record at the cursor, given out
+    int m_nCursorGiven = -1;            // the index of that record, or -1
     int m_nMapRows = 0;                 // rows of m_pDefaultMap before its end row
 };
 

@@ -50,12 +50,15 @@ bool IsNumberLike(const CString& strValue) {
     return bDigit;
 }
 
-bool LooksLikeHeaderRow(const CObArray& records, bool bUtf8) {
+bool LooksLikeHeaderRow(const CLoadedRecords& records, bool bUtf8) {
     if (records.IsEmpty()) {
         return false;
     }
-    const auto* pFirst = static_cast<const CStringArray*>(records.GetAt(0));
-    if (pFirst == nullptr || pFirst->GetSize() == 0) {
+    // The rows below are given out one at a time: the first is kept apart.
+    CStringArray first;
+    records.Give(0, first);
+    const CStringArray* pFirst = &first;
+    if (pFirst->GetSize() == 0) {
         return false;
     }
     const int nColumns = pFirst->GetSize();

@@ -18,12 +18,12 @@
 // A file of one record passes only by rule 2. Stateless. UI thread only.
 #pragma once
 
-#include "platform/base/CObArray.h"
+#include "import/LoadedRecords.h"
 #include "platform/base/CString.h"
 
 // True when records[0] (a CStringArray) is a header row by the rule above;
 // bUtf8 says how to read names with non-ASCII characters.
-bool LooksLikeHeaderRow(const CObArray& records, bool bUtf8);
+bool LooksLikeHeaderRow(const CLoadedRecords& records, bool bUtf8);
 
 // Whether a value reads as a number, a phone number or a date: digits, with
 // at most spaces and + - ( ) . / between them.

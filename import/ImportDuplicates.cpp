@@ -1,6 +1,7 @@
 #include "import/ImportDuplicates.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "host/RecTable.h"
 #include "import/DuplicateKeys.h"
@@ -59,8 +60,6 @@ void AppendPersonName(std::string& out, const AddressData& data) {
         out.append(data.m_strCompanyOnly.GetString(), data.m_strCompanyOnly.GetLength());
     }
 }
-
-constexpr char kNameMark = '\x1d';
 
 }  // namespace
 
@@ -155,11 +154,47 @@ void CImportDuplicates::Remember(int nIndex, const AddressData& data) {
     if (m_known.size() <= static_cast<size_t>(nSlot)) {
         m_known.resize(nSlot + 1);
     }
+    PackPersonKeys(m_keys, m_strPacked);
+    const size_t nKeys = m_strPacked.size();
+    AppendPersonName(m_strPacked, data);
+    char* pch = KnownRoom(m_strPacked.size());
+    std::memcpy(pch, m_strPacked.data(), m_strPacked.size());
+    // A merged record kept again leaves its old bytes behind: merges are few.
     CKnownRecord& known = m_known[nSlot];
-    PackPersonKeys(m_keys, known.strKeys);
-    known.strKeys.push_back(kNameMark);
-    AppendPersonName(known.strKeys, data);
+    known.pchKeys = pch;
+    known.nKeys = static_cast<uint32_t>(nKeys);
+    known.nName = static_cast<uint32_t>(m_strPacked.size() - nKeys);
     known.nId = data.m_nId;
+}
+
+void CImportDuplicates::ExpectIncoming(int nRecords) {
+    if (m_pTable != nullptr && nRecords > 0) {
+        m_index.Reserve(m_known.size() + static_cast<size_t>(nRecords));
+    }
+}
+
+void CImportDuplicates::EndIncoming() {
+    m_index = CDuplicateIndex();
+    m_storedIndex = CDuplicateIndex();
+    m_known = std::deque<CKnownRecord>();
+    m_knownBytes = std::vector<std::unique_ptr<char[]>>();
+    m_nKnownBlockUsed = 0;
+    m_nKnownBlockSize = 0;
+}
+
+char* CImportDuplicates::KnownRoom(size_t nBytes) {
+    // Blocks of 64 KiB, doubling to 1 MiB; a record never spans two.
+    if (m_knownBytes.empty() || m_nKnownBlockSize - m_nKnownBlockUsed < nBytes) {
+        size_t nSize = m_knownBytes.empty() ? size_t{64} << 10
+                                            : std::min(m_nKnownBlockSize * 2, size_t{1} << 20);
+        nSize = std::max(nSize, nBytes);
+        m_knownBytes.push_back(std::make_unique<char[]>(nSize));
+        m_nKnownBlockSize = nSize;
+        m_nKnownBlockUsed = 0;
+    }
+    char* pch = m_knownBytes.back().get() + m_nKnownBlockUsed;
+    m_nKnownBlockUsed += nBytes;
+    return pch;
 }
 
 void CImportDuplicates::Begin(CAddressTable* pTable) {
@@ -167,6 +202,9 @@ void CImportDuplicates::Begin(CAddressTable* pTable) {
     m_index = CDuplicateIndex();
     m_storedIndex = CDuplicateIndex();
     m_known.clear();
+    m_knownBytes.clear();
+    m_nKnownBlockUsed = 0;
+    m_nKnownBlockSize = 0;
     m_merged.clear();
     m_found.clear();
     m_mergedBefore.clear();
@@ -200,7 +238,6 @@ void CImportDuplicates::Begin(CAddressTable* pTable) {
         return;
     }
     m_index.Reserve(static_cast<size_t>(nCount) * 2);  // and as many incoming
-    m_known.reserve(static_cast<size_t>(nCount) * 2);
     // A pass, so that records a store keeps are read as well as held ones.
     CAddressRecord record(pTable, 1);
     CAddressIterator iterator(pTable);
@@ -229,15 +266,22 @@ AddressData* CImportDuplicates::FindStoredByKey() {
     }
     AddressData* pFound = nullptr;
     // The candidates come in the order of a pass, so the first that is the
-    // same person is the one a pass would have found.
-    if (m_pTable->FindStored(hashes, nHashes, m_candidates) == 0) {
+    // same person is the one a pass would have found: the lookup reads no
+    // record after it.
+    bool bSame = false;
+    long nSameId = 0;
+    const auto IsTheSamePerson = [&](const AddressData& candidate) {
+        if (!bSame && !candidate.m_bDeleted && !candidate.m_bArchived) {
+            MakePersonKeys(candidate, m_candidate);
+            bSame = SamePerson(m_candidate, m_keys);
+            nSameId = candidate.m_nId;
+        }
+        return bSame;
+    };
+    if (m_pTable->FindStored(hashes, nHashes, m_candidates, IsTheSamePerson) == 0) {
         m_nStoredRead += static_cast<long long>(m_candidates.size());
         for (AddressData* pCandidate : m_candidates) {
-            if (pCandidate->m_bDeleted || pCandidate->m_bArchived) {
-                continue;
-            }
-            MakePersonKeys(*pCandidate, m_candidate);
-            if (SamePerson(m_candidate, m_keys)) {
+            if (bSame && pCandidate->m_nId == nSameId) {
                 pFound = pCandidate;
                 break;
             }
@@ -287,9 +331,8 @@ DupOutcome CImportDuplicates::Resolve(CAddressRecord& record, int nIncoming) {
         if (nSlot < 0 || static_cast<size_t>(nSlot) >= m_known.size()) {
             return false;
         }
-        const std::string& strKeys = m_known[nSlot].strKeys;
-        UnpackPersonKeys(std::string_view(strKeys).substr(0, strKeys.rfind(kNameMark)),
-                         m_candidate);
+        const CKnownRecord& known = m_known[nSlot];
+        UnpackPersonKeys(std::string_view(known.pchKeys, known.nKeys), m_candidate);
         return SamePerson(m_candidate, m_keys);
     });
     if (pStored == nullptr && nExisting < 0) {
@@ -314,11 +357,10 @@ DupOutcome CImportDuplicates::Resolve(CAddressRecord& record, int nIncoming) {
         const CKnownRecord& existing = m_known[KnownSlot(nExisting)];
         found.m_nExistingId = existing.nId;
         found.m_bInFile = nExisting >= m_nFirstIncoming;
-        const size_t nMark = existing.strKeys.rfind(kNameMark);
-        found.m_strExisting = nMark == std::string::npos
-                                  ? CString()
-                                  : CString(existing.strKeys.c_str() + nMark + 1,
-                                            static_cast<int>(existing.strKeys.size() - nMark - 1));
+        found.m_strExisting =
+            existing.pchKeys == nullptr
+                ? CString()
+                : CString(existing.pchKeys + existing.nKeys, static_cast<int>(existing.nName));
     }
 
     // Only the newest record can be taken out again, and only a record the
@@ -356,6 +398,9 @@ DupOutcome CImportDuplicates::Resolve(CAddressRecord& record, int nIncoming) {
                     MakePersonKeys(*pTarget, m_keys);
                     m_storedIndex.Add(static_cast<int>(m_merged.size()), m_keys);
                     m_merged.push_back(pTarget);
+                } else {
+                    // Nothing new: the stored record serves as it is.
+                    m_pTable->ReleaseUnchangedStored(pTarget->m_nId);
                 }
                 m_pMergingStored = nullptr;
             } else {

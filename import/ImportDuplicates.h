@@ -31,6 +31,9 @@
 #include "platform/base/Export.h"
 FERRY_BEGIN_EXPORTS
 
+#include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,6 +100,15 @@ public:
     // sees) as the ones to compare with.
     void Begin(CAddressTable* pTable);
 
+    // Makes room for about nRecords incoming records at once, so that what
+    // is kept of them does not grow (and copy itself) step by step.
+    void ExpectIncoming(int nRecords);
+
+    // For a writer that hands over no more records: frees what the
+    // comparisons kept (the records' keys and the index), keeping what was
+    // found. A Resolve after it finds no duplicate among the table's records.
+    void EndIncoming();
+
     // For a writer whose CreateRecord failed: when the table is full and the
     // policy takes duplicates out again (skip, merge), makes the record past
     // the limit, so that a duplicate is still skipped or merged; Resolve then
@@ -147,15 +159,24 @@ private:
     // again: its keys packed into one text, its id and its name. Kept here,
     // because a table whose records stay in a store holds none of them
     // after the pass.
+    // The bytes (PackPersonKeys, then the name for the report) live in
+    // m_knownBytes' blocks: a record costs its bytes and this, not a string
+    // and its allocation.
     struct CKnownRecord {
-        // PackPersonKeys, then a 0x1D byte and the name for the report, in
-        // one text: one allocation a record.
-        std::string strKeys;
+        const char* pchKeys = nullptr;  // null: not kept
+        uint32_t nKeys = 0;             // the packed keys' bytes, then the name's
+        uint32_t nName = 0;
         long nId = 0;
     };
     // Keeps record nIndex: data, whose keys m_keys holds.
     void Remember(int nIndex, const AddressData& data);
-    std::vector<CKnownRecord> m_known;  // by table index, from m_nKnownStart
+    // Room for nBytes in m_knownBytes' last block.
+    char* KnownRoom(size_t nBytes);
+    std::deque<CKnownRecord> m_known;  // by table index, from m_nKnownStart
+    std::vector<std::unique_ptr<char[]>> m_knownBytes;
+    size_t m_nKnownBlockUsed = 0;
+    size_t m_nKnownBlockSize = 0;
+    std::string m_strPacked;  // reused by Remember
     int m_nKnownStart = 0;
     CDuplicateIndex m_index;
     // Found by key: the table's stored records are not in m_index, but those

@@ -1,6 +1,7 @@
 // Loading the import file into the record store, and the store's cursor.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -130,6 +131,7 @@ ImpError CGetImportFields::LoadSVData(const CString& strPath) {
         DeleteRecordsFrom(nBefore);
         return nResult;
     }
+    m_records.Compact();
     m_nSourceMark = source.GetMark();
     m_bSourceOddByte = source.HasOddLastByte() ? 1 : 0;
     m_nSourceUnpaired = source.GetUnpairedSurrogates();
@@ -161,11 +163,18 @@ void CGetImportFields::ChooseSeparator(const CImportSource& source) {
 
 void CGetImportFields::SetHeaderRow(int bHeader) {
     if (bHeader && m_pHeader == nullptr && !m_records.IsEmpty()) {
-        m_pHeader = static_cast<CStringArray*>(m_records.GetAt(0));
-        m_records.RemoveAt(0);
+        // The header row becomes an array of its own, as it outlives its
+        // place in the store.
+        m_pHeader = CStringArray::NewPacked(*m_records.GetAt(0));
+        m_records.RemoveFirst();
+        m_cursorRecord.RemoveAll();
+        m_nCursorGiven = -1;
     } else if (!bHeader && m_pHeader != nullptr) {
-        m_records.InsertAt(0, m_pHeader);
+        m_records.InsertFirst(*m_pHeader);
+        delete m_pHeader;
         m_pHeader = nullptr;
+        m_cursorRecord.RemoveAll();
+        m_nCursorGiven = -1;
     }
     m_nRecordCursor = 0;
 }
@@ -185,10 +194,7 @@ void CGetImportFields::ForgetLoad() {
 int CGetImportFields::GetWidestRecord() const {
     int nWidest = 0;
     for (int i = 0; i < m_records.GetSize(); ++i) {
-        const auto* pRecord = static_cast<const CStringArray*>(m_records.GetAt(i));
-        if (pRecord != nullptr && pRecord->GetSize() > nWidest) {
-            nWidest = pRecord->GetSize();
-        }
+        nWidest = std::max(nWidest, m_records.GetFieldCount(i));
     }
     return nWidest;
 }
@@ -280,8 +286,8 @@ void CGetImportFields::PrepareValue(int nCharSet, const CString& strRaw, int nMa
 
 // Each field of a line is read into its own string of one reused line, so
 // after the first lines reading allocates nothing (the field reader empties a
-// string without freeing it). A finished line is stored packed: one
-// allocation per record holding its fields' bytes.
+// string without freeing it). A finished line is copied into the store's
+// blocks, packed.
 ImpError CGetImportFields::LoadSVDataFrom(FILE* pFile) {
     const bool bTemplate = m_nTemplateLength != 0;
     CStringArray line;
@@ -309,16 +315,15 @@ ImpError CGetImportFields::LoadSVDataFrom(FILE* pFile) {
             return ImpBadFormat;
         }
         if (nFields > 0) {
-            std::unique_ptr<CStringArray> pRecord;
             if (bTemplate) {
                 // The mappings see exactly this line's columns.
                 line.SetSize(nFields);
-                pRecord.reset(BuildTemplateRecord(line));
+                CStringArray values;
+                BuildTemplateRecord(line, values);
+                m_records.Add(values);
             } else {
-                pRecord.reset(CStringArray::NewPacked(line, nFields));
+                m_records.Add(line, nFields);
             }
-            m_records.Add(pRecord.get());
-            pRecord.release();
             nFields = 0;
         }
         if (nStatus != 0) {
@@ -327,8 +332,7 @@ ImpError CGetImportFields::LoadSVDataFrom(FILE* pFile) {
     }
 }
 
-CStringArray* CGetImportFields::BuildTemplateRecord(const CStringArray& line) const {
-    CStringArray values;
+void CGetImportFields::BuildTemplateRecord(const CStringArray& line, CStringArray& values) const {
     for (int i = 0; i < m_maps.GetSize(); ++i) {
         const CFieldMap* pMap = static_cast<const CFieldMap*>(m_maps.GetAt(i));
         // Label rows, and rows the table does not have, give no value.
@@ -354,7 +358,6 @@ CStringArray* CGetImportFields::BuildTemplateRecord(const CStringArray& line) co
             }
         }
     }
-    return CStringArray::NewPacked(values, values.GetSize());
 }
 
 ImpError CGetImportFields::LoadTXTData(const CString& strPath) {
@@ -417,9 +420,9 @@ ImpError CGetImportFields::LoadTXTDataFrom(const CString& strPath) {
     strText.FreeExtra();
 
     const int nBefore = m_records.GetSize();
-    std::unique_ptr<CStringArray> pRecord = std::make_unique<CStringArray>();
-    pRecord->AddMove(std::move(strText));
-    m_records.Add(pRecord.release());
+    CStringArray record;
+    record.AddMove(std::move(strText));
+    m_records.Add(record);
     // Under UTF-8 the box's first set would read a UTF-8 text as Windows-1252.
     JudgeSourceCharSet(false, nBefore);
     return ImpOK;
@@ -467,15 +470,21 @@ void CGetImportFields::ExpandCRs(CString& strField) {
     strField.ReleaseBuffer(nNewLength);
 }
 
+CStringArray* CGetImportFields::GiveCursorRecord() {
+    m_records.Give(m_nRecordCursor, m_cursorRecord);
+    m_nCursorGiven = m_nRecordCursor;
+    return &m_cursorRecord;
+}
+
 void CGetImportFields::FindFirstRecord(CStringArray*& pRecord) {
     m_nRecordCursor = 0;
-    pRecord = m_records.IsEmpty() ? nullptr : static_cast<CStringArray*>(m_records.GetAt(0));
+    pRecord = m_records.IsEmpty() ? nullptr : GiveCursorRecord();
 }
 
 void CGetImportFields::FindNextRecord(CStringArray*& pRecord) {
     if (m_nRecordCursor + 1 < m_records.GetSize()) {
         ++m_nRecordCursor;
-        pRecord = static_cast<CStringArray*>(m_records.GetAt(m_nRecordCursor));
+        pRecord = GiveCursorRecord();
     } else {
         pRecord = nullptr;
     }
@@ -487,5 +496,5 @@ void CGetImportFields::FindPrevRecord(CStringArray*& pRecord) {
         return;
     }
     --m_nRecordCursor;
-    pRecord = static_cast<CStringArray*>(m_records.GetAt(m_nRecordCursor));
+    pRecord = GiveCursorRecord();
 }

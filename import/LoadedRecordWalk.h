@@ -27,7 +27,8 @@ public:
           m_record(pTable, 1),
           m_number(context.pProgressWindow, context.nProgressId, nAhead, context.pProgress),
           m_outcome(outcome),
-          m_pbCancel(context.pbCancel) {
+          m_pbCancel(context.pbCancel),
+          m_bGiveBack(context.bGiveBackWritten) {
         if (pTable != nullptr) {
             engine.FindFirstRecord(m_pLoaded);
         }
@@ -44,6 +45,9 @@ public:
     // were told) ends the walk.
     void Next(int nDone) {
         m_engine.FindNextRecord(m_pLoaded);
+        if (m_bGiveBack && m_pLoaded != nullptr) {
+            m_engine.m_records.ReleaseBefore(m_engine.m_nRecordCursor);
+        }
         m_number.OnProgress(JobImporting, nDone, m_engine.GetRecordCount());
         if (m_pbCancel != nullptr && *m_pbCancel) {
             m_outcome.m_bCancelled = true;
@@ -66,5 +70,6 @@ private:
     CProgressNumber m_number;
     CImportOutcome& m_outcome;
     const bool* m_pbCancel;
+    bool m_bGiveBack;
     CStringArray* m_pLoaded = nullptr;
 };

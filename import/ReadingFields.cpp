@@ -43,7 +43,7 @@ bool IsKanaText(const CString& strValue, bool bUtf8) {
     return bKana;
 }
 
-bool ColumnHoldsReadings(const CObArray& records, int nColumn, bool bUtf8) {
+bool ColumnHoldsReadings(const CLoadedRecords& records, int nColumn, bool bUtf8) {
     bool bAny = false;
     for (int r = 0; r < records.GetSize(); ++r) {
         const auto* pRecord = static_cast<const CStringArray*>(records.GetAt(r));

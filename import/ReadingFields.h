@@ -17,7 +17,7 @@
 #include "platform/base/Export.h"
 FERRY_BEGIN_EXPORTS
 
-#include "platform/base/CObArray.h"
+#include "import/LoadedRecords.h"
 #include "platform/base/CString.h"
 
 class CGetImportFields;
@@ -31,7 +31,7 @@ bool IsKanaText(const CString& strValue, bool bUtf8);
 
 // True when column nColumn of the loaded records holds readings by the rule
 // above.
-bool ColumnHoldsReadings(const CObArray& records, int nColumn, bool bUtf8);
+bool ColumnHoldsReadings(const CLoadedRecords& records, int nColumn, bool bUtf8);
 
 // Clears the skip flag of each reading field whose column holds readings
 // (all three for a file of the table's own shape) and sets it on the

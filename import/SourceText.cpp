@@ -112,7 +112,7 @@ bool IsAsciiValue(const CString& strValue) {
 
 }  // namespace
 
-bool LooksLikeUtf8(const CObArray& records) {
+bool LooksLikeUtf8(const CLoadedRecords& records) {
     bool bHigh = false;
     for (int i = 0; i < records.GetSize(); ++i) {
         const auto* pRecord = static_cast<const CStringArray*>(records.GetAt(i));
@@ -139,7 +139,7 @@ bool LooksLikeUtf8(const CObArray& records) {
     return bHigh;
 }
 
-std::string NonAsciiSample(const CObArray& records, size_t nMaxBytes) {
+std::string NonAsciiSample(const CLoadedRecords& records, size_t nMaxBytes) {
     std::string strSample;
     for (int i = 0; i < records.GetSize() && strSample.size() < nMaxBytes; ++i) {
         const auto* pRecord = static_cast<const CStringArray*>(records.GetAt(i));

@@ -17,7 +17,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/base/CObArray.h"
+#include "import/LoadedRecords.h"
 #include "platform/base/CString.h"
 
 // What a file's first bytes said.
@@ -62,8 +62,8 @@ private:
 // value is well-formed UTF-8: text written by today's programs. A file in a
 // code page almost never passes, since its accented letters stand alone
 // where UTF-8 would need a lead byte and trail bytes.
-bool LooksLikeUtf8(const CObArray& records);
+bool LooksLikeUtf8(const CLoadedRecords& records);
 
 // The values of the loaded records that hold bytes above 127, one a line,
 // up to about nMaxBytes: what a charset detector is to judge.
-std::string NonAsciiSample(const CObArray& records, size_t nMaxBytes);
+std::string NonAsciiSample(const CLoadedRecords& records, size_t nMaxBytes);

@@ -601,6 +601,8 @@ void CImpFlds::OnOK() {
         context.pProgress = bShown ? &progress : m_pProgress;
         context.pbCancel = progress.GetCancelFlag();
         context.bNewCategories = m_bNewCategories != FALSE;
+        // The dialog ends with the write: what is written is read no more.
+        context.bGiveBackWritten = true;
         if (bShown) {
             EnableWindow(FALSE);
         }

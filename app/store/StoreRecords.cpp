@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -177,19 +178,19 @@ public:
             // same transaction as this check.
             bool bFormDiffers = false;
             m_store.EndLookups();
-            return !m_store.m_bIndexDropped && m_store.HoldLookups() &&
+            return !m_store.m_bIndexDropped && BeginLookups() &&
                    DupKeysCurrent(m_store.LookupDb(), bFormDiffers);
         }
     }
 
-    int FindByKeys(const uint32_t* pKeys, int nKeys,
-                   std::vector<typename TKind::Data>& found) override {
+    int FindByKeys(const uint32_t* pKeys, int nKeys, std::vector<typename TKind::Data>& found,
+                   const std::function<bool(const typename TKind::Data&)>* pEnough) override {
         found.clear();
         if (TKind::kAppId != AppAddress || nKeys <= 0) {
             return nKeys <= 0 ? 0 : 1;
         }
         sqlite3* pLookup = m_store.LookupDb();
-        if (pLookup == nullptr || !m_store.HoldLookups()) {
+        if (pLookup == nullptr || !BeginLookups()) {
             return 1;
         }
         if (m_pFindIds == nullptr) {
@@ -198,9 +199,11 @@ public:
             // one statement with both (an IN list of hashes under an IN
             // subquery) built two temporary tables a lookup.
             m_pFindIds = std::make_unique<CStatement>(
-                pLookup,
-                "SELECT id FROM address_dup_key WHERE hash = ?1 AND id <= ?2"
-                " UNION ALL SELECT id FROM address_dup_key_recent WHERE hash = ?1 AND id <= ?2");
+                pLookup, m_bAskRecent
+                             ? "SELECT id FROM address_dup_key WHERE hash = ?1 AND id <= ?2"
+                               " UNION ALL SELECT id FROM address_dup_key_recent WHERE hash = ?1 "
+                               "AND id <= ?2"
+                             : "SELECT id FROM address_dup_key WHERE hash = ?1 AND id <= ?2");
             CString strSql = "SELECT ";
             strSql += ColumnList(m_columns);
             strSql += " FROM address_record WHERE id = ?1";
@@ -238,6 +241,10 @@ public:
                     m_store.m_readPrints[data.m_nId] = RowPrint(find.Handle());
                 }
                 nStep = find.Step();  // the id is the key: SQLITE_DONE
+                if (nStep == SQLITE_DONE && pEnough != nullptr && (*pEnough)(data)) {
+                    find.Reset();
+                    break;  // the later ones are not wanted
+                }
             }
             find.Reset();
         }
@@ -251,6 +258,30 @@ public:
     }
 
 private:
+    // Opens the lookups' transaction unless it is open. A recent table with
+    // no row (after a move, or before the first save) stays so while the
+    // transaction lasts, and is not asked then. Returns true, or false when
+    // the lookups cannot be had.
+    bool BeginLookups() {
+        sqlite3* pLookup = m_store.LookupDb();
+        if (pLookup == nullptr) {
+            return false;
+        }
+        if (sqlite3_get_autocommit(pLookup) == 0) {
+            return true;
+        }
+        if (!m_store.HoldLookups()) {
+            return false;
+        }
+        CStatement recent(pLookup, "SELECT 1 FROM address_dup_key_recent LIMIT 1");
+        const bool bRecent = recent.Step() != SQLITE_DONE;
+        if (bRecent != m_bAskRecent) {
+            m_pFindIds.reset();
+            m_bAskRecent = bRecent;
+        }
+        return true;
+    }
+
     CStore& m_store;
     const typename TKind::Table& m_table;
     const std::vector<StoreColumn<TKind>> m_columns;
@@ -259,6 +290,7 @@ private:
     // FindByKeys' statements, prepared at its first use, and its ids.
     std::unique_ptr<CStatement> m_pFindIds;
     std::unique_ptr<CStatement> m_pFind;
+    bool m_bAskRecent = true;  // the recent table had rows when the lookups began
     std::vector<long long> m_ids;
     // What a short listing shows (CStore::ReadListingFieldsOnly).
     static bool IsListingColumn(const StoreColumn<TKind>& column) {

@@ -9,9 +9,10 @@
 // compact. Appending grows the buffer geometrically.
 //
 // A string can also be borrowed: its text lives in a block that a packed
-// CStringArray owns (CStringArray::NewPacked), and instead of a header one to
-// three bytes before the text mark it as borrowed and hold its length, so a
-// stored field costs its bytes, a NUL and a byte or three. The pointer is a
+// CStringArray owns (CStringArray::NewPacked) or in a packed run of strings
+// that a store keeps (CStringArray::WriteRun), and instead of a header one or
+// five bytes before the text mark it as borrowed and hold its length, so a
+// stored field costs its bytes, a NUL and a byte or five. The pointer is a
 // plain pointer to the text in either case: nothing is kept in its bits. A
 // borrowed string behaves as any other; the first change that needs room
 // gives it a buffer of its own, and a copy or a move out of the array copies
@@ -55,7 +56,8 @@ extern constinit CStringEmptyBuffer g_stringEmptyBuffer;
 
 class CString {
 public:
-    // The longest text a borrowed string can hold; longer ones own their buffer.
+    // The longest text NewPacked lends; longer ones own their buffer. A
+    // packed run lends texts of any length.
     static constexpr int kMaxBorrowedLength = 0x7fff;
     // The longest text of any string, a little under 2 GiB: the length is an
     // int, and a buffer also holds the header and the NUL. Growing past it
@@ -224,17 +226,17 @@ private:
     // A borrowed text is preceded by its mark, a byte of 0x80 or more. A
     // length up to kMaxShortBorrowedLength is in the mark itself (0x80 plus the
     // length); a longer one has the mark kLongBorrowedMark and the length in
-    // the two bytes before it, lowest first.
+    // the four bytes before it, lowest first.
     static constexpr unsigned char kBorrowedMark = 0x80;
     static constexpr unsigned char kLongBorrowedMark = 0xFF;
     static constexpr int kMaxShortBorrowedLength = kLongBorrowedMark - kBorrowedMark - 1;
-    static_assert(kMaxBorrowedLength <= 0xFFFF, "a long borrowed length takes two bytes");
 
     unsigned char Mark() const { return static_cast<unsigned char>(m_pchData[-1]); }
     bool IsBorrowed() const { return Mark() >= kBorrowedMark; }
     int LongBorrowedLength() const {
         const unsigned char* pch = reinterpret_cast<const unsigned char*>(m_pchData);
-        return pch[-3] | pch[-2] << 8;
+        return static_cast<int>(uint32_t(pch[-5]) | uint32_t(pch[-4]) << 8 |
+                                uint32_t(pch[-3]) << 16 | uint32_t(pch[-2]) << 24);
     }
     char* Text() const { return m_pchData; }
     // Valid only for a string that is not borrowed.
@@ -242,21 +244,29 @@ private:
     bool IsShared() const { return m_pchData == g_stringEmptyBuffer.chText; }
     // The bytes a borrowed text of nLength bytes needs before it for its mark.
     static constexpr int BorrowedPrefixLength(int nLength) {
-        return nLength <= kMaxShortBorrowedLength ? 1 : 3;
+        return nLength <= kMaxShortBorrowedLength ? 1 : 5;
     }
-    // Makes this empty string borrow the nLength bytes at pchText (1 to
-    // kMaxBorrowedLength of them, followed by a NUL and preceded by
-    // BorrowedPrefixLength(nLength) bytes of the block that are free for the
-    // mark). Nothing is freed or copied.
-    void Borrow(char* pchText, int nLength) {
+    // Writes the mark of a borrowed text of nLength bytes (1 to kMaxLength)
+    // into the BorrowedPrefixLength(nLength) bytes before pchText.
+    static void WriteMark(char* pchText, int nLength) {
         unsigned char* pch = reinterpret_cast<unsigned char*>(pchText);
         if (nLength <= kMaxShortBorrowedLength) {
             pch[-1] = static_cast<unsigned char>(kBorrowedMark + nLength);
         } else {
+            const uint32_t n = static_cast<uint32_t>(nLength);
             pch[-1] = kLongBorrowedMark;
-            pch[-2] = static_cast<unsigned char>(nLength >> 8);
-            pch[-3] = static_cast<unsigned char>(nLength);
+            pch[-2] = static_cast<unsigned char>(n >> 24);
+            pch[-3] = static_cast<unsigned char>(n >> 16);
+            pch[-4] = static_cast<unsigned char>(n >> 8);
+            pch[-5] = static_cast<unsigned char>(n);
         }
+    }
+    // Makes this empty string borrow the nLength bytes at pchText (1 to
+    // kMaxLength of them, followed by a NUL and preceded by
+    // BorrowedPrefixLength(nLength) bytes of the block that are free for the
+    // mark). Nothing is freed or copied.
+    void Borrow(char* pchText, int nLength) {
+        WriteMark(pchText, nLength);
         m_pchData = pchText;
     }
     // Sets the length to nLength, no more than the text's present length or

@@ -133,6 +133,104 @@ CStringArray* CStringArray::Pack(const CString* pSource, CString* pMovable, int 
     return pGuard.release();
 }
 
+namespace {
+
+// A run's field begins with one byte: kEmptyField, a short field's mark
+// (its text follows), or kLongField (the long mark follows, then the text).
+constexpr unsigned char kEmptyField = 0x80;
+constexpr unsigned char kLongField = 0x01;
+
+size_t CountBytes(unsigned nCount) {
+    size_t n = 1;
+    for (; nCount >= 0x80; nCount >>= 7) {
+        ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+size_t CStringArray::RunSize(const CStringArray& source, int nCount) {
+    nCount = nCount < 0 ? 0 : nCount > source.m_nSize ? source.m_nSize : nCount;
+    size_t nBytes = CountBytes(static_cast<unsigned>(nCount));
+    for (int i = 0; i < nCount; ++i) {
+        const int nLength = source.m_pData[i].GetLength();
+        // Empty: one byte; short: mark, text, NUL; long: a tag besides.
+        nBytes += nLength == 0 ? 1
+                               : static_cast<size_t>(nLength) + 1 +
+                                     (nLength <= CString::kMaxShortBorrowedLength ? 1 : 6);
+    }
+    return nBytes;
+}
+
+char* CStringArray::WriteRun(const CStringArray& source, int nCount, char* pchTo) {
+    nCount = nCount < 0 ? 0 : nCount > source.m_nSize ? source.m_nSize : nCount;
+    unsigned char* pb = reinterpret_cast<unsigned char*>(pchTo);
+    for (unsigned n = static_cast<unsigned>(nCount);; n >>= 7) {
+        if (n < 0x80) {
+            *pb++ = static_cast<unsigned char>(n);
+            break;
+        }
+        *pb++ = static_cast<unsigned char>(n | 0x80);
+    }
+    char* pch = reinterpret_cast<char*>(pb);
+    for (int i = 0; i < nCount; ++i) {
+        const CString& str = source.m_pData[i];
+        const int nLength = str.GetLength();
+        if (nLength == 0) {
+            *pch++ = static_cast<char>(kEmptyField);
+            continue;
+        }
+        if (nLength > CString::kMaxShortBorrowedLength) {
+            *pch++ = static_cast<char>(kLongField);
+        }
+        pch += CString::BorrowedPrefixLength(nLength);
+        CString::WriteMark(pch, nLength);
+        CopyText(pch, str.GetString(), nLength);
+        pch[nLength] = '\0';
+        pch += nLength + 1;
+    }
+    return pch;
+}
+
+int CStringArray::RunCount(const char* pchRun) {
+    const unsigned char* pb = reinterpret_cast<const unsigned char*>(pchRun);
+    unsigned n = 0;
+    for (int nShift = 0;; nShift += 7) {
+        const unsigned char b = *pb++;
+        n |= static_cast<unsigned>(b & 0x7f) << nShift;
+        if (b < 0x80) {
+            return static_cast<int>(n);
+        }
+    }
+}
+
+void CStringArray::BorrowRun(char* pchRun) {
+    const int nCount = RunCount(pchRun);
+    char* pch = pchRun + CountBytes(static_cast<unsigned>(nCount));
+    // Strings of the array's own that a caller gave buffers go; borrowed
+    // and empty ones hold nothing.
+    for (int i = 0; i < m_nSize; ++i) {
+        m_pData[i].Release();
+    }
+    SetSize(nCount);
+    for (int i = 0; i < nCount; ++i) {
+        const unsigned char b = static_cast<unsigned char>(*pch);
+        if (b == kEmptyField) {
+            ++pch;  // the slot is empty already
+            continue;
+        }
+        if (b == kLongField) {
+            pch += 1 + CString::BorrowedPrefixLength(CString::kMaxShortBorrowedLength + 1);
+        } else {
+            ++pch;
+        }
+        CString& str = m_pData[i];
+        str.m_pchData = pch;
+        pch += str.GetLength() + 1;
+    }
+}
+
 CStringArray::~CStringArray() {
     RemoveAll();
 }

@@ -39,6 +39,23 @@ public:
     // The same for a copy of every string of source, which is not changed.
     static CStringArray* NewPacked(const CStringArray& source);
 
+    // ---- Packed runs: records that a store keeps in blocks of its own ----
+    // A run holds a count and that many strings one after the other, each in
+    // the borrowed form (its mark, its bytes and a NUL; an empty one a single
+    // byte), so a store gives a record out again without copying a byte and
+    // keeps a field for its bytes and two more.
+    // The bytes a run of the first nCount strings of source takes.
+    static size_t RunSize(const CStringArray& source, int nCount);
+    // Writes that run into the RunSize bytes at pchTo; returns its end.
+    static char* WriteRun(const CStringArray& source, int nCount, char* pchTo);
+    // The number of strings in the run at pchRun.
+    static int RunCount(const char* pchRun);
+    // Makes this array the strings of the run at pchRun, each borrowing its
+    // bytes: the run must outlive them, and nothing may shorten them in
+    // place (a change that needs room gives a string a buffer of its own, as
+    // for any borrowed one). What the array held before is let go.
+    void BorrowRun(char* pchRun);
+
     // Heap arrays come from malloc, as a packed array's one block does, so
     // that delete frees either kind.
     static void* operator new(size_t nSize);

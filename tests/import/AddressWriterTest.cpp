@@ -7,6 +7,7 @@
 
 #include "host/RecTable.h"
 #include "import/GetImportFields.h"
+#include "import/ImportDuplicates.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/ScriptedMessageBox.h"
 #include "tests/import/ImportTestSupport.h"
@@ -307,6 +308,60 @@ TEST_F(AddressWriterTest, ArbitraryBytesNeverBreakTheImport) {
             EXPECT_EQ(table.GetRecordCount(), pEngine->GetRecordCount());
         }
     }
+}
+
+// A write that gives the loaded records back behind it (as the dialog's does)
+// writes the same records and finds the same duplicates, over many blocks of
+// the store and records that reach the next block.
+TEST_F(AddressWriterTest, AWriteThatGivesBackWhatItWroteWritesTheSame) {
+    std::string data;
+    for (int i = 0; i < 30000; ++i) {
+        const int nPerson = i % 9000;  // a third of the records are duplicates
+        data += "Last" + std::to_string(nPerson) + ",,First,,,Company,,555 01" +
+                std::to_string(nPerson) + ",,,p" + std::to_string(nPerson) + "@example.com";
+        data += ",,,,,,,,,,,\"" + std::string(static_cast<size_t>(i % 300), 'n') + "\",0,\n";
+    }
+    struct Written {
+        std::vector<std::string> names, phones, notes;
+        int nFound = 0;
+        int nAdded = 0;
+        size_t nBytesAfter = 0;
+    };
+    auto Write = [&](bool bGiveBack, size_t& nBytesBefore) {
+        auto pEngine = Load(data);
+        nBytesBefore = pEngine->m_records.GetBytes();
+        CAddressTable table;
+        CImportDuplicates duplicates(DupSkip);
+        duplicates.Begin(&table);
+        CImportWriteContext context;
+        context.pDuplicates = &duplicates;
+        context.bGiveBackWritten = bGiveBack;
+        CImportOutcome outcome;
+        EXPECT_EQ(pEngine->WriteImportData(0, &table, context, outcome), ImpOK);
+        Written w;
+        for (int i = 0; i < table.GetRecordCount(); ++i) {
+            const AddressData* pData = table.GetRecordData(i);
+            w.names.push_back(Bytes(pData->m_strNameOnly));
+            w.phones.push_back(Bytes(pData->m_strPhone[0]));
+            w.notes.push_back(Bytes(pData->m_strNote));
+        }
+        w.nFound = duplicates.GetFoundCount();
+        w.nAdded = outcome.m_nAdded;
+        w.nBytesAfter = pEngine->m_records.GetBytes();
+        EXPECT_EQ(pEngine->GetRecordCount(), 30000);
+        return w;
+    };
+    size_t nBefore = 0;
+    const Written kept = Write(false, nBefore);
+    const Written given = Write(true, nBefore);
+    EXPECT_EQ(given.names, kept.names);
+    EXPECT_EQ(given.phones, kept.phones);
+    EXPECT_EQ(given.notes, kept.notes);
+    EXPECT_EQ(given.nFound, 21000);
+    EXPECT_EQ(given.nFound, kept.nFound);
+    EXPECT_EQ(given.nAdded, 9000);
+    EXPECT_EQ(kept.nBytesAfter, nBefore);
+    EXPECT_LT(given.nBytesAfter, nBefore / 4);
 }
 
 }  // namespace

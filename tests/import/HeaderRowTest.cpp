@@ -18,19 +18,14 @@ namespace {
 struct CRecords {
     explicit CRecords(const std::vector<std::vector<std::string>>& lines) {
         for (const auto& line : lines) {
-            auto* pRecord = new CStringArray;
+            CStringArray record;
             for (const std::string& strValue : line) {
-                pRecord->Add(CString(strValue.c_str()));
+                record.Add(CString(strValue.c_str()));
             }
-            records.Add(pRecord);
+            records.Add(record);
         }
     }
-    ~CRecords() {
-        for (int i = 0; i < records.GetSize(); ++i) {
-            delete static_cast<CStringArray*>(records.GetAt(i));
-        }
-    }
-    CObArray records;
+    CLoadedRecords records;
 };
 
 struct HeaderCase {
