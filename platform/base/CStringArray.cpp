@@ -216,18 +216,17 @@ void CStringArray::BorrowRun(char* pchRun) {
     SetSize(nCount);
     for (int i = 0; i < nCount; ++i) {
         const unsigned char b = static_cast<unsigned char>(*pch);
-        if (b == kEmptyField) {
-            ++pch;  // the slot is empty already
-            continue;
-        }
         if (b == kLongField) {
             pch += 1 + CString::BorrowedPrefixLength(CString::kMaxShortBorrowedLength + 1);
-        } else {
-            ++pch;
+            m_pData[i].m_pchData = pch;
+            pch += m_pData[i].GetLength() + 1;
+            continue;
         }
-        CString& str = m_pData[i];
-        str.m_pchData = pch;
-        pch += str.GetLength() + 1;
+        // Empty and short fields alternate unpredictably: no branch between
+        // them. An empty one is its mark alone and shares the empty text.
+        const int nLength = b - kEmptyField;
+        m_pData[i].m_pchData = nLength == 0 ? g_stringEmptyBuffer.chText : pch + 1;
+        pch += 1 + nLength + (nLength != 0);
     }
 }
 
