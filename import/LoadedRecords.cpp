@@ -57,8 +57,19 @@ char* CLoadedRecords::Room(size_t nBytes) {
 }
 
 void CLoadedRecords::Add(const CStringArray& fields, int nCount) {
-    const size_t nBytes = CStringArray::RunSize(fields, nCount);
     ReserveOneMore(m_records);
+    // Most records fit the last block: written in one pass, measured after.
+    if (!m_blocks.empty()) {
+        CBlock& last = m_blocks.back();
+        char* pch = last.pchData + last.nUsed;
+        if (char* pchEnd =
+                CStringArray::WriteRun(fields, nCount, pch, last.pchData + last.nCapacity)) {
+            last.nUsed += static_cast<size_t>(pchEnd - pch);
+            m_records.push_back(pch);
+            return;
+        }
+    }
+    const size_t nBytes = CStringArray::RunSize(fields, nCount);
     char* pch = Room(nBytes);
     CStringArray::WriteRun(fields, nCount, pch);
     m_blocks.back().nUsed += nBytes;
@@ -187,7 +198,11 @@ void CLoadedRecords::Compact() {
 }
 
 size_t CLoadedRecords::GetBytes() const {
-    size_t nBytes = m_records.capacity() * sizeof(char*);
+    return m_records.capacity() * sizeof(char*) + GetBlockBytes();
+}
+
+size_t CLoadedRecords::GetBlockBytes() const {
+    size_t nBytes = 0;
     for (const CBlock& block : m_blocks) {
         nBytes += block.nCapacity;
     }
