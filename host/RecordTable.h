@@ -100,6 +100,15 @@ public:
         }
         return &it->second;
     }
+    // Lets go of stored record nId if HoldStored holds it without the
+    // changed mark (a merge found nothing to give it), so that the table
+    // holds only what it is to save; a pointer to it is then gone.
+    void ReleaseUnchangedStored(long nId) {
+        const auto it = m_heldStored.find(nId);
+        if (it != m_heldStored.end() && !it->second.m_bChanged) {
+            m_heldStored.erase(it);
+        }
+    }
     // Gives a record HoldStored returned the changed mark: the host then
     // saves it over its stored row.
     void MarkStoredChanged(TData& held) { MarkChanged(held); }

@@ -398,6 +398,9 @@ DupOutcome CImportDuplicates::Resolve(CAddressRecord& record, int nIncoming) {
                     MakePersonKeys(*pTarget, m_keys);
                     m_storedIndex.Add(static_cast<int>(m_merged.size()), m_keys);
                     m_merged.push_back(pTarget);
+                } else {
+                    // Nothing new: the stored record serves as it is.
+                    m_pTable->ReleaseUnchangedStored(pTarget->m_nId);
                 }
                 m_pMergingStored = nullptr;
             } else {
