@@ -806,18 +806,9 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
           (pMemo == nullptr || SaveNewCategories<MemoKind>(*pMemo)) &&
           (!m_bLogImport || WriteImportLog(pAddress, m_strSaveFailure)) &&
           SaveSettings(changedSettings);
-    // A large save's log is copied into the file beside the UI thread
-    // (FinishSave), not by the commit's automatic checkpoint.
-    const bool bCopyBeside = m_bIndexDropped && IsFileBacked();
-    if (bCopyBeside) {
-        sqlite3_wal_autocheckpoint(m_pDb, 0);
-    }
     if (bOk && sqlite3_exec(m_pDb, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         m_strSaveFailure = LastError();
         bOk = false;
-    }
-    if (bCopyBeside) {
-        sqlite3_wal_autocheckpoint(m_pDb, 1000);  // SQLite's own default
     }
     if (pSaving != nullptr) {
         pSaving->OnPhaseEnd(JobSaving);
@@ -827,7 +818,6 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
 
 StoreResult CStore::FinishSave(bool bOk, CString& strError) {
     const CString strReason = m_strSaveFailure;
-    const bool bCopyBeside = m_bIndexDropped && IsFileBacked();
     m_lastImported.clear();
     if (bOk && m_bLogImport) {
         for (const CLoggedRecord& logged : m_logged) {
@@ -841,14 +831,7 @@ StoreResult CStore::FinishSave(bool bOk, CString& strError) {
     EndSave();
     if (bOk) {
         m_bInTransaction = false;
-        if (bCopyBeside) {
-            // The save is durable already (the commit synced the log); the
-            // copy overlaps the command's report and the freeing of its
-            // tables, and the store's end waits for it.
-            m_tail.Checkpoint(sqlite3_db_filename(m_pDb, "main"));
-        } else {
-            Checkpoint();
-        }
+        Checkpoint();
     }
     if (!bOk) {
         strError.Format("cannot save to the database %s: %s", m_strPath.GetString(),
