@@ -44,10 +44,10 @@ public:
     using PrepareFunction = std::function<void(const TData& data, std::string& prepared)>;
     // Makes one worker's prepare function (on the UI thread).
     using MakePrepare = std::function<PrepareFunction()>;
-    // Inserts the record prepared at p and moves p past it; with p null, a
-    // batch has ended (its bytes are about to be reused). Returns false when
-    // the record could not be inserted (the thread then stops inserting).
-    using InsertFunction = std::function<bool(const char*& p)>;
+    // Inserts the nCount records prepared one after the other at p, whose
+    // bytes are reused once it returns. Returns false when one could not be
+    // inserted (the thread then stops inserting).
+    using InsertFunction = std::function<bool(const char* p, size_t nCount)>;
 
     // A batch ends at kBatchRecords records or kBatchBytes bytes, whichever
     // comes first (a memo may be long).
@@ -213,13 +213,7 @@ private:
             m_bBusy = true;
             const bool bFailed = m_bFailed;
             lock.unlock();
-            bool bOk = !bFailed;
-            const char* p = pBatch->prepared.data();
-            for (size_t i = 0; bOk && i < pBatch->nCount; ++i) {
-                bOk = m_insert(p);
-            }
-            const char* pEnd = nullptr;
-            m_insert(pEnd);
+            const bool bOk = !bFailed && m_insert(pBatch->prepared.data(), pBatch->nCount);
             pBatch->bytes.clear();  // keeps its capacity
             pBatch->prepared.clear();
             pBatch->nCount = 0;

@@ -185,37 +185,19 @@ public:
         return true;
     }
 
-    // Inserts the record prepared at p (see CRecordPreparer) and moves p
-    // past it; with p null, ends a batch: its bytes are about to be reused,
-    // so nothing may point at them. Returns false as Insert does.
-    bool InsertPrepared(const char*& p, CString& strFailure) {
-        if (p == nullptr) {
-            sqlite3_clear_bindings(m_insert.Handle());
-            return true;
+    // Inserts the nCount records prepared one after the other at p (see
+    // CRecordPreparer). Nothing points at the bytes once it returns.
+    // Returns false as Insert does.
+    bool InsertPrepared(const char* p, size_t nCount, CString& strFailure) {
+        bool bOk = true;
+        for (; bOk && nCount > 0; --nCount) {
+            CPreparedTail tail;
+            p = ReadPrepared(p, m_insert.Handle(), m_nParams, tail);
+            bOk = Stepped(strFailure) &&
+                  Filed(sqlite3_last_insert_rowid(m_store.m_pDb), tail, strFailure);
         }
-        CPreparedTail tail;
-        p = ReadPrepared(p, m_insert.Handle(), m_nParams, tail);
-        const int nStep = m_insert.Step();
-        // Every parameter is bound again for the next record: no clearing.
-        sqlite3_reset(m_insert.Handle());
-        if (nStep != SQLITE_DONE) {
-            strFailure = sqlite3_errmsg(m_store.m_pDb);
-            if (strFailure.IsEmpty()) {
-                strFailure = "unknown error";
-            }
-            return false;
-        }
-        const long long nId = sqlite3_last_insert_rowid(m_store.m_pDb);
-        if constexpr (TKind::kAppId == AppAddress) {
-            if (!m_store.DupKeys().WriteNew(nId, tail.hashes, tail.nHashes)) {
-                strFailure = sqlite3_errmsg(m_store.m_pDb);
-                return false;
-            }
-        }
-        if (m_store.m_bLogImport) {
-            m_store.LogRecord(nId, tail.nPrint);
-        }
-        return true;
+        sqlite3_clear_bindings(m_insert.Handle());
+        return bOk;
     }
 
     // Files a stored record that the save changed under its new hashes.
@@ -230,6 +212,36 @@ public:
     }
 
 private:
+    // Steps the bound insert. Returns true, or false with SQLite's reason in
+    // strFailure.
+    bool Stepped(CString& strFailure) {
+        const int nStep = m_insert.Step();
+        // Every parameter is bound again for the next record: no clearing.
+        sqlite3_reset(m_insert.Handle());
+        if (nStep == SQLITE_DONE) {
+            return true;
+        }
+        strFailure = sqlite3_errmsg(m_store.m_pDb);
+        if (strFailure.IsEmpty()) {
+            strFailure = "unknown error";
+        }
+        return false;
+    }
+
+    // Files the record stored under nId: its hashes and its log entry.
+    bool Filed(long long nId, const CPreparedTail& tail, CString& strFailure) {
+        if constexpr (TKind::kAppId == AppAddress) {
+            if (!m_store.DupKeys().WriteNew(nId, tail.hashes, tail.nHashes)) {
+                strFailure = sqlite3_errmsg(m_store.m_pDb);
+                return false;
+            }
+        }
+        if (m_store.m_bLogImport) {
+            m_store.LogRecord(nId, tail.nPrint);
+        }
+        return true;
+    }
+
     CStore& m_store;
     const std::vector<StoreColumn<TKind>> m_columns;
     CStatement m_insert;
@@ -284,7 +296,9 @@ public:
                       pPreparer->Prepare(data, prepared);
                   };
               },
-              [this](const char*& p) { return m_inserter.InsertPrepared(p, m_strFailure); }) {}
+              [this](const char* p, size_t nCount) {
+                  return m_inserter.InsertPrepared(p, nCount, m_strFailure);
+              }) {}
 
     void Take(const typename TKind::Data& data) override { m_queue.Push(data); }
 
