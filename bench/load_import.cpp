@@ -4,7 +4,8 @@
 //   load_import FILE [--tsv]
 //
 // Prints one line of name=value pairs: the records and fields loaded, the
-// seconds LoadImportData took, the heap the store holds (malloc's own count),
+// seconds LoadImportData took, the memory the store holds (malloc's own count
+// and the pages of the store's blocks),
 // and the process's peak resident size in KiB (getrusage). bench/compare reads
 // it. Exit status 0 when the file loaded, 1 when it did not, 2 for a wrong
 // command line.
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     const ImpError nResult = pEngine->LoadImportData(nFormat, pszFile);
     const auto end = std::chrono::steady_clock::now();
-    const size_t nHeapAfter = HeapInUse();
+    const size_t nHeapAfter = HeapInUse() + pEngine->m_records.GetBlockBytes();
     if (nResult != ImpOK) {
         std::fprintf(stderr, "load_import: %s did not load (error %d)\n", pszFile,
                      static_cast<int>(nResult));

@@ -23,6 +23,7 @@
 FERRY_BEGIN_EXPORTS
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 template <class TData>
@@ -50,9 +51,12 @@ public:
     virtual bool CanFindByKeys() { return false; }
     // Replaces found with the stored records (of those the table counts)
     // that carry one of the nKeys keys, in the order of a pass by insertion.
+    // With pEnough, it asks it of each record as it reads it and reads no
+    // more once it says true (that record is then the last one found).
     // Returns 0; nonzero when the lookup fails (found is then empty, and
     // the source keeps the failure for its host to report, as Next does).
-    virtual int FindByKeys(const uint32_t* /*pKeys*/, int /*nKeys*/, std::vector<TData>& found) {
+    virtual int FindByKeys(const uint32_t* /*pKeys*/, int /*nKeys*/, std::vector<TData>& found,
+                           const std::function<bool(const TData&)>* /*pEnough*/ = nullptr) {
         found.clear();
         return 1;
     }

@@ -16,6 +16,7 @@ FERRY_BEGIN_EXPORTS
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -56,17 +57,27 @@ public:
     // keys, in the order of a pass by insertion; for a record held for a
     // change, the held one. The pointers stay valid until the next call,
     // those to held records as long as the table. For a caller that found
-    // CanFindStored true before its lookups. Returns 0; nonzero, with found
+    // CanFindStored true before its lookups. With enough, the lookup stops
+    // after the first record (as the table holds it) that enough says true
+    // of, which is then the last one found. Returns 0; nonzero, with found
     // empty, when the table has no source or the lookup failed
     // (HasReadFailed then says so).
-    int FindStored(const uint32_t* pKeys, int nKeys, std::vector<TData*>& found) {
+    int FindStored(const uint32_t* pKeys, int nKeys, std::vector<TData*>& found,
+                   const std::function<bool(const TData&)>& enough = {}) {
         found.clear();
         // Whether the keys serve is asked once, by CanFindStored, before a
         // run of lookups: asking the source costs a look at the store.
         if (m_pSource == nullptr) {
             return 1;
         }
-        if (m_pSource->FindByKeys(pKeys, nKeys, m_found) != 0) {
+        std::function<bool(const TData&)> enoughHeld;
+        if (enough) {
+            enoughHeld = [&](const TData& read) {
+                const auto it = m_heldStored.find(read.m_nId);
+                return enough(it != m_heldStored.end() ? it->second : read);
+            };
+        }
+        if (m_pSource->FindByKeys(pKeys, nKeys, m_found, enough ? &enoughHeld : nullptr) != 0) {
             m_bReadFailed = true;
             return 1;
         }
@@ -88,6 +99,15 @@ public:
             it->second.m_bChanged = FALSE;
         }
         return &it->second;
+    }
+    // Lets go of stored record nId if HoldStored holds it without the
+    // changed mark (a merge found nothing to give it), so that the table
+    // holds only what it is to save; a pointer to it is then gone.
+    void ReleaseUnchangedStored(long nId) {
+        const auto it = m_heldStored.find(nId);
+        if (it != m_heldStored.end() && !it->second.m_bChanged) {
+            m_heldStored.erase(it);
+        }
     }
     // Gives a record HoldStored returned the changed mark: the host then
     // saves it over its stored row.

@@ -266,15 +266,22 @@ AddressData* CImportDuplicates::FindStoredByKey() {
     }
     AddressData* pFound = nullptr;
     // The candidates come in the order of a pass, so the first that is the
-    // same person is the one a pass would have found.
-    if (m_pTable->FindStored(hashes, nHashes, m_candidates) == 0) {
+    // same person is the one a pass would have found: the lookup reads no
+    // record after it.
+    bool bSame = false;
+    long nSameId = 0;
+    const auto IsTheSamePerson = [&](const AddressData& candidate) {
+        if (!bSame && !candidate.m_bDeleted && !candidate.m_bArchived) {
+            MakePersonKeys(candidate, m_candidate);
+            bSame = SamePerson(m_candidate, m_keys);
+            nSameId = candidate.m_nId;
+        }
+        return bSame;
+    };
+    if (m_pTable->FindStored(hashes, nHashes, m_candidates, IsTheSamePerson) == 0) {
         m_nStoredRead += static_cast<long long>(m_candidates.size());
         for (AddressData* pCandidate : m_candidates) {
-            if (pCandidate->m_bDeleted || pCandidate->m_bArchived) {
-                continue;
-            }
-            MakePersonKeys(*pCandidate, m_candidate);
-            if (SamePerson(m_candidate, m_keys)) {
+            if (bSame && pCandidate->m_nId == nSameId) {
                 pFound = pCandidate;
                 break;
             }
@@ -391,6 +398,9 @@ DupOutcome CImportDuplicates::Resolve(CAddressRecord& record, int nIncoming) {
                     MakePersonKeys(*pTarget, m_keys);
                     m_storedIndex.Add(static_cast<int>(m_merged.size()), m_keys);
                     m_merged.push_back(pTarget);
+                } else {
+                    // Nothing new: the stored record serves as it is.
+                    m_pTable->ReleaseUnchangedStored(pTarget->m_nId);
                 }
                 m_pMergingStored = nullptr;
             } else {

@@ -11,11 +11,13 @@
 namespace {
 
 // A block is large enough that its end wastes nothing to speak of, small
-// enough to give back while a write runs. Blocks are whole pages of their own
-// (platform/base/PageMemory.h), so each one given back leaves the process at once. The first blocks
-// are smaller, so a small file's last block wastes little: 16 KiB, doubling up to 1 MiB.
+// enough to give back while a write runs. Blocks are whole pages of their
+// own (platform/base/PageMemory.h), so each one given back leaves the
+// process at once; from 2 MiB on they ask for huge pages. The first blocks
+// are smaller, so a small file's last block wastes little: 16 KiB, doubling
+// up to 2 MiB.
 constexpr size_t kPageBytes = 4096;
-constexpr size_t kBlockBytes = size_t{1} << 20;
+constexpr size_t kBlockBytes = size_t{2} << 20;
 constexpr size_t kFirstBlockBytes = size_t{1} << 14;
 
 // The run of an empty record, given out for one given back.
@@ -57,8 +59,19 @@ char* CLoadedRecords::Room(size_t nBytes) {
 }
 
 void CLoadedRecords::Add(const CStringArray& fields, int nCount) {
-    const size_t nBytes = CStringArray::RunSize(fields, nCount);
     ReserveOneMore(m_records);
+    // Most records fit the last block: written in one pass, measured after.
+    if (!m_blocks.empty()) {
+        CBlock& last = m_blocks.back();
+        char* pch = last.pchData + last.nUsed;
+        if (char* pchEnd =
+                CStringArray::WriteRun(fields, nCount, pch, last.pchData + last.nCapacity)) {
+            last.nUsed += static_cast<size_t>(pchEnd - pch);
+            m_records.push_back(pch);
+            return;
+        }
+    }
+    const size_t nBytes = CStringArray::RunSize(fields, nCount);
     char* pch = Room(nBytes);
     CStringArray::WriteRun(fields, nCount, pch);
     m_blocks.back().nUsed += nBytes;
@@ -187,7 +200,11 @@ void CLoadedRecords::Compact() {
 }
 
 size_t CLoadedRecords::GetBytes() const {
-    size_t nBytes = m_records.capacity() * sizeof(char*);
+    return m_records.capacity() * sizeof(char*) + GetBlockBytes();
+}
+
+size_t CLoadedRecords::GetBlockBytes() const {
+    size_t nBytes = 0;
     for (const CBlock& block : m_blocks) {
         nBytes += block.nCapacity;
     }

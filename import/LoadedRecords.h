@@ -62,8 +62,10 @@ public:
     size_t ReleaseBefore(int nIndex);
     // Gives back the room kept for more records, once a load is done.
     void Compact();
-    // The bytes the store holds for its records.
+    // The bytes the store holds for its records, and of them the bytes of
+    // its blocks, which are pages of their own (malloc does not count them).
     size_t GetBytes() const;
+    size_t GetBlockBytes() const;
 
 private:
     struct CBlock {

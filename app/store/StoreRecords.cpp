@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -182,8 +183,8 @@ public:
         }
     }
 
-    int FindByKeys(const uint32_t* pKeys, int nKeys,
-                   std::vector<typename TKind::Data>& found) override {
+    int FindByKeys(const uint32_t* pKeys, int nKeys, std::vector<typename TKind::Data>& found,
+                   const std::function<bool(const typename TKind::Data&)>* pEnough) override {
         found.clear();
         if (TKind::kAppId != AppAddress || nKeys <= 0) {
             return nKeys <= 0 ? 0 : 1;
@@ -240,6 +241,10 @@ public:
                     m_store.m_readPrints[data.m_nId] = RowPrint(find.Handle());
                 }
                 nStep = find.Step();  // the id is the key: SQLITE_DONE
+                if (nStep == SQLITE_DONE && pEnough != nullptr && (*pEnough)(data)) {
+                    find.Reset();
+                    break;  // the later ones are not wanted
+                }
             }
             find.Reset();
         }

@@ -10,8 +10,9 @@
 // chunk, skipping the others' rows through the name index. A reader packs
 // its rows' values into the chunk's bytes; the caller unpacks them (Next
 // gives a CPackedRow, which answers as a statement's current row does), so
-// no string is shared between threads. A reader keeps at most kAhead chunks
-// waiting, so memory stays flat whatever the table's size.
+// no string is shared between threads, and what the unpacking calls
+// (FromStoredText, with its buffer) runs on the caller's thread only. A reader keeps at most kAhead
+// chunks waiting, so memory stays flat whatever the table's size.
 //
 // Every connection is opened, and its read transaction begun, by Start on
 // the caller's thread; whether they all see the same snapshot as the caller's

@@ -164,7 +164,16 @@ size_t CStringArray::RunSize(const CStringArray& source, int nCount) {
 }
 
 char* CStringArray::WriteRun(const CStringArray& source, int nCount, char* pchTo) {
+    return WriteRun(source, nCount, pchTo, nullptr);
+}
+
+char* CStringArray::WriteRun(const CStringArray& source, int nCount, char* pchTo,
+                             const char* pchLimit) {
     nCount = nCount < 0 ? 0 : nCount > source.m_nSize ? source.m_nSize : nCount;
+    // The count takes at most five bytes, each field at most six besides its text.
+    if (pchLimit != nullptr && pchLimit - pchTo < 5) {
+        return nullptr;
+    }
     unsigned char* pb = reinterpret_cast<unsigned char*>(pchTo);
     for (unsigned n = static_cast<unsigned>(nCount);; n >>= 7) {
         if (n < 0x80) {
@@ -177,6 +186,9 @@ char* CStringArray::WriteRun(const CStringArray& source, int nCount, char* pchTo
     for (int i = 0; i < nCount; ++i) {
         const CString& str = source.m_pData[i];
         const int nLength = str.GetLength();
+        if (pchLimit != nullptr && pchLimit - pch < static_cast<ptrdiff_t>(nLength) + 7) {
+            return nullptr;
+        }
         if (nLength == 0) {
             *pch++ = static_cast<char>(kEmptyField);
             continue;
@@ -216,18 +228,17 @@ void CStringArray::BorrowRun(char* pchRun) {
     SetSize(nCount);
     for (int i = 0; i < nCount; ++i) {
         const unsigned char b = static_cast<unsigned char>(*pch);
-        if (b == kEmptyField) {
-            ++pch;  // the slot is empty already
-            continue;
-        }
         if (b == kLongField) {
             pch += 1 + CString::BorrowedPrefixLength(CString::kMaxShortBorrowedLength + 1);
-        } else {
-            ++pch;
+            m_pData[i].m_pchData = pch;
+            pch += m_pData[i].GetLength() + 1;
+            continue;
         }
-        CString& str = m_pData[i];
-        str.m_pchData = pch;
-        pch += str.GetLength() + 1;
+        // Empty and short fields alternate unpredictably: no branch between
+        // them. An empty one is its mark alone and shares the empty text.
+        const int nLength = b - kEmptyField;
+        m_pData[i].m_pchData = nLength == 0 ? g_stringEmptyBuffer.chText : pch + 1;
+        pch += 1 + nLength + (nLength != 0);
     }
 }
 

@@ -48,6 +48,10 @@ public:
     static size_t RunSize(const CStringArray& source, int nCount);
     // Writes that run into the RunSize bytes at pchTo; returns its end.
     static char* WriteRun(const CStringArray& source, int nCount, char* pchTo);
+    // The same into the bytes from pchTo to pchLimit, in one pass; returns
+    // null, having written some of them, when the run does not fit.
+    static char* WriteRun(const CStringArray& source, int nCount, char* pchTo,
+                          const char* pchLimit);
     // The number of strings in the run at pchRun.
     static int RunCount(const char* pchRun);
     // Makes this array the strings of the run at pchRun, each borrowing its

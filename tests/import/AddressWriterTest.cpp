@@ -361,7 +361,7 @@ TEST_F(AddressWriterTest, AWriteThatGivesBackWhatItWroteWritesTheSame) {
     EXPECT_EQ(given.nFound, kept.nFound);
     EXPECT_EQ(given.nAdded, 9000);
     EXPECT_EQ(kept.nBytesAfter, nBefore);
-    EXPECT_LT(given.nBytesAfter, nBefore / 4);
+    EXPECT_LT(given.nBytesAfter, nBefore / 2);  // all but the last block and the index
 }
 
 }  // namespace

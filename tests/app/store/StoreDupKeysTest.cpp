@@ -308,6 +308,31 @@ TEST_F(StoreDupKeysTest, ARecordReadsOnlyThoseWhoShareAHashWithIt) {
     EXPECT_LE(dups.GetStoredReadCount(), 100);
 }
 
+// The candidates are read in id order up to the first that is the same
+// person; a removed or archived one does not stop the lookup.
+TEST_F(StoreDupKeysTest, ALookupReadsNoCandidateAfterTheSamePerson) {
+    std::vector<AddressData> stored(4);
+    for (AddressData& person : stored) {
+        person.m_strNameOnly = "Smith";
+        person.m_strFirstOnly = "Ann";
+        person.m_strPhone[0] = "ann@example.com";
+    }
+    stored[0].m_bDeleted = TRUE;
+    stored[1].m_bArchived = TRUE;
+    Store(stored);
+    CStore store;
+    CAddressTable table;
+    Load(store, table);
+    std::vector<AddressData> incoming(1, stored[3]);
+    incoming[0].m_strPhone[0] = "ANN@example.com";
+    CImportDuplicates dups(DupSkip);
+    ImportInto(table, dups, incoming);
+    ASSERT_TRUE(dups.FindsStoredByKey());
+    ASSERT_EQ(dups.GetFoundCount(), 1);
+    EXPECT_EQ(dups.GetFound()[0].m_nExistingId, 3);
+    EXPECT_EQ(dups.GetStoredReadCount(), 3);  // not the fourth
+}
+
 // A save that adds more records than the table held builds the index by
 // hash again after its rows: the records of both saves are found by key.
 TEST_F(StoreDupKeysTest, ASaveThatOutgrowsTheTableKeepsTheIndexWhole) {
