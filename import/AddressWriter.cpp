@@ -57,9 +57,6 @@ ImpError CGetImportFields::WriteImportData(int nCharSet, CAddressTable* pTable,
     }
     CAddressRecord& record = walk.Record();
     CImportDuplicates* const pDuplicates = context.pDuplicates;
-    if (pDuplicates != nullptr) {
-        pDuplicates->ExpectIncoming(GetRecordCount());
-    }
     const int nAddedBefore = pTable->GetAddedCount();
     outcome.m_nCards = GetRecordCount();
 

@@ -1,6 +1,9 @@
 #include "import/DuplicateKeys.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <string_view>
 
 #include "platform/base/CodePage.h"
 #include "platform/text/UnicodeCase.h"
@@ -64,13 +67,43 @@ std::string_view Trimmed(const CString& strText) {
     return text;
 }
 
+// The folds of the names a thread met last, by a hash of their bytes: an
+// address book repeats its names, and folding one that is not plain ASCII
+// through ICU costs a microsecond or two. One cache per thread, since the
+// store folds names on threads of its own.
+struct CFoldCache {
+    static constexpr size_t kEntries = 512;
+    std::string strText[kEntries];
+    std::string strFolded[kEntries];
+    std::string strScratch;
+};
+
+void AppendFoldedUtf8(std::string& out, std::string_view text) {
+    bool bAscii = true;
+    for (const char ch : text) {
+        bAscii = bAscii && static_cast<unsigned char>(ch) < 0x80;
+    }
+    if (bAscii) {
+        for (const char ch : text) {
+            out.push_back(LowerAscii(ch));
+        }
+        return;
+    }
+    thread_local CFoldCache cache;
+    const size_t nSlot = std::hash<std::string_view>()(text) % CFoldCache::kEntries;
+    if (cache.strText[nSlot] != text) {
+        MatchingFormUtf8(text.data(), text.size(), cache.strScratch);
+        cache.strText[nSlot].assign(text);
+        cache.strFolded[nSlot].swap(cache.strScratch);
+    }
+    out += cache.strFolded[nSlot];
+}
+
 void AppendFolded(std::string& out, const CString& strText) {
     const std::string_view text = Trimmed(strText);
     if (IsUtf8AnsiPage()) {
         // Every letter folds, and accents go, in any alphabet.
-        std::string strFolded;
-        MatchingFormUtf8(text.data(), text.size(), strFolded);
-        out += strFolded;
+        AppendFoldedUtf8(out, text);
         return;
     }
     const bool b1252 = GetAnsiCodePage() == 1252;

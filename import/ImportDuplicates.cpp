@@ -167,12 +167,6 @@ void CImportDuplicates::Remember(int nIndex, const AddressData& data) {
     known.nId = data.m_nId;
 }
 
-void CImportDuplicates::ExpectIncoming(int nRecords) {
-    if (m_pTable != nullptr && nRecords > 0) {
-        m_index.Reserve(m_known.size() + static_cast<size_t>(nRecords));
-    }
-}
-
 void CImportDuplicates::EndIncoming() {
     m_index = CDuplicateIndex();
     m_storedIndex = CDuplicateIndex();

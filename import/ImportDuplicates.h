@@ -100,10 +100,6 @@ public:
     // sees) as the ones to compare with.
     void Begin(CAddressTable* pTable);
 
-    // Makes room for about nRecords incoming records at once, so that what
-    // is kept of them does not grow (and copy itself) step by step.
-    void ExpectIncoming(int nRecords);
-
     // For a writer that hands over no more records: frees what the
     // comparisons kept (the records' keys and the index), keeping what was
     // found. A Resolve after it finds no duplicate among the table's records.
