@@ -394,7 +394,8 @@ StoreResult CStore::StreamInto(typename TKind::Table& table, int nExpected, CStr
     {
         // Finished before the index may be dropped, which no running
         // statement may see.
-        if (!CountRecords(TKind::kStoreTable, nCount, nLastId)) {
+        if (!RecountRecords(TKind::kStoreTable, TKind::kAppId == AppAddress ? 0 : 1, nCount,
+                            nLastId)) {
             strError = Reason(sqlite3_extended_errcode(m_pDb), "save to the database");
             EndRead();
             m_bSaving = false;
