@@ -484,8 +484,9 @@ bool CStore::FinishInserts() {
 // sqlite3 shell) for its duplicate hashes. The store's own inserts always
 // carry a key, so it never fires for them, yet SQLite runs it for every row
 // (a fifth of the store thread's work on a large import). It is dropped for
-// the streamed inserts, in the save's transaction, and made again from its
-// own definition after them; a save that fails rolls both back.
+// the queued inserts (streamed, or many held ones), in the save's
+// transaction, and made again from its own definition after them; a save
+// that fails rolls both back.
 bool CStore::DropInsertTrigger(CString& strError) {
     CString strSql;
     {
