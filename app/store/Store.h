@@ -36,7 +36,6 @@
 #include <vector>
 
 #include "app/store/StoreFormat.h"
-#include "app/store/StoreSaveTail.h"
 #include "host/RecTableTypes.h"
 #include "host/RecordSource.h"
 #include "platform/base/CString.h"
@@ -359,9 +358,6 @@ private:
     // whose checkpoint found no disk space. When a reader or a writer is
     // busy, or the disk is full, the log stays for the next command.
     void Checkpoint();
-    // Whether the database is a file that this command may write (not in
-    // memory, not opened read-only).
-    bool IsFileBacked() const;
     // Ends the sources' passes, so that no statement keeps the read's snapshot.
     void EndPasses();
     template <class TKind>
@@ -460,8 +456,6 @@ private:
     bool m_bIndexDropped = false;  // the save builds the last-name index again
     CString m_strInsertTrigger;    // dropped while the store's thread inserts; made again after
     CString m_strSaveFailure;      // the first failed insert of the save
-    // The checkpoint of a large save, beside the UI thread.
-    CSaveTail m_tail;
     bool m_bMemoryWhenMissing = false;
     bool m_bLogImport = false;  // the save records an import (LogNextSaveAsImport)
     bool m_bLogAddress = true;
