@@ -273,7 +273,6 @@ StoreResult CStore::Open(const CString& strPath, bool bCreateFolders, CString& s
 }
 
 StoreResult CStore::Connect(bool bMemory, CString& strError) {
-    m_tail.Wait();  // a checkpoint of the last save may still use the file
     // SQLite's count of its memory takes a lock on every allocation; no one
     // reads it. Before SQLite starts only, so once, and a refusal is harmless.
     static const int s_nMemStatus = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
@@ -765,7 +764,6 @@ StoreResult CStore::BeginRead(CString& strError) {
 }
 
 void CStore::Checkpoint() {
-    m_tail.Wait();  // the last large save's copy, which this one would wait for
     EndLookups();
     if (m_pDb == nullptr || m_bInTransaction || sqlite3_db_readonly(m_pDb, "main") == 1) {
         return;
@@ -778,11 +776,6 @@ void CStore::Checkpoint() {
     // log is what the next opener reads, and checkpoints again.
     (void)sqlite3_wal_checkpoint_v2(m_pDb, "main", SQLITE_CHECKPOINT_TRUNCATE, &nLog, &nDone);
     sqlite3_busy_handler(m_pDb, &CStore::OnBusy, this);
-}
-
-bool CStore::IsFileBacked() const {
-    const char* pszFile = m_pDb != nullptr ? sqlite3_db_filename(m_pDb, "main") : nullptr;
-    return pszFile != nullptr && pszFile[0] != '\0' && sqlite3_db_readonly(m_pDb, "main") == 0;
 }
 
 void CStore::EndRead() {

@@ -36,7 +36,6 @@
 #include <vector>
 
 #include "app/store/StoreFormat.h"
-#include "app/store/StoreSaveTail.h"
 #include "host/RecTableTypes.h"
 #include "host/RecordSource.h"
 #include "platform/base/CString.h"
@@ -345,6 +344,9 @@ private:
     // The number of records of a record table and its highest id (0 when
     // empty). Returns false when the statements fail.
     bool CountRecords(const char* pszTable, long long& nCount, long long& nLastId);
+    // The same, from the load's count when no connection has changed the
+    // file since (a count reads a whole index: 23 ms for 1.9 M records).
+    bool RecountRecords(const char* pszTable, int nKind, long long& nCount, long long& nLastId);
     // A source's failed step, kept for GetReadFailure.
     void NoteReadFailure(int nCode, const char* pszMessage = nullptr);
     // Takes the write lock and opens the save's transaction, once.
@@ -356,9 +358,6 @@ private:
     // whose checkpoint found no disk space. When a reader or a writer is
     // busy, or the disk is full, the log stays for the next command.
     void Checkpoint();
-    // Whether the database is a file that this command may write (not in
-    // memory, not opened read-only).
-    bool IsFileBacked() const;
     // Ends the sources' passes, so that no statement keeps the read's snapshot.
     void EndPasses();
     template <class TKind>
@@ -432,7 +431,12 @@ private:
     static constexpr int kOpenWaitSeconds = 10;
     int m_nLoadedCount[2] = {0, 0};  // address, memo: the records the load saw
     long long m_nStoredLastId = 0;   // the address table's last id when it was counted
-    CString m_strCustomLabels[4];    // as loaded, to tell which ones changed
+    // The load's counts (address, memo: count, last id), with the file's
+    // data version and this connection's changes then (-1: none).
+    long long m_nCounted[2][2] = {{0, 0}, {0, 0}};
+    long long m_nCountedVersion[2] = {-1, -1};
+    long long m_nCountedChanges[2] = {0, 0};
+    CString m_strCustomLabels[4];  // as loaded, to tell which ones changed
     // The categories as loaded (address, memo; empty: no category), to tell
     // which ones an import created.
     CString m_strCategories[2][RecCategoryCount];
@@ -452,8 +456,6 @@ private:
     bool m_bIndexDropped = false;  // the save builds the last-name index again
     CString m_strInsertTrigger;    // dropped while the store's thread inserts; made again after
     CString m_strSaveFailure;      // the first failed insert of the save
-    // The checkpoint of a large save, beside the UI thread.
-    CSaveTail m_tail;
     bool m_bMemoryWhenMissing = false;
     bool m_bLogImport = false;  // the save records an import (LogNextSaveAsImport)
     bool m_bLogAddress = true;

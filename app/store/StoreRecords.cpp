@@ -322,6 +322,19 @@ bool CStore::CountRecords(const char* pszTable, long long& nCount, long long& nL
     return true;
 }
 
+bool CStore::RecountRecords(const char* pszTable, int nKind, long long& nCount,
+                            long long& nLastId) {
+    // Another connection's commit changes the data version, this one's own
+    // writes its count of changes.
+    if (m_nCountedVersion[nKind] >= 0 && DataVersion() == m_nCountedVersion[nKind] &&
+        sqlite3_total_changes64(m_pDb) == m_nCountedChanges[nKind]) {
+        nCount = m_nCounted[nKind][0];
+        nLastId = m_nCounted[nKind][1];
+        return true;
+    }
+    return CountRecords(pszTable, nCount, nLastId);
+}
+
 void CStore::EndPasses() {
     if (m_pAddressSource != nullptr) {
         m_pAddressSource->EndPass();
@@ -376,6 +389,11 @@ StoreResult CStore::LoadRecords(typename TKind::Table& table, CString& strError)
         strError = Reason(sqlite3_extended_errcode(m_pDb), "read the database");
         return StoreFailed;
     }
+    const int nKind = TKind::kAppId == AppAddress ? 0 : 1;
+    m_nCounted[nKind][0] = nCount;
+    m_nCounted[nKind][1] = nLastId;
+    m_nCountedVersion[nKind] = DataVersion();
+    m_nCountedChanges[nKind] = sqlite3_total_changes64(m_pDb);
     auto pSource = std::make_unique<CStoreSource<TKind>>(*this, table);
     table.SetSource(pSource.get(), ClampInt(nCount), static_cast<long>(nLastId));
     if constexpr (TKind::kAppId == AppAddress) {

@@ -394,7 +394,8 @@ StoreResult CStore::StreamInto(typename TKind::Table& table, int nExpected, CStr
     {
         // Finished before the index may be dropped, which no running
         // statement may see.
-        if (!CountRecords(TKind::kStoreTable, nCount, nLastId)) {
+        if (!RecountRecords(TKind::kStoreTable, TKind::kAppId == AppAddress ? 0 : 1, nCount,
+                            nLastId)) {
             strError = Reason(sqlite3_extended_errcode(m_pDb), "save to the database");
             EndRead();
             m_bSaving = false;
@@ -483,8 +484,9 @@ bool CStore::FinishInserts() {
 // sqlite3 shell) for its duplicate hashes. The store's own inserts always
 // carry a key, so it never fires for them, yet SQLite runs it for every row
 // (a fifth of the store thread's work on a large import). It is dropped for
-// the streamed inserts, in the save's transaction, and made again from its
-// own definition after them; a save that fails rolls both back.
+// the queued inserts (streamed, or many held ones), in the save's
+// transaction, and made again from its own definition after them; a save
+// that fails rolls both back.
 bool CStore::DropInsertTrigger(CString& strError) {
     CString strSql;
     {
@@ -820,18 +822,9 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
           (pMemo == nullptr || SaveNewCategories<MemoKind>(*pMemo)) &&
           (!m_bLogImport || WriteImportLog(pAddress, m_strSaveFailure)) &&
           SaveSettings(changedSettings);
-    // A large save's log is copied into the file beside the UI thread
-    // (FinishSave), not by the commit's automatic checkpoint.
-    const bool bCopyBeside = m_bIndexDropped && IsFileBacked();
-    if (bCopyBeside) {
-        sqlite3_wal_autocheckpoint(m_pDb, 0);
-    }
     if (bOk && sqlite3_exec(m_pDb, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         m_strSaveFailure = LastError();
         bOk = false;
-    }
-    if (bCopyBeside) {
-        sqlite3_wal_autocheckpoint(m_pDb, 1000);  // SQLite's own default
     }
     if (pSaving != nullptr) {
         pSaving->OnPhaseEnd(JobSaving);
@@ -841,7 +834,6 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
 
 StoreResult CStore::FinishSave(bool bOk, CString& strError) {
     const CString strReason = m_strSaveFailure;
-    const bool bCopyBeside = m_bIndexDropped && IsFileBacked();
     m_lastImported.clear();
     if (bOk && m_bLogImport) {
         for (const CLoggedRecord& logged : m_logged) {
@@ -855,14 +847,7 @@ StoreResult CStore::FinishSave(bool bOk, CString& strError) {
     EndSave();
     if (bOk) {
         m_bInTransaction = false;
-        if (bCopyBeside) {
-            // The save is durable already (the commit synced the log); the
-            // copy overlaps the command's report and the freeing of its
-            // tables, and the store's end waits for it.
-            m_tail.Checkpoint(sqlite3_db_filename(m_pDb, "main"));
-        } else {
-            Checkpoint();
-        }
+        Checkpoint();
     }
     if (!bOk) {
         strError.Format("cannot save to the database %s: %s", m_strPath.GetString(),

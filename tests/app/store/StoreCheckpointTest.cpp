@@ -36,6 +36,11 @@ protected:
         return list.strOut;
     }
 
+    // Imports a file of strContent (Quill and Rook among its records) with
+    // nobody reading its output, so that it dies of SIGPIPE at its report,
+    // then checks that the file alone holds the records.
+    void KillAtTheReport(const std::string& strContent);
+
     static off_t Size(const std::string& strPath) {
         struct stat st;
         return stat(strPath.c_str(), &st) == 0 ? st.st_size : -1;
@@ -46,8 +51,22 @@ protected:
 // after its commit: the records were in the log only, and a copy of the file
 // alone lacked them.
 TEST_F(StoreCheckpointTest, AnImportKilledAfterItsCommitLeavesTheFileComplete) {
+    KillAtTheReport("Quill,,Quentin\nRook,,Rita\n");
+}
+
+// The same for an import that fills the table, whose save ends otherwise
+// (its indexes built again): its log too is copied before it reports.
+TEST_F(StoreCheckpointTest, ALargeImportKilledAfterItsCommitLeavesTheFileComplete) {
+    std::string strCsv = "Quill,,Quentin\n";
+    for (int i = 0; i < 3000; ++i) {
+        strCsv += "Large" + std::to_string(i) + ",,Lena\n";
+    }
+    KillAtTheReport(strCsv + "Rook,,Rita\n");
+}
+
+void StoreCheckpointTest::KillAtTheReport(const std::string& strContent) {
     ASSERT_EQ(RunDb({"list"}).nStatus, 0);  // the database exists
-    const std::string strCsv = WriteFile("in.csv", "Quill,,Quentin\nRook,,Rita\n");
+    const std::string strCsv = WriteFile("in.csv", strContent);
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     close(fds[0]);  // nobody reads: the first line written ends the command
@@ -90,12 +109,8 @@ TEST_F(StoreCheckpointTest, AnImportKilledAfterItsCommitLeavesTheFileComplete) {
     EXPECT_NE(strNames.find("Rook"), std::string::npos) << strNames;
 }
 
-// A log left holding a commit (here by a connection told not to copy it in
-// at its close) is copied into the file by the next command, a reading one
-// included, and emptied.
-// An import that fills an empty table is copied into the file beside the
-// command's report, on a connection of its own: the command must not end
-// before the copy has, or the file alone would lack the records.
+// An import that fills an empty table (its indexes dropped and built again
+// at the end of the save) leaves the file alone complete and the log empty.
 TEST_F(StoreCheckpointTest, ALargeImportIsInTheFileAloneWhenTheCommandEnds) {
     ASSERT_EQ(RunDb({"list"}).nStatus, 0);
     std::string strCsv;
@@ -113,6 +128,9 @@ TEST_F(StoreCheckpointTest, ALargeImportIsInTheFileAloneWhenTheCommandEnds) {
     EXPECT_NE(LastNames(CopyOfTheFileAlone()).find("Large1500\t"), std::string::npos);
 }
 
+// A log left holding a commit (here by a connection told not to copy it in
+// at its close) is copied into the file by the next command, a reading one
+// included, and emptied.
 TEST_F(StoreCheckpointTest, TheNextCommandCopiesALeftLogIntoTheFile) {
     ASSERT_EQ(RunDb({"import", WriteFile("in.csv", "Adams,,Ann\n"), "--yes"}).nStatus, 0);
     sqlite3* pDb = nullptr;

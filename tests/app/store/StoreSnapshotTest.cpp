@@ -90,6 +90,27 @@ TEST_F(StoreSnapshotTest, ASaveAfterAnotherCommandSavedMeanwhileSucceeds) {
     EXPECT_EQ(Cell(rows, "Last Name", "Other", "Last Name"), "Other");
 }
 
+// A streamed save counts the stored records again under the write lock when
+// another command saved since the load (the load's count serves otherwise):
+// the table's count and its new ids follow the other's record.
+TEST_F(StoreSnapshotTest, AStreamedSaveCountsWhatAnotherCommandSavedMeanwhile) {
+    LoadAndWalk();
+    m_store.EndRead();
+    EXPECT_EQ(m_address.GetStoredCount(), 2);
+    OtherCommandSaves();
+    CString strError;
+    ASSERT_EQ(m_store.BeginSave(m_address, 1, strError), StoreOK) << strError.GetString();
+    EXPECT_EQ(m_address.GetStoredCount(), 3);
+    AddWaitingRecord("Streamed");
+    EXPECT_EQ(m_address.GetRecordData(m_address.GetRecordCount() - 1)->m_nId, 4);
+    ASSERT_EQ(m_store.SaveChanges(&m_address, nullptr, CSettingsMap(), strError), StoreOK)
+        << strError.GetString();
+    m_store.Close();
+    const auto rows = ListTsv();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(Cell(rows, "Last Name", "Streamed", "Last Name"), "Streamed");
+}
+
 // A merge works out its values from the records it read; when another
 // command changes one of those before the save, saving would undo that
 // change: the save refuses and says so. A change to another record does not
