@@ -55,10 +55,10 @@ void CategoryValue(const CBaseRecord& record, CBaseTable* pTable, const CString&
 // An index the table does not know, or a record that designates nothing,
 // gives an empty value, so that no value of another record or field is
 // written in its place.
+// pData is the record's data (record.GetData(), asked once per record).
 template <class TKind>
-void FieldValue(const typename TKind::Record& record, CBaseTable* pTable, int nIndex,
-                const CString& strUnfiled, CString& strValue) {
-    const typename TKind::Data* pData = record.GetData();
+void FieldValue(const typename TKind::Record& record, const typename TKind::Data* pData,
+                CBaseTable* pTable, int nIndex, const CString& strUnfiled, CString& strValue) {
     if (pData == nullptr || nIndex < 0 || nIndex >= static_cast<int>(TKind::kFields.size())) {
         strValue = "";
         return;
@@ -109,6 +109,15 @@ const CString& WithSingleLineBreaks(const CString& strValue, CString& strScratch
     pchOut += nRest;
     strScratch.ReleaseBuffer(static_cast<int>(pchOut - pchStart));
     return strScratch;
+}
+
+// Whether a comma-separated value is written as its bytes between two double
+// quotes: it is not empty and holds neither a double quote (doubled) nor a
+// carriage return (a CR LF pair goes out as one line break). Most values are.
+bool IsPlainCsvValue(const CString& strValue) {
+    const auto* pch = reinterpret_cast<const unsigned char*>(strValue.GetString());
+    const auto* pchEnd = pch + strValue.GetLength();
+    return pch != pchEnd && FindFirstOf(pch, pchEnd, s_carriageReturn, '"') == pchEnd;
 }
 
 bool IsExportedRecord(const CBaseRecord& record, int bHidePrivate) {
@@ -223,6 +232,13 @@ ImpError CExpFlds::WriteExportField(CString& strValue, int /*nIndex*/, int bFirs
             if (!bFirst) {
                 putc_unlocked(',', m_pFile);
             }
+            if (IsPlainCsvValue(strValue)) {
+                // What CSVSetField writes of it, found in one scan.
+                putc_unlocked('"', m_pFile);
+                WriteUnlocked(strValue.GetString(), strValue.GetLength(), m_pFile);
+                putc_unlocked('"', m_pFile);
+                break;
+            }
             // CSVSetField leaves its argument as it was.
             CSVSetField(m_pFile,
                         const_cast<CString&>(WithSingleLineBreaks(strValue, m_strScratch)));
@@ -311,8 +327,9 @@ ImpError CExpFlds::WriteKindData(typename TKind::Table* pTable) {
         GetOutputFields(fields);
         CString strUnfiled;
         strUnfiled.LoadString(IDS_UNFILED);
+        const typename TKind::Data* pData = nullptr;  // the record's, as each one is reached
         auto fnValue = [&](int nIndex, CString& str) {
-            FieldValue<TKind>(record, pTable, nIndex, strUnfiled, str);
+            FieldValue<TKind>(record, pData, pTable, nIndex, strUnfiled, str);
         };
         const bool bWrites = IsExportFormat(m_nFileType);
         if (m_bHeaderRow && (m_nFileType == FmtCSV || m_nFileType == FmtTSV)) {
@@ -333,6 +350,7 @@ ImpError CExpFlds::WriteKindData(typename TKind::Table* pTable) {
             if (!IsExportedRecord(record, m_bHidePrivate)) {
                 continue;
             }
+            pData = record.GetData();
             if (WriteRecordLine(fields, strValue, fnValue) != ImpOK) {
                 break;  // the disk is full or gone: writing on cannot help
             }
