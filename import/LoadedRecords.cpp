@@ -197,6 +197,15 @@ void CLoadedRecords::Compact() {
             // Left with room to spare, which is still correct.
         }
     }
+    // The last block's unused pages go back; the runs stay where they are.
+    if (!m_blocks.empty()) {
+        CBlock& last = m_blocks.back();
+        const size_t nKeep = (last.nUsed + kPageBytes - 1) / kPageBytes * kPageBytes;
+        if (nKeep > 0 && nKeep < last.nCapacity) {
+            FreePages(last.pchData + nKeep, last.nCapacity - nKeep);
+            last.nCapacity = nKeep;
+        }
+    }
 }
 
 size_t CLoadedRecords::GetBytes() const {

@@ -12,7 +12,8 @@ FERRY_BEGIN_EXPORTS
 // nBytes (rounded up to whole pages) of zeroed memory; throws std::bad_alloc
 // when there is none.
 FERRY_EXPORT void* AllocatePages(size_t nBytes);
-// Gives back what AllocatePages(nBytes) returned; null does nothing.
+// Gives back what AllocatePages(nBytes) returned, or whole pages of it from
+// a page boundary on; null does nothing.
 FERRY_EXPORT void FreePages(void* p, size_t nBytes) noexcept;
 
 FERRY_END_EXPORTS
