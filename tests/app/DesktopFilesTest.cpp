@@ -275,8 +275,12 @@ protected:
     }
 };
 
+// A million records: the write must outlast the screenshot's wait and the
+// click however fast the import becomes.
+constexpr int kLongRecords = 1000000;
+
 TEST_F(DesktopProgressTest, TheNumberIsPaintedWhileTheImportRuns) {
-    const std::string strFile = LongFile(200000);
+    const std::string strFile = LongFile(kLongRecords);
     pid_t pid = -1;
     const CShownWindow progress = StartLongImport(pid, strFile);
     CSurface image(1, 1);
@@ -289,15 +293,15 @@ TEST_F(DesktopProgressTest, TheNumberIsPaintedWhileTheImportRuns) {
         nDark += GetRValue(cr) < 64 && GetGValue(cr) < 64 && GetBValue(cr) < 64 ? 1 : 0;
     }
     EXPECT_GT(nDark, 20) << "the number is drawn during the write";
-    // 200,000 records take a while on a loaded machine.
-    AnswerMessageBox("import-progress-outcome", 60000);
-    const CRunResult result = Finish(pid, 60000);
+    // A million records take a while on a loaded machine.
+    AnswerMessageBox("import-progress-outcome", 120000);
+    const CRunResult result = Finish(pid, 120000);
     ASSERT_EQ(result.nStatus, 0) << result.strErr;
-    EXPECT_EQ(result.strOut, "200000 records added to the address table.\n");
+    EXPECT_EQ(result.strOut, "1000000 records added to the address table.\n");
 }
 
 TEST_F(DesktopProgressTest, CancelAndTheCloseBoxStopTheImportWithNothingSaved) {
-    const std::string strFile = LongFile(200000);
+    const std::string strFile = LongFile(kLongRecords);
     for (bool bCloseBox : {false, true}) {
         pid_t pid = -1;
         const CShownWindow progress = StartLongImport(pid, strFile);
