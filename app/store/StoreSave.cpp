@@ -728,7 +728,9 @@ bool CStore::SaveAddressExtras(CAddressTable& table) {
     }
     if (m_bIndexDropped) {
         // The build's sort may use helper threads: 0.52 s alone, 0.42 s
-        // with four, for an index of 480,000 records (8 MB more).
+        // with four, for an index of 480,000 records (8 MB more). Eight are
+        // no faster, and more sorting memory is slower (its larger runs are
+        // merged on one thread): SQLite's 2 MB stays.
         CString strIgnored;
         Exec("PRAGMA threads = 4", strIgnored);  // a speed-up only; the build works without
         if (Exec(kNameIndexSql, m_strSaveFailure) != StoreOK ||
@@ -822,6 +824,11 @@ StoreResult CStore::SaveChanges(CAddressTable* pAddress, CMemoTable* pMemo,
           (pMemo == nullptr || SaveNewCategories<MemoKind>(*pMemo)) &&
           (!m_bLogImport || WriteImportLog(pAddress, m_strSaveFailure)) &&
           SaveSettings(changedSettings);
+    // One commit for the records, their indexes and the log of the import,
+    // so that a crash leaves all or nothing. A save larger than the cache
+    // costs two more passes over its log here: the commit re-reads it (SQLite
+    // checksums again from the first page written twice, and a root page
+    // always is), and the checkpoint after it copies it into the file.
     if (bOk && sqlite3_exec(m_pDb, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         m_strSaveFailure = LastError();
         bOk = false;
