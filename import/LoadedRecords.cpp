@@ -13,9 +13,8 @@ namespace {
 // A block is large enough that its end wastes nothing to speak of, small
 // enough to give back while a write runs. Blocks are whole pages of their
 // own (platform/base/PageMemory.h), so each one given back leaves the
-// process at once; from 2 MiB on they ask for huge pages. The first blocks
-// are smaller, so a small file's last block wastes little: 16 KiB, doubling
-// up to 2 MiB.
+// process at once. The first blocks are smaller, so a small file's last block wastes little: 16
+// KiB, doubling up to 2 MiB.
 constexpr size_t kPageBytes = 4096;
 constexpr size_t kBlockBytes = size_t{2} << 20;
 constexpr size_t kFirstBlockBytes = size_t{1} << 14;
